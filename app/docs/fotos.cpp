@@ -332,6 +332,14 @@ QWidget* dimensiona(QWidget& janela, const QSize& tamanho)
     return sub;
 }
 
+// The window's content at the size asked for, without its frame and title
+// bar, as a maximized window shows it.
+void salvaConteudo(Fotografo& fotos, QWidget& janela, const QSize& tamanho, const char* nome)
+{
+    QWidget* sub = dimensiona(janela, tamanho);
+    fotos.salva(*sub, nome, janela.geometry());
+}
+
 QString u(const char* s)
 {
     return QString::fromUtf8(s);
@@ -370,10 +378,10 @@ std::function<void(QDialog&)> escolhe(const char* campo, const QVariant& valor)
 
 } // namespace
 
-void Fotografo::salva(QWidget& w, const char* nome)
+void Fotografo::salva(QWidget& w, const char* nome, const QRect& parte)
 {
     settle();
-    if (w.grab().save(m_pasta.filePath(QLatin1String(nome))))
+    if (w.grab(parte).save(m_pasta.filePath(QLatin1String(nome))))
         m_feitas.append(QLatin1String(nome));
     else
         falha(QStringLiteral("não foi possível gravar %1").arg(QLatin1String(nome)));
@@ -2441,7 +2449,7 @@ void vagasDocenteEColaboradores(Sessao& s, Fotografo& fotos)
         [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 100); });
     QTest::mouseClick(filho<QToolButton>(*orgao, "EditProgramaBotao"), Qt::LeftButton);
     settle();
-    fotos.salva(*dimensiona(*orgao, orgao->sizeHint()), "TFormVagasDocentePorOrgao.png");
+    salvaConteudo(fotos, *orgao, orgao->sizeHint(), "TFormVagasDocentePorOrgao.png");
     s.fechaJanelas();
 
     auto* professores =
@@ -2625,14 +2633,14 @@ void atestados(Sessao& s, Fotografo& fotos)
         escolhas(*janela, {{"ComboProgramaBotao", {"CodOrgao", 200}},
                            {"ComboPeriodoBotao", {"CodPeriodoLetivo", 2026022}},
                            {"ComboAlunoBotao", {"CodPessoa", 7720}}});
-        fotos.salva(*dimensiona(*janela, QSize(560, janela->sizeHint().height())),
-                    "TFormAtestados.png");
+        salvaConteudo(fotos, *janela, QSize(560, janela->sizeHint().height()),
+                      "TFormAtestados.png");
     }
     if (QWidget* janela = s.aciona("ActionAtestadosAlunoEsp")) {
         escolhas(*janela, {{"EditProgramaBotao", {"CodOrgao", 200}},
                            {"EditAlunoBotao", {"CodPessoa", 7723}}});
-        fotos.salva(*dimensiona(*janela, QSize(560, janela->sizeHint().height())),
-                    "TFormAtestadoAlunoAvulso.png");
+        salvaConteudo(fotos, *janela, QSize(560, janela->sizeHint().height()),
+                      "TFormAtestadoAlunoAvulso.png");
     }
     s.fechaJanelas();
 }
@@ -2910,8 +2918,8 @@ void requisitosETempoMedio(Sessao& s, Fotografo& fotos)
         filho<QRadioButton>(*janela, "RBEmAberto")->click();
         filho<QRadioButton>(*janela, "RBCompleto")->click();
         settle();
-        fotos.salva(*dimensiona(*janela, janela->sizeHint().expandedTo(QSize(540, 0))),
-                    "TFormSelecionaRelRequisitoTitulacao.png");
+        salvaConteudo(fotos, *janela, janela->sizeHint().expandedTo(QSize(540, 0)),
+                      "TFormSelecionaRelRequisitoTitulacao.png");
         QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
         fotografaPreview(s, fotos, "TRelRequisitoTitulacaoComp.png",
                          u("o relatório de requisitos de titulação"));
@@ -2923,8 +2931,10 @@ void requisitosETempoMedio(Sessao& s, Fotografo& fotos)
         QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Botao"), Qt::LeftButton);
         filho<QRadioButton>(*janela, "RBTodos")->click();
         settle();
-        fotos.salva(*dimensiona(*janela, janela->sizeHint().expandedTo(QSize(560, 0))),
-                    "TFormRelTempoMedio.png");
+        // The course edit's clear button fades in after the pick.
+        QTest::qWait(300);
+        salvaConteudo(fotos, *janela, janela->sizeHint().expandedTo(QSize(560, 0)),
+                      "TFormRelTempoMedio.png");
         QTest::mouseClick(filho<QPushButton>(*janela, "Visualiza"), Qt::LeftButton);
         fotografaPreview(s, fotos, "TQRTempoMedio.png", u("o relatório de tempo médio"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,7 +17,9 @@ class Fotografo
 public:
     explicit Fotografo(QDir pasta) : m_pasta(std::move(pasta)) {}
 
-    void salva(QWidget& w, const char* nome);
+    // Pictures the part of the widget given (all of it by default).
+    void salva(QWidget& w, const char* nome,
+               const QRect& parte = QRect(QPoint(0, 0), QSize(-1, -1)));
     void falha(const QString& texto);
     // True when every picture was written and nothing went wrong.
     bool completo();

@@ -97,11 +97,11 @@ TQRAlunoOutroPrograma::TQRAlunoOutroPrograma(QSqlDatabase database, QObject* par
     };
     detail = BlocoDoAluno(*grupo, w, Query1, m_cinza,
                           {{"Periodo", "Período", "PeriodoLetivo", 0, 16},
-                           {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 18, 92},
-                           {"Situacao", "Situação", "DenominacaoTipoRelacao", 112, 30},
-                           {"Conceito", "Conceito", "Conceito", 144, 14},
-                           {"Frequencia", "Freqüência", "Frequencia", 160, 14},
-                           {"Creditos", "Créditos", "NrCreditosVigente", 176, 14}});
+                           {"Atividade", "Atividade de Ensino", "NomeAtividadeEnsino", 18, 88},
+                           {"Situacao", "Situação", "DenominacaoTipoRelacao", 108, 30},
+                           {"Conceito", "Conceito", "Conceito", 140, 14},
+                           {"Frequencia", "Freqüência", "Frequencia", 156, 14},
+                           {"Creditos", "Créditos", "NrCreditosVigente", 175, 14}});
     groups = {grupo};
     beforeRun = [this] { m_cinza = true; };
 }

@@ -521,7 +521,7 @@ void TQRAlunoAtivoInativoCompleto::montaHistorico()
          [this] { return presente("CursoRegistro"); },
          true},
         {"QRSubDetail13",
-         {{"NomeExaminador", "Orientador Externo:", 0, 32, 70},
+         {{"NomeExaminador", "Orientador Externo:", 0, 34, 70},
           {"Instituicao", "Instituição:", 110, 130, 60}},
          [this] { return presente("NomeExaminador"); },
          true},

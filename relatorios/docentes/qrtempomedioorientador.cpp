@@ -76,7 +76,7 @@ void TQRTempoMedioOrientador::montaBandas()
              .at(0, 1 + kLinhaTempoMedio, w)
              .autoSize(false)});
 
-    const double xIngresso = 84, xDefesa = 103, xDecorrido = 121, xRestante = 143, xExcedido = 165;
+    const double xIngresso = 76, xDefesa = 95, xDecorrido = 116, xRestante = 141, xExcedido = 165;
     auto grupo = report::band(
         QStringLiteral("QRGroup1"), report::BandKind::GroupHeader, 4 * kLinhaTempoMedio,
         {report::label(QStringLiteral("QRLabelOrientador"), QStringLiteral("Orientador:"))

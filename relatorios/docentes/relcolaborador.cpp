@@ -124,7 +124,7 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
                           .at(4, 0.5)
                           .bold());
         detalhes->add(
-            report::dataField(QLatin1String(d.campo), QLatin1String(d.campo)).at(64, 0.5, w - 64));
+            report::dataField(QLatin1String(d.campo), QLatin1String(d.campo)).at(66, 0.5, w - 66));
     }
     detalhes->beforePrint = [this, campo](report::Band& b, bool& imprime) {
         double y = 0;

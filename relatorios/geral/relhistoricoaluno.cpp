@@ -271,7 +271,7 @@ constexpr double kLinha = 4.5; // one activity line
 
 // Landscape Letter less the margins.
 constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 150,
-                 kColCreditos = 172, kColHoras = 184, kColConceito = 198, kColFrequencia = 208,
+                 kColCreditos = 172, kColHoras = 184, kColConceito = 198, kColFrequencia = 207,
                  kColSituacao = 226, kColInstituicao = 246;
 
 } // namespace

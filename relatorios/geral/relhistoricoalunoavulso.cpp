@@ -13,7 +13,7 @@ namespace {
 // Landscape Letter less the margins.
 constexpr double kColPeriodoAvulso = 0, kColCodigoAvulso = 16, kColNomeAvulso = 34,
                  kColCreditosAvulso = 160, kColHorasAvulso = 174, kColConceitoAvulso = 190,
-                 kColFrequenciaAvulso = 204, kColSituacaoAvulso = 222, kColInstituicaoAvulso = 246;
+                 kColFrequenciaAvulso = 203, kColSituacaoAvulso = 222, kColInstituicaoAvulso = 246;
 constexpr double kLinhaAvulso = 4.5;
 
 // The person's class enrolments under links of the unit.

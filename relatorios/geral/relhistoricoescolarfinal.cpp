@@ -13,7 +13,7 @@ namespace {
 // Hours before credits.
 constexpr double kColPeriodoFinal = 0, kColCodigoFinal = 16, kColNomeFinal = 34,
                  kColCaraterFinal = 150, kColHorasFinal = 172, kColCreditosFinal = 186,
-                 kColConceitoFinal = 198, kColFrequenciaFinal = 208, kColSituacaoFinal = 226,
+                 kColConceitoFinal = 198, kColFrequenciaFinal = 207, kColSituacaoFinal = 226,
                  kColInstituicaoFinal = 246;
 constexpr double kLinhaFinal = 4.5;
 

@@ -1,5 +1,6 @@
 # Runs the pictures program into an empty folder and checks that each expected
-# name is a PNG with a width and a height.
+# name is a PNG with a width and a height, the size of the picture kept in
+# KEPT: a window pictured with its frame, or at another size, shows there.
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
 execute_process(COMMAND ${PROGRAM} ${OUTPUT} RESULT_VARIABLE result TIMEOUT 540)
@@ -27,5 +28,21 @@ foreach(name ${names})
   if(width STREQUAL "00000000" OR height STREQUAL "00000000")
     message(FATAL_ERROR "${name} is an empty image")
   endif()
+  file(READ ${KEPT}/${name} kept LIMIT 24 HEX)
+  string(SUBSTRING "${kept}" 32 16 kept_size)
+  if(NOT "${width}${height}" STREQUAL kept_size)
+    math(EXPR w "0x${width}")
+    math(EXPR h "0x${height}")
+    string(SUBSTRING "${kept_size}" 0 8 kw)
+    string(SUBSTRING "${kept_size}" 8 8 kh)
+    math(EXPR kw "0x${kw}")
+    math(EXPR kh "0x${kh}")
+    list(APPEND other_sizes "${name} is ${w}x${h}, the kept one ${kw}x${kh}")
+  endif()
 endforeach()
+if(other_sizes)
+  list(JOIN other_sizes "\n" other_sizes)
+  message(FATAL_ERROR "pictures of another size than docs/ keeps (a changed window's "
+    "pictures are made again into docs/):\n${other_sizes}")
+endif()
 message(STATUS "${count} pictures written")

@@ -11,12 +11,20 @@
 //   kPictureClearance between them: a text drawn on a screen runs past its
 //   measured box by a few per cent (glyph advances rounded to whole pixels),
 //   and a logo drawn after it covers its end (the issue time under the logo).
-//   One-pixel pictures are shading behind a row and do not count.
+//   One-pixel pictures are shading behind a row and do not count;
+// - two texts on one line less than half a space apart, the left one a box as
+//   wide as its text in the report's font (a label sized to its text), so its
+//   last letter ends at the box: the two read as one word ("FreqüênciaSituação").
+//   A box laid out wider than its text (a column, a centred cell) is left out:
+//   the dump does not say where in it the text is drawn.
+
+#include "platform/report/report.h"
 
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSize>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace testsupport {
@@ -159,6 +167,47 @@ inline void textsUnderPictures(const DumpPage& page, const std::vector<const Dum
     }
 }
 
+// The report font a box was measured in when it is exactly as wide as its
+// text in one of them; none for a box laid out wider or narrower than its text.
+inline std::optional<report::FontSpec> fontSizedToText(const DumpItem& i)
+{
+    for (const double points : {6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 16.0})
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true}) {
+                report::FontSpec font;
+                font.pointSize = points;
+                font.bold = bold;
+                font.italic = italic;
+                if (std::abs(report::textWidth(font, i.text) - i.rect.width()) < kNoGap)
+                    return font;
+            }
+    return std::nullopt;
+}
+
+inline void textsRunTogether(const std::vector<const DumpItem*>& texts, QStringList& faults)
+{
+    // Wider than any half space of the fonts tried: farther apart is never a fault.
+    constexpr double kFarApart = 3.0;
+    for (const DumpItem* left : texts) {
+        const DumpItem* right = nullptr;
+        for (const DumpItem* other : texts)
+            if (other != left && other->rect.left() > left->rect.left() &&
+                sameLine(left->rect, other->rect) &&
+                (!right || other->rect.left() < right->rect.left()))
+                right = other;
+        if (!right)
+            continue;
+        const double gap = right->rect.left() - left->rect.right();
+        if (gap >= kFarApart)
+            continue;
+        const std::optional<report::FontSpec> font = fontSizedToText(*left);
+        if (font && gap < report::textWidth(*font, QStringLiteral(" ")) / 2)
+            faults << QStringLiteral("%1 runs into %2 with %3 mm between them")
+                          .arg(describe(*left), describe(*right))
+                          .arg(gap, 0, 'f', 1);
+    }
+}
+
 } // namespace layoutcheck
 
 // Every fault of the dump, each naming its page and boxes; empty when sound.
@@ -175,6 +224,7 @@ inline QStringList LayoutFaults(const QString& dump)
         layoutcheck::captionsAndValues(texts, onPage);
         layoutcheck::brokenWords(texts, onPage);
         layoutcheck::textsUnderPictures(pages[p], texts, onPage);
+        layoutcheck::textsRunTogether(texts, onPage);
         for (const QString& f : onPage)
             faults << QStringLiteral("page %1: %2").arg(p + 1).arg(f);
     }
