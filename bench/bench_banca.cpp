@@ -80,7 +80,7 @@ void geraProjeto(const QSqlDatabase& c)
               "CodTipoAluno) VALUES (:P, 1, 100, '2021-03-01', 1)",
               "INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
               "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (:P, 1, 1, "
-              "'2022-03-01 00:00:00.000', 'Tese')",
+              "'2022-03-01', 'Tese')",
               "INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
               "NroSistemaBiblioteca) VALUES (:P, 1, 1, 4711)"})
             db::exec(c, QString::fromLatin1(sql), a);

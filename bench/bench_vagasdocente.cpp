@@ -135,7 +135,7 @@ void turmas(const QSqlDatabase& c)
                  {"A", a},
                  {"T", t},
                  {"P", p},
-                 {"I", inicio.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
+                 {"I", inicio.toString(QStringLiteral("yyyy-MM-dd"))},
                  {"CT", 2 + n % 3},
                  {"CP", n % 7 == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(n % 2)},
                  {"D", n % 25 == 0 ? QStringLiteral("4")
@@ -207,10 +207,10 @@ void credenciamentos(const QSqlDatabase& c)
                                {"V", QList<int>{1, 4, 5}.at(i % 3)},
                                {"C", 1 + i / 3 % 2}});
         const QDate de = QDate(2015, 1, 1).addDays(i % 2000);
-        historicos << parametros({{"S", i + 1},
-                                  {"I", de.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))},
-                                  {"F", de.addYears(i % 4 == 0 ? 3 : 15)
-                                            .toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))}});
+        historicos << parametros(
+            {{"S", i + 1},
+             {"I", de.toString(QStringLiteral("yyyy-MM-dd"))},
+             {"F", de.addYears(i % 4 == 0 ? 3 : 15).toString(QStringLiteral("yyyy-MM-dd"))}});
     }
     bench::insereEmLotes(c,
                          QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO "

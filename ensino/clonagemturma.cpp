@@ -274,8 +274,8 @@ QString TClonagemTurma::ClonaTurma(const ChaveTurma& turma, qlonglong origem, ql
         "WHERE D.CodAtividadeEnsino = :A AND D.CodTurma = :T AND D.NrSeqTurma = :S AND "
         "D.PeriodoLetivoValidade = :Origem AND EXISTS (SELECT 1 FROM v_CREDENCIAMENTO C "
         "WHERE C.CodPessoa = D.CodPessoa AND "
-        "(:Inicio BETWEEN C.DataInicio AND COALESCE(C.DataFim, '2078-12-31 00:00:00.000') OR "
-        ":Fim BETWEEN C.DataInicio AND COALESCE(C.DataFim, '2078-12-31 00:00:00.000')))");
+        "(:Inicio BETWEEN C.DataInicio AND COALESCE(C.DataFim, '2078-12-31') OR "
+        ":Fim BETWEEN C.DataInicio AND COALESCE(C.DataFim, '2078-12-31')))");
     // The teachers the verification warned about stay behind too.
     if (cal.existe) {
         diasDoCalendario(p, cal.inicio, cal.fim);

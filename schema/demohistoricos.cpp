@@ -123,8 +123,8 @@ void insertDemoHistoricos(const QSqlDatabase& c)
            "DenominaEtapaProjetoAlunoPG) SELECT 6, 'Defendido' WHERE NOT EXISTS (SELECT 1 FROM "
            "ETAPAPROJETOALUNOPG WHERE CodEtapaProjetoAlunoPG = 6)");
     run(c, "INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (7640, 2, 80, '2022-09-01 "
-           "00:00:00.000', NULL), (7640, 2, 81, '2021-03-01 00:00:00.000', 'Operadores "
+           "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (7640, 2, 80, '2022-09-01', "
+           "NULL), (7640, 2, 81, '2021-03-01', 'Operadores "
            "integrais em espaços de Sobolev')");
     run(c, "INSERT INTO EXAMEQUALIFICACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
            "NrSeqAcompanhaAtividade, ParecerFavoravel) VALUES (7640, 2, 80, 'N')");
@@ -133,8 +133,8 @@ void insertDemoHistoricos(const QSqlDatabase& c)
            "'S', '2025-08-20')");
     run(c, "INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
            "NrSeqBancaCursoPG, TipoBanca, DataDefesa, Conceito, IndicadorAprovado, "
-           "IndicadorVotoLouvor) VALUES (7640, 2, 80, 1, 'Q', '2022-11-10 00:00:00.000', NULL, "
-           "'N', NULL), (7640, 2, 81, 1, 'F', '2025-06-30 00:00:00.000', 'A', 'S', 'S')");
+           "IndicadorVotoLouvor) VALUES (7640, 2, 80, 1, 'Q', '2022-11-10', NULL, "
+           "'N', NULL), (7640, 2, 81, 1, 'F', '2025-06-30', 'A', 'S', 'S')");
     run(c, "INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
            "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES (7640, 2, 81, 1, "

@@ -19,14 +19,12 @@ QString numero(int n)
     return QString::number(n);
 }
 
-// Our engines read ISO text. SQLite compares dates as text, where a date
-// column's 'yyyy-mm-dd' sorts before 'yyyy-mm-dd 00:00:00.000': midnight is
-// therefore written as the bare date, which sorts like the start of the day.
+// Our engines read ISO text (a midnight as the bare date, which SQLite's
+// text comparison sorts like the start of the day).
 QString literalNossoMotor(TTiposBancos tipo, bool comHora, const QDateTime& momento)
 {
-    const bool soData = !comHora || momento.time() == QTime(0, 0);
     const QString texto =
-        soData ? db::Dialect::formatDate(momento.date()) : db::Dialect::formatDateTime(momento);
+        comHora ? db::Dialect::formatDateTime(momento) : db::Dialect::formatDate(momento.date());
     const QString aspas = QLatin1Char('\'') + texto + QLatin1Char('\'');
     if (tipo == tbSQLite)
         return aspas;

@@ -21,6 +21,11 @@ QString Dialect::formatDate(const QDate& date)
 
 QString Dialect::formatDateTime(const QDateTime& dt)
 {
+    // SQLite compares the text: midnight written as the bare date equals
+    // that date, and every later instant of the day (the date followed by its
+    // time) sorts after it, as PostgreSQL compares a date with a time stamp.
+    if (dt.time() == QTime(0, 0))
+        return formatDate(dt.date());
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
@@ -88,7 +93,9 @@ QString Dialect::currentTimestamp() const
 {
     if (m_engine == Engine::Postgres)
         return QStringLiteral("CAST(LOCALTIMESTAMP AS TIMESTAMP(3))");
-    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
+    // Midnight as the bare date, as formatDateTime writes it.
+    return QStringLiteral(
+        "replace(strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'), ' 00:00:00.000', '')");
 }
 
 QString Dialect::beginTransaction() const
@@ -174,13 +181,15 @@ QVariant Dialect::bindValue(const QVariant& value)
 
 namespace {
 
-// "yyyy-MM-dd HH:mm:ss" with optional ".zzz" (or a T between), as the
-// engines give a time stamp, read without Qt's general format parser.
+// "yyyy-MM-dd HH:mm:ss" with optional ".zzz" (or a T between), or the bare
+// date of a midnight, as the engines give a time stamp, read without Qt's
+// general format parser.
 QDateTime isoDateTime(const QString& s)
 {
     const qsizetype n = s.size();
-    if ((n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T') ||
-        s[13] != u':' || s[16] != u':' || (n == 23 && s[19] != u'.'))
+    if ((n != 10 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' ||
+        (n > 10 && ((s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')) ||
+        (n == 23 && s[19] != u'.'))
         return {};
     const auto number = [&s](qsizetype from, qsizetype count, bool* ok) {
         int v = 0;
@@ -194,8 +203,9 @@ QDateTime isoDateTime(const QString& s)
     };
     bool ok = true;
     const QDate d(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
-    const QTime t(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok),
-                  n == 23 ? number(20, 3, &ok) : 0);
+    const QTime t = n == 10 ? QTime(0, 0)
+                            : QTime(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok),
+                                    n == 23 ? number(20, 3, &ok) : 0);
     if (!ok || !d.isValid() || !t.isValid())
         return {};
     return QDateTime(d, t);

@@ -20,7 +20,8 @@ public:
 
     Engine engine() const { return m_engine; }
 
-    // Literals for SQL text: dates 'yyyy-MM-dd', date-times 'yyyy-MM-dd hh:mm:ss.zzz'.
+    // Literals for SQL text: dates 'yyyy-MM-dd', date-times 'yyyy-MM-dd hh:mm:ss.zzz'
+    // (midnight as the bare date, see formatDateTime).
     QString dateLiteral(const QDate& date) const;
     QString dateTimeLiteral(const QDateTime& dateTime) const;
 
@@ -67,8 +68,10 @@ public:
     // PostgreSQL casts it to the column's type).
     static QVariant bindValue(const QVariant& value);
 
-    static QString formatDate(const QDate& date);       // yyyy-MM-dd
-    static QString formatDateTime(const QDateTime& dt); // yyyy-MM-dd hh:mm:ss.zzz
+    static QString formatDate(const QDate& date); // yyyy-MM-dd
+    // yyyy-MM-dd hh:mm:ss.zzz; midnight as yyyy-MM-dd, so that on SQLite a
+    // date equals its day's first instant and sorts before the day's others.
+    static QString formatDateTime(const QDateTime& dt);
     // Reads a date-time as either engine hands it over (QDateTime, or text with
     // a space or a 'T', with or without milliseconds, or a bare date).
     static QDateTime toDateTime(const QVariant& value);

@@ -77,6 +77,10 @@ QString DataParaSQL(const QDate& data)
 
 QString DataParaSQL(const QDateTime& momento)
 {
+    // Midnight as the bare date: SQLite compares the text, where it then
+    // equals the date and sorts before the day's later instants.
+    if (momento.time() == QTime(0, 0))
+        return DataParaSQL(momento.date());
     return momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 

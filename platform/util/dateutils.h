@@ -24,7 +24,7 @@ QString DataPorExtenso(const QString& prefixo, int estilo, const QDate& data);
 // Month/day/year (estilo 0), day/month/year (1) or year/month/day (2).
 QString FormataData(int estilo, bool quatroDigitos, const QDate& data);
 // The unquoted ISO text both engines read: yyyy-mm-dd, or with the time
-// yyyy-mm-dd hh:mm:ss.zzz.
+// yyyy-mm-dd hh:mm:ss.zzz (midnight as the bare date).
 QString DataParaSQL(const QDate& data);
 QString DataParaSQL(const QDateTime& momento);
 bool AnoBissexto(int ano);

@@ -72,7 +72,7 @@ QString FormataDataPorOrdem(int ordem, bool quatroDigitos, const QDate& data);
 // "h:m:s" without padding, ":ms" appended when asked.
 QString HoraParaTexto(bool milissegundos, const QTime& hora);
 // A quoted date literal both engines read: 'yyyy-mm-dd' or, with the time,
-// 'yyyy-mm-dd hh:mm:ss.zzz'.
+// 'yyyy-mm-dd hh:mm:ss.zzz' (midnight as the bare date).
 QString DataSQL(bool comHora, const QDateTime& momento);
 
 } // namespace util

@@ -4,6 +4,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
 #include "relatorios/geral/textos.h"
 
@@ -38,8 +39,7 @@ template <class W> W* comNome(W* w, const char* nome)
 QString TFormExtracaoCatraca::Sql(const OpcoesCatraca& o)
 {
     const bool todaUniversidade = o.orgao == 1;
-    const QString agora =
-        QStringLiteral("'%1'").arg(o.agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    const QString agora = QStringLiteral("'%1'").arg(db::Dialect::formatDateTime(o.agora));
     QStringList regular;
     if (o.ativos)
         regular << QStringLiteral("(A.DataSaida IS NULL OR A.DataSaida > %1)").arg(agora);

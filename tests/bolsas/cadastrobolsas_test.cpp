@@ -20,17 +20,16 @@ protected:
         JanelaBolsasTest::SetUp();
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) "
-                            "VALUES (12, 'Fomento Institucional', 10, 400, '2020-01-01 "
-                            "00:00:00.000')"));
+                            "VALUES (12, 'Fomento Institucional', 10, 400, '2020-01-01')"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
                             "cd_sistema) VALUES (12, 'trelmosis')"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, CodProgramaFomento, DataInicio, DataFim) VALUES "
-                            "(20, 'Bolsa Institucional de Letras', 12, '2025-08-01 00:00:00.000', "
-                            "'2026-07-31 00:00:00.000')"));
+                            "(20, 'Bolsa Institucional de Letras', 12, '2025-08-01', "
+                            "'2026-07-31')"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, CodProgramaFomento, DataInicio) VALUES (21, "
-                            "'Bolsa Permanente de História', 12, '2020-01-01 00:00:00.000')"));
+                            "'Bolsa Permanente de História', 12, '2020-01-01')"));
         for (int o : {200, 300})
             db::exec(db,
                      QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES "
@@ -46,28 +45,26 @@ protected:
     void bolsa(int numero, int programa, const char* inicio, const char* fim, const QVariant& orgao,
                const QVariant& pessoa)
     {
-        db::exec(
-            db,
-            QStringLiteral("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
-                           "DataInicio, DataFim, CodOrgaoResponsavel, CodPessoaResponsavel) "
-                           "VALUES (:N, :P, :I, :F, :O, :R)"),
-            {{QStringLiteral("N"), numero},
-             {QStringLiteral("P"), programa},
-             {QStringLiteral("I"), QString::fromLatin1(inicio) + QStringLiteral(" 00:00:00.000")},
-             {QStringLiteral("F"), QString::fromLatin1(fim) + QStringLiteral(" 00:00:00.000")},
-             {QStringLiteral("O"), orgao},
-             {QStringLiteral("R"), pessoa}});
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
+                                "DataInicio, DataFim, CodOrgaoResponsavel, CodPessoaResponsavel) "
+                                "VALUES (:N, :P, :I, :F, :O, :R)"),
+                 {{QStringLiteral("N"), numero},
+                  {QStringLiteral("P"), programa},
+                  {QStringLiteral("I"), QString::fromLatin1(inicio)},
+                  {QStringLiteral("F"), QString::fromLatin1(fim)},
+                  {QStringLiteral("O"), orgao},
+                  {QStringLiteral("R"), pessoa}});
     }
 
     void evento61(const char* inicio, const char* fim)
     {
-        db::exec(
-            db,
-            QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, "
-                           "CodTipoEvento, DataHoraInicio, DataHoraFim) VALUES (2026012, 1, "
-                           "61, :I, :F)"),
-            {{QStringLiteral("I"), QString::fromLatin1(inicio) + QStringLiteral(" 00:00:00.000")},
-             {QStringLiteral("F"), QString::fromLatin1(fim) + QStringLiteral(" 00:00:00.000")}});
+        db::exec(db,
+                 QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, "
+                                "CodTipoEvento, DataHoraInicio, DataHoraFim) VALUES (2026012, 1, "
+                                "61, :I, :F)"),
+                 {{QStringLiteral("I"), QString::fromLatin1(inicio)},
+                  {QStringLiteral("F"), QString::fromLatin1(fim)}});
     }
 
     // The window as the action opens it, its search answered by the script.
@@ -226,10 +223,10 @@ TEST_F(CadastroBolsasTest, TheChecksRefuseAScholarshipOutsideItsProgram)
 TEST_F(CadastroBolsasTest, AnOccupiedScholarshipKeepsItsEndAndIsNotDeleted)
 {
     exec(QStringLiteral("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-                        "DataInicio, DataFim) VALUES (25, 1, '2025-08-01 00:00:00.000', "
-                        "'2026-06-30 00:00:00.000')"));
+                        "DataInicio, DataFim) VALUES (25, 1, '2025-08-01', "
+                        "'2026-06-30')"));
     exec(QStringLiteral("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-                        "DataInicio) VALUES (25, 2, '2026-07-01 00:00:00.000')"));
+                        "DataInicio) VALUES (25, 2, '2026-07-01')"));
     TFormBolsasCadastroBolsas* j = abre(todas());
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->Descricao(), QStringLiteral("Todas as bolsas cadastradas."));

@@ -56,8 +56,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                                     "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
-                                    "DataInicio) VALUES (:F, :N, 100, :G, '2020-01-01 "
-                                    "00:00:00.000')"),
+                                    "DataInicio) VALUES (:F, :N, 100, :G, '2020-01-01')"),
                      {{QStringLiteral("F"), fomento},
                       {QStringLiteral("N"), QStringLiteral("Fomento %1").arg(fomento)},
                       {QStringLiteral("G"), gestor}});
@@ -68,8 +67,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                                     "NomeProgramaBolsa, SiglaProgramaBolsa, DataInicio, "
-                                    "CodProgramaFomento) VALUES (:F, :N, :S, '2020-01-01 "
-                                    "00:00:00.000', :F)"),
+                                    "CodProgramaFomento) VALUES (:F, :N, :S, '2020-01-01', :F)"),
                      {{QStringLiteral("F"), fomento},
                       {QStringLiteral("N"), QStringLiteral("Bolsa %1").arg(fomento)},
                       {QStringLiteral("S"),
@@ -91,10 +89,9 @@ protected:
             {5, 11, 400, 505, "Eva Melo", 23, 40, "2023-10-01", "2025-09-30"},
         };
         for (const auto& b : bolsas) {
-            const QVariant inicio = QString::fromLatin1(b.inicio) + QStringLiteral(" 00:00:00.000");
-            const QVariant fim =
-                b.fim ? QVariant(QString::fromLatin1(b.fim) + QStringLiteral(" 00:00:00.000"))
-                      : QVariant(QMetaType::fromType<QString>());
+            const QVariant inicio = QString::fromLatin1(b.inicio);
+            const QVariant fim = b.fim ? QVariant(QString::fromLatin1(b.fim))
+                                       : QVariant(QMetaType::fromType<QString>());
             db::exec(db,
                      QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
                                     "CodPaisOrigem) VALUES (:P, :N, :PA)"),

@@ -122,7 +122,7 @@ protected:
                             "CodPessoa, CodOrgao) VALUES (58, 1, 210)"));
         exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                             "DataSolicitacao, SitCredenciamento) VALUES "
-                            "(58, '2013-08-09 00:00:00.000', 3)"));
+                            "(58, '2013-08-09', 3)"));
         exec(QStringLiteral("INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
                             "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES "
                             "(58, 1, 1340), (58, 2, 210), (58, 3, 1340)"));
@@ -156,7 +156,7 @@ protected:
                  QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                                 "DataSolicitacao, NrSeq, DenominacaoAnexo, NomeArquivoOriginal, "
                                 "NomeArquivoDocumento, DiretorioArquivoDocumento) VALUES (58, "
-                                "'2013-08-09 00:00:00.000', :N, 'Guardado', :O, :G, 'Teste/')"),
+                                "'2013-08-09', :N, 'Guardado', :O, :G, 'Teste/')"),
                  {{QStringLiteral("N"), nrSeq},
                   {QStringLiteral("O"), original},
                   {QStringLiteral("G"), guardado}});
@@ -469,7 +469,7 @@ TEST_F(AnexosTest, AnAlterationCopiesTheCarriedOverRowsAndLeavesTheOriginsAlone)
                         "CodOrgao, SolCredenciamentoOrigem) VALUES (59, 1, 210, 58)"));
     exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                         "DataSolicitacao, SitCredenciamento) VALUES "
-                        "(59, '2013-08-09 00:00:00.000', 10)"));
+                        "(59, '2013-08-09', 10)"));
     grava(local(QStringLiteral("novo.pdf")), "%PDF novo");
     abreJanela(59, 58, 0);
 
@@ -639,7 +639,7 @@ TEST_F(AnexosTest, ARowWithoutAFileIsSavedAsItIsAndTheSaveGoesOn)
                         "CodOrgao, SolCredenciamentoOrigem) VALUES (59, 1, 210, 58)"));
     exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                         "DataSolicitacao, SitCredenciamento) VALUES "
-                        "(59, '2013-08-09 00:00:00.000', 10)"));
+                        "(59, '2013-08-09', 10)"));
     const struct
     {
         const char* caso;
@@ -674,7 +674,7 @@ TEST_F(AnexosTest, ARowWithoutAFileIsSavedAsItIsAndTheSaveGoesOn)
         exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
         exec(QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                             "DataSolicitacao, NrSeq, DenominacaoAnexo) VALUES (58, "
-                            "'2013-08-09 00:00:00.000', 1, 'Parecer à mão')"));
+                            "'2013-08-09', 1, 'Parecer à mão')"));
         guarda(2, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-2-0.pdf"));
         grava(local(QStringLiteral("novo.pdf")), "%PDF novo");
         abreJanela(c.codigo, c.origem, c.turno);
@@ -745,14 +745,13 @@ protected:
                             "NomePessoaExterna) VALUES (9, 'Helena Barros')"));
         exec(QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
                             "CodExaminadorExterno, CodOrgao) VALUES (60, 9, 210)"));
-        exec(QStringLiteral(
-            "INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-            "DataSolicitacao, SitCredenciamento) VALUES "
-            "(60, '2013-08-09 00:00:00.000', 1), (60, '2013-09-01 00:00:00.000', 3)"));
+        exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, SitCredenciamento) VALUES "
+                            "(60, '2013-08-09', 1), (60, '2013-09-01', 3)"));
         exec(QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                             "DataSolicitacao, NrSeq, DenominacaoAnexo, UsuarioUltimaAtu) VALUES "
-                            "(60, '2013-08-09 00:00:00.000', 1, 'Currículo', 5), "
-                            "(60, '2013-08-09 00:00:00.000', 2, 'Plano', 5)"));
+                            "(60, '2013-08-09', 1, 'Currículo', 5), "
+                            "(60, '2013-08-09', 2, 'Plano', 5)"));
         janela = new JanelaHistorico(principal->contexto());
         principal->mdiArea()->addSubWindow(janela)->show();
         settle();

@@ -293,7 +293,7 @@ TEST_F(CorrecaoTest, ADocumentRowWithoutAFileDoesNotStopTheCorrection)
 {
     credtest::exec(db, "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                        "DataSolicitacao, NrSeq, DenominacaoAnexo) VALUES (120, "
-                       "'2012-03-01 00:00:00.000', 1, 'Parecer à mão')");
+                       "'2012-03-01', 1, 'Parecer à mão')");
     abre(120);
     aciona("ActionAlterar");
     digita("DBEditFim", "31122015");

@@ -88,7 +88,7 @@ protected:
     void membro(int comissao, qlonglong pessoa, const char* inicio, const char* fim, int tipo)
     {
         exec(u("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, "
-               "CodTipoAtuacao, CodOrgao) VALUES (%1, %2, '%3 00:00:00.000', '%4 00:00:00.000', "
+               "CodTipoAtuacao, CodOrgao) VALUES (%1, %2, '%3', '%4', "
                "%5, 200)")
                  .arg(comissao)
                  .arg(pessoa)

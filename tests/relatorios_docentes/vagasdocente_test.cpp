@@ -105,6 +105,21 @@ TEST_F(VagasDocenteTest, PorProgramaOpcoesFiltramAsLinhas)
     EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para esta consulta!")});
 }
 
+// A teacher who left on the day his class rows start still counts for them
+// on his department's page, on both engines.
+TEST_F(VagasDocenteTest, PorOrgaoDocenteDesligadoNoDiaDoInicioDaTurmaContaNela)
+{
+    exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET DataDesligamento = '2006-03-01' WHERE "
+                        "MatriculaServidor = 7001"));
+    QWidget* j = abreOrgao();
+    escolheAno(j, 2006);
+    escolhe(j, "EditProgramaBotao", "CodOrgao", 800);
+    const auto doc = visualizaVagas(j);
+    ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(textos(*doc, QStringLiteral("CodTurma")), (QStringList{"A", "C"}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("CargaHorariaDepartamento")), (QStringList{"4", "2"}));
+}
+
 TEST_F(VagasDocenteTest, PorOrgaoSomaCadaDocenteUmaVez)
 {
     QWidget* j = abreOrgao();

@@ -1,5 +1,6 @@
 // The program sheet, made through its window.
 #include "frame/formpreview.h"
+#include "platform/db/clock.h"
 #include "relatorios/geral/janelas.h"
 #include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
@@ -122,6 +123,51 @@ TEST_F(RelProgramaTest, AllForARestrictedUserAreHisProgramsOnly)
     EXPECT_EQ(textos(*doc, QStringLiteral("QRCabProjetosTitulo")),
               QStringList({u("Projeto de Pesquisa")}));
     EXPECT_TRUE(textos(*doc, QStringLiteral("QRCabAreasTitulo")).isEmpty());
+}
+
+// Dates typed for the areas of concentration against their date-time
+// columns: an area that ends on the typed end day is in the sheet, and one
+// that ended today is not among the open ones, on both engines.
+TEST_F(RelProgramaTest, AreasAreChosenByTheirDaysAsTyped)
+{
+    const QDate hoje = db::Clock::instance().today();
+    const struct
+    {
+        int codigo;
+        const char* nome;
+        QDate fim;
+    } areas[] = {{2, "Física Aplicada", QDate(2020, 6, 30)}, {3, "Física Nuclear", hoje}};
+    for (const auto& a : areas)
+        db::exec(db,
+                 QStringLiteral("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                                "NomeAreaConcentracao, DataInicio, DataFim) VALUES (10, :C, :N, "
+                                ":I, :F)"),
+                 {{QStringLiteral("C"), a.codigo},
+                  {QStringLiteral("N"), u(a.nome)},
+                  {QStringLiteral("I"), QDateTime(QDate(2005, 1, 1), QTime(0, 0))},
+                  {QStringLiteral("F"), QDateTime(a.fim, QTime(0, 0))}});
+    const struct
+    {
+        const char* inicio;
+        QString fim;
+        QStringList esperadas;
+    } casos[] = {
+        {"01/01/2005", QStringLiteral("30/06/2020"), {u("Física Aplicada")}},
+        {"01/01/2005", QString(), {u("Física Teórica")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim.toStdString());
+        QWidget* j = abre("ActionRelPrograma");
+        escolhe(j, "EditProgramaBotao", "CodOrgao", 10);
+        digita(filho<QLineEdit>(j, "DT1"), c.inicio);
+        digita(filho<QLineEdit>(j, "DT2"), c.fim.toLatin1().constData());
+        const auto doc = visualiza(j, "BVisualizar");
+        ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
+        QStringList nomes = textos(*doc, QStringLiteral("QRSubAreasNomeAreaConcentracao"));
+        nomes.removeDuplicates();
+        EXPECT_EQ(nomes, c.esperadas);
+        fechaPreviews();
+    }
 }
 
 } // namespace
