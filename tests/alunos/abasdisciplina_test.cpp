@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -320,8 +321,12 @@ TEST_F(AbasDisciplinaTest, SupervisorPickerOffersTheEnrolmentUnitsCredentialings
                 ->click();
             d.findChild<QPushButton*>(QStringLiteral("SBAplicaFiltros"))->click();
         };
-        EXPECT_EQ(listaDoSeletor("BotaoOrientador", "CodSolCredenciamento", 4, semAtivos),
-                  (QList<qlonglong>{1, 2, 4}));
+        // Two of them are Rita's: the picker orders by name alone, so their
+        // order between them is the engine's.
+        QList<qlonglong> todos =
+            listaDoSeletor("BotaoOrientador", "CodSolCredenciamento", 4, semAtivos);
+        std::sort(todos.begin(), todos.end());
+        EXPECT_EQ(todos, (QList<qlonglong>{1, 2, 4}));
         EXPECT_EQ(controle<QLineEdit>("EditOrientador")->text(), u("RITA ORIENTADORA"));
         aciona("ActionSalvar");
         EXPECT_EQ(count(u("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG WHERE CodPessoa = 501 "

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace testsupport {
+
+class KeptCopy;
 
 // The engine under test (TRELMO_TEST_ENGINE: "sqlite", the default, or "postgres").
 db::Engine testEngine();
@@ -40,6 +43,7 @@ private:
     QString m_connectionName;
     QStringList m_extraConnections;
     QString m_tempFolder;
+    std::unique_ptr<KeptCopy> m_copy;
 };
 
 // A test with its own database copy: db is the open main connection.
