@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
+#include "platform/util/dateutils.h"
 
 #include <QRegularExpression>
 
@@ -16,17 +17,12 @@ const QString kTextCollation = QStringLiteral(" COLLATE \"pt-BR-x-icu\"");
 
 QString Dialect::formatDate(const QDate& date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return util::DataParaSQL(date);
 }
 
 QString Dialect::formatDateTime(const QDateTime& dt)
 {
-    // SQLite compares the text: midnight written as the bare date equals
-    // that date, and every later instant of the day (the date followed by its
-    // time) sorts after it, as PostgreSQL compares a date with a time stamp.
-    if (dt.time() == QTime(0, 0))
-        return formatDate(dt.date());
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return util::DataParaSQL(dt);
 }
 
 QString Dialect::dateLiteral(const QDate& date) const

@@ -77,8 +77,9 @@ QString DataParaSQL(const QDate& data)
 
 QString DataParaSQL(const QDateTime& momento)
 {
-    // Midnight as the bare date: SQLite compares the text, where it then
-    // equals the date and sorts before the day's later instants.
+    // SQLite compares the text: midnight written as the bare date equals
+    // that date, and every later instant of the day (the date followed by its
+    // time) sorts after it, as PostgreSQL compares a date with a time stamp.
     if (momento.time() == QTime(0, 0))
         return DataParaSQL(momento.date());
     return momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
