@@ -920,9 +920,30 @@ QString TRelHistoricoAluno::NomeCurso()
     return s;
 }
 
+// The transcript's bands, in print order: the page top, the identification
+// with the sandwich stays and the co-tutelle, the registrations, the
+// activities, and the closing sections under the totals (project, thesis,
+// committee, observation); the signatures in the page footer.
 void TRelHistoricoAluno::montaBandas()
 {
-    using report::dataField;
+    report::Band& topo = montaTopo();
+    montaIdentificacao();
+    montaSanduicheECoTutela();
+    auto situacoes = BandaSituacoes(QuerySituacao, printableWidth(), data);
+    auto atividades = montaAtividades(topo);
+    auto totais = montaTotais();
+    auto tese = montaTese();
+    auto projeto = montaProjeto();
+    projeto->child = tese;
+    totais->child = projeto;
+
+    subDetails = {situacoes, atividades};
+    summary = totais;
+    montaAssinaturas();
+}
+
+report::Band& TRelHistoricoAluno::montaTopo()
+{
     using report::expression;
     using report::label;
     const double w = printableWidth();
@@ -961,6 +982,15 @@ void TRelHistoricoAluno::montaBandas()
     };
     topo->child = pageHeader->child; // the base's observation
     pageHeader->child = topo;
+    return *topo;
+}
+
+void TRelHistoricoAluno::montaIdentificacao()
+{
+    using report::dataField;
+    using report::expression;
+    using report::label;
+    const double w = printableWidth();
 
     // The identification block, once.
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
@@ -1031,6 +1061,13 @@ void TRelHistoricoAluno::montaBandas()
         }
         b.height = y + 1;
     };
+}
+
+void TRelHistoricoAluno::montaSanduicheECoTutela()
+{
+    using report::expression;
+    using report::label;
+    const double w = printableWidth();
 
     // The sandwich stays, one line each.
     auto sanduiche =
@@ -1071,8 +1108,12 @@ void TRelHistoricoAluno::montaBandas()
         b.height = orientador ? 9 : 4.5;
     };
     sanduiche->child = cotutela;
+}
 
-    auto situacoes = BandaSituacoes(QuerySituacao, w, data);
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaAtividades(report::Band& topo)
+{
+    using report::label;
+    const double w = printableWidth();
 
     // The column headings over the activities and again on the pages they go on to.
     auto atividades = BandaAtividades(QueryAtividades, w, kLinha,
@@ -1086,7 +1127,7 @@ void TRelHistoricoAluno::montaBandas()
                                        {"Frequencia", "Freqüência", "(%)", kColFrequencia},
                                        {"Situacao", "Situação", "", kColSituacao},
                                        {"Instituicao", "Instituição", "", kColInstituicao}},
-                                      *topo, m_emAtividades);
+                                      topo, m_emAtividades);
     atividades->header->control(QStringLiteral("QRLabelTituloCarater"))->name =
         QStringLiteral("QRLabelCarater");
     // The headings print even without rows.
@@ -1094,40 +1135,7 @@ void TRelHistoricoAluno::montaBandas()
         m_emAtividades = !QueryAtividades.isEmpty();
     };
 
-    // The credits granted at admission, as the first row.
-    auto admissao =
-        report::band(QStringLiteral("ChildAproveitamento"), report::BandKind::Child, 4.5);
-    report::Control fundoAdmissao =
-        report::shape(QStringLiteral("QRShapeFundoAproveitamento"), report::ShapeKind::Rectangle)
-            .at(0, 0, w, 4.5);
-    fundoAdmissao.fill = QColor(233, 235, 235);
-    admissao->add(fundoAdmissao);
-    admissao->add(label(QStringLiteral("QRLabelAproveitamentoIngresso"),
-                        u("Aproveitamento de Crédito neste Ingresso"))
-                      .at(kColNome, 0.5));
-    for (const auto& [nome, x] : {std::pair{"Periodo", kColPeriodo},
-                                  {"Codigo", kColCodigo},
-                                  {"Carater", kColCarater},
-                                  {"Horas", kColHoras},
-                                  {"Conceito", kColConceito},
-                                  {"Frequencia", kColFrequencia},
-                                  {"Situacao", kColSituacao},
-                                  {"Instituicao", kColInstituicao}})
-        admissao->add(label(QStringLiteral("QRLabelTracoAproveitamento") + QLatin1String(nome),
-                            QStringLiteral(" - "))
-                          .at(x, 0.5));
-    admissao->add(expression(QStringLiteral("QRLabelCreditosAproveitamento"), [this] {
-                      return m_aproveitamento.toString();
-                  }).at(kColCreditos, 0.5, kColHoras - kColCreditos - 1));
-    admissao->beforePrint = [this](report::Band& b, bool& print) {
-        print = !m_aproveitamento.isNull() && !QueryAtividades.isEmpty();
-        if (!print)
-            return;
-        b.control(QStringLiteral("QRShapeFundoAproveitamento"))->visible = m_cor % 2 == 1;
-        b.control(QStringLiteral("QRLabelTracoAproveitamentoCarater"))->visible = m_curriculo;
-        ++m_cor;
-    };
-    atividades->header->child = admissao;
+    atividades->header->child = montaAproveitamento();
     db::DataSet& a = QueryAtividades;
     auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
@@ -1163,6 +1171,55 @@ void TRelHistoricoAluno::montaBandas()
                         .stretch());
     atividades->beforePrint = [this](report::Band& b, bool&) { linhaImpressa(b); };
     ReguaAtividades(*this, *atividades, m_regua);
+    return atividades;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaAproveitamento()
+{
+    using report::expression;
+    using report::label;
+    const double w = printableWidth();
+
+    // The credits granted at admission, as the first row.
+    auto admissao =
+        report::band(QStringLiteral("ChildAproveitamento"), report::BandKind::Child, 4.5);
+    report::Control fundoAdmissao =
+        report::shape(QStringLiteral("QRShapeFundoAproveitamento"), report::ShapeKind::Rectangle)
+            .at(0, 0, w, 4.5);
+    fundoAdmissao.fill = QColor(233, 235, 235);
+    admissao->add(fundoAdmissao);
+    admissao->add(label(QStringLiteral("QRLabelAproveitamentoIngresso"),
+                        u("Aproveitamento de Crédito neste Ingresso"))
+                      .at(kColNome, 0.5));
+    for (const auto& [nome, x] : {std::pair{"Periodo", kColPeriodo},
+                                  {"Codigo", kColCodigo},
+                                  {"Carater", kColCarater},
+                                  {"Horas", kColHoras},
+                                  {"Conceito", kColConceito},
+                                  {"Frequencia", kColFrequencia},
+                                  {"Situacao", kColSituacao},
+                                  {"Instituicao", kColInstituicao}})
+        admissao->add(label(QStringLiteral("QRLabelTracoAproveitamento") + QLatin1String(nome),
+                            QStringLiteral(" - "))
+                          .at(x, 0.5));
+    admissao->add(expression(QStringLiteral("QRLabelCreditosAproveitamento"), [this] {
+                      return m_aproveitamento.toString();
+                  }).at(kColCreditos, 0.5, kColHoras - kColCreditos - 1));
+    admissao->beforePrint = [this](report::Band& b, bool& print) {
+        print = !m_aproveitamento.isNull() && !QueryAtividades.isEmpty();
+        if (!print)
+            return;
+        b.control(QStringLiteral("QRShapeFundoAproveitamento"))->visible = m_cor % 2 == 1;
+        b.control(QStringLiteral("QRLabelTracoAproveitamentoCarater"))->visible = m_curriculo;
+        ++m_cor;
+    };
+    return admissao;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaTotais()
+{
+    using report::expression;
+    using report::label;
 
     auto totais = report::band(QStringLiteral("SummaryTotais"), report::BandKind::Summary, 28);
     const struct
@@ -1212,6 +1269,14 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRLabelValorIAG"))->visible = iag;
         m_emAtividades = false;
     };
+    return totais;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaTese()
+{
+    using report::expression;
+    const double w = printableWidth();
+
     // The thesis, its defence, homologation, minutes and final committee.
     auto tese = report::band(QStringLiteral("ChildTese"), report::BandKind::Child, 10);
     tese->add(expression(QStringLiteral("QRLabelTese"),
@@ -1233,6 +1298,15 @@ void TRelHistoricoAluno::montaBandas()
         titulo.text = TeseDoAluno->Titulo;
         m_cor = 0;
     };
+    tese->child = montaBancaTese();
+    return tese;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaBancaTese()
+{
+    using report::expression;
+    using report::label;
+
     auto banca = report::band(QStringLiteral("ChildBancaTese"), report::BandKind::Child, 9.5);
     banca->add(label(QStringLiteral("QRLabelHomologacao"), u("Homologação:")).at(0, 0.5).bold());
     banca->add(expression(QStringLiteral("QRLabelDataHomologacao"), [this] {
@@ -1250,6 +1324,15 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRLabelAta"))->visible = !t.Atas.isEmpty();
         b.control(QStringLiteral("QRMemoAtas"))->text = t.Atas.join(QLatin1Char('\n'));
     };
+    banca->child = montaExaminadores();
+    return banca;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaExaminadores()
+{
+    using report::label;
+    const double w = printableWidth();
+
     // The committee heading never parts from its examiners.
     auto examinadores =
         report::band(QStringLiteral("ChildBancaExaminadores"), report::BandKind::Child, 9);
@@ -1285,7 +1368,15 @@ void TRelHistoricoAluno::montaBandas()
         b.control(QStringLiteral("QRMemoInstituicoes"))->text =
             t.Instituicoes.join(QLatin1Char('\n'));
     };
-    banca->child = examinadores;
+    examinadores->child = montaObservacao();
+    return examinadores;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaObservacao()
+{
+    using report::label;
+    const double w = printableWidth();
+
     // The observation closes the transcript; the signatures go on its page.
     auto observacao = report::band(
         QStringLiteral("ChildObservacao"), report::BandKind::Child, 5.5,
@@ -1296,8 +1387,14 @@ void TRelHistoricoAluno::montaBandas()
         print = !Observacao.isEmpty();
         b.control(QStringLiteral("QRMemoObservacao"))->text = Observacao;
     };
-    examinadores->child = observacao;
-    tese->child = banca;
+    return observacao;
+}
+
+std::shared_ptr<report::Band> TRelHistoricoAluno::montaProjeto()
+{
+    using report::label;
+    const double w = printableWidth();
+
     // The research project with its committee: height 0 when not printed, so
     // the thesis after it still comes.
     auto projeto = report::band(
@@ -1338,14 +1435,13 @@ void TRelHistoricoAluno::montaBandas()
         }
         b.height = n > 0 ? 14.5 + 4.0 * n : 10;
     };
-    projeto->child = tese;
-    totais->child = projeto;
+    return projeto;
+}
 
-    subDetails = {situacoes, atividades};
-    summary = totais;
-
+void TRelHistoricoAluno::montaAssinaturas()
+{
     // The signatures, once: on the page where the observation was reached.
-    auto assinaturas = BandaAssinaturas(w);
+    auto assinaturas = BandaAssinaturas(printableWidth());
     assinaturas->beforePrint = [this](report::Band&, bool& print) { print = m_rodape; };
     assinaturas->afterPrint = [this](report::Band&) { m_rodape = false; };
     assinaturas->child = pageFooter->child; // the base's observation

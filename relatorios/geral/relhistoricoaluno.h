@@ -130,6 +130,18 @@ private:
     };
 
     void montaBandas();
+    report::Band& montaTopo(); // the page top, each page
+    void montaIdentificacao();
+    void montaSanduicheECoTutela();
+    std::shared_ptr<report::Band> montaAtividades(report::Band& topo);
+    std::shared_ptr<report::Band> montaAproveitamento();
+    std::shared_ptr<report::Band> montaTotais();
+    std::shared_ptr<report::Band> montaTese();
+    std::shared_ptr<report::Band> montaBancaTese();
+    std::shared_ptr<report::Band> montaExaminadores();
+    std::shared_ptr<report::Band> montaObservacao();
+    std::shared_ptr<report::Band> montaProjeto();
+    void montaAssinaturas();
     void reinicia();
     void linhaImpressa(report::Band& band);
     void carregaEquivalencias();
