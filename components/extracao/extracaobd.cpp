@@ -210,10 +210,10 @@ bool TExtracaoBDDialog::GravaArquivoExtracao(const QString& arquivo)
             return false;
         }
     }
-    // A FIFO, a device or a folder is refused before anything opens it.
-    QString recusa;
-    if (!report::writableTarget(arquivo, &recusa)) {
-        ui::MessageService::instance().error(recusa);
+    // A FIFO, a device or a folder is refused before anything opens it, as a
+    // file that cannot be created.
+    if (!report::writableTarget(arquivo)) {
+        ui::MessageService::instance().plain(kErroArquivo);
         return false;
     }
     const QSqlDatabase banco = database();

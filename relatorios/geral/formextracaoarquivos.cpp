@@ -641,10 +641,11 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
         return;
     if (QFileInfo(arquivo).suffix().isEmpty())
         arquivo += QStringLiteral(".txt");
-    // A FIFO, a device or a folder is refused before anything opens it.
-    QString recusa;
-    if (!report::writableTarget(arquivo, &recusa)) {
-        ui::MessageService::instance().error(recusa);
+    // A FIFO, a device or a folder is refused before anything opens it, as a
+    // file that cannot be created.
+    if (!report::writableTarget(arquivo)) {
+        ui::MessageService::instance().error(
+            u("O arquivo não pôde ser criado! Por favor, verifique."));
         return;
     }
     if (QFileInfo(arquivo).isReadable() &&

@@ -180,15 +180,30 @@ TEST_F(ExtracaoTest, TellsTheOutcomeAndWritesNoFileWithoutRows)
          {},
          {QStringLiteral(
              "Erro. O Arquivo não pode ser adequadamente criado. Por favor, verifique.")}},
-        // Refused before it is opened: it is neither written to nor replaced.
+        // Refused before it is opened, as a file that cannot be created: it
+        // is neither written to nor replaced.
         {"a FIFO",
          "SELECT Cod FROM EXTRAI",
          caminho("fila.txt"),
          {},
-         {QDir::toNativeSeparators(caminho("fila.txt")) +
-          QStringLiteral(" não é um arquivo comum; escolha outro nome.")}},
+         {QStringLiteral(
+             "Erro. O Arquivo não pode ser adequadamente criado. Por favor, verifique.")}},
+        {"a folder",
+         "SELECT Cod FROM EXTRAI",
+         caminho("pasta.txt"),
+         {},
+         {QStringLiteral(
+             "Erro. O Arquivo não pode ser adequadamente criado. Por favor, verifique.")}},
+        {"a device",
+         "SELECT Cod FROM EXTRAI",
+         caminho("nulo.txt"),
+         {},
+         {QStringLiteral(
+             "Erro. O Arquivo não pode ser adequadamente criado. Por favor, verifique.")}},
     };
     ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("fila.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(caminho("pasta.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), caminho("nulo.txt")));
     dlg->svd_DefaultExt = QStringLiteral("txt");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -197,12 +212,15 @@ TEST_F(ExtracaoTest, TellsTheOutcomeAndWritesNoFileWithoutRows)
         dialogos->answer(c.arquivo);
         EXPECT_EQ(dlg->ExtraiParaArquivo(), !c.escrito.isEmpty());
         EXPECT_EQ(mensagens().mid(antes), c.mostrou);
-        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
+        // The link to the device is no file written here.
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::NoSymLinks),
                   c.escrito.isEmpty() ? QStringList() : QStringList{QStringLiteral("saida.txt")});
         if (!c.escrito.isEmpty())
             QFile::remove(c.escrito);
     }
     EXPECT_FALSE(QFileInfo(caminho("fila.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(caminho("pasta.txt")).isDir());
+    EXPECT_EQ(QFileInfo(caminho("nulo.txt")).symLinkTarget(), QStringLiteral("/dev/null"));
     ui::FileDialogProvider::setInstance(std::move(previo));
 }
 

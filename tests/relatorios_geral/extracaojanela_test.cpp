@@ -355,26 +355,32 @@ TEST_F(ExtracaoJanelaTest, EveryLineKeepsItsColumnsAndNoValueReadsAsAFormula)
 }
 
 // A FIFO would take the file and be told it was created; like a device or a
-// folder it is refused before anything opens it, and stays a FIFO.
-TEST_F(ExtracaoJanelaTest, AFifoIsRefusedBeforeItIsOpened)
+// folder it is refused before anything opens it, as a file that cannot be
+// created, and stays what it was.
+TEST_F(ExtracaoJanelaTest, AFifoAFolderOrADeviceIsRefusedBeforeItIsOpened)
 {
     insereAluno();
     auto* j = abreJanela();
     tipo(j, "Alunos");
     adiciona(j, {0});
     const QString fifo = pasta.filePath(QStringLiteral("fila.txt"));
+    const QString folder = pasta.filePath(QStringLiteral("pasta.txt"));
+    const QString device = pasta.filePath(QStringLiteral("nulo.txt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    messages->answer(QMessageBox::Yes);
-    novasMensagens();
-    arquivos->answer(fifo);
-    clica(j, "BitBtnExtrair");
-    const QStringList ditas = novasMensagens();
-    ASSERT_EQ(ditas.size(), 1) << ditas.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(ditas[0].contains(QString::fromUtf8("não é um arquivo comum")))
-        << ditas[0].toStdString();
-    EXPECT_EQ(messages->shown().last().kind, ui::MessageKind::Error);
-    EXPECT_FALSE(QFileInfo(fifo).isFile());
-    EXPECT_TRUE(QFileInfo(fifo).exists());
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    for (const QString& alvo : {fifo, folder, device}) {
+        SCOPED_TRACE(alvo.toStdString());
+        novasMensagens();
+        arquivos->answer(alvo);
+        clica(j, "BitBtnExtrair");
+        EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(
+                                        "O arquivo não pôde ser criado! Por favor, verifique.")});
+        EXPECT_EQ(messages->shown().last().kind, ui::MessageKind::Error);
+        EXPECT_FALSE(QFileInfo(alvo).isFile());
+        EXPECT_TRUE(QFileInfo(alvo).exists());
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(ExtracaoJanelaTest, AFailedWriteLeavesTheOlderFileAndALabelNoLongerOfferedIsDropped)
