@@ -14,7 +14,7 @@ constexpr double kColunaCreditos = 124;
 constexpr double kGrupo = 136;
 constexpr double kEtapa = 148;
 constexpr double kColunaInicio = 160;
-constexpr double kColunaFim = 178;
+constexpr double kColunaFim = 176; // "Período" ends inside the margin
 const QColor kCinza(0xEB, 0xEB, 0xE9);
 
 QString periodo(const QVariant& ano, const QVariant& ordem)
@@ -109,7 +109,7 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
              .bold(),
          report::expression(QStringLiteral("QRExprArea"), campo("NomeAreaConcentracao"))
              .at(40, 21, w - 40)});
-    // The headings: the longer short ones on two lines, broken at a hyphen.
+    // The headings: the four short ones on two lines, broken as written.
     const struct
     {
         const char* nome;
@@ -118,10 +118,10 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
         double x;
     } titulos[] = {{"Sigla", "Sigla", "", kSigla},
                    {"Atividade", "Atividade", "Pré-Requisitos", kAtividade},
-                   {"Carater", "Cará-", "ter", kCarater},
-                   {"Creditos", "Cré-", "ditos", kColunaCreditos},
-                   {"Grupo", "Grupo", "", kGrupo},
-                   {"Etapa", "Etapa", "", kEtapa},
+                   {"Carater", "Cará", "ter", kCarater},
+                   {"Creditos", "Cré", "ditos", kColunaCreditos},
+                   {"Grupo", "Gru", "po", kGrupo},
+                   {"Etapa", "Eta", "pa", kEtapa},
                    {"Inicio", "Período", "Início", kColunaInicio},
                    {"Fim", "Período", "Fim", kColunaFim}};
     for (const auto& t : titulos) {
@@ -158,7 +158,7 @@ TQRCurriculo::TQRCurriculo(QSqlDatabase database, QObject* parent)
                                 return periodo(Query1.field(QStringLiteral("AnoInicio")).value(),
                                                Query1.field(QStringLiteral("OrdemInicio")).value());
                             })
-             .at(kColunaInicio, 0.5, 17),
+             .at(kColunaInicio, 0.5, kColunaFim - kColunaInicio - 1),
          report::expression(QStringLiteral("QRExprFim"), [this] {
              const QString fim = periodo(Query1.field(QStringLiteral("AnoFim")).value(),
                                          Query1.field(QStringLiteral("OrdemFim")).value());

@@ -269,10 +269,11 @@ QString data(const QVariant& v)
 
 constexpr double kLinha = 4.5; // one activity line
 
-// Landscape Letter less the margins.
+// Landscape Letter less the margins; every heading inside its column, the
+// last one ("Instituição") short of the right margin.
 constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 150,
-                 kColCreditos = 172, kColHoras = 184, kColConceito = 198, kColFrequencia = 207,
-                 kColSituacao = 226, kColInstituicao = 246;
+                 kColCreditos = 172, kColHoras = 184, kColConceito = 197, kColFrequencia = 206,
+                 kColSituacao = 221, kColInstituicao = 241;
 
 } // namespace
 
@@ -1124,7 +1125,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaAtividades(report::Band& 
                                        {"Creditos", "Cré-", "ditos", kColCreditos},
                                        {"Horas", "Carga", "Horária", kColHoras},
                                        {"Conceito", "Con-", "ceito", kColConceito},
-                                       {"Frequencia", "Freqüência", "(%)", kColFrequencia},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequencia},
                                        {"Situacao", "Situação", "", kColSituacao},
                                        {"Instituicao", "Instituição", "", kColInstituicao}},
                                       topo, m_emAtividades);

@@ -10,10 +10,10 @@ namespace relgeral {
 
 namespace {
 
-// Landscape Letter less the margins.
+// Landscape Letter less the margins; every heading inside its column.
 constexpr double kColPeriodoAvulso = 0, kColCodigoAvulso = 16, kColNomeAvulso = 34,
                  kColCreditosAvulso = 160, kColHorasAvulso = 174, kColConceitoAvulso = 190,
-                 kColFrequenciaAvulso = 203, kColSituacaoAvulso = 222, kColInstituicaoAvulso = 246;
+                 kColFrequenciaAvulso = 201, kColSituacaoAvulso = 219, kColInstituicaoAvulso = 241;
 constexpr double kLinhaAvulso = 4.5;
 
 // The person's class enrolments under links of the unit.
@@ -226,7 +226,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                                        {"Creditos", "Cré-", "ditos", kColCreditosAvulso},
                                        {"Horas", "Carga", "Horária", kColHorasAvulso},
                                        {"Conceito", "Con-", "ceito", kColConceitoAvulso},
-                                       {"Frequencia", "Freqüência", "(%)", kColFrequenciaAvulso},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaAvulso},
                                        {"Situacao", "Situação", "", kColSituacaoAvulso},
                                        {"Instituicao", "Instituição", "", kColInstituicaoAvulso}},
                                       *topo, m_emAtividades);

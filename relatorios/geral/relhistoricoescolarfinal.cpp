@@ -10,11 +10,11 @@ namespace relgeral {
 
 namespace {
 
-// Hours before credits.
+// Hours before credits; every heading inside its column.
 constexpr double kColPeriodoFinal = 0, kColCodigoFinal = 16, kColNomeFinal = 34,
                  kColCaraterFinal = 150, kColHorasFinal = 172, kColCreditosFinal = 186,
-                 kColConceitoFinal = 198, kColFrequenciaFinal = 207, kColSituacaoFinal = 226,
-                 kColInstituicaoFinal = 246;
+                 kColConceitoFinal = 197, kColFrequenciaFinal = 206, kColSituacaoFinal = 221,
+                 kColInstituicaoFinal = 241;
 constexpr double kLinhaFinal = 4.5;
 
 QString chave(const QVariant& atividade, const QVariant& turma, const QVariant& seq)
@@ -664,7 +664,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
                                        {"Horas", "Carga", "Horária", kColHorasFinal},
                                        {"Creditos", "Cré-", "ditos", kColCreditosFinal},
                                        {"Conceito", "Con-", "ceito", kColConceitoFinal},
-                                       {"Frequencia", "Freqüência", "(%)", kColFrequenciaFinal},
+                                       {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaFinal},
                                        {"Situacao", "Situação", "", kColSituacaoFinal},
                                        {"Instituicao", "Instituição", "", kColInstituicaoFinal}},
                                       *topo, m_emAtividades);

@@ -2,6 +2,7 @@
 #include "frame/formpreview.h"
 #include "relatorios/geral/janelas.h"
 #include "tests/relatorios_geral/textos.h"
+#include "tests/relatorios_geral/titulos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
@@ -115,6 +116,15 @@ TEST_F(CurriculoTest, ActivitiesByStageWithGroupedPrerequisites)
         QStringList({u("      (Eletromagnetismo)"), u("e    (Termodinâmica"), u("ou   Óptica)")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRExprLinha")),
               QStringList({u("Física de Partículas")}));
+    // The four short headings on two lines as written; every heading inside
+    // its column.
+    const report::Page& pagina = doc->pages.front();
+    QStringList titulos;
+    for (const char* coluna : {"Carater", "Creditos", "Grupo", "Etapa"})
+        titulos << relgeraltest::Titulo(pagina, QStringLiteral("QRLabelTit"), coluna);
+    EXPECT_EQ(titulos, QStringList({u("Cará|ter"), u("Cré|ditos"), u("Gru|po"), u("Eta|pa")}));
+    EXPECT_EQ(relgeraltest::TitulosForaDaColuna(pagina, QStringLiteral("QRLabelTit"), 10),
+              QStringList());
     testsupport::ExpectGolden(*doc, QStringLiteral("estrutura_curricular"));
 }
 

@@ -6,6 +6,7 @@
 #include "relatorios/geral/relhistoricoalunoavulso.h"
 #include "tests/relatorios_geral/historicodados.h"
 #include "tests/relatorios_geral/textos.h"
+#include "tests/relatorios_geral/titulos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -83,6 +84,12 @@ TEST_F(HistoricoAvulsoTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
     EXPECT_EQ(textos(doc, QStringLiteral("QRLabelValorTotal")), QStringList{u("5")});
     EXPECT_EQ(textos(doc, QStringLiteral("QRMemoProfessores")).value(0),
               u("Professor: Bruno Lima"));
+    // The headings as written, each inside its column.
+    const report::Page& pagina = doc.pages.front();
+    EXPECT_EQ(relgeraltest::Titulo(pagina, QStringLiteral("QRLabelTitulo"), "Frequencia"),
+              u("Freqüên|cia  (%)"));
+    EXPECT_EQ(relgeraltest::TitulosForaDaColuna(pagina, QStringLiteral("QRLabelTitulo"), 10),
+              QStringList());
     testsupport::ExpectGolden(doc, QStringLiteral("historico_aluno_avulso"));
 
     ASSERT_TRUE(rel.PreparaHistorico(720, 30, 0));

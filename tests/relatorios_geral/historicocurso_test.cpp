@@ -7,6 +7,7 @@
 #include "relatorios/geral/relhistoricoaluno.h"
 #include "tests/relatorios_geral/historicodados.h"
 #include "tests/relatorios_geral/textos.h"
+#include "tests/relatorios_geral/titulos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/golden.h"
@@ -566,6 +567,25 @@ TEST_F(HistoricoCursoTest, TwoPageTranscript)
     const report::Document doc = report::layOut(*rel);
     EXPECT_EQ(doc.pageCount(), 2);
     testsupport::ExpectGolden(doc, QStringLiteral("historico_curso"));
+}
+
+// The headings as the transcript writes them, the attendance's broken over
+// two lines, each inside its column ("Instituição" short of the right
+// margin), over the first page's rows and again on the pages they go on to.
+TEST_F(HistoricoCursoTest, HeadingsAsWrittenEachInsideItsColumnOnEveryPage)
+{
+    atividadesExtras(60);
+    const report::Document doc = report::layOut(*prepara({}));
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(relgeraltest::Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
+              u("Freqüên|cia  (%)"));
+    EXPECT_EQ(relgeraltest::Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
+              u("Freqüên|cia  (%)"));
+    for (std::size_t p = 0; p < 2; ++p)
+        for (const QString& prefixo :
+             {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})
+            EXPECT_EQ(relgeraltest::TitulosForaDaColuna(doc.pages[p], prefixo, 10), QStringList())
+                << p << ' ' << prefixo.toStdString();
 }
 
 // A long transcript repeats the identification on every page and the column

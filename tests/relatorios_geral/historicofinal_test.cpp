@@ -7,6 +7,7 @@
 #include "relatorios/geral/relhistoricoescolarfinal.h"
 #include "tests/relatorios_geral/historicodados.h"
 #include "tests/relatorios_geral/textos.h"
+#include "tests/relatorios_geral/titulos.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/golden.h"
 #include "tests/support/imagebytes.h"
@@ -125,6 +126,19 @@ protected:
         return l;
     }
 
+    // n extra activities of her first link, enough rows for further pages.
+    void atividadesExtras(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            db::exec(
+                db,
+                u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+                  "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, "
+                  "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, "
+                  ":C, :N, 20, 'A', 1, 15, 'S', 2004012)"),
+                {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u("Tópico %1").arg(i)}});
+    }
+
     testsupport::GoldenClock relogio;
     testsupport::BibliotecaFake biblioteca;
     std::unique_ptr<relgeral::TRelHistoricoEscolarFinal> rel;
@@ -209,13 +223,7 @@ TEST_F(HistoricoFinalTest, NoDebtClosesTheHeaderUpAndAFailedExchangeStopsIt)
 // rule under its last row, and a page without rows has none.
 TEST_F(HistoricoFinalTest, EachPageWithRowsEndsInADoubleRuleUnderItsLastRow)
 {
-    for (int i = 0; i < 60; ++i)
-        db::exec(db,
-                 u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
-                   "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, "
-                   "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, "
-                   ":N, 20, 'A', 1, 15, 'S', 2004012)"),
-                 {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u("Tópico %1").arg(i)}});
+    atividadesExtras(60);
     const report::Document doc = prepara();
     ASSERT_GE(doc.pageCount(), 2);
     int comLinhas = 0;
@@ -243,6 +251,25 @@ TEST_F(HistoricoFinalTest, EachPageWithRowsEndsInADoubleRuleUnderItsLastRow)
         EXPECT_NEAR(reguas[1] - reguas[0], 0.3, 0.001);
     }
     EXPECT_GE(comLinhas, 2);
+}
+
+// The headings as the transcript writes them, the attendance's broken over
+// two lines, each inside its column, over the first page's rows and again
+// on the page they go on to.
+TEST_F(HistoricoFinalTest, HeadingsAsWrittenEachInsideItsColumnOnEveryPage)
+{
+    atividadesExtras(60);
+    const report::Document doc = prepara();
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(relgeraltest::Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
+              u("Freqüên|cia  (%)"));
+    EXPECT_EQ(relgeraltest::Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
+              u("Freqüên|cia  (%)"));
+    for (std::size_t p = 0; p < 2; ++p)
+        for (const QString& prefixo :
+             {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})
+            EXPECT_EQ(relgeraltest::TitulosForaDaColuna(doc.pages[p], prefixo, 10), QStringList())
+                << p << ' ' << prefixo.toStdString();
 }
 
 TEST(CaracteresFinais, AGroupsFirstClassesUpToItsNumberThenTheRest)

@@ -6,7 +6,8 @@
 // - a caption (a text ending in ':') whose box overlaps or touches the box of
 //   the value beside it on its line, on either side;
 // - a word broken between two stacked text boxes ("Freqüên" over "cia"),
-//   unless the upper one ends in a written hyphen;
+//   unless the upper one ends in a written hyphen or the two are a heading's
+//   two lines as the program writes it (kWrittenBreaks);
 // - a text box under a picture, or beside one on its line with less than
 //   kPictureClearance between them: a text drawn on a screen runs past its
 //   measured box by a few per cent (glyph advances rounded to whole pixels),
@@ -69,6 +70,41 @@ namespace layoutcheck {
 constexpr double kNoGap = 0.05;
 // Room a text keeps from a picture beside it: 5% of a 30 mm date-time.
 constexpr double kPictureClearance = 1.5;
+
+// Headings the program prints broken inside a word, over two labels: the
+// upper and the lower text exactly as printed. Only these texts, and only
+// as the two lines of one heading (secondLineOf), are taken as written; any
+// other break, a heading cut by accident among them, is still a fault.
+struct WrittenBreak
+{
+    const char* upper;
+    const char* lower;
+};
+inline constexpr WrittenBreak kWrittenBreaks[] = {
+    {"Freqüên", "cia  (%)"}, {"Cará", "ter"}, {"Cré", "ditos"}, {"Gru", "po"}, {"Eta", "pa"}};
+
+// The lower label is the heading's second line: named as the upper one with
+// a "2" before the column's name ("QRLabelTitulo2Frequencia" under
+// "QRLabelTituloFrequencia").
+inline bool secondLineOf(const QString& lower, const QString& upper)
+{
+    if (lower.size() != upper.size() + 1)
+        return false;
+    for (qsizetype i = 0; i < lower.size(); ++i)
+        if (lower[i] == QLatin1Char('2') && QString(lower).remove(i, 1) == upper)
+            return true;
+    return false;
+}
+
+inline bool writtenBreak(const DumpItem& upper, const DumpItem& lower)
+{
+    if (!secondLineOf(lower.name, upper.name))
+        return false;
+    for (const WrittenBreak& b : kWrittenBreaks)
+        if (upper.text == QString::fromUtf8(b.upper) && lower.text == QString::fromUtf8(b.lower))
+            return true;
+    return false;
+}
 
 inline bool isCaption(const DumpItem& i)
 {
@@ -138,7 +174,7 @@ inline void brokenWords(const std::vector<const DumpItem*>& texts, QStringList& 
                 continue;
             const QString end = upper->text.trimmed().section(QLatin1Char(' '), -1);
             const QString start = lower->text.trimmed().section(QLatin1Char(' '), 0, 0);
-            if (allLetters(end, false) && allLetters(start, true))
+            if (allLetters(end, false) && allLetters(start, true) && !writtenBreak(*upper, *lower))
                 faults << QStringLiteral("the word \"%1%2\" is broken between %3 and %4")
                               .arg(end, start, describe(*upper), describe(*lower));
         }
