@@ -1,5 +1,6 @@
 #include "relatorios/geral/bandashistorico.h"
 
+#include "platform/db/decimal.h"
 #include "platform/report/builders.h"
 
 namespace relgeral {
@@ -154,7 +155,8 @@ QString NumeroOuTraco(const db::Field& f)
 
 QString FrequenciaOuTraco(const db::Field& f)
 {
-    return f.isNull() ? QStringLiteral("-") : QString::number(f.asFloat());
+    return f.isNull() ? QStringLiteral("-")
+                      : db::Decimal::fromDouble(f.asFloat(), 2).toBrazilian(false);
 }
 
 } // namespace relgeral

@@ -66,7 +66,8 @@ QString PeriodoDoCodigo(const QString& codigo);
 QString NomeComSubtitulo(db::DataSet& linhas);
 // A whole number, or "-" for none.
 QString NumeroOuTraco(const db::Field& campo);
-// The attendance as typed, or "-" for none.
+// The attendance with two decimals in the program's form ("87,50"), or "-"
+// for none.
 QString FrequenciaOuTraco(const db::Field& campo);
 
 } // namespace relgeral

@@ -3,6 +3,7 @@
 #include "alunos/aberturahistorico.h"
 #include "cursos/atividadesalternativas.h"
 #include "frame/biblioteca.h"
+#include "platform/db/decimal.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
@@ -1251,7 +1252,8 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaTotais()
     }
     totais->add(label(QStringLiteral("QRLabelIAG"), u("IAG:")).at(120, y - 4.5).bold());
     totais->add(expression(QStringLiteral("QRLabelValorIAG"), [this] {
-                    return IAG.isNull() ? QString() : QString::number(IAG.toDouble(), 'f', 2);
+                    return IAG.isNull() ? QString()
+                                        : db::Decimal::fromDouble(IAG.toDouble(), 2).toBrazilian();
                 }).at(130, y - 4.5, 20));
     totais->beforePrint = [this](report::Band& b, bool&) {
         const std::pair<const char*, int> valores[] = {

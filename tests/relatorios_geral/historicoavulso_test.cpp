@@ -84,6 +84,8 @@ TEST_F(HistoricoAvulsoTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
     EXPECT_EQ(textos(doc, QStringLiteral("QRLabelValorTotal")), QStringList{u("5")});
     EXPECT_EQ(textos(doc, QStringLiteral("QRMemoProfessores")).value(0),
               u("Professor: Bruno Lima"));
+    EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextFrequencia")),
+              (QStringList{u("90,00"), u("-"), u("-")}));
     // The headings as written, each inside its column.
     const report::Page& pagina = doc.pages.front();
     EXPECT_EQ(relgeraltest::Titulo(pagina, QStringLiteral("QRLabelTitulo"), "Frequencia"),

@@ -337,7 +337,18 @@ TEST_F(HistoricoCursoTest, PerformanceIndexOnlyForAUnitWithTheIndex)
     EXPECT_TRUE(rel->MostraIAG);
     const report::Document doc = report::layOut(*rel);
     EXPECT_EQ(textos(doc, QStringLiteral("QRLabelIAG")), QStringList{u("IAG:")});
-    EXPECT_EQ(unico(doc, "QRLabelValorIAG"), QStringLiteral("4.00"));
+    EXPECT_EQ(unico(doc, "QRLabelValorIAG"), QStringLiteral("4,00"));
+}
+
+// The attendance in the program's form, with two decimals; "-" without one.
+TEST_F(HistoricoCursoTest, AttendanceInTheProgramsForm)
+{
+    exec("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 87.5 WHERE CodAtividadeEnsino = 102");
+    exec("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 100 WHERE CodAtividadeEnsino = 100 "
+         "AND PeriodoLetivoValidade = 2006012");
+    const QStringList frequencias =
+        textos(report::layOut(*prepara({})), QStringLiteral("QRDBTextFrequencia"));
+    EXPECT_EQ(frequencias.mid(0, 3), QStringList({u("87,50"), u("100,00"), u("-")}));
 }
 
 TEST_F(HistoricoCursoTest, LibraryWarningOnlyOnADebtAnswer)

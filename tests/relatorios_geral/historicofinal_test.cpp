@@ -253,6 +253,14 @@ TEST_F(HistoricoFinalTest, EachPageWithRowsEndsInADoubleRuleUnderItsLastRow)
     EXPECT_GE(comLinhas, 2);
 }
 
+// The attendance in the program's form, with two decimals; "-" without one.
+TEST_F(HistoricoFinalTest, AttendanceInTheProgramsForm)
+{
+    db::exec(db, QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 87.5 WHERE "
+                                "CodAtividadeEnsino = 102"));
+    EXPECT_EQ(textos(prepara(), "QRDBTextFrequencia").mid(0, 2), QStringList({u("87,50"), u("-")}));
+}
+
 // The headings as the transcript writes them, the attendance's broken over
 // two lines, each inside its column, over the first page's rows and again
 // on the page they go on to.

@@ -16,8 +16,8 @@ namespace relgeraltest {
 inline QString Titulo(const report::Page& pagina, const QString& prefixo, const char* coluna)
 {
     QStringList linhas;
-    for (const QString& nome : {prefixo + QLatin1String(coluna),
-                                prefixo + QLatin1Char('2') + QLatin1String(coluna)})
+    for (const QString& nome :
+         {prefixo + QLatin1String(coluna), prefixo + QLatin1Char('2') + QLatin1String(coluna)})
         if (const report::Item* i = pagina.find(nome))
             linhas << i->text;
     return linhas.join(QLatin1Char('|'));
@@ -37,8 +37,7 @@ inline QStringList TitulosForaDaColuna(const report::Page& pagina, const QString
     for (const report::Item* t : titulos) {
         const report::Item* proximo = nullptr;
         for (const report::Item* o : titulos)
-            if (std::abs(o->rect.top() - t->rect.top()) < 0.05 &&
-                o->rect.left() > t->rect.left() &&
+            if (std::abs(o->rect.top() - t->rect.top()) < 0.05 && o->rect.left() > t->rect.left() &&
                 (!proximo || o->rect.left() < proximo->rect.left()))
                 proximo = o;
         const double fim = proximo ? proximo->rect.left() - 1 : limite;
