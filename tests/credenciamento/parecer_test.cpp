@@ -321,9 +321,10 @@ TEST_F(ParecerDocenteTest, OnlyABlankOpinionNumberIsRefused)
     numeroEData("Indeferido", "15/2011", "20082012");
     EXPECT_EQ(edit("DBEditNumeroIndeferido")->text(), u("15/2011"));
     marca("RadioImprimirNaoIndeferido");
-    salva("BitBtnSim", 82);
+    salva();
     EXPECT_EQ(novasMensagens(), QStringList());
-    ASSERT_EQ(janela->QueryHistorico.field(u("CodSolCredenciamento")).asInteger(), 82);
+    abreParecer(82);
+    ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
     clica("BtnAprovado");
     numeroEData("Aprovado", "07/2012", "20082012");
