@@ -60,14 +60,17 @@ inline db::FieldDef campoTexto(const QString& nome, int tamanho)
     return f;
 }
 
-// The committee minutes' number, typed through its mask: two digits, the
-// slash, the year.
+// The committee minutes' number, typed through its mask (a Qt mask: 0 a
+// digit that may be left out, 9 one that must be typed). A new request's
+// minutes take any digits on either side of the slash; those of an
+// alteration or a correction four digits before it.
 inline const QString kMascaraAta = QStringLiteral("00/0000;_");
+inline const QString kMascaraAtaRevista = QStringLiteral("9999/0000;_");
 
-inline db::FieldDef campoAta(const QString& nome)
+inline db::FieldDef campoAta(const QString& nome, const QString& mascara = kMascaraAta)
 {
     db::FieldDef f = campoTexto(nome, 25);
-    f.editMask = kMascaraAta;
+    f.editMask = mascara;
     return f;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
 #include "platform/util/dateutils.h"
+#include "platform/util/peererror.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,7 +172,7 @@ void TFormCredenciamentoVigente::LigaEscolha(const PainelEscolha& painel,
 }
 
 bool TFormCredenciamentoVigente::ConsistePeriodoEAta(db::DataSet& q, const ControlesHistorico& c,
-                                                     QWidget*& controle, QString& mensagem)
+                                                     QWidget*& controle, QString& mensagem) const
 {
     const auto recusa = [&](QWidget* w, const QString& texto) {
         controle = w;
@@ -188,7 +189,7 @@ bool TFormCredenciamentoVigente::ConsistePeriodoEAta(db::DataSet& q, const Contr
     const QDate fim = fimCampo.asDateTime().date();
     if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
         return recusa(c.fim, QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
-    if (!AtaPreenchida(q.field(kAta).asString()))
+    if (!AtaPreenchida(q.field(kAta).asString(), m_ataCarregada))
         return recusa(c.ata, falta("Número da Ata da Comissão"));
     if (q.field(QStringLiteral("DataEmissao")).isNull())
         return recusa(c.dataAta, falta("Data da Ata"));
@@ -271,7 +272,9 @@ void TFormCredenciamentoVigente::Localiza()
 
 void TFormCredenciamentoVigente::Escolhe(db::DataSet& escolha)
 {
+    m_ataCarregada.clear();
     m_origem = escolha.field(QStringLiteral("CodSolCredenciamento")).asInteger();
+    m_versaoOrigem = VersaoSolicitacao::Le(Conexao(), m_origem);
     m_orgao = escolha.field(QStringLiteral("CodOrgao")).asInteger();
     m_pessoa = escolha.field(QStringLiteral("CodPessoa")).asInteger();
     m_vinculo = escolha.field(QStringLiteral("Vinculo")).asString();
@@ -290,6 +293,7 @@ void TFormCredenciamentoVigente::Escolhe(db::DataSet& escolha)
 
 void TFormCredenciamentoVigente::LimpaEscolha()
 {
+    m_ataCarregada.clear();
     for (QLineEdit* e : {m_painel.codigo, m_painel.programa, m_painel.nome, m_painel.vinculo,
                          m_painel.inicio, m_painel.fim, m_painel.escopo})
         e->clear();
@@ -301,6 +305,21 @@ void TFormCredenciamentoVigente::ReservaCodigo()
     m_codigo = frame::MaximoDaColuna(Conexao(), QStringLiteral("SOLICITACAOCREDENCIAMENTO"),
                                      QStringLiteral("CodSolCredenciamento")) +
                1;
+}
+
+void TFormCredenciamentoVigente::ExigeOrigem()
+{
+    const QSqlDatabase base = Conexao();
+    m_versaoOrigem.Exige(base);
+    // A request filed from it by another desk leaves its rows as they were.
+    if (db::select(base,
+                   QStringLiteral("SELECT SC.CodSolCredenciamento FROM SOLICITACAOCREDENCIAMENTO "
+                                  "SC WHERE SC.CodSolCredenciamento = :Origem AND ") +
+                       CondicaoDaLista(),
+                   {{QStringLiteral("Origem"), m_origem}})
+            .isEmpty())
+        throw util::PeerError(util::PeerError::Source::OtherDesk,
+                              MensagemSolicitacaoAlterada(m_origem));
 }
 
 void TFormCredenciamentoVigente::Salvamento()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/localiza/pesquisa.h"
+#include "credenciamento/versaosolicitacao.h"
 #include "frame/contexto.h"
 #include "frame/formancestral.h"
 
@@ -113,9 +114,9 @@ protected:
     // The new period, the committee's minutes and "Outras Informações" of the
     // row `q` (DataInicio, DataFim, IdentificacaoDocumento, DataEmissao,
     // PropostaAtuacao), in the office's order; false gives the control and
-    // the message.
-    static bool ConsistePeriodoEAta(db::DataSet& q, const ControlesHistorico& c, QWidget*& controle,
-                                    QString& mensagem);
+    // the message. Minutes kept as m_ataCarregada gave them pass as stored.
+    bool ConsistePeriodoEAta(db::DataSet& q, const ControlesHistorico& c, QWidget*& controle,
+                             QString& mensagem) const;
     // Inside the save: the minutes' instrument, then the new request's
     // history row in `situacao` from the row `q` (its DataUltimaAtu and
     // UsuarioUltimaAtu set by the window).
@@ -130,6 +131,11 @@ protected:
     // Inside the save's transaction: a code another desk took meanwhile makes
     // the save start over once.
     void ReservaCodigo();
+    // Inside the save's transaction: the chosen credentialing is still as it
+    // was read and still on the list (another desk may have ended, changed
+    // or taken it meanwhile); otherwise throws util::PeerError and nothing
+    // is written.
+    void ExigeOrigem();
 
     void FormActivate() override;
     bool FormCloseQuery() override;
@@ -138,6 +144,8 @@ protected:
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 
     qlonglong m_origem = 0;
+    // The chosen credentialing as read when chosen.
+    VersaoSolicitacao m_versaoOrigem;
     qlonglong m_orgao = 0;
     qlonglong m_pessoa = 0;
     QString m_vinculo;
@@ -145,6 +153,8 @@ protected:
     QDate m_fim;
     qlonglong m_codigo = 0;
     QDateTime m_data;
+    // The minutes' number the window filled in from the chosen credentialing.
+    QString m_ataCarregada;
 
 private:
     void Escolhe(db::DataSet& escolha);

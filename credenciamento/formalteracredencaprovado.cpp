@@ -84,7 +84,7 @@ TFormAlteraCredencAprovado::TFormAlteraCredencAprovado(const frame::Contexto& co
     for (const char* nome : {"DenominacaoVinculoCredenciado", "DenominacaoGrupoNivelCredencia",
                              "NomeCurso", "NomeAtividadeEnsino", "NomeAluno", "Escopo"})
         QueryAlteracao.addField(campoTexto(QString::fromLatin1(nome), 255));
-    QueryAlteracao.addField(campoAta(kAta));
+    QueryAlteracao.addField(campoAta(kAta, kMascaraAtaRevista));
     for (const QString& nome : {kDataAta, kDataSolicitacao, kInicio, kFim})
         QueryAlteracao.addField(campoData(nome));
     QueryAlteracao.setCachedUpdates(true);
@@ -209,6 +209,7 @@ void TFormAlteraCredencAprovado::CarregaQueryAtu(qlonglong origem)
         if (valor.isValid() && !valor.isNull())
             q.field(coluna).setValue(valor);
     }
+    m_ataCarregada = q.field(kAta).asString();
     ui->EditVinculoPrograma->setText(q.field(kNomeVinculo).asString());
     FrameEscopo->RestringeEscoposNovaSolicitacao(q.field(kVinculo).asInteger() ==
                                                  kVinculoNaoDocente);
@@ -285,6 +286,7 @@ void TFormAlteraCredencAprovado::ProcedimentosAntesPostDatasetAtivo(bool inclusa
 {
     if (!inclusao)
         return;
+    ExigeOrigem();
     ReservaCodigo();
     db::DataSet& q = QueryAlteracao;
     q.field(kCodigo).setValue(m_codigo);

@@ -84,7 +84,7 @@ TFormCorrecaoSolicitacao::TFormCorrecaoSolicitacao(const frame::Contexto& contex
                              "DenominacaoGrupoNivelCredencia", "NomeCurso", "NomeAtividadeEnsino",
                              "NomeAluno", "Escopo"})
         QuerySolicitacao.addField(campoTexto(QString::fromLatin1(nome), 255));
-    QuerySolicitacao.addField(campoAta(kAta));
+    QuerySolicitacao.addField(campoAta(kAta, kMascaraAtaRevista));
     for (const char* nome : {"DataParecer", "DataSolicitacao", "DataInicio", "DataFim"})
         QuerySolicitacao.addField(campoData(QString::fromLatin1(nome)));
     QuerySolicitacao.setParam(kCodigo, 0);

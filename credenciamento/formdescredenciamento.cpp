@@ -143,6 +143,7 @@ bool TFormDescredenciamento::PassouConsistenciaAntesSalvamento(QWidget*& control
 
 void TFormDescredenciamento::ProcedimentosAntesPostDatasetAtivo(bool)
 {
+    ExigeOrigem();
     ReservaCodigo();
 }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -93,7 +94,19 @@ TFormSelData::TFormSelData(QWidget* parent) : QDialog(parent)
     ok->setObjectName(QStringLiteral("OKBtn"));
     auto* cancela = botoes->addButton(QDialogButtonBox::Cancel);
     cancela->setObjectName(QStringLiteral("CancelBtn"));
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::accepted, this, [this] {
+        // A date typed in part is no date to leave out: the person corrects it.
+        for (QLineEdit* caixa : {m_inicio, m_fim}) {
+            const QString texto = caixa->text();
+            if (!dataDaCaixa(caixa) &&
+                std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); })) {
+                ui::msg().warning(QStringLiteral("Data inválida!"));
+                caixa->setFocus();
+                return;
+            }
+        }
+        accept();
+    });
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(botoes);
 }

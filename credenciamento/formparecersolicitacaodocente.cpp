@@ -19,7 +19,6 @@
 #include "credenciamento/situacao.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/diversasutils.h"
-#include "frame/numeroprocesso.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/util/peererror.h"
 #include "ui_formparecersolicitacaodocente.h"
 
 #include <QButtonGroup>
@@ -42,8 +42,9 @@ using localiza::Campo;
 
 const QString kSituacao = QStringLiteral("SitCredenciamento");
 const QString kNumero = QStringLiteral("NumeroParecer");
-// The Chamber's opinion number: five digits, the slash, the year.
-const QString kMascaraNumeroParecer = QStringLiteral("99999/9999;_");
+// The Chamber's opinion number: up to five digits, the slash, the year,
+// each digit one that may be left out (a Qt mask's 0).
+const QString kMascaraNumeroParecer = QStringLiteral("00000/0000;_");
 const QString kDataParecer = QStringLiteral("DataParecer");
 const QString kMotivo = QStringLiteral("TextoSitCredenciamento");
 const QString kOrigem = QStringLiteral("SolCredenciamentoOrigem");
@@ -248,6 +249,8 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
     FrameEscopoDiligencia->SetDataSet(&QueryHistorico);
     ui->BtnHistoricoDiligencia->setVisible(false);
     LocalizaHabilitado = true;
+    // The request's printout, from the main window's print and preview.
+    setImprimeHabilitado(true);
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);
 }
@@ -552,10 +555,11 @@ bool TFormParecerSolicitacaoDocente::PassouConsistenciaAntesSalvamento(QWidget*&
                       QStringLiteral("É necessário definir um parecer para a Solicitação "
                                      "Escolhida!"));
     const int situacao = int(q.field(kSituacao).asInteger());
-    // A number typed in part ("123/", "/2012") is no opinion's number: it
-    // would be registered as the instrument's whole identification.
+    // Only a number left blank (its mask shows the slash alone) is refused:
+    // a short one ("15/2011") is the opinion's number as typed.
     const auto semNumero = [&] {
-        return !frame::PreencheMascara(q.field(kNumero).asString(), kMascaraNumeroParecer);
+        const QString numero = q.field(kNumero).asString();
+        return std::none_of(numero.cbegin(), numero.cend(), [](QChar c) { return c.isDigit(); });
     };
     // A refused decredentialing needs no number: it registers no instrument.
     if (Indeferimento(situacao) && !m_descredenciamento) {
@@ -770,7 +774,18 @@ void TFormParecerSolicitacaoDocente::Imprime(int)
     if (!QueryHistorico.isActive() || QueryHistorico.isEmpty())
         return;
     // Printed in the state it was read in only while it still is in it.
-    db::save(Conexao(), [this] { m_versao.Exige(Conexao()); });
+    try {
+        db::save(Conexao(), [this] { m_versao.Exige(Conexao()); });
+    } catch (const util::PeerError& e) {
+        if (e.source() != util::PeerError::Source::OtherDesk)
+            throw;
+        throw util::PeerError(
+            e.source(),
+            QStringLiteral("A solicitação de credenciamento %1 foi alterada por outro usuário "
+                           "depois que esta janela a leu. Nada foi impresso; localize a "
+                           "solicitação novamente para ver como está agora.")
+                .arg(m_codigo));
+    }
     TQRCredenciamentoDocente relatorio(Conexao());
     relatorio.CarregaLogotipoOrgao(int(m_orgao));
     relatorio.InicializaRelatorio(m_codigo, int(QueryHistorico.field(kSituacao).asInteger()),

@@ -131,6 +131,7 @@ void TFormRecredenciamentoDocente::ProcedimentosAntesPostDatasetAtivo(bool inclu
     if (!inclusao)
         return;
     db::DataSet& q = QueryHistorico;
+    ExigeOrigem();
     ReservaCodigo();
     q.field(QStringLiteral("SitCredenciamento")).setValue(int(RecredenciamentoSolicitado));
     q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());

@@ -239,6 +239,9 @@ void TFormSolCredenciamentoDocente::BotaoNomeClick()
          Campo("NrSeq").tipo("INTEGER").largura(10).sql("X.NrSeq")},
         false);
     auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaPessoa", definicao);
+    // A union's dates may come without their column's type: shown as dates.
+    for (const QString& nome : {kInicio, kFim})
+        d->Query()->addField(campoData(nome));
     d->Escolhe([this](db::DataSet& q) {
         m_vinculoPessoa = q.field(QStringLiteral("Vinculo")).asString();
         const QVariant codigo = q.field(kPessoa).value();

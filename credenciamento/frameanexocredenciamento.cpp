@@ -98,6 +98,17 @@ struct SessaoEnvio
     ~SessaoEnvio() { frame::DesconectaServidorDocumentos(); }
 };
 
+// Why a chosen file could not be read, in the person's words.
+QString motivoDaLeitura(const QString& caminho)
+{
+    const QFileInfo arquivo(caminho);
+    if (!arquivo.exists())
+        return QStringLiteral("o arquivo não foi encontrado");
+    if (!arquivo.isReadable())
+        return QStringLiteral("não há permissão para ler o arquivo");
+    return QStringLiteral("o arquivo não pôde ser lido");
+}
+
 } // namespace
 
 // Follows the request dataset: a new edit reads the list again.
@@ -474,7 +485,8 @@ void TFrameAnexoCredenciamento::EnviaAnexos(qlonglong codBusca)
             throw util::ValidationError(
                 QStringLiteral("Não foi possível ler o documento \"%1\" (%2): %3. Nada foi "
                                "gravado; escolha o arquivo de novo e salve.")
-                    .arg(e.original, QDir::toNativeSeparators(e.caminho), arquivo.errorString()));
+                    .arg(e.original, QDir::toNativeSeparators(e.caminho),
+                         motivoDaLeitura(e.caminho)));
         const QString enviado =
             QStringLiteral("Envio-%1%2")
                 .arg(QString::number(QRandomGenerator::global()->generate64(), 36),

@@ -2,7 +2,6 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
-#include "frame/numeroprocesso.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -104,15 +103,13 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
     return localiza::CriaPesquisa(database, dono, "LocalizaPrograma", definicao);
 }
 
-bool AtaPreenchida(const QString& numero)
+bool AtaPreenchida(const QString& numero, const QString& carregada)
 {
-    // Minutes stored with a word before their number ("Ata 04/2005") show
-    // through the mask as the number alone.
-    qsizetype digito = 0;
-    while (digito < numero.size() && !numero.at(digito).isDigit() &&
-           numero.at(digito) != QLatin1Char('/'))
-        ++digito;
-    return frame::PreencheMascara(numero.mid(digito), kMascaraAta);
+    if (!carregada.isEmpty() && numero == carregada)
+        return true;
+    // The mask drops the places left blank: a first one left blank leaves
+    // the number beginning at the slash.
+    return !numero.trimmed().isEmpty() && numero.at(0).isDigit();
 }
 
 bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, bool ordemAntesPrazo,
@@ -134,7 +131,8 @@ bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, boo
         return recusa(c.programa, falta("Programa"));
     if (c.dataSolicitacao && q.field(QStringLiteral("DataSolicitacao")).isNull())
         return recusa(c.dataSolicitacao, falta("Data de Solicitação"));
-    if (!AtaPreenchida(q.field(kAta).asString()))
+    const db::Field ata = q.field(kAta);
+    if (!AtaPreenchida(ata.asString(), ata.oldValue().toString()))
         return recusa(c.ata, falta("Número da Ata da Comissão"));
     if (q.field(QStringLiteral("DataParecer")).isNull())
         return recusa(c.dataAta, falta("Data da Ata"));

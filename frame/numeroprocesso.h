@@ -18,11 +18,6 @@ inline const QString kMascaraCodProcesso = QStringLiteral("99999.999999/99-99;_"
 // The field is typed through the mask and keeps only the digits.
 void MascaraProcesso(db::FieldDef& campo, const QString& mascara);
 
-// The text a masked edit gives (its blanks dropped, its separators kept)
-// fills every position of the Qt input mask `mascara`, each with a character
-// of its kind: a half-typed value does not.
-bool PreencheMascara(const QString& texto, const QString& mascara);
-
 // Entering the edit while it holds only the prefix puts the caret after the
 // prefix and the separator that follows it, where the rest is typed.
 void CursorAposPrefixo(QLineEdit* edit, const QString& prefixo);

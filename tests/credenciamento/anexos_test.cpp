@@ -406,10 +406,12 @@ TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
     QFile::remove(local(QStringLiteral("plano.docx")));
     aciona("ActionSalvar");
 
-    const QStringList vistas = novasMensagens();
-    ASSERT_EQ(vistas.size(), 1);
-    EXPECT_TRUE(vistas.front().contains(QLatin1String("plano.docx")))
-        << vistas.front().toStdString();
+    // Said in the person's words, without the system's own text.
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Não foi possível ler o documento \"plano.docx\" (%1): o "
+                                         "arquivo não foi encontrado. Nada foi gravado; escolha o "
+                                         "arquivo de novo e salve.")
+                              .arg(QDir::toNativeSeparators(local(QStringLiteral("plano.docx"))))});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_TRUE(servidor.commands().join(QLatin1Char('\n')).contains(QLatin1String("STOR")))
         << "the first file was sent";
@@ -419,6 +421,26 @@ TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
     EXPECT_TRUE(
         db::selectValue(db, QStringLiteral("SELECT DataUltimaAtu FROM SOLICITACAOCREDENCIAMENTO"))
             .isNull());
+}
+
+// A chosen file that turned into something else that cannot be read (a
+// folder of the same name) is reported so, in Portuguese; nothing is saved.
+TEST_F(AnexosTest, AFileThatCannotBeReadIsReportedInThePersonsWords)
+{
+    grava(local(QStringLiteral("plano.docx")), "PK plano");
+    abreJanela();
+    aciona("ActionAlterar");
+    insere(QStringLiteral("plano.docx"), QStringLiteral("Plano"));
+    QFile::remove(local(QStringLiteral("plano.docx")));
+    ASSERT_TRUE(QDir(pastaLocal.path()).mkdir(QStringLiteral("plano.docx")));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Não foi possível ler o documento \"plano.docx\" (%1): o "
+                                         "arquivo não pôde ser lido. Nada foi gravado; escolha o "
+                                         "arquivo de novo e salve.")
+                              .arg(QDir::toNativeSeparators(local(QStringLiteral("plano.docx"))))});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(anexosGravados(), QStringList());
 }
 
 // A file whose name is already stored for the request is not sent again:

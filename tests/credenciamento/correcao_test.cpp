@@ -176,18 +176,18 @@ TEST_F(CorrecaoTest, ARenewalCorrectedStaysARenewal)
                     .contains(u("Solicitação de Recredenciamento de Professor")));
 }
 
-// A minutes number that does not fill its mask is refused before the
-// summary: the minutes request 120 shares with the others keep their date
-// and subject. A whole new number registers minutes of its own.
-TEST_F(CorrecaoTest, AMinutesNumberThatDoesNotFillItsMaskIsRefused)
+// The minutes' number is refused only left blank or with its first place
+// blank ("/2012"), before the summary; a short one ("05/") is saved whole
+// as minutes of its own, and the minutes request 120 shares with the others
+// keep their date and subject.
+TEST_F(CorrecaoTest, AMinutesNumberIsRefusedOnlyBlankOrBeginningBlank)
 {
     credtest::exec(db, "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, "
                        "AssuntoDiplomaLegal = IdentificacaoDocumento");
     const auto atas = [this] { return credtest::diplomas(db); };
     abre(120);
     aciona("ActionAlterar");
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("OKBtn"))->click(); });
-    for (const char* ata : {"05", "/2012"}) {
+    for (const char* ata : {"", "/2012"}) {
         SCOPED_TRACE(ata);
         digita("DBEditAta", ata);
         digita("DBEditDataAta", "05032012");
@@ -195,18 +195,49 @@ TEST_F(CorrecaoTest, AMinutesNumberThatDoesNotFillItsMaskIsRefused)
         EXPECT_EQ(novasMensagens(),
                   QStringList{u("Campo 'Número da Ata da Comissão' deve ser preenchido! "
                                 "Verifique.")});
-        EXPECT_EQ(dialogos->pendingScripts(), 1) << "no summary";
+        EXPECT_EQ(dialogos->pendingScripts(), 0) << "no summary";
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         EXPECT_EQ(atas(), QStringList{u("PG00000001 03/2012 01/03/2012")});
     }
-    digita("DBEditAta", "042012");
-    aciona("ActionSalvar");
+    digita("DBEditAta", "05");
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/"));
+    salva(true);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(atas(), (QStringList{u("PG00000001 03/2012 01/03/2012"),
-                                   u("PG00000002 04/2012 05/03/2012")}));
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(atas(),
+              (QStringList{u("PG00000001 03/2012 01/03/2012"), u("PG00000002 05/ 05/03/2012")}));
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                       "AtoLegalComissaoPG = 'PG00000001'")),
               4);
+}
+
+// Minutes stored in a shape the mask does not give, kept as read, are the
+// request's own: the correction saves them as stored, bound to the same
+// instrument, whatever the mask shows of them.
+TEST_F(CorrecaoTest, MinutesReadWithTheRequestAndKeptAreSavedAsStored)
+{
+    for (const char* ata : {"Ata 5/2009", "123/2009"}) {
+        SCOPED_TRACE(ata);
+        credtest::exec(db,
+                       "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, IdentificacaoDocumento "
+                       "= :A, AssuntoDiplomaLegal = :A",
+                       {{u("A"), u(ata)}});
+        abre(120);
+        aciona("ActionAlterar");
+        digita("DBEditFim", "31122015");
+        salva(true);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(historico(120), u("5 31/12/2015"));
+        EXPECT_EQ(credtest::diplomas(db), QStringList{u("PG00000001 %1 01/03/2012").arg(u(ata))});
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                          "AtoLegalComissaoPG = 'PG00000001'")),
+                  5);
+        if (preview())
+            preview()->parentWidget()->close();
+        janela->parentWidget()->close();
+        settle();
+    }
 }
 
 // A servant retired before the start is refused with the office's box;

@@ -172,6 +172,41 @@ TEST_F(ImprimeDiligenciaTest, AnswersFromAStartDate)
     EXPECT_EQ(linhas(), (QStringList{u("144"), u("142")}));
 }
 
+// A date typed in part is no date to leave out: "OK" refuses it with
+// "Data inválida!" and the dialog stays for the person to correct it; an
+// empty date still means no limit.
+TEST_F(ImprimeDiligenciaTest, AHalfTypedDateIsRefused)
+{
+    dialogos->addScript([this](QDialog& d) {
+        auto* inicio = d.findChild<QLineEdit*>(u("EditInicio"));
+        auto* fim = d.findChild<QLineEdit*>(u("EditFim"));
+        auto* ok = d.findChild<QPushButton*>(u("OKBtn"));
+        QTest::keyClicks(inicio, u("0303"));
+        ok->click();
+        EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays";
+        inicio->selectAll();
+        QTest::keyClick(inicio, Qt::Key_Backspace);
+        QTest::keyClicks(inicio, u("03032012"));
+        QTest::keyClicks(fim, u("3112"));
+        ok->click();
+        EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays";
+        fim->selectAll();
+        QTest::keyClick(fim, Qt::Key_Backspace);
+        ok->click();
+        EXPECT_EQ(novasMensagens(), QStringList());
+    });
+    aciona("ActionImprimeDiligencia");
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    const QList<TFormImprimeDiligencia*> abertas = janelas<TFormImprimeDiligencia>();
+    ASSERT_EQ(abertas.size(), 1);
+    janela = abertas.front();
+    EXPECT_EQ(janela->PeriodoInicio, std::optional<QDate>(QDate(2012, 3, 3)));
+    EXPECT_EQ(janela->PeriodoFim, std::nullopt);
+    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142")}));
+}
+
 // The list of the marked requests, by search name.
 TEST_F(ImprimeDiligenciaTest, TheListReport)
 {

@@ -7,6 +7,7 @@
 #include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
 #include "pessoas/formvinculoqorva.h"
+#include "platform/report/exports.h"
 #include "tests/credenciamento/parecerfixture.h"
 #include "tests/ensino/outramesa.h"
 #include "tests/support/falhasimulada.h"
@@ -288,51 +289,59 @@ TEST_F(ParecerDocenteTest, ChecksBeforeTheSaveWriteNothing)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
 }
 
-// A number typed in part is refused as a blank one is, before the question:
-// nothing is written and the number stays as typed; completed, it is the
-// number saved.
-TEST_F(ParecerDocenteTest, AnOpinionNumberThatDoesNotFillItsMaskIsRefused)
+// Only a number left blank is refused, before the question: nothing is
+// written and the verdict stays. A short number is the opinion's number as
+// typed, saved whole.
+TEST_F(ParecerDocenteTest, OnlyABlankOpinionNumberIsRefused)
 {
-    const struct
-    {
-        const char* veredito;
-        const char* painel;
-        const char* digitado;
-        const char* mostrado;
-    } casos[] = {{"BtnAprovado", "Aprovado", "123", "123/"},
-                 {"BtnAprovado", "Aprovado", "07/2012", "07/2012"},
-                 {"BtnIndeferido", "Indeferido", "/2012", "/2012"},
-                 {"BtnIndeferido", "Indeferido", "12345/20", "12345/20"}};
     abreParecer(81);
     ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
     const qsizetype perguntas = dialogos->ran().size();
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.digitado);
-        clica(c.veredito);
-        numeroEData(c.painel, c.digitado, "20082012");
+    for (const auto& [veredito, painel] :
+         {std::pair{"BtnAprovado", "Aprovado"}, std::pair{"BtnIndeferido", "Indeferido"}}) {
+        SCOPED_TRACE(veredito);
+        clica(veredito);
+        numeroEData(painel, "", "20082012");
+        EXPECT_EQ(edit((std::string("DBEditNumero") + painel).c_str())->text(), u("/"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
                   QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
         EXPECT_EQ(dialogos->ran().size(), perguntas) << "refused before the question";
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-        EXPECT_TRUE(botao(c.veredito)->isChecked());
-        EXPECT_EQ(edit((std::string("DBEditNumero") + c.painel).c_str())->text(), u(c.mostrado));
+        EXPECT_TRUE(botao(veredito)->isChecked());
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
         EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                         "CodSolCredenciamento = 81")
                       .toInt(),
                   1);
     }
-    numeroEData("Indeferido", "12345/2012", "20082012");
+    // A refusal numbered 15/2011, then the approval of the next request
+    // numbered 07/2012.
+    numeroEData("Indeferido", "15/2011", "20082012");
+    EXPECT_EQ(edit("DBEditNumeroIndeferido")->text(), u("15/2011"));
     marca("RadioImprimirNaoIndeferido");
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(valor("SELECT D.IdentificacaoDocumento FROM HISTORICOSOLCREDENCIAMENTO H JOIN "
-                    "ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG WHERE "
-                    "H.CodSolCredenciamento = 81 AND H.SitCredenciamento = 4")
-                  .toString(),
-              u("12345/2012"));
+    abreParecer(82);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    clica("BtnAprovado");
+    numeroEData("Aprovado", "07/2012", "20082012");
+    marca("RadioImprimirNaoAprovado");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const db::RowSet numeros = db::select(
+        db, u("SELECT H.CodSolCredenciamento, H.SitCredenciamento, D.IdentificacaoDocumento FROM "
+              "HISTORICOSOLCREDENCIAMENTO H JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
+              "H.DiplomaLegalCamaraPG ORDER BY H.CodSolCredenciamento"));
+    ASSERT_EQ(numeros.size(), 2);
+    EXPECT_EQ(numeros.value(0, 0).toInt(), 81);
+    EXPECT_EQ(numeros.value(0, 1).toInt(), 4);
+    EXPECT_EQ(numeros.value(0, 2).toString(), u("15/2011"));
+    EXPECT_EQ(numeros.value(1, 0).toInt(), 82);
+    EXPECT_EQ(numeros.value(1, 1).toInt(), 6);
+    EXPECT_EQ(numeros.value(1, 2).toString(), u("07/2012"));
 }
 
 // An approved alteration ends the credentialing it alters where it begins;
@@ -745,23 +754,34 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
               QDate(2016, 12, 31));
 }
 
-// The approval refuses a number typed in part; the refusal, which registers
-// no instrument, saves with the number left blank.
-TEST_F(ParecerDescredenciamentoTest, ApprovalRefusesANumberTypedInPartRefusalNeedsNone)
+// The approval refuses a number left blank and saves a short one as typed;
+// the refusal, which registers no instrument, saves with the number left
+// blank.
+TEST_F(ParecerDescredenciamentoTest, ApprovalRefusesABlankNumberRefusalNeedsNone)
 {
     janela = abre<credenciamento::TFormParecerSolicitacaoDescredenciamento>(
         "ActionParecerDescredenciamento", 90);
     ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
     clica("BtnAprovado");
-    numeroEData("Aprovado", "11/2012", "10102012");
+    numeroEData("Aprovado", "", "10102012");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
               QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-    EXPECT_EQ(edit("DBEditNumeroAprovado")->text(), u("11/2012"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+    numeroEData("Aprovado", "11/2012", "10102012");
+    marca("RadioImprimirNaoAprovado");
+    salva("BitBtnSim", 92);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor("SELECT D.IdentificacaoDocumento FROM HISTORICOSOLCREDENCIAMENTO H JOIN "
+                    "ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG WHERE "
+                    "H.CodSolCredenciamento = 90")
+                  .toString(),
+              u("11/2012"));
 
+    ASSERT_EQ(janela->QueryHistorico.field(u("CodSolCredenciamento")).asInteger(), 92);
+    aciona("ActionAlterar");
     clica("BtnIndeferido");
     numeroEData("Indeferido", "", "");
     marca("RadioImprimirNaoIndeferido");
@@ -769,11 +789,11 @@ TEST_F(ParecerDescredenciamentoTest, ApprovalRefusesANumberTypedInPartRefusalNee
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet h = db::select(db, u("SELECT SitCredenciamento, DiplomaLegalCamaraPG FROM "
                                           "HISTORICOSOLCREDENCIAMENTO WHERE "
-                                          "CodSolCredenciamento = 90"));
+                                          "CodSolCredenciamento = 92"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, 0).toInt(), 14);
     EXPECT_TRUE(h.value(0, 1).isNull());
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 1);
 }
 
 } // namespace
@@ -915,6 +935,46 @@ TEST_F(ParecerDocenteTest, AVerdictSavedWhileAnotherDesksSaveRunsWaitsAndIsRefus
                   .toInt(),
               4);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+}
+
+// The request's printout from the main window's toolbar, as a person asks
+// for it: both print commands are on with the window, the toolbar's button
+// previews the request with its reviewers. Once another desk has decided
+// the request, nothing is printed, and the message says so.
+TEST_F(ParecerDocenteTest, TheToolbarPrintsTheRequestAsRead)
+{
+    manifesto(81, 601, quando(2012, 9, 10), "S");
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(habilitada("ActionImprime"));
+    EXPECT_TRUE(habilitada("ActionVisualizaImpressao"));
+    auto* botaoImprime = principal->findChild<QToolButton*>(u("bbImprime"));
+    ASSERT_NE(botaoImprime, nullptr);
+    ASSERT_TRUE(botaoImprime->isEnabled());
+    QTest::mouseClick(botaoImprime, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    ASSERT_NE(preview(), nullptr);
+    preview()->aguardaRelatorio();
+    const QString texto = report::documentText(preview()->documento());
+    EXPECT_TRUE(texto.contains(u("Beatriz Lima"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u("Favorável."))) << texto.toStdString();
+    preview()->parentWidget()->close();
+    settle();
+    principal->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+    settle();
+
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.grava([](const QSqlDatabase& base) {
+        db::exec(base, u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 4 WHERE "
+                         "CodSolCredenciamento = 81"));
+    });
+    aciona("ActionImprime");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u("A solicitação de credenciamento 81 foi alterada por outro usuário "
+                            "depois que esta janela a leu. Nada foi impresso; localize a "
+                            "solicitação novamente para ver como está agora.")});
+    EXPECT_EQ(preview(), nullptr);
 }
 
 // A history row that holds a time of day: the Chamber's diligence takes

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/ensino/outramesa.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/janelafixture.h"
@@ -264,9 +265,7 @@ TEST_F(RecredenciamentoTest, TheChecksRefuseTheSave)
          u("Credenciamento não pode ter prazo maior que 5 anos!")},
         {"30062016", "", "Renovação",
          u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
-        // Half typed, or typed past the slash: the mask is not filled.
-        {"30062016", "05", "Renovação",
-         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        // Typed past the slash: the first place is left blank.
         {"30062016", "/2012", "Renovação",
          u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         {"30062016", "032012", "  ",
@@ -351,6 +350,72 @@ TEST_F(RecredenciamentoTest, AFailedUploadWritesNothing)
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(preview(), nullptr);
+}
+
+// The credentialing a request is filed from is read again inside the save:
+// one another desk ended, changed or filed from since it was chosen is
+// refused whole, and what was typed stays.
+TEST_F(RecredenciamentoTest, AnOriginAnotherDeskChangedMeanwhileIsRefused)
+{
+    const struct
+    {
+        const char* janela;
+        int origem;
+        const char* outra; // the other desk's change
+    } casos[] = {
+        {"alteração", 90,
+         "UPDATE SOLICITACAOCREDENCIAMENTO SET CodTipoVinculoCredenciado = 1 WHERE "
+         "CodSolCredenciamento = 90"},
+        {"renovação", 90,
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :Fim WHERE CodSolCredenciamento = 90"},
+        // Renewed from another desk: the credentialing's own rows stay as they were.
+        {"renovação", 90,
+         "INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, CodOrgao, "
+         "SolCredenciamentoOrigem) VALUES (97, 501, 200, 90)"},
+        {"descredenciamento", 92,
+         "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :Fim WHERE CodSolCredenciamento = 92"},
+    };
+    int pedidos = requests();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outra);
+        const QString janelaDoCaso = u(c.janela);
+        frame::TFormAncestral* aberta = nullptr;
+        if (janelaDoCaso == u("renovação")) {
+            abre(c.origem);
+            aberta = janela;
+            preenche("30062016", "03/2012", "Renovação");
+        } else if (janelaDoCaso == u("alteração")) {
+            aberta = abreAlteracao(c.origem);
+            ASSERT_NE(aberta, nullptr);
+            preenche("31122011", "03/2012", "Encerramento antecipado");
+        } else {
+            aberta = abreDescredenciamento(c.origem, nullptr);
+            ASSERT_NE(aberta, nullptr);
+            digita("EditDataDescredenciamento", "31122013");
+        }
+        anexa();
+        const frame::EstadoForm estado = aberta->Estado();
+        ensinotest::OutraMesa outra(tdb->entry());
+        outra.grava([&c](const QSqlDatabase& base) {
+            db::exec(base, u(c.outra),
+                     u(c.outra).contains(u(":Fim")) ? db::Params{{u("Fim"), quando(2012, 3, 31)}}
+                                                    : db::Params{});
+        });
+        if (u(c.outra).startsWith(u("INSERT")))
+            ++pedidos;
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u("A solicitação de credenciamento %1 foi alterada por outro "
+                                "usuário depois que esta janela a leu. Nada foi gravado; "
+                                "localize a solicitação novamente para ver como está agora.")
+                                  .arg(c.origem)});
+        EXPECT_EQ(aberta->Estado(), estado);
+        EXPECT_EQ(requests(), pedidos);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
+        EXPECT_EQ(preview(), nullptr);
+        aciona("ActionCancelar");
+    }
 }
 
 // A credentialing whose decredentialing waits (11, or 13 in diligence) is
@@ -498,10 +563,11 @@ TEST_F(RecredenciamentoTest, AlterationOffersAndFillsFromTheCurrentRow)
     EXPECT_EQ(requests(), 9);
 }
 
-// A minutes number that does not fill its mask is refused in the
-// alteration window, as the person typed it; the committee's minutes that
-// merely contain it keep their date and subject.
-TEST_F(RecredenciamentoTest, AlterationRefusesAMinutesNumberThatDoesNotFillItsMask)
+// In the alteration window the minutes' number is refused only left blank
+// or with its first place blank ("/2012"); a short one ("05/") is saved
+// whole as minutes of its own, and the committee's minutes that merely
+// contain it keep their date and subject.
+TEST_F(RecredenciamentoTest, AlterationRefusesOnlyAMinutesNumberBeginningBlank)
 {
     credtest::diploma(db, "PG00000001", "05/2009", QDate(2009, 5, 20), 16);
     credtest::diploma(db, "PG00000002", "07/2012", QDate(2012, 2, 1), 16);
@@ -512,10 +578,10 @@ TEST_F(RecredenciamentoTest, AlterationRefusesAMinutesNumberThatDoesNotFillItsMa
     auto* alteracao = abreAlteracao(90);
     ASSERT_NE(alteracao, nullptr);
     anexa();
-    for (const char* ata : {"05", "/2012"}) {
+    for (const char* ata : {"", "/2012"}) {
         SCOPED_TRACE(ata);
         preenche("31122011", ata, "Encerramento antecipado");
-        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u(*ata == '/' ? "/2012" : "05/"));
+        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u(*ata ? "/2012" : "/"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
                   QStringList{u("Campo 'Número da Ata da Comissão' deve ser preenchido! "
@@ -524,20 +590,31 @@ TEST_F(RecredenciamentoTest, AlterationRefusesAMinutesNumberThatDoesNotFillItsMa
         EXPECT_EQ(requests(), 6);
         EXPECT_EQ(atas(), antes);
     }
+    preenche("31122011", "05", "Encerramento antecipado");
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/"));
+    naPesquisa(QVariant(), nullptr, kTituloAlteracao);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(requests(), 7);
+    EXPECT_EQ(atas(), antes + QStringList{u("PG00000003 05/ 01/03/2012")});
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                      "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000003'")),
+              1);
 }
 
-// Minutes stored with a word before their number show as the number and
-// are kept as they are: the new request points at the same instrument.
-TEST_F(RecredenciamentoTest, AlterationKeepsMinutesStoredWithAWordBeforeTheNumber)
+// Minutes read with the credentialing in a shape the mask does not give
+// ("Ata 5/2009" shows as 5/2009), and kept, are saved as stored: the new
+// request points at the same instrument.
+TEST_F(RecredenciamentoTest, AlterationKeepsMinutesReadWithTheCredentialing)
 {
-    credtest::diploma(db, "PG00000001", "Ata 05/2009", QDate(2009, 5, 20), 16);
+    credtest::diploma(db, "PG00000001", "Ata 5/2009", QDate(2009, 5, 20), 16);
     credtest::exec(db, "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, "
                        "AssuntoDiplomaLegal = IdentificacaoDocumento");
     credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET AtoLegalComissaoPG = 'PG00000001' "
                        "WHERE CodSolCredenciamento = 90");
     auto* alteracao = abreAlteracao(90);
     ASSERT_NE(alteracao, nullptr);
-    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/2009"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("5/2009"));
     digita("DBEditFim", "31122011");
     filho<ui::DBMemo>("DBMemoOutrasInformacoes")->insertPlainText(u("Encerramento antecipado"));
     anexa();
@@ -548,7 +625,7 @@ TEST_F(RecredenciamentoTest, AlterationKeepsMinutesStoredWithAWordBeforeTheNumbe
     EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                       "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000001'")),
               1);
-    EXPECT_EQ(credtest::diplomas(db), QStringList{u("PG00000001 Ata 05/2009 20/05/2009")});
+    EXPECT_EQ(credtest::diplomas(db), QStringList{u("PG00000001 Ata 5/2009 20/05/2009")});
 }
 
 // Changing only the end (decredentialing through an alteration) files a
@@ -565,7 +642,7 @@ TEST_F(RecredenciamentoTest, AlterationSavesPrintsAndLeavesTheList)
     auto* alteracao = abreAlteracao(90);
     ASSERT_NE(alteracao, nullptr);
     EXPECT_EQ(filho<QLineEdit>("EditNivel")->text(), u("Mestrado"));
-    preenche("31122011", "042012", "Encerramento antecipado");
+    preenche("31122011", "04/2012", "Encerramento antecipado");
     anexa();
     QStringList depois;
     naPesquisa(QVariant(), &depois, kTituloAlteracao);

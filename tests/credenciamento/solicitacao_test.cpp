@@ -282,12 +282,12 @@ TEST_F(SolicitacaoTest, FilingChecks)
         {"the minutes' number left blank",
          {.ata = ""},
          u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
-        {"the minutes' number half typed",
-         {.ata = "05"},
-         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        // Only its first place left blank refuses a number; a short one is
+        // the minutes' number as typed.
         {"the minutes' year typed past the slash",
          {.ata = "/2009"},
          u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        {"the minutes' number without its year", {.ata = "05"}, {}},
         {"an end before the start",
          {.inicio = "15062012", .fim = "14062012"},
          u("Início deve ser anterior a Fim de Credenciamento! Verifique.")},
@@ -360,6 +360,53 @@ TEST_F(SolicitacaoTest, FilingChecks)
     }
     linhas.sort();
     EXPECT_EQ(linhas, (QStringList{u("- - 1 6 7 504"), u("503 1 - 4 4 -")}));
+    // The short number is minutes of its own, beside the 05/2009 of the others.
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento = "
+                      "'05/'")),
+              1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento = "
+                      "'05/2009'")),
+              1);
+}
+
+// The person search shows its periods' dates as the program writes dates.
+TEST_F(SolicitacaoTest, ThePersonSearchShowsDatesAsDayMonthYear)
+{
+    abre();
+    aciona("ActionNovo");
+    escolhe("BotaoPrograma", "CodOrgao", kLetras);
+    QStringList datas;
+    dialogos->addScript([&datas](QDialog& d) {
+        auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
+        ASSERT_NE(grade, nullptr);
+        auto* busca = d.findChild<QLineEdit*>(u("EditAcha"));
+        for (const char* nome : {"BEA", "CARL", "DAV"}) {
+            busca->selectAll();
+            QTest::keyClick(busca, Qt::Key_Backspace);
+            QTest::keyClicks(busca, u(nome));
+            d.findChild<QPushButton*>(u("btLocaliza"))->click();
+            const QAbstractItemModel* modelo = grade->model();
+            for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+                QStringList celulas;
+                for (int col = 0; col < modelo->columnCount(); ++col) {
+                    const QString titulo = modelo->headerData(col, Qt::Horizontal).toString();
+                    if (titulo == u("Nome") || titulo == u("Início") || titulo == u("Fim"))
+                        celulas << modelo->index(linha, col).data().toString();
+                }
+                datas << celulas.join(u(" | "));
+            }
+        }
+        d.findChild<QPushButton*>(u("btCancelar"))->click();
+    });
+    QTest::mouseClick(filho<QToolButton>("BotaoNome"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogos->pendingScripts(), 0);
+    EXPECT_TRUE(datas.contains(u("Beatriz Lima | 01/01/2000 | ")))
+        << datas.join(u("\n")).toStdString();
+    EXPECT_TRUE(datas.contains(u("Carlos Souza | 01/01/2000 | 01/06/2015")))
+        << datas.join(u("\n")).toStdString();
+    EXPECT_TRUE(datas.contains(u("Davi Rocha | 01/01/2010 | ")))
+        << datas.join(u("\n")).toStdString();
 }
 
 // The bonds offered follow the request's date: the old ones before 2004.
