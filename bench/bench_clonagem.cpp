@@ -99,8 +99,8 @@ void gera(const QSqlDatabase& c)
                              QStringLiteral("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, "
                                             "CodOrgao, CodTipoEvento, DataHoraInicio, "
                                             "DataHoraFim) VALUES"),
-                             QStringLiteral("(2025022, :O, 1, '2025-08-04 00:00:00.000', "
-                                            "'2025-12-12 00:00:00.000')"),
+                             QStringLiteral("(2025022, :O, 1, '2025-08-04', "
+                                            "'2025-12-12')"),
                              eventos);
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO "
@@ -111,11 +111,11 @@ void gera(const QSqlDatabase& c)
                              QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO "
                                             "(CodSolCredenciamento, DataSolicitacao, "
                                             "SitCredenciamento, DataInicio, DataFim) VALUES"),
-                             QStringLiteral("(:S, '2020-01-01 00:00:00.000', 2, "
-                                            "'2020-01-01 00:00:00.000', NULL)"),
+                             QStringLiteral("(:S, '2020-01-01', 2, "
+                                            "'2020-01-01', NULL)"),
                              historicos);
         db::exec(c, QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = "
-                                   "'2030-12-31 00:00:00.000' WHERE CodSolCredenciamento % 2 = 1"));
+                                   "'2030-12-31' WHERE CodSolCredenciamento % 2 = 1"));
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
                                             "NomeAtividadeEnsino, SiglaAtividadeEnsino, "
@@ -152,8 +152,8 @@ void gera(const QSqlDatabase& c)
                                             "DataFim, CargaHorSemTeorica, "
                                             "CargaHorSemPratica) VALUES"),
                              QStringLiteral("(:P, 1, :A, :T, 1, 2025012, "
-                                            "'2025-03-03 00:00:00.000', "
-                                            "'2025-07-11 00:00:00.000', 2, 0)"),
+                                            "'2025-03-03', "
+                                            "'2025-07-11', 2, 0)"),
                              docentes);
         // Each teacher teaches one of the slots.
         bench::insereEmLotes(c,

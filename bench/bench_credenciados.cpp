@@ -40,9 +40,10 @@ constexpr int kBancas = 5000;
 constexpr int kExaminadores = 4;
 constexpr int kRuns = 3;
 
+// The day's first instant as the program writes a date-time.
 QString dia(const QDate& d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"));
+    return db::Dialect::formatDateTime(QDateTime(d, QTime(0, 0)));
 }
 
 // Request i: of unit 100 + 7i mod 40; every 16th of an external person.

@@ -102,9 +102,7 @@ void gera(const QSqlDatabase& c)
                              QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO "
                                             "(CodSolCredenciamento, DataSolicitacao, "
                                             "SitCredenciamento, DataInicio) VALUES"),
-                             QStringLiteral("(:S, '2020-01-01 00:00:00.000', 2, '2020-01-01 "
-                                            "00:00:00.000')"),
-                             historicos);
+                             QStringLiteral("(:S, '2020-01-01', 2, '2020-01-01')"), historicos);
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, "
                                             "NrSeqAlunoCursoPG, CodCurso) VALUES"),
@@ -114,8 +112,7 @@ void gera(const QSqlDatabase& c)
                                             "NrSeqAlunoCursoPG, CodSolCredenciamento, "
                                             "NrSeqOrientacao, DataInicio, CodTipoOrientacao) "
                                             "VALUES"),
-                             QStringLiteral("(:P, 1, :S, 1, '2021-03-01 00:00:00.000', :T)"),
-                             orientacoes);
+                             QStringLiteral("(:P, 1, :S, 1, '2021-03-01', :T)"), orientacoes);
     });
     bench::geraPessoas(c, kOrientadores + kAlunos);
     db::exec(c, QStringLiteral("ANALYZE"));

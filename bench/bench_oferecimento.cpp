@@ -231,8 +231,8 @@ void gera(const QSqlDatabase& c)
                                             "DataFim, CargaHorSemTeorica, "
                                             "CargaHorSemPratica) VALUES"),
                              QStringLiteral("(:Pessoa, 1, :A, :T, 1, 2025022, "
-                                            "'2025-08-04 00:00:00.000', "
-                                            "'2025-12-12 00:00:00.000', 2, 0)"),
+                                            "'2025-08-04', "
+                                            "'2025-12-12', 2, 0)"),
                              docentes);
     });
     db::exec(c, QStringLiteral("ANALYZE"));

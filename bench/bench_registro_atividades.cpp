@@ -60,8 +60,7 @@ void geraAtividades(const QSqlDatabase& c)
             db::exec(c, QStringLiteral("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, "
                                        "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, DataInicio, "
                                        "Titulo) SELECT CodPessoa, NrSeqAlunoCursoPG, ") +
-                            nr + QStringLiteral(", '2024-03-01 00:00:00.000', 'Atividade'") +
-                            doSegundo);
+                            nr + QStringLiteral(", '2024-03-01', 'Atividade'") + doSegundo);
             db::exec(c, QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, "
                                        "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
                                        "NrSeqAcompanhaAtividade, TipoInclusao, IndicadorFechado, "

@@ -43,9 +43,10 @@ constexpr int kBolsasMedidas = 5000;
 constexpr int kUnidadeMedida = 100;
 constexpr int kRuns = 5;
 
+// The day's first instant as the program writes a date-time.
 QString dia(const QDate& d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"));
+    return db::Dialect::formatDateTime(QDateTime(d, QTime(0, 0)));
 }
 
 // The unit of a scholarship: the measured one's first, then two units per
@@ -93,7 +94,7 @@ void gera(const QSqlDatabase& c)
                                             "CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) "
                                             "VALUES"),
                              QStringLiteral("(:F, 'Fomento ' || CAST(:F AS VARCHAR(8)), :A, :G, "
-                                            "'2020-01-01 00:00:00.000')"),
+                                            "'2020-01-01')"),
                              fomentos);
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
@@ -105,7 +106,7 @@ void gera(const QSqlDatabase& c)
                                             "SiglaProgramaBolsa, DataInicio, CodFinalidadeBolsa, "
                                             "CodProgramaFomento) VALUES"),
                              QStringLiteral("(:B, 'Bolsa ' || CAST(:B AS VARCHAR(8)), 'B' || "
-                                            "CAST(:B AS VARCHAR(8)), '2020-01-01 00:00:00.000', "
+                                            "CAST(:B AS VARCHAR(8)), '2020-01-01', "
                                             "NULL, :F)"),
                              programas);
         QList<db::Params> bolsas, ocupacoes, vinculos;

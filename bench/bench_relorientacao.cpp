@@ -40,9 +40,10 @@ constexpr int kPorPrograma = kCredenciamentos / kProgramas;
 constexpr int kUnidadeMedida = 100;
 constexpr int kRuns = 5;
 
+// The day's first instant as the program writes a date-time.
 QString dia(const QDate& d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"));
+    return db::Dialect::formatDateTime(QDateTime(d, QTime(0, 0)));
 }
 
 // The measured program's students first, then the others spread evenly.

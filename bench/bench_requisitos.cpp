@@ -97,7 +97,7 @@ void gera(const QSqlDatabase& c)
         db::exec(c, QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
                                    "CodRequisitoTitulo, NrSeqRequisito, DataInicio, "
                                    "ValorRequisito, PeriodoLetivoInicio) VALUES (2, 3, 1, "
-                                   "'2020-01-01 00:00:00.000', 1, 2020012)"));
+                                   "'2020-01-01', 1, 2020012)"));
 
         // Ten activities: the curriculum's first six (two of them the
         // alternative group), the rest outside it.
@@ -159,7 +159,7 @@ void gera(const QSqlDatabase& c)
             orientacoes << parametros(
                 {{"P", p},
                  {"S", 1 + programa + kProgramas * (p % (kOrientadores / kProgramas))},
-                 {"I", ingresso.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"))}});
+                 {"I", db::Dialect::formatDateTime(QDateTime(ingresso, QTime(0, 0)))}});
             if (curso == kCursoMedido)
                 curriculos << parametros({{"P", p}});
         }

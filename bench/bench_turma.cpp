@@ -175,8 +175,8 @@ void gera(const QSqlDatabase& c)
                                             .arg(p));
                     for (int d = 0; d < kDocentesPorOferecimento; ++d)
                         docentes.linha(
-                            QStringLiteral("%1, 1, %2, '%3', 1, %4, '2025-03-02 00:00:00.000', "
-                                           "'2025-07-10 00:00:00.000', 30, '3', '%5'")
+                            QStringLiteral("%1, 1, %2, '%3', 1, %4, '2025-03-02', "
+                                           "'2025-07-10', 30, '3', '%5'")
                                 .arg(1 + (oferecimento * kDocentesPorOferecimento + d) % kPessoas)
                                 .arg(atividade)
                                 .arg(turma)

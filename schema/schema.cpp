@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/util/paths.h"
 #include "schema/routines.h"
+#include "schema/upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,7 @@ void registerAll()
         return;
     done = true;
     registerServerRoutines();
+    db::setOpenStep(upgradeDatabases);
     db::setSqliteConnectionStatements(
         statements(QStringLiteral("temp_views.sql"), db::Engine::Sqlite));
 }

@@ -65,7 +65,9 @@ private:
 void createDatabases(const db::ServerEntry& entry,
                      const std::function<void(const QSqlDatabase&)>& fill = {});
 
-// The schema version the program expects.
-constexpr int kSchemaVersion = 1;
+// The schema version the program expects. 2: on SQLite a midnight of a
+// date-time column is kept as its bare date (1 kept it with its time; see
+// upgrade.h).
+constexpr int kSchemaVersion = 2;
 
 } // namespace schema

@@ -30,6 +30,12 @@ QStringList& sqliteStatements()
     return list;
 }
 
+OpenStep& openStep()
+{
+    static OpenStep step;
+    return step;
+}
+
 // The connections openConnection made, by name: how to open each again.
 struct Opened
 {
@@ -340,6 +346,11 @@ void setSqliteConnectionStatements(const QStringList& statements)
     sqliteStatements() = statements;
 }
 
+void setOpenStep(OpenStep step)
+{
+    openStep() = std::move(step);
+}
+
 QSqlDatabase openConnection(const ServerEntry& entry, const QString& connectionName,
                             const ConnectionOptions& options)
 {
@@ -347,6 +358,15 @@ QSqlDatabase openConnection(const ServerEntry& entry, const QString& connectionN
     QSqlDatabase db = entry.engine == Engine::Postgres
                           ? openPostgres(entry, connectionName, options)
                           : openSqlite(entry, connectionName, options);
+    if (openStep() && !options.createMissing) {
+        try {
+            openStep()(db, entry);
+        } catch (...) {
+            db = QSqlDatabase();
+            closeConnection(connectionName);
+            throw;
+        }
+    }
     Registry& r = Registry::instance();
     QMutexLocker lock(&r.mutex);
     r.opened.insert(connectionName, Opened{entry, {}});

@@ -75,6 +75,13 @@ private:
 // The schema layer registers them once at start.
 void setSqliteConnectionStatements(const QStringList& statements);
 
+// Work run on every connection openConnection opens to existing databases,
+// once it is prepared: the schema layer's bringing of databases an older
+// program wrote up to date. A DbError it throws refuses the connection (it
+// is closed and the error passed on). The schema layer registers it at start.
+using OpenStep = std::function<void(const QSqlDatabase&, const ServerEntry&)>;
+void setOpenStep(OpenStep step);
+
 // The three SQLite files of a folder.
 QString sqliteMainFile(const QString& folder);
 QString sqliteAdminiFile(const QString& folder);

@@ -5,6 +5,7 @@
 #include "platform/util/dateutils.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace db {
 
@@ -177,37 +178,129 @@ QVariant Dialect::bindValue(const QVariant& value)
 
 namespace {
 
-// "yyyy-MM-dd HH:mm:ss" with optional ".zzz" (or a T between), or the bare
-// date of a midnight, as the engines give a time stamp, read without Qt's
-// general format parser.
-QDateTime isoDateTime(const QString& s)
+bool digitsAt(const char* s, qsizetype from, qsizetype count, int* out)
 {
-    const qsizetype n = s.size();
-    if ((n != 10 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' ||
-        (n > 10 && ((s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')) ||
-        (n == 23 && s[19] != u'.'))
-        return {};
-    const auto number = [&s](qsizetype from, qsizetype count, bool* ok) {
-        int v = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9')
-                *ok = false;
-            v = v * 10 + (c - u'0');
-        }
-        return v;
-    };
-    bool ok = true;
-    const QDate d(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
-    const QTime t = n == 10 ? QTime(0, 0)
-                            : QTime(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok),
-                                    n == 23 ? number(20, 3, &ok) : 0);
-    if (!ok || !d.isValid() || !t.isValid())
-        return {};
-    return QDateTime(d, t);
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *out = v;
+    return true;
+}
+
+// "±hh", "±hhmm", "±hh:mm" or "Z": the offset from UTC in seconds.
+bool zoneOffset(const char* s, qsizetype n, int* seconds)
+{
+    if (n == 1 && (s[0] == 'Z' || s[0] == 'z')) {
+        *seconds = 0;
+        return true;
+    }
+    if (n < 3 || (s[0] != '+' && s[0] != '-'))
+        return false;
+    int h = 0, m = 0;
+    if (!digitsAt(s, 1, 2, &h))
+        return false;
+    if (n == 5 ? !digitsAt(s, 3, 2, &m) : n == 6 ? s[3] != ':' || !digitsAt(s, 4, 2, &m) : n != 3)
+        return false;
+    if (h > 23 || m > 59)
+        return false;
+    *seconds = (s[0] == '-' ? -1 : 1) * (h * 3600 + m * 60);
+    return true;
+}
+
+// The text of a QString, when it is short ASCII, into buf (no allocation).
+qsizetype asciiInto(const QString& text, char* buf, qsizetype size)
+{
+    const QStringView s = QStringView(text).trimmed();
+    if (s.size() > size)
+        return -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c > 0x7f)
+            return -1;
+        buf[i] = static_cast<char>(c);
+    }
+    return s.size();
 }
 
 } // namespace
+
+QDate Dialect::decodeDate(const char* s, qsizetype n)
+{
+    if (n < 10 || s[4] != '-' || s[7] != '-')
+        return {};
+    // The eight digits at once: one test instead of one per character.
+    const auto digit = [s](int i) { return static_cast<unsigned char>(s[i]) - unsigned('0'); };
+    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5),
+                   m1 = digit(6), d0 = digit(8), d1 = digit(9);
+    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
+        return {};
+    const int y = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+    const int m = static_cast<int>(m0 * 10 + m1);
+    const int d = static_cast<int>(d0 * 10 + d1);
+    // The day number straight from the parts (the calendar's checks cost
+    // more than the reading): years 1 to 9999 of the Gregorian calendar.
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1])
+        return {};
+    if (m == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return {};
+    const int a = (14 - m) / 12;
+    const qint64 yy = y + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 -
+                                32045);
+}
+
+QTime Dialect::decodeTime(const char* s, qsizetype n, qsizetype* used)
+{
+    int h, mi, se = 0, ms = 0;
+    if (n < 5 || s[2] != ':' || !digitsAt(s, 0, 2, &h) || !digitsAt(s, 3, 2, &mi))
+        return {};
+    qsizetype i = 5;
+    if (n >= 8 && s[5] == ':') {
+        if (!digitsAt(s, 6, 2, &se))
+            return {};
+        i = 8;
+        if (i < n && s[i] == '.') {
+            int scale = 100;
+            for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
+                ms += (s[i] - '0') * scale; // past milliseconds the digits are dropped
+        }
+    }
+    *used = i;
+    return QTime(h, mi, se, ms);
+}
+
+bool Dialect::decodeInstant(const char* s, qsizetype n, QDate* date, QTime* time)
+{
+    *date = decodeDate(s, n);
+    if (!date->isValid())
+        return false;
+    if (n == 10) {
+        *time = QTime(0, 0);
+        return true;
+    }
+    if (s[10] != ' ' && s[10] != 'T')
+        return false;
+    qsizetype used = 0;
+    *time = decodeTime(s + 11, n - 11, &used);
+    if (!time->isValid())
+        return false;
+    const qsizetype rest = n - 11 - used;
+    if (rest == 0)
+        return true;
+    // A zone: the same instant in local time, as the program keeps them.
+    int offset = 0;
+    if (!zoneOffset(s + n - rest, rest, &offset))
+        return false;
+    const QDateTime local = QDateTime(*date, *time, QTimeZone(offset)).toLocalTime();
+    *date = local.date();
+    *time = local.time();
+    return true;
+}
 
 QDateTime Dialect::toDateTime(const QVariant& value)
 {
@@ -217,29 +310,26 @@ QDateTime Dialect::toDateTime(const QVariant& value)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return QDateTime(value.toDate(), QTime(0, 0));
-    const QString s = value.toString().trimmed();
-    if (const QDateTime dt = isoDateTime(s); dt.isValid())
-        return dt;
-    static const QString formats[] = {
-        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"),     QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-        QStringLiteral("yyyy-MM-dd HH:mm"),        QStringLiteral("yyyy-MM-dd")};
-    for (const QString& f : formats) {
-        const QDateTime dt = QDateTime::fromString(s, f);
-        if (dt.isValid())
-            return dt;
+    char buf[64];
+    qsizetype n = -1;
+    QByteArray bytes;
+    if (value.typeId() == QMetaType::QByteArray) {
+        bytes = value.toByteArray().trimmed();
+        n = bytes.size();
+    } else {
+        n = asciiInto(value.toString(), buf, sizeof buf);
     }
-    return {};
+    QDate date;
+    QTime time;
+    if (n < 0 || !decodeInstant(bytes.isNull() ? buf : bytes.constData(), n, &date, &time))
+        return {};
+    return QDateTime(date, time);
 }
 
 QDate Dialect::toDate(const QVariant& value)
 {
-    // A plain date (SQLite keeps dates as text) needs no date-time parsing.
-    if (value.typeId() == QMetaType::QString && value.toString().size() == 10) {
-        const QDate d = QDate::fromString(value.toString(), Qt::ISODate);
-        if (d.isValid())
-            return d;
-    }
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
     return toDateTime(value).date();
 }
 

@@ -72,8 +72,20 @@ public:
     // yyyy-MM-dd hh:mm:ss.zzz; midnight as yyyy-MM-dd, so that on SQLite a
     // date equals its day's first instant and sorts before the day's others.
     static QString formatDateTime(const QDateTime& dt);
-    // Reads a date-time as either engine hands it over (QDateTime, or text with
-    // a space or a 'T', with or without milliseconds, or a bare date).
+    // The one reader of a stored instant, for every read of the layer: the
+    // text either engine, the program or another program wrote. A date
+    // "yyyy-MM-dd", alone (its midnight) or followed by ' ' or 'T' and
+    // "HH:mm[:ss[.f...]]" with a fraction of any length (past milliseconds
+    // the digits are dropped) and an optional zone ("Z", "+hh", "+hhmm",
+    // "+hh:mm"), which is read as the same instant in local time. False
+    // when the text is none of these.
+    static bool decodeInstant(const char* text, qsizetype size, QDate* date, QTime* time);
+    // "yyyy-MM-dd" at the start of text; invalid when it is not one.
+    static QDate decodeDate(const char* text, qsizetype size);
+    // "HH:mm[:ss[.f...]]" at the start of text; *used is its length.
+    static QTime decodeTime(const char* text, qsizetype size, qsizetype* used);
+    // A date-time as either engine hands it over (QDateTime, QDate, or text
+    // read by decodeInstant); invalid when it is none.
     static QDateTime toDateTime(const QVariant& value);
     static QDate toDate(const QVariant& value);
 

@@ -7,6 +7,7 @@
 #include "platform/db/driverhandle.h"
 #include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
+#include "platform/db/sqltrace.h"
 #include "platform/db/transaction.h"
 #include "platform/db/vectorstate.h"
 
@@ -31,95 +32,11 @@ namespace {
 
 // --- decoding text forms (PostgreSQL's text format, SQLite's TEXT values)
 
-bool digitsAt(const char* s, int from, int count, int* out)
-{
-    int v = 0;
-    for (int i = from; i < from + count; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    *out = v;
-    return true;
-}
-
-QDate isoDate(const char* s, int n)
-{
-    if (n < 10 || s[4] != '-' || s[7] != '-')
-        return {};
-    // The eight digits at once: one test instead of one per character.
-    const auto digit = [s](int i) { return static_cast<unsigned char>(s[i]) - unsigned('0'); };
-    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5),
-                   m1 = digit(6), d0 = digit(8), d1 = digit(9);
-    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
-        return {};
-    const int y = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
-    const int m = static_cast<int>(m0 * 10 + m1);
-    const int d = static_cast<int>(d0 * 10 + d1);
-    // The day number straight from the parts (the calendar's checks cost
-    // more than the reading): years 1 to 9999 of the Gregorian calendar.
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1])
-        return {};
-    if (m == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        return {};
-    const int a = (14 - m) / 12;
-    const qint64 yy = y + 4800 - a;
-    const int mm = m + 12 * a - 3;
-    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 -
-                                32045);
-}
-
-// "HH:mm:ss[.fff...]" from s; the length it took in *used.
-QTime isoTime(const char* s, int n, int* used)
-{
-    int h, mi, se = 0, ms = 0;
-    if (n < 5 || s[2] != ':' || !digitsAt(s, 0, 2, &h) || !digitsAt(s, 3, 2, &mi))
-        return {};
-    int i = 5;
-    if (n >= 8 && s[5] == ':') {
-        if (!digitsAt(s, 6, 2, &se))
-            return {};
-        i = 8;
-        if (i < n && s[i] == '.') {
-            int scale = 100;
-            for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
-                ms += (s[i] - '0') * scale; // past milliseconds the digits are dropped
-        }
-    }
-    *used = i;
-    return QTime(h, mi, se, ms);
-}
-
-// "yyyy-MM-dd[( |T)HH:mm[:ss[.fff]]]" into its date and time.
-bool isoDateTime(const char* s, int n, QDate* date, QTime* time)
-{
-    *date = isoDate(s, n);
-    if (!date->isValid())
-        return false;
-    if (n == 10) {
-        *time = QTime(0, 0);
-        return true;
-    }
-    if (s[10] != ' ' && s[10] != 'T')
-        return false;
-    int used = 0;
-    *time = isoTime(s + 11, n - 11, &used);
-    return time->isValid() && 11 + used == n;
-}
-
-// Anything the fast forms above do not cover (time zones, far dates).
+// Anything the fast forms below do not cover goes through the field's own
+// conversion (whose date-times are read by the same Dialect::decodeInstant).
 QVariant slowDecode(const FieldDef& def, const char* s, int n)
 {
-    const QString text = QString::fromUtf8(s, n);
-    if (def.type == FieldType::DateTime) {
-        QDateTime dt = QDateTime::fromString(
-            QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
-        if (!dt.isValid())
-            dt = Dialect::toDateTime(text);
-        return dt.isValid() ? QVariant(dt.toLocalTime()) : QVariant();
-    }
-    return fieldvalue::toType(def, text);
+    return fieldvalue::toType(def, QString::fromUtf8(s, n));
 }
 
 Decimal decimalValue(const FieldDef& def, const Decimal& d)
@@ -166,7 +83,7 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
                                   s[0] == 'S' || s[0] == 'y'));
         return;
     case FieldType::Date: {
-        const QDate d = n == 10 ? isoDate(s, n) : QDate();
+        const QDate d = n == 10 ? Dialect::decodeDate(s, n) : QDate();
         if (d.isValid()) {
             cell.setDate(d.toJulianDay());
             return;
@@ -176,15 +93,15 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
     case FieldType::DateTime: {
         QDate date;
         QTime time;
-        if (isoDateTime(s, n, &date, &time)) {
+        if (Dialect::decodeInstant(s, n, &date, &time)) {
             cell.setDateTime(date.toJulianDay(), time.msecsSinceStartOfDay());
             return;
         }
         break;
     }
     case FieldType::Time: {
-        int used = 0;
-        const QTime t = isoTime(s, n, &used);
+        qsizetype used = 0;
+        const QTime t = Dialect::decodeTime(s, n, &used);
         if (t.isValid() && used == n) {
             cell.setTime(t.msecsSinceStartOfDay());
             return;
@@ -1164,6 +1081,7 @@ QVariant sqliteVariant(sqlite3_stmt* st, int i)
 bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
                   RowSet* out)
 {
+    const StatementTrace trace(sql, params);
     SqliteComando c;
     if (!c.prepara(database, sql, params))
         return false;
@@ -1191,6 +1109,7 @@ bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVaria
 bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
                    int* changed)
 {
+    const StatementTrace trace(sql, params);
     SqliteComando c;
     if (!c.prepara(database, sql, params))
         return false;
@@ -1203,6 +1122,7 @@ bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVari
 
 RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
 {
+    const StatementTrace trace(sql, params);
     const PgResult result(pgRun(database, sql, params));
     const PGresult* r = result.r;
     const int cols = PQnfields(r);
@@ -1229,6 +1149,7 @@ RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariant
 
 int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
 {
+    const StatementTrace trace(sql, params);
     const PgResult result(pgRun(database, sql, params));
     return QByteArray(PQcmdTuples(result.r)).toInt();
 }
@@ -1237,6 +1158,7 @@ std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QStr
                                         const QVariantMap& params)
 {
     GravaComandos::anota(sql, params);
+    const StatementTrace trace(sql, params);
     return std::make_unique<SqliteReader>(database, sql, params);
 }
 
@@ -1244,6 +1166,7 @@ std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString&
                                     const QVariantMap& params)
 {
     GravaComandos::anota(sql, params);
+    const StatementTrace trace(sql, params);
     return std::make_unique<PgReader>(database, sql, params);
 }
 
@@ -1251,6 +1174,7 @@ std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QS
                                           const QVariantMap& params, int packetRows)
 {
     GravaComandos::anota(sql, params);
+    const StatementTrace trace(sql, params);
     return std::make_unique<PgCursorReader>(database, sql, params, packetRows);
 }
 

@@ -263,50 +263,6 @@ QTime toTime(const QVariant& v)
     return {};
 }
 
-// The text forms the layer writes ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss.zzz"),
-// read without the general parser; anything else goes to Dialect.
-bool digits(const QString& s, int from, int count, int* out)
-{
-    int v = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        v = v * 10 + (c - u'0');
-    }
-    *out = v;
-    return true;
-}
-
-QDate isoDate(const QString& s)
-{
-    int y, m, d;
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') ||
-        !digits(s, 0, 4, &y) || !digits(s, 5, 2, &m) || !digits(s, 8, 2, &d))
-        return {};
-    return QDate(y, m, d);
-}
-
-QDateTime isoDateTime(const QString& s)
-{
-    const QDate date = isoDate(s);
-    if (!date.isValid())
-        return {};
-    if (s.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    int h, mi, se, ms = 0;
-    if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) ||
-        !digits(s, 11, 2, &h) || !digits(s, 14, 2, &mi) || !digits(s, 17, 2, &se))
-        return {};
-    if (s.size() == 23 && s[19] == QLatin1Char('.')) {
-        if (!digits(s, 20, 3, &ms))
-            return {};
-    } else if (s.size() != 19) {
-        return {};
-    }
-    return QDateTime(date, QTime(h, mi, se, ms));
-}
-
 } // namespace
 
 QLocale textLocale()
@@ -409,21 +365,13 @@ QVariant toType(const FieldDef& def, const QVariant& raw)
     case FieldType::Date: {
         if (raw.typeId() == QMetaType::QDate)
             return raw;
-        QDate d;
-        if (raw.typeId() == QMetaType::QString)
-            d = isoDate(raw.toString());
-        if (!d.isValid())
-            d = Dialect::toDate(raw);
+        const QDate d = Dialect::toDate(raw);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::DateTime: {
         if (raw.typeId() == QMetaType::QDateTime)
             return raw;
-        QDateTime dt;
-        if (raw.typeId() == QMetaType::QString)
-            dt = isoDateTime(raw.toString());
-        if (!dt.isValid())
-            dt = Dialect::toDateTime(raw);
+        const QDateTime dt = Dialect::toDateTime(raw);
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     case FieldType::Time: {

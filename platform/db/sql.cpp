@@ -6,6 +6,7 @@
 #include "platform/db/enginereaders.h"
 #include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
+#include "platform/db/sqltrace.h"
 #include "platform/db/transaction.h"
 
 #include <QSqlError>
@@ -23,6 +24,7 @@ QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Param
 {
     reconnectIfLost(database);
     GravaComandos::anota(sql, params);
+    const detail::StatementTrace trace(sql, params);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -174,6 +176,7 @@ void runPrepared(const QSqlDatabase& database, const QString& sql, qsizetype cou
             throw DbError::fromStatement(database, q.lastError(), sql);
         for (qsizetype i = 0; i < count; ++i) {
             bindRow(q, i);
+            const detail::StatementTrace trace(sql, {});
             if (!q.exec())
                 throw DbError::fromStatement(database, q.lastError(), sql);
         }

@@ -5,6 +5,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
 #include "platform/db/gravacomandos.h"
+#include "platform/db/sqltrace.h"
 
 #include <QMutex>
 #include <QSet>
@@ -109,6 +110,7 @@ struct FailureMarks
 
 void execRaw(const QSqlDatabase& database, const QString& sql)
 {
+    const detail::StatementTrace trace(sql, {});
     QSqlQuery q(database);
     if (!q.exec(sql))
         throw DbError::fromStatement(database, q.lastError(), sql);
@@ -170,7 +172,11 @@ void Transaction::commit()
                       cause ? cause->statement() : QString());
     }
     QSqlQuery q(m_db);
-    const bool committed = q.exec(QStringLiteral("COMMIT"));
+    const QString commitSql = QStringLiteral("COMMIT");
+    const bool committed = [&] {
+        const detail::StatementTrace trace(commitSql, {});
+        return q.exec(commitSql);
+    }();
     // Worded while the transaction still counts as the program's.
     const std::optional<DbError> failure =
         committed

@@ -1,7 +1,9 @@
 -- The program's own database "ENSINOPESQUISA". Same conventions as admini.sql.
 
 -- Its one row is written by the schema builder as the last step of a
--- creation: databases without it were not completely created.
+-- creation: databases without it were not completely created. The program
+-- brings an older version up to its own when it opens the databases
+-- (schema/upgrade.h).
 CREATE TABLE VERSAOESQUEMA (
     Versao                       INTEGER NOT NULL PRIMARY KEY
 );

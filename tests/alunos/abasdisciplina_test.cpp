@@ -178,7 +178,7 @@ protected:
                 db,
                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                   "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES (:S, "
-                  "'2019-01-01 00:00:00.000', 2, :I, :F)"),
+                  "'2019-01-01', 2, :I, :F)"),
                 {{QStringLiteral("S"), c.codigo},
                  {QStringLiteral("I"),
                   QDateTime(QDate::fromString(u(c.inicio), Qt::ISODate), QTime(0, 0))},

@@ -57,7 +57,7 @@ protected:
         db::exec(db,
                  u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
                    "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
-                   "(501, :V, :A, '2024-05-02 00:00:00.000', :T)"),
+                   "(501, :V, :A, '2024-05-02', :T)"),
                  p);
         QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade");
         QString valores = QStringLiteral("501, :V, :A");

@@ -57,8 +57,8 @@ protected:
                "(502, 1, 100, '2024-03-01', 1)"));
         exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
                "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
-               "(501, 2, 1, '2024-05-02 00:00:00.000', 'Trabalho'), "
-               "(502, 1, 1, '2024-05-02 00:00:00.000', 'Outro')"));
+               "(501, 2, 1, '2024-05-02', 'Trabalho'), "
+               "(502, 1, 1, '2024-05-02', 'Outro')"));
     }
 
     void banca(int nr, const char* tipo, const char* aprovado = nullptr, int pessoa = 501,

@@ -341,14 +341,14 @@ TEST_F(EfeitosRegistroTest, HomologationEndsAdvisingCredentialingAndScholarship)
     exec(u("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
            "DenominacaoMotivoFimOcupacao) VALUES (1, 'Desligamento do curso')"));
     exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
-           "DataInicio) VALUES (1, 900, '2000-01-01 00:00:00.000')"));
+           "DataInicio) VALUES (1, 900, '2000-01-01')"));
     exec(u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
-           "DataInicio) VALUES (1, 1, '2000-01-01 00:00:00.000')"));
+           "DataInicio) VALUES (1, 1, '2000-01-01')"));
     exec(u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
-           "(11, 1, '2022-03-01 00:00:00.000')"));
+           "(11, 1, '2022-03-01')"));
     exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
            "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
-           "(11, 1, 501, 1, '2022-03-01 00:00:00.000')"));
+           "(11, 1, 501, 1, '2022-03-01')"));
     abreSituacao();
     novoRegistro(16, "20/05/2026");
     salva({Button::Yes});

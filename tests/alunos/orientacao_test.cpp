@@ -90,17 +90,15 @@ protected:
         };
         const QVariant nada;
         const Credenciamento credenciamentos[] = {
-            {1, 601, nada, 10, 4, 1, nada, nada, "2024-05-02 00:00:00.000", nada},
-            {2, 602, nada, 10, 4, 1, nada, nada, "2024-05-03 00:00:00.000", nada},
-            {3, 603, nada, 10, 4, 1, nada, nada, "2020-01-01 00:00:00.000",
-             u("2024-05-01 00:00:00.000")},
-            {4, 604, nada, 20, 4, 1, nada, nada, "2020-01-01 00:00:00.000", nada},
-            {5, 605, nada, 10, 7, nada, nada, 501, "2024-01-01 00:00:00.000", nada},
-            {6, nada, 900, 10, 6, nada, 100, nada, "2024-01-01 00:00:00.000", nada},
-            {7, 607, nada, 10, 4, 2, nada, nada, "2024-01-01 00:00:00.000", nada},
-            {8, 608, nada, 10, 3, nada, nada, nada, "2024-01-01 00:00:00.000", nada},
-            {9, 609, nada, 10, 4, 1, nada, nada, "2020-01-01 00:00:00.000",
-             u("2024-05-02 00:00:00.000")},
+            {1, 601, nada, 10, 4, 1, nada, nada, "2024-05-02", nada},
+            {2, 602, nada, 10, 4, 1, nada, nada, "2024-05-03", nada},
+            {3, 603, nada, 10, 4, 1, nada, nada, "2020-01-01", u("2024-05-01")},
+            {4, 604, nada, 20, 4, 1, nada, nada, "2020-01-01", nada},
+            {5, 605, nada, 10, 7, nada, nada, 501, "2024-01-01", nada},
+            {6, nada, 900, 10, 6, nada, 100, nada, "2024-01-01", nada},
+            {7, 607, nada, 10, 4, 2, nada, nada, "2024-01-01", nada},
+            {8, 608, nada, 10, 3, nada, nada, nada, "2024-01-01", nada},
+            {9, 609, nada, 10, 4, 1, nada, nada, "2020-01-01", u("2024-05-02")},
         };
         for (const Credenciamento& c : credenciamentos) {
             db::exec(db,
@@ -120,7 +118,7 @@ protected:
             db::exec(db,
                      u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                        "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
-                       "(:S, '2019-01-01 00:00:00.000', 2, :I, :F)"),
+                       "(:S, '2019-01-01', 2, :I, :F)"),
                      {{QStringLiteral("S"), c.codigo},
                       {QStringLiteral("I"), u(c.inicio)},
                       {QStringLiteral("F"), c.fim}});
@@ -326,7 +324,7 @@ TEST_F(OrientacaoTest, DefenceBoundsTheAdvisingsEndAndNumbersCountPerCredentiali
     exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
            "(15, 'Defesa')"));
     exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-           "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 15, '2025-03-10 00:00:00.000')"));
+           "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 15, '2025-03-10')"));
     abreOrientacao();
     novaOrientacao("02/05/2024", 1, "Orientação", "11/03/2025");
     aciona("ActionSalvar");
@@ -358,7 +356,7 @@ TEST_F(OrientacaoTest, ChangedCredentialingIsWrittenOverTheOldRowAndDeleteRemove
 {
     exec(u("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
            "NrSeqOrientacao, DataInicio, CodTipoOrientacao) VALUES (501, 1, 1, 1, "
-           "'2024-05-02 00:00:00.000', 1)"));
+           "'2024-05-02', 1)"));
     abreOrientacao();
     EXPECT_EQ(controle("EditOrientador")->text(), u("DOCENTE UM"));
     EXPECT_EQ(barra(), QStringLiteral("11100"));

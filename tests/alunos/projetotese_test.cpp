@@ -53,7 +53,7 @@ protected:
                "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
         exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
                "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
-               "(501, 1, 1, '2022-03-01 00:00:00.000', 'Sonatas')"));
+               "(501, 1, 1, '2022-03-01', 'Sonatas')"));
         exec(u("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                "NrSeqAcompanhaAtividade, CodEtapaProjetoAlunoPG) VALUES (501, 1, 1, 1)"));
     }
@@ -74,7 +74,7 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                             "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, DataDefesa) "
-                            "VALUES (501, 1, 1, 2, 'F', '%1 00:00:00.000')")
+                            "VALUES (501, 1, 1, 2, 'F', '%1')")
                  .arg(QLatin1String(defesa)));
     }
 
@@ -407,11 +407,11 @@ TEST_F(ProjetoTeseTest, NewDefenceRegistrationEndsScholarshipsOnlyAtAHomologatio
     exec(u("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
            "DenominacaoMotivoFimOcupacao) VALUES (1, 'Titulação')"));
     exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
-           "DataInicio) VALUES (1, 10, '2000-01-01 00:00:00.000')"));
+           "DataInicio) VALUES (1, 10, '2000-01-01')"));
     exec(u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
-           "DataInicio) VALUES (1, 1, '2000-01-01 00:00:00.000')"));
+           "DataInicio) VALUES (1, 1, '2000-01-01')"));
     exec(u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
-           "(11, 1, '2021-03-01 00:00:00.000')"));
+           "(11, 1, '2021-03-01')"));
     for (const bool homologada : {false, true}) {
         SCOPED_TRACE(homologada ? "homologated" : "no homologation");
         exec(u("DELETE FROM BANCACURSOPG"));
@@ -419,7 +419,7 @@ TEST_F(ProjetoTeseTest, NewDefenceRegistrationEndsScholarshipsOnlyAtAHomologatio
         exec(u("DELETE FROM BOLSASNOVO.OCUPACAOBOLSA"));
         exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
                "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
-               "(11, 1, 501, 1, '2021-03-01 00:00:00.000')"));
+               "(11, 1, 501, 1, '2021-03-01')"));
         if (homologada) {
             homologacao("2025-06-10");
             registro(1, 16, "2025-06-10");

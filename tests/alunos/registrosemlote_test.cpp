@@ -51,7 +51,7 @@ protected:
                "2025)"));
         exec(u("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
                "SiglaTurmaEdicao, DataInicio, DataFim) VALUES (300, 1, 'A', 'T1', "
-               "'2025-03-01 00:00:00.000', '2025-12-20 00:00:00.000')"));
+               "'2025-03-01', '2025-12-20')"));
         exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
                "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
                "(5, 'Desligamento', 'DESLIGADO', 'S'), (6, 'Afastamento', 'AFASTADO', NULL), "

@@ -21,28 +21,26 @@ protected:
         for (int f : {1, 2})
             run(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                                "CodOrgaoGestor, DataInicio) VALUES (%1, %2, "
-                               "'2000-01-01 00:00:00.000')")
+                               "'2000-01-01')")
                     .arg(f)
                     .arg(f * 10));
         for (int p : {1, 2})
             run(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                                "CodProgramaFomento, DataInicio) VALUES (%1, %1, "
-                               "'2000-01-01 00:00:00.000')")
+                               "'2000-01-01')")
                     .arg(p));
         // Scholarships: 11 (own, open), 12 (own, ends before), 21 (elsewhere, open).
         const char* bolsa = "INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
-                            "DataInicio, DataFim) VALUES (%1, %2, '2020-01-01 00:00:00.000', %3)";
+                            "DataInicio, DataFim) VALUES (%1, %2, '2020-01-01', %3)";
         run(QString::fromLatin1(bolsa).arg(11).arg(1).arg(QStringLiteral("NULL")));
-        run(QString::fromLatin1(bolsa).arg(12).arg(1).arg(
-            QStringLiteral("'2023-01-31 00:00:00.000'")));
+        run(QString::fromLatin1(bolsa).arg(12).arg(1).arg(QStringLiteral("'2023-01-31'")));
         run(QString::fromLatin1(bolsa).arg(21).arg(2).arg(QStringLiteral("NULL")));
         const char* ocupacao = "INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
                                "NrSeqOcupacaoBolsa, CodPessoaBolsista, NrSeqAlunoCursoPG, "
                                "DataInicio, DataFim) VALUES (%1, 1, %2, 1, "
-                               "'2020-01-01 00:00:00.000', %3)";
+                               "'2020-01-01', %3)";
         run(QString::fromLatin1(ocupacao).arg(11).arg(100).arg(QStringLiteral("NULL")));
-        run(QString::fromLatin1(ocupacao).arg(12).arg(100).arg(
-            QStringLiteral("'2023-01-31 00:00:00.000'")));
+        run(QString::fromLatin1(ocupacao).arg(12).arg(100).arg(QStringLiteral("'2023-01-31'")));
         run(QString::fromLatin1(ocupacao).arg(21).arg(100).arg(QStringLiteral("NULL")));
         // Another student's occupation stays untouched.
         run(QString::fromLatin1(ocupacao)

@@ -1,5 +1,6 @@
 #include "bolsas/dadosbolsas.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
@@ -20,9 +21,11 @@ namespace {
 
 const QDate kHoje(2026, 6, 15);
 
+// The day's first instant as an SQL literal, as the program writes it.
 QString dia(const QDate& d)
 {
-    return d.toString(QStringLiteral("''yyyy-MM-dd 00:00:00.000''"));
+    return QLatin1Char('\'') + db::Dialect::formatDateTime(QDateTime(d, QTime(0, 0))) +
+           QLatin1Char('\'');
 }
 
 // Searches run as a person runs them, on a fixed today, every box recorded.

@@ -37,11 +37,11 @@ protected:
             "INSERT INTO BOLSASNOVO.MODALIDADEBOLSA (CodModalidadeBolsa, "
             "DenominacaoModalidadeBolsa) VALUES (2, 'Mestrado')",
             "INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
-            "DataInicio) VALUES (1, 200, '2020-01-01 00:00:00.000')",
+            "DataInicio) VALUES (1, 200, '2020-01-01')",
             "INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, NomeProgramaBolsa, "
             "CodModalidadeBolsa, CodProgramaFomento, DataInicio) VALUES (10, 'Bolsa de "
-            "Mestrado', 2, 1, '2020-01-01 00:00:00.000'), (20, 'Bolsa de Apoio', NULL, 1, "
-            "'2020-01-01 00:00:00.000')",
+            "Mestrado', 2, 1, '2020-01-01'), (20, 'Bolsa de Apoio', NULL, 1, "
+            "'2020-01-01')",
             "INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, CodOrgaoResponsavel) "
             "VALUES (101, 10, 200), (201, 20, 200)",
             "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, TipoVinculoPessoa) "
@@ -52,8 +52,8 @@ protected:
             // Ended yesterday, as a master's student; running, without a course.
             "INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
             "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim) VALUES "
-            "(101, 1, 601, 1, 200, '2024-03-01 00:00:00.000', '2026-06-14 00:00:00.000'), "
-            "(201, 1, 601, NULL, 200, '2026-06-01 00:00:00.000', NULL)",
+            "(101, 1, 601, 1, 200, '2024-03-01', '2026-06-14'), "
+            "(201, 1, 601, NULL, 200, '2026-06-01', NULL)",
         };
         for (const char* s : sql)
             db::exec(db, QString::fromUtf8(s));

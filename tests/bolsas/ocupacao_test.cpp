@@ -100,38 +100,38 @@ protected:
         const char* sql[] = {
             "INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, NomeProgramaFomento, "
             "CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) VALUES (1, 'Fomento PPG', 200, 200, "
-            "'2020-01-01 00:00:00.000'), (2, 'Fomento Departamental', 300, 300, "
-            "'2020-01-01 00:00:00.000'), (3, 'Fomento Biblioteca', 400, 400, "
-            "'2020-01-01 00:00:00.000')",
+            "'2020-01-01'), (2, 'Fomento Departamental', 300, 300, "
+            "'2020-01-01'), (3, 'Fomento Biblioteca', 400, 400, "
+            "'2020-01-01')",
             "INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, cd_sistema) VALUES "
             "(1, 'trelmosis'), (2, 'trelmosis'), (3, 'bibliosis')",
             "INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, NomeProgramaBolsa, "
             "CargaHorariaSemanal, IndicadorVoluntario, CodProgramaFomento, DataInicio) VALUES "
-            "(10, 'Bolsa do PPG em Física', 20, 'N', 1, '2020-01-01 00:00:00.000'), "
-            "(20, 'Bolsa Departamental', 12, 'N', 2, '2020-01-01 00:00:00.000'), "
-            "(30, 'Bolsa da Biblioteca', 20, 'N', 3, '2020-01-01 00:00:00.000')",
+            "(10, 'Bolsa do PPG em Física', 20, 'N', 1, '2020-01-01'), "
+            "(20, 'Bolsa Departamental', 12, 'N', 2, '2020-01-01'), "
+            "(30, 'Bolsa da Biblioteca', 20, 'N', 3, '2020-01-01')",
             "INSERT INTO BOLSASNOVO.VALORBOLSA (CodValorBolsa, CodProgramaBolsa, ValorBolsa, "
-            "DataInicio) VALUES (1, 20, 1500.00, '2020-01-01 00:00:00.000')",
+            "DataInicio) VALUES (1, 20, 1500.00, '2020-01-01')",
             "INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio, DataFim, "
             "CodOrgaoResponsavel) VALUES "
-            "(7, 20, '2025-03-01 00:00:00.000', '2027-02-28 00:00:00.000', 300), "
-            "(8, 20, '2026-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 300), "
-            "(9, 30, '2024-01-01 00:00:00.000', NULL, 400), "
-            "(11, 20, '2025-01-01 00:00:00.000', NULL, 300), "
-            "(12, 20, '2025-01-01 00:00:00.000', NULL, 300), "
-            "(17, 10, '2025-01-01 00:00:00.000', NULL, 200)",
+            "(7, 20, '2025-03-01', '2027-02-28', 300), "
+            "(8, 20, '2026-01-01', '2026-12-31', 300), "
+            "(9, 30, '2024-01-01', NULL, 400), "
+            "(11, 20, '2025-01-01', NULL, 300), "
+            "(12, 20, '2025-01-01', NULL, 300), "
+            "(17, 10, '2025-01-01', NULL, 200)",
             "INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
             "DenominacaoMotivoFimOcupacao) VALUES (1, 'Desligamento do curso'), (2, 'Conclusão')",
             "INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
             "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim, "
             "CargaHorariaSemanal) VALUES "
-            "(7, 1, 602, 1, 300, '2025-03-01 00:00:00.000', '2025-08-31 00:00:00.000', 12), "
-            "(9, 1, 605, 1, 400, '2024-01-01 00:00:00.000', NULL, 20), "
-            "(11, 1, 608, 1, 300, '2025-08-01 00:00:00.000', NULL, 12), "
-            "(17, 1, 601, 1, 200, '2025-01-01 00:00:00.000', NULL, 20)",
+            "(7, 1, 602, 1, 300, '2025-03-01', '2025-08-31', 12), "
+            "(9, 1, 605, 1, 400, '2024-01-01', NULL, 20), "
+            "(11, 1, 608, 1, 300, '2025-08-01', NULL, 12), "
+            "(17, 1, 601, 1, 200, '2025-01-01', NULL, 20)",
             "INSERT INTO BOLSASNOVO.FREQUENCIABOLSISTA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-            "NrSeqFrequencia, DataInicio, DataFim) VALUES (17, 1, 1, '2025-06-01 00:00:00.000', "
-            "'2025-06-30 00:00:00.000')",
+            "NrSeqFrequencia, DataInicio, DataFim) VALUES (17, 1, 1, '2025-06-01', "
+            "'2025-06-30')",
             "INSERT INTO BOLSASNOVO.PAGAMENTOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
             "NrSeqPagamento, ValorPago) VALUES (7, 1, 1, 1500.00)",
         };
@@ -453,7 +453,7 @@ TEST_F(OcupacaoTest, AnOccupationSavedMeanwhileByAnotherDeskIsRefused)
             feito = true;
             db::exec(outraMesa, u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
                                   "NrSeqOcupacaoBolsa, CodPessoaBolsista, DataInicio) "
-                                  "VALUES (7, 2, 603, '2025-09-01 00:00:00.000')"));
+                                  "VALUES (7, 2, 603, '2025-09-01')"));
         }
         return db::RowSet(QStringList{u("DataFim")}, {});
         (void)c;
@@ -543,7 +543,7 @@ TEST_F(OcupacaoTest, ChangedDatesMayNotRunIntoAnotherOccupation)
 {
     exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
            "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim, "
-           "CargaHorariaSemanal) VALUES (7, 2, 607, 1, 300, '2025-09-01 00:00:00.000', NULL, 12)"));
+           "CargaHorariaSemanal) VALUES (7, 2, 607, 1, 300, '2025-09-01', NULL, 12)"));
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
     const struct

@@ -21,8 +21,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                                     "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
-                                    "DataInicio) VALUES (:C, :N, 10, :G, '2020-01-01 "
-                                    "00:00:00.000')"),
+                                    "DataInicio) VALUES (:C, :N, 10, :G, '2020-01-01')"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), QStringLiteral("Fomento %1").arg(codigo)},
                       {QStringLiteral("G"), gestor}});
@@ -36,16 +35,16 @@ protected:
     // A running program of funding program 12.
     void programa(int codigo, const char* nome, const char* folha, const char* voluntario)
     {
-        db::exec(db,
-                 QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
-                                "NomeProgramaBolsa, NrMesesDuracaoMaxima, CargaHorariaSemanal, "
-                                "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
-                                "CodProgramaFomento) VALUES (:C, :N, 24, 40, '2024-01-01 "
-                                "00:00:00.000', :F, :V, 12)"),
-                 {{QStringLiteral("C"), codigo},
-                  {QStringLiteral("N"), QString::fromUtf8(nome)},
-                  {QStringLiteral("F"), QString::fromLatin1(folha)},
-                  {QStringLiteral("V"), QString::fromLatin1(voluntario)}});
+        db::exec(
+            db,
+            QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
+                           "NomeProgramaBolsa, NrMesesDuracaoMaxima, CargaHorariaSemanal, "
+                           "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
+                           "CodProgramaFomento) VALUES (:C, :N, 24, 40, '2024-01-01', :F, :V, 12)"),
+            {{QStringLiteral("C"), codigo},
+             {QStringLiteral("N"), QString::fromUtf8(nome)},
+             {QStringLiteral("F"), QString::fromLatin1(folha)},
+             {QStringLiteral("V"), QString::fromLatin1(voluntario)}});
     }
 
     TFormBolsasProgramaBolsa* abre()
@@ -251,7 +250,7 @@ TEST_F(ProgramaBolsaTest, ANewValueClosesThePreviousOneInItsOwnSave)
     programa(31, "Bolsa Institucional de Letras", "S", "N");
     exec(QStringLiteral("INSERT INTO BOLSASNOVO.VALORBOLSA (CodValorBolsa, CodProgramaBolsa, "
                         "ValorBolsa, DataInicio, DataFim, Moeda) VALUES (7, 31, 2000, "
-                        "'2024-08-01 00:00:00.000', '2025-07-31 00:00:00.000', 'Real')"));
+                        "'2024-08-01', '2025-07-31', 'Real')"));
     TFormBolsasProgramaBolsa* j = abre();
     ASSERT_NE(j, nullptr);
     ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 31));

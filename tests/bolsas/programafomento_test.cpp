@@ -29,7 +29,7 @@ protected:
                  {{QStringLiteral("C"), codigo},
                   {QStringLiteral("N"), QString::fromUtf8(nome)},
                   {QStringLiteral("G"), gestor},
-                  {QStringLiteral("D"), QStringLiteral("2024-01-01 00:00:00.000")}});
+                  {QStringLiteral("D"), QStringLiteral("2024-01-01")}});
         db::exec(db,
                  QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
                                 "(CodProgramaFomento, cd_sistema) VALUES (:C, 'trelmosis')"),
@@ -168,7 +168,7 @@ TEST_F(ProgramaFomentoTest, DeletionTakesTheRegistrationAndSparesProgramsInUse)
     fomento(20, "Programa Sem Uso Algum", 200);
     exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                         "NomeProgramaBolsa, CodProgramaFomento, DataInicio) VALUES (1, "
-                        "'Bolsa de Letras', 12, '2024-01-01 00:00:00.000')"));
+                        "'Bolsa de Letras', 12, '2024-01-01')"));
     TFormBolsasProgramaFomento* j = abre();
     ASSERT_NE(j, nullptr);
     const auto exclui = [&](int codigo) {

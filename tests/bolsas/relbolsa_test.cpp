@@ -39,8 +39,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                                     "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
-                                    "DataInicio) VALUES (:F, :N, :FI, :G, '2020-01-01 "
-                                    "00:00:00.000')"),
+                                    "DataInicio) VALUES (:F, :N, :FI, :G, '2020-01-01')"),
                      {{QStringLiteral("F"), fomento},
                       {QStringLiteral("N"), QString::fromLatin1(nome)},
                       {QStringLiteral("FI"), financiador},
@@ -55,7 +54,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                                     "NomeProgramaBolsa, DataInicio, CodProgramaFomento) VALUES "
-                                    "(:P, :N, '2020-01-01 00:00:00.000', :F)"),
+                                    "(:P, :N, '2020-01-01', :F)"),
                      {{QStringLiteral("P"), programa},
                       {QStringLiteral("N"), QString::fromLatin1(nome)},
                       {QStringLiteral("F"), fomento}});
@@ -65,7 +64,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
                                     "DataInicio, CodOrgaoResponsavel) VALUES (:B, :P, "
-                                    "'2023-01-01 00:00:00.000', :O)"),
+                                    "'2023-01-01', :O)"),
                      {{QStringLiteral("B"), b[0]},
                       {QStringLiteral("P"), b[1]},
                       {QStringLiteral("O"), b[2]}});
@@ -74,15 +73,15 @@ protected:
             int bolsa, seq;
             const char* fim;
         } ocupacoes[] = {{1, 1, nullptr},
-                         {1, 2, "2024-12-31 00:00:00.000"},
+                         {1, 2, "2024-12-31"},
                          {4, 1, nullptr},
-                         {5, 1, "2024-01-31 00:00:00.000"},
-                         {7, 1, "2023-12-31 00:00:00.000"}};
+                         {5, 1, "2024-01-31"},
+                         {7, 1, "2023-12-31"}};
         for (const auto& o : ocupacoes)
             db::exec(db,
                      QStringLiteral("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
                                     "NrSeqOcupacaoBolsa, DataInicio, DataFim) VALUES (:B, :S, "
-                                    "'2023-01-01 00:00:00.000', :F)"),
+                                    "'2023-01-01', :F)"),
                      {{QStringLiteral("B"), o.bolsa},
                       {QStringLiteral("S"), o.seq},
                       {QStringLiteral("F"), o.fim ? QVariant(QString::fromLatin1(o.fim))
@@ -192,12 +191,10 @@ protected:
         exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (9, "
                             "'Pedro Responsável')"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, "
-                            "DataInicio, CodPessoaResponsavel) VALUES (8, 21, '2023-01-01 "
-                            "00:00:00.000', 9)"));
+                            "DataInicio, CodPessoaResponsavel) VALUES (8, 21, '2023-01-01', 9)"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
-                            "DataInicio) VALUES (30, 'Fomento H', 110, 400, '2020-01-01 "
-                            "00:00:00.000')"));
+                            "DataInicio) VALUES (30, 'Fomento H', 110, 400, '2020-01-01')"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
                             "cd_sistema) VALUES (30, 'trelmosis')"));
         exec(QStringLiteral("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
@@ -274,7 +271,7 @@ TEST_F(ConferenciaValoresTest, TheChosenFundingProgramKeepsItsRowsAndItsLogo)
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há dados para consulta!")});
     // A period keeps the scholarships that overlap it.
     filho<QAbstractButton>(j, "BitBtn3")->click();
-    exec(QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = '2023-06-30 00:00:00.000' WHERE "
+    exec(QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = '2023-06-30' WHERE "
                         "CodOrgaoResponsavel <> 400"));
     filho<QLineEdit>(j, "DateEdit1")->setText(QStringLiteral("01/07/2023"));
     filho<QLineEdit>(j, "DateEdit2")->setText(QStringLiteral("31/12/2023"));

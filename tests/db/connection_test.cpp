@@ -2,6 +2,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "schema/schema.h"
 #include "tests/support/testdatabase.h"
 
 #include <QDir>
@@ -19,7 +20,8 @@ class ConnectionTest : public DatabaseTest
 
 TEST_F(ConnectionTest, SeesTheThreeDatabases)
 {
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(), 1);
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(),
+              schema::kSchemaVersion);
     EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA")).toInt(), 0);
     // A second connection sees the same databases.
     const QSqlDatabase other = tdb->openConnection(QStringLiteral("b"));

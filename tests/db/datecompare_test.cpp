@@ -164,4 +164,44 @@ TEST_F(DateCompareTest, AMidnightSavedThroughADataSetReadsBackAndCompares)
               QStringLiteral("Carla Dias"));
 }
 
+// Date-times another program wrote, in forms the program does not write: the
+// first read and the stored-row check of a save read them alike, so a save
+// that writes the column back goes through.
+TEST_F(DateCompareTest, AnInstantAnotherProgramWroteReadsAndSavesBack)
+{
+    const QDate dia(2024, 3, 10);
+    const struct
+    {
+        const char* stored;
+        QTime read; // invalid: not checked (a zone's local time depends on the machine)
+    } cases[] = {
+        {"2024-03-10 08:00:00.1", QTime(8, 0, 0, 100)},
+        {"2024-03-10 08:00:00.12", QTime(8, 0, 0, 120)},
+        {"2024-03-10 08:00:00.123456", QTime(8, 0, 0, 123)},
+        {"2024-03-10T08:00:00.125", QTime(8, 0, 0, 125)},
+        {"2024-03-10 08:00:00", QTime(8, 0)},
+        {"2024-03-10 08:00", QTime(8, 0)},
+        {"2024-03-10T08:00:00.125Z", QTime()},
+        {"2024-03-10 08:00:00+02:00", QTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec("UPDATE T_ITEM SET Momento = :M, Nome = 'Carla' WHERE Cod = 3",
+             {{"M", QString::fromLatin1(c.stored)}});
+        auto ds = itemDataSet("WHERE Cod = 3");
+        ds->open();
+        const QDateTime lido = ds->field(QStringLiteral("Momento")).asDateTime();
+        ASSERT_TRUE(lido.isValid());
+        if (c.read.isValid()) {
+            EXPECT_EQ(lido, QDateTime(dia, c.read));
+        }
+        ds->edit();
+        ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("Carla Dias"));
+        ds->post();
+        EXPECT_NO_THROW(db::saveUpdates(db, {ds.get()}));
+        EXPECT_EQ(value("SELECT Nome FROM T_ITEM WHERE Cod = 3").toString(),
+                  QStringLiteral("Carla Dias"));
+    }
+}
+
 } // namespace

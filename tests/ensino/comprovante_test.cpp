@@ -59,7 +59,7 @@ protected:
         }
         exec("INSERT INTO TIPORELACAO (TipoRelacao, IndicadorOcupaVaga) VALUES (6, 'S'), (2, 'S')");
         exec("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-             "DataHoraInicio, DataHoraFim) VALUES (2009022, 200, 1, '2009-08-03 00:00:00', "
+             "DataHoraInicio, DataHoraFim) VALUES (2009022, 200, 1, '2009-08-03', "
              "'2009-12-11 23:59:00')");
         frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 700, {}});
     }
@@ -104,7 +104,7 @@ TEST_F(ComprovanteTest, ACourseStudentsReceiptMatchesItsGolden)
     matricula(502);
     exec("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
          "NrSeqTurma, PeriodoLetivoValidade, DataInicio, DataFim) VALUES (4321, 1, 501, 'A', 1, "
-         "2009022, '2009-08-03 00:00:00', '2009-12-11 00:00:00')");
+         "2009022, '2009-08-03', '2009-12-11')");
     exec("INSERT INTO DIASEMANA (DiaSemana, DenominacaoDiaSemana) VALUES ('2', 'Segunda-feira')");
     exec("INSERT INTO ADMINI.ESPACOFISICO (CodEspacoFisico, DenominacaoEspacoFisico) VALUES (7, "
          "'Sala 101')");

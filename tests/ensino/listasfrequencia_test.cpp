@@ -86,14 +86,14 @@ protected:
             db::exec(db,
                      u("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
                        "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (:D, 1, "
-                       ":A, 'A', 1, 2009022, '2009-08-03 00:00:00.000')"),
+                       ":A, 'A', 1, 2009022, '2009-08-03')"),
                      {{u("D"), docente}, {u("A"), atividade}});
         exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
                "(7, 'Fábio Nunes')"));
         exec(u("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
                "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, "
-               "DataFim) VALUES (502, 'A', 1, 2009022, 1, 7, '2009-09-01 00:00:00.000', "
-               "'2009-09-03 00:00:00.000')"));
+               "DataFim) VALUES (502, 'A', 1, 2009022, 1, 7, '2009-09-01', "
+               "'2009-09-03')"));
         matricula(db, {.pessoa = 1001, .atividade = 501, .periodo = kPeriodoListas});
         matricula(db, {.pessoa = 1002, .atividade = 501, .periodo = kPeriodoListas, .especial = 1});
         matricula(db, {.pessoa = 1003, .atividade = 501, .periodo = kPeriodoListas, .tipo = 2});

@@ -239,7 +239,7 @@ TEST_F(OferecimentoTest, AWarningIsConfirmedBeforeTheMark)
     exec(u("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
            "NrSeqTurma, PeriodoLetivoValidade, DataInicio, DataFim, CargaHorSemTeorica, "
            "CargaHorSemPratica, MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, "
-           "2005012, '2005-03-01 00:00:00', '2005-07-01 00:00:00', 30, 0, 9001, 1)"));
+           "2005012, '2005-03-01', '2005-07-01', 30, 0, 9001, 1)"));
     TFormOferecimentoTurmas2* j = lista();
     novasMensagens();
     messages->answer(QMessageBox::No);

@@ -61,7 +61,7 @@ TEST_F(RegistroTurmaTest, KeysArePerClassStartPeriodPersonAndOffering)
     EXPECT_EQ(ensino::ProximoNrSeqDocente(db, o, 77), 1);
     exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (77, 1, "
-                        "10, 'A', 1, 2005012, '2005-03-01 00:00:00.000')"));
+                        "10, 'A', 1, 2005012, '2005-03-01')"));
     EXPECT_EQ(ensino::ProximoNrSeqDocente(db, o, 77), 2);
     EXPECT_EQ(ensino::ProximoNrSeqDocente(db, o, 78), 1);
 }

@@ -40,7 +40,7 @@ protected:
         exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
                             "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
                             "DataInicio) VALUES (9, 1, 10, 'A', 1, 2024012, "
-                            "'2024-03-01 00:00:00.000')"));
+                            "'2024-03-01')"));
         exec(QStringLiteral("UPDATE HISTORICOTURMA SET Observacao = 'Aulas no laboratório' "
                             "WHERE CodAtividadeEnsino = 10"));
         exec(QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos de óptica' "
@@ -188,7 +188,7 @@ TEST_F(RelAtividadesTest, OfferedActivitiesReadTeachersAndTimetablesOnceForAllCl
     testsupport::GoldenClock relogio;
     exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (9, 1, "
-                        "12, 'B', 1, 2024012, '2024-03-01 00:00:00.000')"));
+                        "12, 'B', 1, 2024012, '2024-03-01')"));
     db::GravaComandos gravador;
     TRelAtividadesOferecidas rel(db);
     ASSERT_TRUE(rel.Configura(oferecidas()));

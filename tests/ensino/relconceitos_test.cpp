@@ -33,7 +33,7 @@ protected:
         exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
                             "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
                             "DataInicio) VALUES (9, 1, 10, 'A', 1, 2024012, "
-                            "'2024-03-01 00:00:00.000')"));
+                            "'2024-03-01')"));
     }
 
     // What the report prints, page by page.

@@ -35,7 +35,7 @@ protected:
                  QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
                                 "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
                                 "DataInicio, CargaHorSemTeorica, CargaHorSemPratica) VALUES (:P, "
-                                ":N, :A, 'A', 1, :L, '2006-03-06 00:00:00.000', "
+                                ":N, :A, 'A', 1, :L, '2006-03-06', "
                                 "CAST(:T AS NUMERIC(7,3)), CAST(:R AS NUMERIC(7,3)))"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("N"), seq},

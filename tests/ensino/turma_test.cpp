@@ -325,7 +325,7 @@ TEST_F(TurmaTest, AnOfferingIsDeletedOnlyWithoutTeachersEnrolmentsOrAClosing)
     oferecimento(db, 10, 2006012, "A", 1, "S");
     exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (77, 1, "
-                        "10, 'A', 1, 2005012, '2005-03-01 00:00:00.000')"));
+                        "10, 'A', 1, 2005012, '2005-03-01')"));
     matricula(db, {.pessoa = 1, .atividade = 10, .periodo = 2005012});
     abre("A", TFormTurma::AbaOferecimento);
     janela->PosicionaOferecimento(2005012);

@@ -23,7 +23,7 @@ void credenciamento(const QSqlDatabase& db, int codigo, qlonglong pessoa, const 
         db,
         QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                        "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
-                       "(:C, '2004-01-01 00:00:00.000', 2, :I, :F)"),
+                       "(:C, '2004-01-01', 2, :I, :F)"),
         {{QStringLiteral("C"), codigo},
          {QStringLiteral("I"),
           QDateTime(QDate::fromString(QLatin1String(inicio), Qt::ISODate), QTime(0, 0))},

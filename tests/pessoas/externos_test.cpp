@@ -210,8 +210,8 @@ TEST_F(ExternosTest, APersonStillNamedByASpeakerOrARegistrationIsNotDeleted)
         {"OTÁVIO LEME",
          "INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
          "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, DataFim) "
-         "VALUES (501, 'A', 1, 2026011, 1, :E, '2026-03-02 00:00:00.000', "
-         "'2026-03-06 00:00:00.000')"},
+         "VALUES (501, 'A', 1, 2026011, 1, :E, '2026-03-02', "
+         "'2026-03-06')"},
         {"SÍLVIA TAVARES",
          "INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
          "CodRegistroAluno, DataInicio, CodExaminadorExterno) VALUES (900, 1, 1, 9, "

@@ -103,8 +103,8 @@ inline void insere(const QSqlDatabase& db)
     exec("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
          "CodAtividadeExtra, NrSeqAlunoCursoPGOrigem) VALUES (502, 1, 4, 1, 1)");
     exec("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-         "NrSeqAcompanhaAtividade, DataInicio) VALUES (502, 1, 1, '2024-03-01 00:00:00.000'), "
-         "(502, 1, 2, '2024-03-10 00:00:00.000')");
+         "NrSeqAcompanhaAtividade, DataInicio) VALUES (502, 1, 1, '2024-03-01'), "
+         "(502, 1, 2, '2024-03-10')");
     exec("INSERT INTO ESTAGIODOCENCIA (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
          "PeriodoLetivoValidade, Conceito, NrCreditos) VALUES (502, 1, 1, 2024012, 'B', 1)");
     exec("INSERT INTO TRABALHOINDIVIDUALPG (CodPessoa, NrSeqAlunoCursoPG, "

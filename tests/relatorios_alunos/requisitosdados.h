@@ -111,7 +111,7 @@ public:
                  QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
                                 "CodRequisitoTitulo, NrSeqRequisito, DataInicio, ValorRequisito, "
                                 "PeriodoLetivoInicio, PeriodoLetivoFim) VALUES (1, :T, :S, "
-                                "'2023-08-01 00:00:00.000', :V, :I, :F)"),
+                                "'2023-08-01', :V, :I, :F)"),
                  {{QStringLiteral("T"), tipo},
                   {QStringLiteral("S"), seq},
                   {QStringLiteral("V"), valor},

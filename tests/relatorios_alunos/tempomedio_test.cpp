@@ -143,9 +143,9 @@ TEST_F(TempoMedioTest, GroupAveragesCountEachStudentOnce)
     aluno(601, "Ana Souza", 1, 20, "2023-05-10");
     aluno(602, "Carla Dias", 1, 20, "2023-04-01");
     aluno(603, "Zeca Lima", 1, 20, "2023-05-20");
-    orientacao(601, 1, 901, 1, "2023-05-10 00:00:00.000");
-    orientacao(603, 1, 901, 1, "2023-05-20 00:00:00.000");
-    orientacao(603, 1, 902, 2, "2023-06-01 00:00:00.000");
+    orientacao(601, 1, 901, 1, "2023-05-10");
+    orientacao(603, 1, 901, 1, "2023-05-20");
+    orientacao(603, 1, 902, 2, "2023-06-01");
     QWidget* j = abreCurso(20);
     const std::optional<report::Document> doc = visualiza(j);
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
@@ -200,7 +200,7 @@ TEST_F(TempoMedioTest, DefendedStudentNeedsAnAdvisorOnTheDefenceDay)
 {
     aluno(604, "Daniel Rocha", 1, 22, "2021-01-10");
     registro(604, 1, 15, "2023-04-05");
-    orientacao(604, 1, 901, 1, "2021-01-10 00:00:00.000", "2023-04-04 00:00:00.000");
+    orientacao(604, 1, 901, 1, "2021-01-10", "2023-04-04");
     QWidget* j = abreCurso(22);
     EXPECT_FALSE(visualiza(j));
     EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para esta consulta!")});

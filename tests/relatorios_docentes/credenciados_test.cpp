@@ -222,8 +222,8 @@ TEST_F(CredenciadosTest, ProgramListingsWithTheirDescriptions)
 TEST_F(CredenciadosTest, AdviseeLevelMissingCourseAndMultidisciplinaryUnit)
 {
     // The advisee while active: name and the level of the course.
-    db::exec(db, QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = '2030-01-01 "
-                                "00:00:00.000' WHERE CodSolCredenciamento = 3"));
+    db::exec(db, QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = '2030-01-01' "
+                                "WHERE CodSolCredenciamento = 3"));
     QWidget* j = abreJanela();
     escolhe(j, "ComboProgramaABotao", "CodOrgao", 200);
     std::optional<report::Document> doc = visualiza(j, "BVisualizar");

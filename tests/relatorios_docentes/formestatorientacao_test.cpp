@@ -206,7 +206,7 @@ TEST_F(EstatOrientacaoTest, ScopeListIsReadAgainAndKeepsItsChoice)
 TEST_F(EstatOrientacaoTest, AdvisingRangeKeepsOpenAdvisingsAndDropsEndedOnes)
 {
     // Student 1001's advising (Física) ended the day before the range starts.
-    exec(QStringLiteral("UPDATE ORIENTACAOPG SET DataFim = '2021-02-28 00:00:00.000' WHERE "
+    exec(QStringLiteral("UPDATE ORIENTACAOPG SET DataFim = '2021-02-28' WHERE "
                         "CodPessoa = 1001"));
     TFormEstatOrientacao* j = abre();
     define(j, 0, porPrograma, "0", "Maiores", "Torta");
@@ -259,10 +259,10 @@ TEST_F(EstatOrientacaoTest, ExternalAdvisorCountsHisAdvisings)
                         "200, 3)"));
     exec(QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                         "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (21, "
-                        "'2020-01-01 00:00:00.000', 2, '2020-01-01 00:00:00.000')"));
+                        "'2020-01-01', 2, '2020-01-01')"));
     exec(QStringLiteral("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
                         "CodSolCredenciamento, NrSeqOrientacao, DataInicio) VALUES (1001, 1, 21, "
-                        "1, '2020-03-01 00:00:00.000')"));
+                        "1, '2020-03-01')"));
     // A university person whose code equals the external one's advises nothing.
     testsupport::insere(db, testsupport::Pessoa{7, QStringLiteral("Homônimo de Código")});
     TFormEstatOrientacao* j = abre();

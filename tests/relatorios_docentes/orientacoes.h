@@ -55,7 +55,7 @@ inline void insereOrientacoes(const QSqlDatabase& db)
         db::exec(db,
                  QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                                 "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (:S, "
-                                "'2020-01-01 00:00:00.000', 2, '2020-01-01 00:00:00.000')"),
+                                "'2020-01-01', 2, '2020-01-01')"),
                  {{QStringLiteral("S"), pedido}});
     };
     for (int e = 1; e <= 5; ++e)
@@ -79,8 +79,7 @@ inline void insereOrientacoes(const QSqlDatabase& db)
             db,
             QStringLiteral("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
                            "CodSolCredenciamento, NrSeqOrientacao, DataInicio, "
-                           "CodTipoOrientacao) VALUES (:P, 1, :S, 1, '2020-03-01 "
-                           "00:00:00.000', :T)"),
+                           "CodTipoOrientacao) VALUES (:P, 1, :S, 1, '2020-03-01', :T)"),
             {{QStringLiteral("P"), aluno},
              {QStringLiteral("S"), pedidos.at(i)},
              {QStringLiteral("T"), i < 20 ? QVariant(1) : QVariant(QMetaType::fromType<int>())}});

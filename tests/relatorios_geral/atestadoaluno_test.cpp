@@ -45,8 +45,8 @@ protected:
                "PeriodoLetivoValidade, NrCreditos) VALUES (1, 'A', 1, 2024011, 3), (1, '2', 1, "
                "2024021, 2)"));
         exec(u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-               "DataHoraInicio, DataHoraFim) VALUES (2024011, 100, 1, '2024-03-01 00:00:00.000', "
-               "'2024-05-31 00:00:00.000')"));
+               "DataHoraInicio, DataHoraFim) VALUES (2024011, 100, 1, '2024-03-01', "
+               "'2024-05-31')"));
         const std::pair<int, const char*> relacoes[] = {{2, "'A'"},  {3, "'D'"},  {4, "NULL"},
                                                         {5, "NULL"}, {6, "NULL"}, {8, "NULL"},
                                                         {9, "NULL"}, {10, "'B'"}};

@@ -62,12 +62,12 @@ protected:
                 "(2, 6, 20, 1, 1)");
         sql(db, "INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
                 "SitCredenciamento, DataInicio, DataFim) VALUES "
-                "(1, '2020-01-01 00:00:00.000', 2, '2020-01-01', NULL), "
-                "(2, '2020-01-01 00:00:00.000', 2, '2020-01-01', '2024-12-31')");
+                "(1, '2020-01-01', 2, '2020-01-01', NULL), "
+                "(2, '2020-01-01', 2, '2020-01-01', '2024-12-31')");
         sql(db, "INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
                 "NrSeqOrientacao, DataInicio, DataFim) VALUES "
-                "(1, 1, 1, 1, '2024-03-01 00:00:00.000', NULL), "
-                "(2, 1, 2, 1, '2023-03-01 00:00:00.000', '2024-12-31 00:00:00.000')");
+                "(1, 1, 1, 1, '2024-03-01', NULL), "
+                "(2, 1, 2, 1, '2023-03-01', '2024-12-31')");
         sql(db, "INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (1, 'Inglês')");
         sql(db, "INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
                 "NrSeqProficienciaPG, DataProva) VALUES (1, 1, 1, 1, '2024-05-01'), "

@@ -51,7 +51,7 @@ protected:
                "(720, 2005022, 101, 'A', 1, 2, 1, 'A', NULL)"));
         exec(u("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
                "NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (702, 1, 100, 'A', 1, "
-               "2006012, '2006-03-01 00:00:00.000')"));
+               "2006012, '2006-03-01')"));
         relgeral::RegistraHistoricos(*principal);
     }
 
