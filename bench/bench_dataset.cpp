@@ -5,7 +5,10 @@
 //     value as a QVariant (against both), and each in its type with text in
 //     place (against the C loop);
 //  2. inserting 100,000 rows through cached updates and one apply, against a
-//     prepared insert loop in one transaction.
+//     prepared insert loop in one transaction;
+//  3. applying 2,000 modified rows with the layer's check of another desk's
+//     change (every column read compared, what was stored read back), against
+//     the same rows applied by an update that finds them by key alone.
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
 #include "bench/benchengines.h"
@@ -39,6 +42,8 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kReadRepeats = 5;
 constexpr int kInsertRepeats = 2;
+constexpr int kModified = 2000;
+constexpr int kModifyRepeats = 7;
 
 const QString kSelect = QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM ORDER BY Cod");
 const QString kInsert =
@@ -261,6 +266,42 @@ void runEngine(const QSqlDatabase& db)
     std::printf("insert %s: prepared loop %.1f ms, cached updates %.1f ms (%d rows)\n",
                 qPrintable(engine), loop, cached, kRows);
     std::printf("ratio %s insert: %.2f\n", qPrintable(engine), cached / loop);
+
+    // Modifying: the same rows and changes saved with and without the check.
+    const QString modified =
+        QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM WHERE Cod <= %1 ORDER BY Cod")
+            .arg(kModified);
+    const db::UpdateSql byKey(QStringLiteral("UPDATE B_ITEM SET Cod = :Cod, Nome = :Nome, Valor = "
+                                             ":Valor, Dia = :Dia WHERE Cod = :OLD_Cod"),
+                              QString(), QString());
+    const db::UpdateSql checked = db::UpdateSql::forTable(
+        db::Dialect(db::engineOf(db)), QStringLiteral("B_ITEM"), {QStringLiteral("Cod")},
+        {QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia")});
+    int round = 0;
+    const auto modify = [&](const db::UpdateSql& update) {
+        return Measure{
+            [&, update] {
+                kept = std::make_unique<db::QueryDataSet>(db, modified);
+                kept->setCachedUpdates(true);
+                kept->setUpdateObject(update);
+                kept->open();
+                ++round;
+                const db::Field cod = kept->field(0), nome = kept->field(1), valor = kept->field(2);
+                for (kept->first(); !kept->eof(); kept->next()) {
+                    kept->edit();
+                    nome.setValue(nameOf(round * kRows + static_cast<int>(cod.asInteger())));
+                    valor.setValue(amountOf(round));
+                    kept->post();
+                }
+            },
+            [&] { db::saveUpdates(db, {kept.get()}); }};
+    };
+    const std::vector<double> modifies =
+        bestOfEach(kModifyRepeats, {modify(byKey), modify(checked)});
+    kept.reset();
+    std::printf("modify %s: by key %.1f ms, checked %.1f ms (%d rows)\n", qPrintable(engine),
+                modifies[0], modifies[1], kModified);
+    std::printf("ratio %s modify-check: %.2f\n", qPrintable(engine), modifies[1] / modifies[0]);
     if (sink == 42)
         std::printf("\n");
 }

@@ -347,13 +347,14 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         m_versao.Exige(base);
     if (tipo == db::UpdateKind::Delete) {
         // A request is never removed here: it is cancelled.
-        db::exec(base,
-                 QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = %1 "
-                                "WHERE CodSolCredenciamento = :Codigo AND DataSolicitacao = "
-                                ":Data")
-                     .arg(int(Cancelado)),
-                 {{QStringLiteral("Codigo"), q.field(kCodigo).oldValue()},
-                  {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()}});
+        db::execOneRow(
+            base,
+            QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = %1 "
+                           "WHERE CodSolCredenciamento = :Codigo AND DataSolicitacao = "
+                           ":Data")
+                .arg(int(Cancelado)),
+            {{QStringLiteral("Codigo"), q.field(kCodigo).oldValue()},
+             {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()}});
         return db::UpdateAction::Applied;
     }
     if (tipo != db::UpdateKind::Modify)
@@ -365,11 +366,12 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         valores.insert(nome, q.field(nome).value());
         atribuicoes << nome + QStringLiteral(" = :") + nome;
     }
-    db::exec(base,
-             QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET %1 WHERE CodSolCredenciamento "
-                            "= :Codigo")
-                 .arg(atribuicoes.join(QStringLiteral(", "))),
-             valores);
+    db::execOneRow(
+        base,
+        QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET %1 WHERE CodSolCredenciamento "
+                       "= :Codigo")
+            .arg(atribuicoes.join(QStringLiteral(", "))),
+        valores);
     const QString ato = frame::RegistraDiplomaLegal(
         base, q.field(QStringLiteral("IdentificacaoDocumento")).asString(), kTipoAtaComissao,
         q.field(kOrgao).asInteger(), q.field(QStringLiteral("DataParecer")).asDateTime().date(),
@@ -379,19 +381,20 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
     m_situacao = int(q.field(QStringLiteral("SitCredenciamento")).asInteger());
     // The state stays: the request still awaits the Chamber.
-    db::exec(base,
-             QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataInicio = :Inicio, "
-                            "DataFim = :Fim, AtoLegalComissaoPG = :Ato, DataUltimaAtu = :Agora, "
-                            "UsuarioUltimaAtu = :Usuario, PropostaAtuacao = :Proposta WHERE "
-                            "CodSolCredenciamento = :Codigo AND DataSolicitacao = :Data"),
-             {{QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
-              {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
-              {QStringLiteral("Ato"), ato},
-              {QStringLiteral("Agora"), db::Clock::nowOn(base)},
-              {QStringLiteral("Usuario"), usuario().CodPessoa.toLongLong()},
-              {QStringLiteral("Proposta"), q.field(kProposta).value()},
-              {QStringLiteral("Codigo"), q.field(kCodigo).oldValue()},
-              {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()}});
+    db::execOneRow(
+        base,
+        QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataInicio = :Inicio, "
+                       "DataFim = :Fim, AtoLegalComissaoPG = :Ato, DataUltimaAtu = :Agora, "
+                       "UsuarioUltimaAtu = :Usuario, PropostaAtuacao = :Proposta WHERE "
+                       "CodSolCredenciamento = :Codigo AND DataSolicitacao = :Data"),
+        {{QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
+         {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
+         {QStringLiteral("Ato"), ato},
+         {QStringLiteral("Agora"), db::Clock::nowOn(base)},
+         {QStringLiteral("Usuario"), usuario().CodPessoa.toLongLong()},
+         {QStringLiteral("Proposta"), q.field(kProposta).value()},
+         {QStringLiteral("Codigo"), q.field(kCodigo).oldValue()},
+         {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()}});
     FrameAnexo->Salvar(m_codigo, 0, m_data);
     return db::UpdateAction::Applied;
 }

@@ -1,6 +1,8 @@
 #include "credenciamento/versaosolicitacao.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/util/peererror.h"
 
@@ -10,38 +12,23 @@ namespace {
 
 const QString kPedidoVersao = QStringLiteral("S");
 
-// Every column a desk writes on the request and its history rows, one row
-// per history row, with the latest turn; in the history rows' order.
-QList<QVariantList> leLinhasDaSolicitacao(const QSqlDatabase& database, qlonglong codigo)
+// Every column of the request's rows, for the save to compare.
+std::shared_ptr<db::QueryDataSet> leLinhas(const QSqlDatabase& database, const QString& tabela,
+                                           const QStringList& chave, qlonglong codigo)
 {
-    return db::select(
-               database,
-               QStringLiteral(
-                   "SELECT S.CodPessoa, S.CodExaminadorExterno, S.NrSeqColaborador, S.CodOrgao, "
-                   "S.CodTipoVinculoCredenciado, S.EscopoCredenciamento, S.CodAtividadeEnsino, "
-                   "S.CodCurso, S.CodGrupoNivelCredenciado, S.CodPessoaAlunoPG, "
-                   "S.NrSeqAlunoCursoPG, S.SolCredenciamentoOrigem, S.DataUltimaAtu, "
-                   "S.UsuarioUltimaAtu, %1 AS UltimoTurno, H.DataSolicitacao, "
-                   "H.SitCredenciamento, H.DataInicio, H.DataFim, H.PropostaAtuacao, "
-                   "H.AtoLegalComissaoPG, H.DiplomaLegalCamaraPG, H.TextoComplementar, "
-                   "H.TextoSitCredenciamento, H.DataFimAnterior, H.DataUltimaAtu, "
-                   "H.UsuarioUltimaAtu "
-                   "FROM SOLICITACAOCREDENCIAMENTO S LEFT JOIN HISTORICOSOLCREDENCIAMENTO H ON "
-                   "H.CodSolCredenciamento = S.CodSolCredenciamento "
-                   "WHERE S.CodSolCredenciamento = :S ORDER BY H.DataSolicitacao")
-                   .arg(SqlUltimoTurno(QStringLiteral("S.CodSolCredenciamento"))),
-               {{kPedidoVersao, codigo}})
-        .rows();
+    auto linhas = std::make_shared<db::QueryDataSet>(
+        database, QStringLiteral("SELECT * FROM %1 WHERE CodSolCredenciamento = :S").arg(tabela));
+    linhas->setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(database), tabela, chave, {}));
+    linhas->setParam(kPedidoVersao, codigo);
+    linhas->open();
+    return linhas;
 }
 
-// Until the transaction ends, another desk's check of this request waits.
-void seguraSolicitacao(const QSqlDatabase& database, qlonglong codigo)
+QVariant leUltimoTurno(const QSqlDatabase& database, qlonglong codigo)
 {
-    db::select(database,
-               QStringLiteral("SELECT CodSolCredenciamento FROM SOLICITACAOCREDENCIAMENTO WHERE "
-                              "CodSolCredenciamento = :S") +
-                   db::Dialect::of(database).forUpdate(),
-               {{kPedidoVersao, codigo}});
+    return db::selectValue(database,
+                           QStringLiteral("SELECT %1").arg(SqlUltimoTurno(QStringLiteral(":S"))),
+                           {{kPedidoVersao, codigo}});
 }
 
 [[noreturn]] void recusaAlterada(qlonglong codigo, bool lista)
@@ -57,15 +44,40 @@ VersaoSolicitacao VersaoSolicitacao::Le(const QSqlDatabase& database,
 {
     VersaoSolicitacao v;
     v.m_codigo = codSolCredenciamento;
-    v.m_linhas = leLinhasDaSolicitacao(database, codSolCredenciamento);
+    v.m_solicitacao = leLinhas(database, QStringLiteral("SOLICITACAOCREDENCIAMENTO"),
+                               {QStringLiteral("CodSolCredenciamento")}, codSolCredenciamento);
+    v.m_historico =
+        leLinhas(database, QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
+                 {QStringLiteral("CodSolCredenciamento"), QStringLiteral("DataSolicitacao")},
+                 codSolCredenciamento);
+    v.m_ultimoTurno = leUltimoTurno(database, codSolCredenciamento);
     return v;
 }
 
 void VersaoSolicitacao::Exige(const QSqlDatabase& database) const
 {
-    seguraSolicitacao(database, m_codigo);
-    // Read after the hold: a desk that saved meanwhile has committed.
-    if (leLinhasDaSolicitacao(database, m_codigo) != m_linhas)
+    if (!m_solicitacao)
+        return;
+    try {
+        // The request row first: desks that check the same request wait
+        // for each other there.
+        m_solicitacao->requireRowsAsRead();
+        m_historico->requireRowsAsRead();
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            recusaAlterada(m_codigo, false);
+        throw;
+    }
+    // Rows a desk added meanwhile; read after the holds, so that a desk
+    // that saved the request meanwhile has committed.
+    const qlonglong historicos =
+        db::selectValue(database,
+                        QStringLiteral("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                                       "CodSolCredenciamento = :S"),
+                        {{kPedidoVersao, m_codigo}})
+            .toLongLong();
+    if (historicos != m_historico->recordCount() ||
+        leUltimoTurno(database, m_codigo) != m_ultimoTurno)
         recusaAlterada(m_codigo, false);
 }
 

@@ -10,12 +10,18 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+namespace db {
+class QueryDataSet;
+}
 
 namespace credenciamento {
 
 // The request row, every history row and the number of the latest diligence
-// turn, as read: two readings are equal only when no one changed the
-// request in between.
+// turn, as read. The rows are checked as a dataset's save checks the rows it
+// writes (db::DataSet::requireRowsAsRead): every column compared and, on
+// PostgreSQL, each row held until the save ends.
 class VersaoSolicitacao
 {
 public:
@@ -25,15 +31,18 @@ public:
 
     qlonglong Codigo() const { return m_codigo; }
 
-    // Inside the caller's transaction: holds the request row until the
-    // transaction ends (so another desk's save waits for it) and reads the
-    // request again. Throws util::PeerError (another desk) when it is no
-    // longer as read; the caller's save then rolls back whole.
+    // Inside the caller's transaction: holds the request row and its history
+    // rows until the transaction ends (so another desk's save waits for it)
+    // and finds them as read, with no history row or diligence turn added.
+    // Throws util::PeerError (another desk) when they are not; the caller's
+    // save then rolls back whole.
     void Exige(const QSqlDatabase& database) const;
 
 private:
     qlonglong m_codigo = 0;
-    QList<QVariantList> m_linhas;
+    std::shared_ptr<db::QueryDataSet> m_solicitacao;
+    std::shared_ptr<db::QueryDataSet> m_historico;
+    QVariant m_ultimoTurno;
 };
 
 // The state a list showed a request in: its current history row and its

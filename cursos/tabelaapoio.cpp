@@ -108,7 +108,7 @@ void TFormTabelaApoio::montaQuery()
         };
 
     Query.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Query.database()),
-                                                  texto(m.tabela), {chave}, outras, m.confereNome));
+                                                  texto(m.tabela), {chave}, outras));
     if (m.codigo == NovoCodigo::MaisUm)
         Query.addKeyGenerator({.field = chave, .table = texto(m.tabela)});
     else if (m.codigo == NovoCodigo::UmDigito)

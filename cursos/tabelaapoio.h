@@ -94,7 +94,6 @@ struct Membro
     std::vector<Coluna> grade = {};
     bool todasAsColunas = false; // every column under its own name
     const char* ordem = nullptr; // ORDER BY
-    bool confereNome = false;    // update and delete also match the old name
     const char* sql = nullptr;   // a query of its own (key, name, extras)
 };
 

@@ -6,13 +6,14 @@
 #include "platform/db/enginereaders.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
-#include "platform/db/storedrowcheck.h"
 #include "platform/db/transaction.h"
+#include "platform/db/updatesql.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
@@ -74,13 +75,16 @@ public:
         Prepared& operator=(const Prepared&) = delete;
     };
 
-    // A modify statement's select of the row as stored (storedRowSelect), the
-    // field each selected column is compared with, and its own bindings.
-    struct StoredRow
+    // A kind's row write with every column the dataset read from its table
+    // compared (UpdateSql::checkedSql), and the field of each column it
+    // returns. An empty text: the kind's statements as given.
+    struct Checked
     {
-        QString sql; // empty: nothing to compare
-        std::vector<int> fields;
-        std::vector<Binding> bindings;
+        QString sql;
+        std::vector<int> returned;
+        // A table with triggers: what they stored is read after the write
+        // (a RETURNING shows the row before an AFTER trigger rewrote it).
+        QString readBack;
     };
 
     explicit ApplyContext(QSqlDatabase database) : db(std::move(database)) {}
@@ -111,31 +115,121 @@ public:
         return bindings;
     }
 
-    const StoredRow& storedRow(const QString& modifySql, const DataSet& ds)
+    const Checked& checked(UpdateKind kind, const DataSet& ds)
     {
-        auto it = storedRows.find(modifySql);
-        if (it != storedRows.end())
-            return *it;
-        StoredRow r;
-        const UpdateTarget target = updateTarget(modifySql);
-        QStringList columns;
-        for (qsizetype i = 0; i < target.columns.size(); ++i) {
-            const QString& name = target.parameters[i];
-            // A value written as it was read (":OLD_X") loses nothing.
-            if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
-                continue;
-            const int field = ds.fieldIndex(
-                name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive) ? name.mid(4) : name);
-            if (field < 0 || ds.fieldDef(field).kind != FieldKind::Data)
-                continue;
-            columns << target.columns[i];
-            r.fields.push_back(field);
+        std::optional<Checked>& c = checkedKinds[static_cast<int>(kind)];
+        if (!c)
+            c = makeChecked(kind, ds);
+        return *c;
+    }
+
+    Checked makeChecked(UpdateKind kind, const DataSet& ds)
+    {
+        Checked c;
+        const UpdateSql::Table* table = ds.m_updateSql ? ds.m_updateSql->table(kind) : nullptr;
+        if (!table)
+            return c;
+        const QList<ComparedColumn> compared = comparedColumns(table->name, ds, &c.returned);
+        QStringList returned;
+        for (const ComparedColumn& column : compared)
+            returned.append(column.column);
+        const Dialect dialect = Dialect::of(db);
+        if (kind == UpdateKind::Delete) {
+            returned.clear();
+            c.returned.clear();
+        } else if (!returned.isEmpty() && hasTriggers(table->name)) {
+            QStringList key;
+            for (const QString& f : table->keyFields)
+                key.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :") + f);
+            QStringList columns;
+            for (const QString& r : returned)
+                columns.append(dialect.quoteIdentifier(r));
+            c.readBack =
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                    .arg(columns.join(QStringLiteral(", ")), dialect.quoteIdentifier(table->name),
+                         key.join(QStringLiteral(" AND ")));
+            returned.clear();
         }
-        if (!columns.isEmpty()) {
-            r.sql = storedRowSelect(target, columns, Dialect::of(db));
-            r.bindings = bindingsOf(r.sql, ds);
+        c.sql = ds.m_updateSql->checkedSql(dialect, kind, compared, returned);
+        return c;
+    }
+
+    bool hasTriggers(const QString& table)
+    {
+        if (engineOf(db) == Engine::Postgres)
+            return db::selectValue(db,
+                                   QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = "
+                                                  "CAST(:t AS regclass) AND NOT tgisinternal"),
+                                   {{QStringLiteral("t"), table}})
+                       .toInt() > 0;
+        const qsizetype dot = table.indexOf(QLatin1Char('.'));
+        const QString schema = dot < 0 ? QStringLiteral("main") : table.left(dot);
+        return db::selectValue(db,
+                               QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = "
+                                              "'trigger' AND UPPER(tbl_name) = UPPER(:t)")
+                                   .arg(Dialect::of(db).quoteIdentifier(schema)),
+                               {{QStringLiteral("t"), table.mid(dot + 1)}})
+                   .toInt() > 0;
+    }
+
+    // Every column the dataset read from the table, with the field of each.
+    QList<ComparedColumn> comparedColumns(const QString& table, const DataSet& ds,
+                                          std::vector<int>* fields)
+    {
+        QList<ComparedColumn> compared;
+        const std::vector<QString> columns = readFrom(table, ds);
+        for (std::size_t f = 0; f < columns.size(); ++f) {
+            if (columns[f].isEmpty())
+                continue;
+            const FieldDef& def = ds.m_fields[f];
+            compared.append({columns[f], def.name, def.type});
+            fields->push_back(static_cast<int>(f));
         }
-        return *storedRows.insert(modifySql, std::move(r));
+        return compared;
+    }
+
+    // Per field of the dataset, the column of the table it was read from
+    // (empty: an expression, another table, or not a data field).
+    std::vector<QString> readFrom(const QString& table, const DataSet& ds)
+    {
+        std::vector<QString> out(ds.m_fields.size());
+        const qsizetype dot = table.indexOf(QLatin1Char('.'));
+        const QString schema = dot < 0 ? QString() : table.left(dot);
+        const QString name = table.mid(dot + 1);
+        QHash<int, QString> pgColumns; // by column number, on PostgreSQL
+        quint32 pgTable = 0;
+        if (engineOf(db) == Engine::Postgres) {
+            const RowSet r =
+                db::select(db,
+                           QStringLiteral("SELECT CAST(a.attrelid AS BIGINT), a.attnum, "
+                                          "a.attname FROM pg_attribute a WHERE "
+                                          "a.attrelid = CAST(:t AS regclass) AND "
+                                          "a.attnum > 0 AND NOT a.attisdropped"),
+                           {{QStringLiteral("t"), table}});
+            for (int i = 0; i < r.size(); ++i) {
+                pgTable = static_cast<quint32>(r.value(i, 0).toLongLong());
+                pgColumns.insert(r.value(i, 1).toInt(), r.value(i, 2).toString());
+            }
+        }
+        for (std::size_t f = 0; f < out.size(); ++f) {
+            const FieldDef& def = ds.m_fields[f];
+            const FieldDef::Origin& o = def.origin;
+            if (def.kind != FieldKind::Data || !o.known())
+                continue;
+            if (engineOf(db) == Engine::Postgres) {
+                // A type without equality (json, say) is not compared.
+                if (o.tableId == pgTable && def.type != FieldType::Unknown)
+                    out[f] = pgColumns.value(o.columnNumber);
+                continue;
+            }
+            const bool sameDatabase =
+                schema.isEmpty()
+                    ? o.database == QLatin1String("main") || o.database == QLatin1String("temp")
+                    : o.database.compare(schema, Qt::CaseInsensitive) == 0;
+            if (sameDatabase && o.table.compare(name, Qt::CaseInsensitive) == 0)
+                out[f] = o.column;
+        }
+        return out;
     }
 
     Prepared& prepare(const QString& sql, const DataSet& ds)
@@ -221,7 +315,7 @@ public:
     QString lastSql;
     Prepared* last = nullptr;
     QHash<QString, std::shared_ptr<Prepared>> statements;
-    QHash<QString, StoredRow> storedRows;
+    std::optional<Checked> checkedKinds[3];
 };
 
 void DataSet::addKeyGenerator(const KeyGenerator& generator)
@@ -402,7 +496,7 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
 // bind: nothing ran). A failed step is reported as Qt's driver reports it.
 template <typename ValueOf, typename CellOf>
 int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& cellOf,
-               const QSqlDatabase& database, const QString& sql)
+               const QSqlDatabase& database, const QString& sql, QVariantList* returned)
 {
     sqlite3_stmt* st = p.direct;
     sqlite3_reset(st);
@@ -424,8 +518,13 @@ int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& 
         return -1;
     }
     sqlite3* h = sqlite3_db_handle(st);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    int rc = sqlite3_step(st);
+    // The rows a RETURNING gives: the first one is kept.
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
+        if (returned && returned->isEmpty())
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                returned->append(detail::sqliteVariant(st, c));
+    if (rc != SQLITE_DONE) {
         // Not run again through Qt: a busy file would be waited for twice
         // and an interrupt would be lost.
         const QSqlError e(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
@@ -443,52 +542,6 @@ int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& 
 
 } // namespace
 
-namespace {
-
-// A stored value read again against the same value as first read, both as
-// the field's type. Floating values may come back through a narrower column
-// (REAL) or a text form: they count as the same within its precision.
-bool storedValueUnchanged(const QVariant& now, const QVariant& read)
-{
-    if (now.isNull() || read.isNull())
-        return now.isNull() == read.isNull();
-    if (now.typeId() == QMetaType::Double && read.typeId() == QMetaType::Double) {
-        const double a = now.toDouble(), b = read.toDouble();
-        if (std::isnan(a) || std::isnan(b))
-            return std::isnan(a) == std::isnan(b);
-        return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
-    }
-    if (now.typeId() == qMetaTypeId<Decimal>() && read.typeId() == qMetaTypeId<Decimal>())
-        return now.value<Decimal>() == read.value<Decimal>();
-    return now == read;
-}
-
-} // namespace
-
-void DataSet::checkStoredRow(const QString& modifySql, Row* row)
-{
-    const ApplyContext::StoredRow& check = m_applying->storedRow(modifySql, *this);
-    if (check.sql.isEmpty())
-        return;
-    Params params;
-    for (const ApplyContext::Binding& b : check.bindings)
-        params.insert(b.placeholder.mid(1), bindingValue(b.field, b.old, row));
-    const RowSet stored = select(m_db, check.sql, params);
-    // No row: the update itself says so. Several: not one row's write.
-    if (stored.size() != 1)
-        return;
-    for (std::size_t c = 0; c < check.fields.size(); ++c) {
-        const int f = check.fields[c];
-        const QVariant now = fieldvalue::toType(m_fields[f], stored.value(0, static_cast<int>(c)));
-        if (!storedValueUnchanged(now, bindingValue(f, true, row)))
-            throw DbError(DbError::Kind::NoRowAffected, QString(),
-                          QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
-                                         "nenhuma linha foi afetada pela %1.")
-                              .arg(kindText(UpdateKind::Modify)),
-                          modifySql);
-    }
-}
-
 void DataSet::applyUpdateObject(UpdateKind kind)
 {
     if (!m_applying)
@@ -499,47 +552,110 @@ void DataSet::applyUpdateObject(UpdateKind kind)
             QStringLiteral("Não há instrução de %1 no objeto de atualização.").arg(kindText(kind)));
     Row* row = activeRow();
     const QStringList& list = m_updateSql->sql(kind);
-    // The last statement writes the row: what it would overwrite is checked
-    // before anything of the row is written.
-    if (kind == UpdateKind::Modify && row->status == UpdateStatus::Modified)
-        checkStoredRow(list.last(), row);
+    // The row's own write compares what was read, when the layer made it.
+    const ApplyContext::Checked& checked = m_applying->checked(kind, *this);
     for (int s = 0; s < list.size(); ++s) {
-        ApplyContext::Prepared& p = m_applying->prepare(list[s], *this);
+        const bool rowWrite = s == list.size() - 1;
+        const QString& sql = rowWrite && !checked.sql.isEmpty() ? checked.sql : list[s];
+        const bool returns = rowWrite && !checked.returned.empty() && checked.readBack.isEmpty();
+        QVariantList returned;
+        ApplyContext::Prepared& p = m_applying->prepare(sql, *this);
         int affected = -1;
         const auto valueOf = [&](const ApplyContext::Binding& b) {
             return bindingValue(b.field, b.old, row);
         };
-        // A new value is the row's own cell (bindingValue reads it as is).
+        // A value is the row's own cell (bindingValue reads it as is).
         const auto cellOf = [&](const ApplyContext::Binding& b) -> const detail::Cell* {
-            return b.old || m_fields[b.field].kind == FieldKind::Lookup
-                       ? nullptr
-                       : &row->values.cell(b.field);
+            if (m_fields[b.field].kind == FieldKind::Lookup)
+                return nullptr;
+            if (!b.old)
+                return &row->values.cell(b.field);
+            if (row->status == UpdateStatus::Inserted || m_fields[b.field].kind != FieldKind::Data)
+                return nullptr;
+            return &(row->original.isEmpty() ? row->values : row->original).cell(b.field);
         };
         if (p.direct)
-            affected = execDirect(p, valueOf, cellOf, m_db, list[s]);
+            affected = execDirect(p, valueOf, cellOf, m_db, sql, returns ? &returned : nullptr);
         if (affected < 0 && Dialect::of(m_db).engine() == Engine::Postgres) {
             // One round trip by libpq instead of Qt's prepare, execute and free.
             QVariantMap values;
             for (const ApplyContext::Binding& b : p.bindings)
                 values.insert(b.placeholder.mid(1), valueOf(b));
-            affected = detail::pgCommand(m_db, list[s], values);
+            if (returns) {
+                const RowSet back = detail::pgSelect(m_db, sql, values);
+                affected = back.size();
+                if (affected > 0)
+                    returned = back.rows().first();
+            } else {
+                affected = detail::pgCommand(m_db, sql, values);
+            }
         }
         if (affected < 0) {
-            m_applying->prepareQt(list[s], p);
+            m_applying->prepareQt(sql, p);
             for (const ApplyContext::Binding& b : p.bindings)
                 p.query.bindValue(b.placeholder, Dialect::bindValue(valueOf(b)));
             if (!p.query.exec())
-                throw DbError::fromStatement(m_db, p.query.lastError(), list[s]);
+                throw DbError::fromStatement(m_db, p.query.lastError(), sql);
             affected = p.query.numRowsAffected();
+            if (returns) {
+                affected = 0;
+                for (; p.query.next(); ++affected)
+                    for (int c = 0; affected == 0 && c < p.query.record().count(); ++c)
+                        returned.append(p.query.value(c));
+            }
         }
-        // The last statement writes the row itself: touching none means
-        // another user changed or deleted it since it was read.
-        if (s == list.size() - 1 && affected == 0)
-            throw DbError(DbError::Kind::NoRowAffected, QString(),
-                          QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
-                                         "nenhuma linha foi afetada pela %1.")
-                              .arg(kindText(kind)),
-                          list[s]);
+        if (!rowWrite)
+            continue;
+        // The row's write touching none means another user changed or
+        // deleted it since it was read; a compared one must touch exactly
+        // the row read.
+        if (affected == 0 || (!checked.sql.isEmpty() && affected != 1))
+            throw rowChangedByAnotherUser(kind, affected, sql);
+        if (!checked.readBack.isEmpty() && !checked.returned.empty()) {
+            Params key;
+            for (const ApplyContext::Binding& b : ApplyContext::bindingsOf(checked.readBack, *this))
+                key.insert(b.placeholder.mid(1), valueOf(b));
+            const RowSet back = db::select(m_db, checked.readBack, key);
+            if (!back.isEmpty())
+                returned = back.rows().first();
+        }
+        if (!returned.isEmpty()) {
+            StoredValues kept{RowPtr(row), {}};
+            for (std::size_t c = 0; c < checked.returned.size(); ++c) {
+                const int f = checked.returned[c];
+                kept.values.emplace_back(
+                    f, fieldvalue::toType(m_fields[f], returned.value(static_cast<int>(c))));
+            }
+            m_storedOnSave.push_back(std::move(kept));
+        }
+    }
+}
+
+void DataSet::requireRowsAsRead()
+{
+    checkActive();
+    checkBrowse();
+    const UpdateSql::Table* table = m_updateSql ? m_updateSql->table(UpdateKind::Modify) : nullptr;
+    if (!table)
+        fail(QStringLiteral("O conjunto de dados não tem objeto de atualização de uma tabela."));
+    if (!Transaction(m_db).isRunning())
+        fail(QStringLiteral("As linhas lidas são conferidas dentro de uma transação."));
+    fetchAll();
+    ApplyContext ctx(m_db);
+    std::vector<int> fields;
+    const QString sql =
+        m_updateSql->heldSql(Dialect::of(m_db), ctx.comparedColumns(table->name, *this, &fields));
+    const std::vector<ApplyContext::Binding> bindings = ApplyContext::bindingsOf(sql, *this);
+    for (const RowPtr& r : m_rows) {
+        Params params;
+        {
+            detail::Restore<Row*> ov(m_override, r.get());
+            for (const ApplyContext::Binding& b : bindings)
+                params.insert(b.placeholder.mid(1), bindingValue(b.field, true, r.get()));
+        }
+        const int found = db::select(m_db, sql, params).size();
+        if (found != 1)
+            throw rowChangedByAnotherUser(UpdateKind::Modify, found, sql);
     }
 }
 
@@ -622,6 +738,7 @@ void DataSet::applyUpdates()
     // statements go by libpq, SQLite's are the engine's own), so nothing needs
     // freeing in a usable transaction; a failure leaves it marked failed.
     auto ctx = std::make_unique<ApplyContext>(m_db);
+    m_storedOnSave.clear();
     try {
         writeChanges(*ctx);
     } catch (const DbError& e) {
@@ -637,6 +754,11 @@ void DataSet::applyUpdates()
 
 void DataSet::commitUpdates()
 {
+    // What the server stored is what the next save compares with.
+    for (const StoredValues& kept : m_storedOnSave)
+        for (const auto& [field, value] : kept.values)
+            kept.row->values.set(field, value);
+    m_storedOnSave.clear();
     for (const Change& c : m_changes) {
         c.row->original.clear();
         c.row->keyGenerated = false;
@@ -656,6 +778,7 @@ void DataSet::cancelUpdates()
         m_kept.clear();
         return;
     }
+    m_storedOnSave.clear();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     if (m_changes.empty())
@@ -716,8 +839,10 @@ void saveUpdates(const QSqlDatabase& database, const QList<DataSet*>& dataSets,
         for (DataSet* ds : dataSets)
             for (const DataSet::Change& c : ds->m_changes)
                 generated = generated || (c.kind == UpdateKind::Insert && c.row->keyGenerated);
-        for (DataSet* ds : dataSets)
+        for (DataSet* ds : dataSets) {
             contexts.push_back(std::make_unique<ApplyContext>(ds->database()));
+            ds->m_storedOnSave.clear();
+        }
         if (dataSets.size() == 1) {
             dataSets.front()->writeChanges(*contexts.front());
         } else {

@@ -244,6 +244,13 @@ public:
     // leaves nothing of its own written and marks the transaction failed.
     void applyUpdates();
     void commitUpdates(); // forget the applied changes
+    // Inside the caller's transaction, for rows this save reads but does not
+    // write: each row still holds what was read in every column read from the
+    // update object's table (compared as a save compares them) and, on
+    // PostgreSQL, is held until the transaction ends. Throws DbError
+    // NoRowAffected for the first that does not. Rows added or removed by
+    // another desk are the caller's to count.
+    void requireRowsAsRead();
     void cancelUpdates(); // undo every pending change in the rows
     // During an apply: runs the update object's statements for the row being
     // applied (for updateRecord handlers).
@@ -389,6 +396,7 @@ private:
     class IndexKeeper;
     struct KeyIndex;
     friend class UpdateApplier;
+    friend class ApplyContext;
     friend void saveUpdates(const QSqlDatabase&, const QList<DataSet*>&,
                             const std::function<void()>&);
 
@@ -441,10 +449,6 @@ private:
     void applyChange(const Change& change, class ApplyContext& ctx);
     // The value a statement of the update object binds for a field.
     QVariant bindingValue(int field, bool old, Row* row) const;
-    // Before a modify statement overwrites the row: the columns it writes are
-    // still stored as they were read, else DbError NoRowAffected (another
-    // desk saved the row meanwhile, and its change would be lost).
-    void checkStoredRow(const QString& modifySql, Row* row);
     // Writes the change log (or the phase's part of it) inside the running
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);
@@ -513,6 +517,14 @@ private:
     std::vector<KeyGenerator> m_keyGenerators;
     std::vector<Change> m_changes;
     class ApplyContext* m_applying = nullptr;
+    // What the server stored for the rows written by the save under way,
+    // kept by the rows once it commits.
+    struct StoredValues
+    {
+        RowPtr row;
+        std::vector<std::pair<int, QVariant>> values;
+    };
+    std::vector<StoredValues> m_storedOnSave;
     std::vector<KeptRows> m_kept; // a detail's rows of other master keys
     int m_group = 0;              // the rows shown now
     int m_nextGroup = 1;

@@ -418,6 +418,11 @@ public:
             d.type = FieldType::Unknown;
             if (const char* t = sqlite3_column_decltype(m_stmt, i))
                 parseDeclaredType(QString::fromUtf8(t), &d);
+            if (const char* column = sqlite3_column_origin_name(m_stmt, i)) {
+                d.origin.database = QString::fromUtf8(sqlite3_column_database_name(m_stmt, i));
+                d.origin.table = QString::fromUtf8(sqlite3_column_table_name(m_stmt, i));
+                d.origin.column = QString::fromUtf8(column);
+            }
             m_columns.push_back(d);
         }
         if (m_done)
@@ -570,6 +575,8 @@ FieldDef pgColumn(const PGresult* r, int i)
         d.type = FieldType::Unknown;
         break;
     }
+    d.origin.tableId = PQftable(r, i);
+    d.origin.columnNumber = PQftablecol(r, i);
     return d;
 }
 
@@ -1057,7 +1064,8 @@ struct SqliteComando
     }
 };
 
-// One value as Qt's driver gives it: by the value's own storage class.
+} // namespace
+
 QVariant sqliteVariant(sqlite3_stmt* st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -1075,8 +1083,6 @@ QVariant sqliteVariant(sqlite3_stmt* st, int i)
                                           sqlite3_column_bytes(st, i)));
     }
 }
-
-} // namespace
 
 bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
                   RowSet* out)

@@ -62,6 +62,9 @@ bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVaria
                   RowSet* out);
 bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
                    int* changed);
+// One column of a stepped statement's row as Qt's driver gives it: by the
+// value's own storage class.
+QVariant sqliteVariant(sqlite3_stmt* st, int i);
 // The statements kept for the connection are let go (before it closes).
 void sqliteEsqueceComandos(const QSqlDatabase& database);
 // A statement other code prepared itself, kept the same way under its own

@@ -85,6 +85,21 @@ struct FieldDef
     QString lookupKeyFields;
     QString lookupResultField;
 
+    // The stored column a data field was read from, when the engine tells
+    // (empty for an expression): on SQLite its database ("main", "ADMINI"),
+    // table and column; on PostgreSQL the table's number and the column's.
+    // A save compares what the field read with what the column holds.
+    struct Origin
+    {
+        QString database;
+        QString table;
+        QString column;
+        quint32 tableId = 0;
+        int columnNumber = 0;
+        bool known() const { return !column.isEmpty() || tableId != 0; }
+    };
+    Origin origin;
+
     QString label() const { return displayLabel.isEmpty() ? name : displayLabel; }
     // The field as a message about its value names it.
     QString messageLabel() const { return caption.isEmpty() ? label() : caption; }

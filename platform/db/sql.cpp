@@ -8,6 +8,7 @@
 #include "platform/db/placeholders.h"
 #include "platform/db/sqltrace.h"
 #include "platform/db/transaction.h"
+#include "platform/db/updatesql.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -143,6 +144,33 @@ int exec(const QSqlDatabase& database, const QString& sql, const Params& params)
             return changed;
     }
     return prepared(database, sql, params).numRowsAffected();
+}
+
+void execOneRow(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    Transaction tx(database);
+    // Inside a caller's transaction the refusal ends in its rollback.
+    const bool own = tx.start();
+    int touched = 0;
+    try {
+        touched = exec(database, sql, params);
+    } catch (...) {
+        if (own)
+            tx.rollback();
+        throw;
+    }
+    if (touched != 1) {
+        if (own)
+            tx.rollback();
+        else
+            markStatementFailed(database);
+        const bool deleting =
+            sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+        throw rowChangedByAnotherUser(deleting ? UpdateKind::Delete : UpdateKind::Modify, touched,
+                                      sql);
+    }
+    if (own)
+        tx.commit();
 }
 
 void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)

@@ -28,6 +28,13 @@ RowSet select(const QSqlDatabase& database, const QString& sql, const Params& pa
 QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Params& params = {});
 // Runs a command; returns the number of rows it touched.
 int exec(const QSqlDatabase& database, const QString& sql, const Params& params = {});
+// Runs an UPDATE or DELETE meant for one stored row, found by its key (and,
+// where the caller has them, the values it read): touching none means
+// another desk changed or deleted the row since; touching several, that the
+// condition was not one row's. Either throws DbError NoRowAffected
+// (rowChangedByAnotherUser) and leaves nothing of the statement written: the
+// caller's save rolls back, and outside one its own transaction does.
+void execOneRow(const QSqlDatabase& database, const QString& sql, const Params& params = {});
 
 // Runs the statements in order inside one transaction: a new one when none is
 // running (committed at the end, rolled back on error), else a savepoint of the

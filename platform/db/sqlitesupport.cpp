@@ -60,6 +60,29 @@ void unicodeUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 
+// stored_instant(x): a date or date-time stored as text, in the one form the
+// layer writes (so "2024-03-10T08:00:00.125" and "2024-03-10 08:00:00.125"
+// are the same instant); anything else as it is.
+void storedInstant(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        if (argc == 1)
+            sqlite3_result_value(ctx, argv[0]);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    const QDateTime instant = Dialect::toDateTime(text);
+    if (!instant.isValid()) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QByteArray out = Dialect::formatDateTime(instant).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 int comparePortuguese(const char* a, int aLength, const char* b, int bLength)
@@ -86,6 +109,10 @@ bool prepareSqliteHandle(sqlite3* handle, int busyTimeoutMs)
     if (sqlite3_create_function_v2(handle, "upper", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                    unicodeUpper, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    if (sqlite3_create_function_v2(handle, "stored_instant", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   storedInstant, nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     return sqlite3_create_collation_v2(handle, kSqliteCollation, SQLITE_UTF8, nullptr,
                                        collationCallback, nullptr) == SQLITE_OK;

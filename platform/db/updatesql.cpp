@@ -1,8 +1,56 @@
 #include "platform/db/updatesql.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
 
 namespace db {
+
+QString storedAsRead(const Dialect& dialect, const ComparedColumn& c)
+{
+    const QString column = dialect.quoteIdentifier(c.column);
+    const QString old = QStringLiteral(":OLD_") + c.field;
+    // PostgreSQL compares by the column's type; its collations are
+    // deterministic, so equal texts are the same bytes.
+    if (dialect.engine() == Engine::Postgres)
+        return dialect.notDistinctFrom(column, old);
+    switch (c.type) {
+    case FieldType::String:
+    case FieldType::Unknown:
+        // The Portuguese collation of a column finds some different texts equal.
+        return dialect.notDistinctFrom(column, old + QStringLiteral(" COLLATE BINARY"));
+    case FieldType::Date:
+    case FieldType::DateTime:
+        // Stored as text: the value is bound in the form the layer writes,
+        // while another program may have written the same instant otherwise
+        // (read in that form only when the text differs).
+        return QStringLiteral("(%1 OR %2)")
+            .arg(dialect.notDistinctFrom(column, old),
+                 dialect.notDistinctFrom(
+                     QStringLiteral("stored_instant(") + column + QLatin1Char(')'), old));
+    default:
+        return dialect.notDistinctFrom(column, old);
+    }
+}
+
+DbError rowChangedByAnotherUser(UpdateKind kind, int touched, const QString& sql)
+{
+    QString what = QStringLiteral("exclusão");
+    if (kind == UpdateKind::Modify)
+        what = QStringLiteral("alteração");
+    else if (kind == UpdateKind::Insert)
+        what = QStringLiteral("inclusão");
+    const QString text =
+        touched == 0
+            ? QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                             "linha foi afetada pela %1.")
+                  .arg(what)
+            : QStringLiteral("O registro foi alterado ou excluído por outro usuário; a %1 "
+                             "afetaria %2 linhas em vez de uma.")
+                  .arg(what)
+                  .arg(touched);
+    return DbError(DbError::Kind::NoRowAffected, QString(), text, sql);
+}
 
 UpdateSql::UpdateSql(QString modifySql, QString insertSql, QString deleteSql)
 {
@@ -16,6 +64,7 @@ UpdateSql::UpdateSql(QString modifySql, QString insertSql, QString deleteSql)
 
 void UpdateSql::setSql(UpdateKind kind, const QStringList& statements)
 {
+    m_replaced[static_cast<int>(kind)] = true;
     switch (kind) {
     case UpdateKind::Modify:
         m_modify = statements;
@@ -42,37 +91,83 @@ const QStringList& UpdateSql::sql(UpdateKind kind) const
     return m_delete;
 }
 
-UpdateSql UpdateSql::forTable(const Dialect& dialect, const QString& table,
-                              const QStringList& keyFields, const QStringList& otherFields,
-                              bool checkAllFields)
+const UpdateSql::Table* UpdateSql::table(UpdateKind kind) const
 {
-    const QString t = dialect.quoteIdentifier(table);
-    QStringList all = keyFields + otherFields;
-    QStringList sets, cols, vals, where;
-    for (const QString& f : all) {
+    if (!m_table || m_replaced[static_cast<int>(kind)])
+        return nullptr;
+    return &*m_table;
+}
+
+namespace {
+
+QString joined(const QStringList& parts, const char* separator)
+{
+    return parts.join(QLatin1String(separator));
+}
+
+} // namespace
+
+UpdateSql UpdateSql::forTable(const Dialect& dialect, const QString& table,
+                              const QStringList& keyFields, const QStringList& otherFields)
+{
+    UpdateSql u;
+    u.m_table = Table{table, keyFields};
+    u.m_otherFields = otherFields;
+    u.m_modify.append(u.checkedSql(dialect, UpdateKind::Modify, {}, {}));
+    u.m_insert.append(u.checkedSql(dialect, UpdateKind::Insert, {}, {}));
+    u.m_delete.append(u.checkedSql(dialect, UpdateKind::Delete, {}, {}));
+    return u;
+}
+
+QString UpdateSql::checkedSql(const Dialect& dialect, UpdateKind kind,
+                              const QList<ComparedColumn>& compared,
+                              const QStringList& returned) const
+{
+    const QString t = dialect.quoteIdentifier(m_table->name);
+    const QStringList& keys = m_table->keyFields;
+    const QString where = condition(dialect, compared);
+    QStringList back;
+    for (const QString& r : returned)
+        back.append(dialect.quoteIdentifier(r));
+    const QString returning =
+        back.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + joined(back, ", ");
+    QStringList sets, cols, vals;
+    for (const QString& f : keys + m_otherFields) {
         const QString c = dialect.quoteIdentifier(f);
         sets.append(c + QStringLiteral(" = :") + f);
         cols.append(c);
         vals.append(QLatin1Char(':') + f);
     }
-    for (const QString& f : keyFields)
-        where.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :OLD_") + f);
-    QStringList checked = where;
-    if (checkAllFields) {
-        for (const QString& f : otherFields)
-            checked.append(
-                dialect.notDistinctFrom(dialect.quoteIdentifier(f), QStringLiteral(":OLD_") + f));
+    switch (kind) {
+    case UpdateKind::Modify:
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
+            .arg(t, joined(sets, ", "), where, returning);
+    case UpdateKind::Insert:
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+            .arg(t, joined(cols, ", "), joined(vals, ", "), returning);
+    case UpdateKind::Delete:
+        break;
     }
-    UpdateSql u;
-    u.m_modify.append(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(t, sets.join(QStringLiteral(", ")), checked.join(QStringLiteral(" AND "))));
-    u.m_insert.append(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(t, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
-    u.m_delete.append(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, checked.join(QStringLiteral(" AND "))));
-    return u;
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, where);
+}
+
+QString UpdateSql::heldSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const
+{
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2%3")
+        .arg(dialect.quoteIdentifier(m_table->name), condition(dialect, compared),
+             dialect.forUpdate());
+}
+
+QString UpdateSql::condition(const Dialect& dialect, const QList<ComparedColumn>& compared) const
+{
+    const QStringList& keys = m_table->keyFields;
+    QStringList where;
+    for (const QString& f : keys)
+        where.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :OLD_") + f);
+    for (const ComparedColumn& c : compared)
+        if (!keys.contains(c.column, Qt::CaseInsensitive))
+            where.append(storedAsRead(dialect, c));
+    return joined(where, " AND ");
 }
 
 } // namespace db

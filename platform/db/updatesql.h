@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 
 class Dialect;
+enum class FieldType;
 
 enum class UpdateKind { Modify, Insert, Delete };
 
@@ -16,10 +19,32 @@ enum class UpdateAction {
     Applied // the handler applied the change itself
 };
 
+// One column a save compares with what the dataset read: the stored column,
+// the field whose old value (":OLD_<field>") it must still hold, and the
+// field's type, which says how the engines compare it.
+struct ComparedColumn
+{
+    QString column;
+    QString field;
+    FieldType type{};
+};
+
+// The condition "column still holds the value read", null-safe and exact on
+// both engines: texts byte for byte (not by the Portuguese collation), dates
+// and date-times by the instant they stand for, whatever text another program
+// stored them as on SQLite.
+QString storedAsRead(const Dialect& dialect, const ComparedColumn& c);
+
+class DbError;
+
+// The refusal of a statement meant for one stored row that touched another
+// number of them (none: another desk changed or deleted the row since it
+// was read); a save that meets it writes nothing.
+DbError rowChangedByAnotherUser(UpdateKind kind, int touched, const QString& sql);
+
 // The update object of a cached-update dataset: the statements that write a
 // modified, inserted or deleted row. Parameters name fields: ":X" (or ":NEW_X")
-// is the field's current value, ":OLD_X" its value as read. Compare non-key
-// old values with Dialect::notDistinctFrom so that a null matches.
+// is the field's current value, ":OLD_X" its value as read.
 //
 // A kind may hold several statements, run in order; the last one writes the
 // row itself and must touch one, else the row was changed or deleted by
@@ -30,21 +55,49 @@ public:
     UpdateSql() = default;
     UpdateSql(QString modifySql, QString insertSql, QString deleteSql);
 
+    // Replaces a kind's statements: the row is then written by them as they
+    // stand, without the comparison of forTable's.
     void setSql(UpdateKind kind, const QStringList& statements);
     const QStringList& sql(UpdateKind kind) const;
     bool has(UpdateKind kind) const { return !sql(kind).isEmpty(); }
 
     // Statements for one table: the row is found by the old values of the key
-    // fields; the other fields' old values are compared too (null-safe) when
-    // checkAllFields is set, so that a change by another user is noticed.
+    // fields. When a dataset applies them, the modify and the delete also
+    // require every column the dataset read from the table to hold what was
+    // read (another desk's change is refused, not overwritten), and each
+    // write returns what the server stored, which the row keeps once saved.
     static UpdateSql forTable(const Dialect& dialect, const QString& table,
-                              const QStringList& keyFields, const QStringList& otherFields,
-                              bool checkAllFields = false);
+                              const QStringList& keyFields, const QStringList& otherFields);
+
+    // What forTable made a kind of (unless replaced since): the table and its
+    // key fields. Null for statements given as text.
+    struct Table
+    {
+        QString name;
+        QStringList keyFields;
+    };
+    const Table* table(UpdateKind kind) const;
+
+    // A kind's row write as forTable made it, with compared columns added to
+    // its condition (modify and delete) and returning the columns given
+    // (modify and insert).
+    QString checkedSql(const Dialect& dialect, UpdateKind kind,
+                       const QList<ComparedColumn>& compared, const QStringList& returned) const;
+
+    // A select of the row by its old key and compared columns that, on
+    // PostgreSQL, holds it until the transaction ends: the modify's condition
+    // for a row the save reads but does not write.
+    QString heldSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
 
 private:
+    QString condition(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
+
     QStringList m_modify;
     QStringList m_insert;
     QStringList m_delete;
+    std::optional<Table> m_table;
+    QStringList m_otherFields;
+    bool m_replaced[3] = {false, false, false};
 };
 
 } // namespace db

@@ -1,3 +1,4 @@
+#include "platform/db/save.h"
 #include "platform/db/transaction.h"
 #include "tests/db/datasetfixture.h"
 
@@ -337,25 +338,22 @@ TEST_F(CachedUpdatesTest, MasterAndDetailsAreSavedAllOrNothing)
 TEST_F(CachedUpdatesTest, NullNonKeyValueIsNoFalseConflict)
 {
     // Row 2 has a null Valor. Comparing old values with '=' finds no row;
-    // the dialect's null-safe comparison does.
+    // the comparison the layer adds is null-safe.
     const db::Dialect d = db::Dialect::of(db);
     const struct
     {
         const char* name;
-        QString modify;
+        db::UpdateSql update;
         bool applies;
     } cases[] = {
         {"plain equality",
-         QStringLiteral(
-             "UPDATE T_ITEM SET Nome = :Nome WHERE Cod = :OLD_Cod AND Valor = :OLD_Valor"),
+         db::UpdateSql(QStringLiteral("UPDATE T_ITEM SET Nome = :Nome WHERE Cod = :OLD_Cod AND "
+                                      "Valor = :OLD_Valor"),
+                       {}, {}),
          false},
         {"null-safe",
          db::UpdateSql::forTable(d, QStringLiteral("T_ITEM"), {QStringLiteral("Cod")},
-                                 {QStringLiteral("Nome"), QStringLiteral("Valor"),
-                                  QStringLiteral("Dia"), QStringLiteral("Momento")},
-                                 true)
-             .sql(UpdateKind::Modify)
-             .first(),
+                                 {QStringLiteral("Nome")}),
          true},
     };
     for (const auto& c : cases) {
@@ -363,7 +361,7 @@ TEST_F(CachedUpdatesTest, NullNonKeyValueIsNoFalseConflict)
         db::QueryDataSet ds(
             db, QStringLiteral("SELECT Cod, Nome, Valor, Dia, Momento FROM T_ITEM WHERE Cod = 2"));
         ds.setCachedUpdates(true);
-        ds.setUpdateObject(db::UpdateSql(c.modify, {}, {}));
+        ds.setUpdateObject(c.update);
         ds.open();
         ds.edit();
         ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("Bruno"));
@@ -569,19 +567,19 @@ TEST_F(CachedUpdatesTest, WithoutCacheEachPostIsWrittenAtOnce)
 namespace {
 
 // A row read by this desk while another desk saves it: the stale copy's
-// update refuses to overwrite what the other desk wrote in any column the
-// update writes, whatever its type, and goes through when nothing the update
-// writes was changed (the same values written again, in another text form,
-// or a column the update leaves alone).
+// update or delete refuses to go over what the other desk wrote in any
+// column this desk read, written by the update or not, whatever its type;
+// it goes through when what was read is still stored (the same values
+// written again, in another text form, or a column this desk did not read).
 TEST_F(CachedUpdatesTest, AStaleCopyNeverOverwritesWhatAnotherDeskSavedMeanwhile)
 {
     const bool pg = testsupport::testEngine() == db::Engine::Postgres;
     exec(pg ? "CREATE TABLE T_VARIOS (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40), "
               "Valor NUMERIC(14,2), Razao DOUBLE PRECISION, Dia DATE, Momento TIMESTAMP(3), "
               "Texto TEXT, Dados BYTEA, Carimbo INTEGER)"
-            : "CREATE TABLE T_VARIOS (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40), "
-              "Valor NUMERIC(14,2), Razao DOUBLE PRECISION, Dia DATE, Momento TIMESTAMP(3), "
-              "Texto TEXT, Dados BLOB, Carimbo INTEGER)");
+            : "CREATE TABLE T_VARIOS (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40) COLLATE "
+              "PTBR, Valor NUMERIC(14,2), Razao DOUBLE PRECISION, Dia DATE, Momento "
+              "TIMESTAMP(3), Texto TEXT, Dados BLOB, Carimbo INTEGER)");
     const QString longo = QString(20000, QLatin1Char('x'));
     const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
     const struct
@@ -591,10 +589,11 @@ TEST_F(CachedUpdatesTest, AStaleCopyNeverOverwritesWhatAnotherDeskSavedMeanwhile
         bool refused;
     } cases[] = {
         {"text", "UPDATE T_VARIOS SET Nome = 'Outra' WHERE Cod = 1", true},
+        {"only a letter's case", "UPDATE T_VARIOS SET Nome = 'ANA' WHERE Cod = 1", true},
         {"null to a value", "UPDATE T_VARIOS SET Valor = 1 WHERE Cod = 1", true},
         {"a value to null", "UPDATE T_VARIOS SET Razao = NULL WHERE Cod = 1", true},
-        {"floating", "UPDATE T_VARIOS SET Razao = 0.2 WHERE Cod = 1", true},
-        {"date", "UPDATE T_VARIOS SET Dia = '2024-03-11' WHERE Cod = 1", true},
+        {"floating", "UPDATE T_VARIOS SET Razao = 0.1000000000000001 WHERE Cod = 1", true},
+        {"a written date", "UPDATE T_VARIOS SET Dia = '2024-03-11' WHERE Cod = 1", true},
         {"a millisecond", "UPDATE T_VARIOS SET Momento = '2024-03-10 08:00:00.126' WHERE Cod = 1",
          true},
         {"large text", "UPDATE T_VARIOS SET Texto = Texto || 'y' WHERE Cod = 1", true},
@@ -602,6 +601,7 @@ TEST_F(CachedUpdatesTest, AStaleCopyNeverOverwritesWhatAnotherDeskSavedMeanwhile
          pg ? "UPDATE T_VARIOS SET Dados = '\\x0103'::bytea WHERE Cod = 1"
             : "UPDATE T_VARIOS SET Dados = x'0103' WHERE Cod = 1",
          true},
+        {"deleted", "DELETE FROM T_VARIOS WHERE Cod = 1", true},
         {"the same values again",
          "UPDATE T_VARIOS SET Nome = 'Ana', Razao = 0.1, Dia = '2024-03-10', Texto = Texto "
          "WHERE Cod = 1",
@@ -609,51 +609,170 @@ TEST_F(CachedUpdatesTest, AStaleCopyNeverOverwritesWhatAnotherDeskSavedMeanwhile
         // Another program writes date-times without milliseconds or with a 'T'.
         {"the same instant in other words",
          pg ? "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125' WHERE Cod = 1"
-            : "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125', Dia = '2024-03-10' "
-              "WHERE Cod = 1",
+            : "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125', Dia = '2024-03-10 "
+              "00:00:00' WHERE Cod = 1",
          false},
-        {"a column the update leaves alone", "UPDATE T_VARIOS SET Carimbo = 7 WHERE Cod = 1",
-         false},
+        {"a column this desk did not read", "UPDATE T_VARIOS SET Carimbo = 7 WHERE Cod = 1", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        exec("DELETE FROM T_VARIOS");
-        exec("INSERT INTO T_VARIOS (Cod, Nome, Valor, Razao, Dia, Momento, Texto, Dados) VALUES "
-             "(1, 'Ana', NULL, 0.1, :D, :M, :T, :B)",
-             {{"D", QDate(2024, 3, 10)},
-              {"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0, 0, 125))},
-              {"T", longo},
-              {"B", QByteArray("\x01\x02", 2)}});
-        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Razao, Dia, Momento, "
-                                               "Texto, Dados FROM T_VARIOS"));
-        ds.setCachedUpdates(true);
-        ds.setUpdateObject(db::UpdateSql(
-            QStringLiteral("UPDATE T_VARIOS SET Cod = :Cod, Nome = :Nome, Valor = :Valor, Razao = "
-                           ":Razao, Dia = :Dia, Momento = :Momento, Texto = :Texto, Dados = "
-                           ":Dados WHERE Cod = :OLD_Cod"),
-            {}, {}));
-        ds.open();
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (deleting ? ", deleting" : ", updating"));
+            exec("DELETE FROM T_VARIOS");
+            exec("INSERT INTO T_VARIOS (Cod, Nome, Valor, Razao, Dia, Momento, Texto, Dados) "
+                 "VALUES (1, 'Ana', NULL, 0.1, :D, :M, :T, :B)",
+                 {{"D", QDate(2024, 3, 10)},
+                  {"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0, 0, 125))},
+                  {"T", longo},
+                  {"B", QByteArray("\x01\x02", 2)}});
+            db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Razao, Dia, Momento, "
+                                                   "Texto, Dados FROM T_VARIOS"));
+            ds.setCachedUpdates(true);
+            // The update writes the day only.
+            ds.setUpdateObject(
+                db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_VARIOS"),
+                                        {QStringLiteral("Cod")}, {QStringLiteral("Dia")}));
+            ds.open();
+            if (deleting) {
+                ds.deleteRecord();
+            } else {
+                ds.edit();
+                ds.field(QStringLiteral("Dia")).setValue(QDate(2024, 3, 12));
+                ds.post();
+            }
+            exec(other, c.otherDesk);
+            const auto stored = [&] {
+                const db::RowSet r = db::select(db, QStringLiteral("SELECT * FROM T_VARIOS"));
+                QStringList out;
+                for (int row = 0; row < r.size(); ++row)
+                    for (int i = 0; i < r.columns().size(); ++i)
+                        out << r.value(row, i).toString();
+                return out.join(QLatin1Char('|'));
+            };
+            const QString before = stored();
+            if (c.refused) {
+                EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
+                EXPECT_EQ(stored(), before) << "the other desk's row stays as it saved it";
+                EXPECT_TRUE(ds.updatesPending())
+                    << "the change stays, to be saved again or cancelled";
+                EXPECT_FALSE(db::Transaction(db).isRunning());
+            } else {
+                db::saveUpdates(db, {&ds});
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_VARIOS WHERE Dia = '2024-03-12'"),
+                          deleting ? 0 : 1);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_VARIOS"), deleting ? 0 : 1);
+            }
+        }
+    }
+}
+
+// After a save the row holds what the server stored, read inside the save:
+// a value a trigger rewrote, or one the column rounded, is what the next
+// save of the same desk compares, and no conflict with itself.
+TEST_F(CachedUpdatesTest, TheNextSaveComparesWhatTheServerStored)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    exec("CREATE TABLE T_SERVIDOR (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40), Valor "
+         "NUMERIC(14,2), Carimbo INTEGER)");
+    if (pg) {
+        exec("CREATE FUNCTION t_servidor_carimbo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+             "NEW.Nome := upper(NEW.Nome); NEW.Carimbo := COALESCE(NEW.Carimbo, 0) + 1; RETURN "
+             "NEW; END $$");
+        exec("CREATE TRIGGER t_servidor BEFORE INSERT OR UPDATE ON T_SERVIDOR FOR EACH ROW "
+             "EXECUTE FUNCTION t_servidor_carimbo()");
+    } else {
+        for (const char* when : {"INSERT", "UPDATE"})
+            exec(QStringLiteral("CREATE TRIGGER t_servidor_%1 AFTER %1 ON T_SERVIDOR BEGIN "
+                                "UPDATE T_SERVIDOR SET Nome = upper(Nome), Carimbo = "
+                                "COALESCE(Carimbo, 0) + 1 WHERE Cod = NEW.Cod; END")
+                     .arg(QLatin1String(when))
+                     .toUtf8()
+                     .constData());
+    }
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome, Valor, Carimbo FROM T_SERVIDOR"));
+    ds.setCachedUpdates(true);
+    ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_SERVIDOR"),
+                                               {QStringLiteral("Cod")},
+                                               {QStringLiteral("Nome"), QStringLiteral("Valor")}));
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("Cod")).setValue(1);
+    ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("ana"));
+    ds.post();
+    db::saveUpdates(db, {&ds});
+    const struct
+    {
+        const char* field;
+        QVariant value;
+    } saves[] = {{"Valor", QStringLiteral("7.125")},
+                 {"Nome", QStringLiteral("bia")},
+                 {"Valor", QStringLiteral("8")}};
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.field);
         ds.edit();
-        ds.field(QStringLiteral("Cod")).setValue(1);
-        ds.field(QStringLiteral("Dia")).setValue(QDate(2024, 3, 12));
+        ds.field(QString::fromLatin1(s.field)).setValue(s.value);
         ds.post();
-        exec(other, c.otherDesk);
-        const auto stored = [&] {
-            const db::RowSet r = db::select(db, QStringLiteral("SELECT * FROM T_VARIOS"));
-            QStringList out;
-            for (int i = 0; i < r.columns().size(); ++i)
-                out << r.value(0, i).toString();
-            return out.join(QLatin1Char('|'));
-        };
-        const QString before = stored();
-        if (c.refused) {
-            EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
-            EXPECT_EQ(stored(), before) << "the other desk's row stays as it saved it";
-            EXPECT_TRUE(ds.updatesPending()) << "the change stays, to be saved again or cancelled";
-            EXPECT_FALSE(db::Transaction(db).isRunning());
-        } else {
-            db::saveUpdates(db, {&ds});
-            EXPECT_EQ(count("SELECT COUNT(*) FROM T_VARIOS WHERE Dia = '2024-03-12'"), 1);
+        db::saveUpdates(db, {&ds});
+        EXPECT_EQ(ds.field(QStringLiteral("Carimbo")).value(),
+                  value("SELECT Carimbo FROM T_SERVIDOR WHERE Cod = 1"));
+    }
+    EXPECT_EQ(ds.field(QStringLiteral("Nome")).asString(), QStringLiteral("BIA"));
+    ds.deleteRecord();
+    db::saveUpdates(db, {&ds});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T_SERVIDOR"), 0);
+}
+
+// A statement meant for one stored row that touches none or several fails
+// the save and writes nothing, inside a save and on its own.
+TEST_F(CachedUpdatesTest, AStatementForOneRowTouchingAnotherNumberWritesNothing)
+{
+    const struct
+    {
+        const char* sql;
+        bool refused;
+    } cases[] = {
+        {"UPDATE T_ITEM SET Nome = 'Outro' WHERE Cod = 3", false},
+        {"UPDATE T_ITEM SET Nome = 'Outro' WHERE Cod = 9", true},
+        {"UPDATE T_ITEM SET Dia = '2025-01-01' WHERE Cod > 3", true},
+        {"DELETE FROM T_ITEM WHERE Cod = 9", true},
+        {"DELETE FROM T_ITEM WHERE Cod > 3", true},
+        {"DELETE FROM T_ITEM WHERE Cod = 3", false},
+    };
+    const QString before = rowsOf("SELECT Cod, Dia FROM T_ITEM ORDER BY Cod");
+    for (const auto& c : cases) {
+        for (const bool inSave : {false, true}) {
+            SCOPED_TRACE(std::string(c.sql) + (inSave ? " in a save" : " alone"));
+            const auto run = [&] {
+                if (inSave)
+                    db::save(db, [&] {
+                        db::exec(db, QStringLiteral("UPDATE T_ITEM SET Nome = 'Antes' WHERE "
+                                                    "Cod = 1"));
+                        db::execOneRow(db, QString::fromLatin1(c.sql));
+                    });
+                else
+                    db::execOneRow(db, QString::fromLatin1(c.sql));
+            };
+            if (c.refused) {
+                try {
+                    run();
+                    ADD_FAILURE() << "not refused";
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.kind(), DbError::Kind::NoRowAffected);
+                    EXPECT_TRUE(e.text().startsWith(
+                        QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
+                        << e.text().toStdString();
+                }
+                EXPECT_EQ(rowsOf("SELECT Cod, Dia FROM T_ITEM ORDER BY Cod"), before);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Nome IN ('Antes', 'Outro')"), 0);
+                EXPECT_FALSE(db::Transaction(db).isRunning());
+            } else {
+                run();
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Nome IN ('Antes', 'Outro') "
+                                "OR Cod = 3"),
+                          (inSave ? 1 : 0) + (QByteArray(c.sql).startsWith("DELETE") ? 0 : 1));
+                exec("DELETE FROM T_ITEM WHERE Cod = 3");
+                exec("INSERT INTO T_ITEM (Cod, Nome, Dia) VALUES (3, 'Carla', '2024-01-03')");
+                exec("UPDATE T_ITEM SET Nome = 'Ana' WHERE Cod = 1");
+            }
         }
     }
 }

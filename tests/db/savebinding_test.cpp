@@ -49,8 +49,7 @@ protected:
         ds->setCachedUpdates(true);
         // Updates and deletes find the row by its old values, null-safe.
         ds->setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_BIND"),
-                                                    {QStringLiteral("K")}, {QStringLiteral("V")},
-                                                    true));
+                                                    {QStringLiteral("K")}, {QStringLiteral("V")}));
         return ds;
     }
 };
