@@ -6,6 +6,7 @@
 #include "alunos/regrasturma.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
 #include "platform/db/decimal.h"
@@ -360,9 +361,8 @@ void TAbaHistoricoDisciplina::EscolheAtividade()
     if (Tipo() != TipoAlunoDisciplina::PosDoutorado)
         condicoes << QStringLiteral("AE.CodOrgao = :Orgao");
     if (Tipo() != TipoAlunoDisciplina::Especial && !escopoTotal)
-        condicoes << QStringLiteral("AE.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
-                                    "Aplicacao in ('%1', 'gerencia'))")
-                         .arg(Codigo());
+        condicoes << QStringLiteral("AE.CodOrgao in (%1)")
+                         .arg(frame::orgaosComDireito(frame::aplicacaoSql(Codigo())));
     const bool carrega = Tipo() == TipoAlunoDisciplina::Especial || !escopoTotal;
     auto d = localiza::CriaPesquisa(
         m_contexto.db, this, "LocalizaAtividadeDisciplina", "Selecione a Atividade de Ensino",

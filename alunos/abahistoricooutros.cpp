@@ -5,6 +5,7 @@
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -278,8 +279,8 @@ void TAbaAtividadeAcademica::EscolheAtividade()
                                    "P.CodPeriodoLetivo = A.PeriodoLetivoInicio left join "
                                    "TIPOPERIODO TP on TP.CodTipoPeriodo = P.CodTipoPeriodo")};
     if (!escopoTotal)
-        sql << QStringLiteral("where A.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
-                              "Aplicacao in ('pg0029', 'gerencia'))");
+        sql << QStringLiteral("where A.CodOrgao in (%1)")
+                   .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0029"))));
     sql << QStringLiteral("order by A.NomeAtividadeEnsino");
     auto d = localiza::CriaPesquisa(
         m_contexto.db, this, "LocalizaAtividadeAcademica", "Selecione a Atividade de Ensino", sql,

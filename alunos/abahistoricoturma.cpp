@@ -7,6 +7,7 @@
 #include "alunos/regrasturma.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
@@ -237,8 +238,8 @@ void TAbaHistoricoTurma::EscolheAtividade()
                                   "HISTORICOTURMA T where T.CodAtividadeEnsino = "
                                   "A.CodAtividadeEnsino)");
     if (!escopoTotal)
-        onde += QStringLiteral(" and A.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
-                               "Aplicacao in ('pg0029', 'gerencia'))");
+        onde += QStringLiteral(" and A.CodOrgao in (%1)")
+                    .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0029"))));
     auto d = localiza::CriaPesquisa(
         m_contexto.db, this, "LocalizaAtividadeHistorico", "Selecione a Atividade de Ensino",
         {QStringLiteral("select distinct A.CodAtividadeEnsino, A.NomeAtividadeEnsino, "

@@ -2,6 +2,7 @@
 
 #include "alunos/campos.h"
 #include "alunos/comum.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
 #include "frame/numeroprocesso.h"
@@ -156,8 +157,9 @@ void TAbaIngresso::montaVinculos()
             "join CURSOPG CPG on CPG.CodCurso = AC.CodCurso "
             "join NIVELCURSOPG NC on NC.CodNivelCursoPG = CPG.CodNivelCursoPG "
             "join ADMINI.ORGAO O on O.CodOrgao = CPG.CodOrgao ") +
-        (restrito ? QStringLiteral("join DIREITOSORGAOPG DPG on DPG.CodOrgao = CPG.CodOrgao and "
-                                   "(DPG.Aplicacao = 'pg0025' or DPG.Aplicacao = 'gerencia') ")
+        (restrito ? frame::juncaoDireitoNoOrgao(QStringLiteral("CPG.CodOrgao"),
+                                                frame::aplicacaoSql(QStringLiteral("pg0025"))) +
+                        QLatin1Char(' ')
                   : QString()) +
         QStringLiteral(
             "left join TIPOALUNO TA on TA.CodTipoAluno = AC.CodTipoAluno "

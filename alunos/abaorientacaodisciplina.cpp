@@ -4,6 +4,7 @@
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -35,10 +36,9 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaOrientadorDisciplina(const QString&
     using localiza::Campo;
     QString onde = QStringLiteral("where C.CodOrgao = :Orgao");
     if (!escopoTotal)
-        onde += QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG D where "
-                               "D.Aplicacao = 'gerencia' or (D.CodOrgao = C.CodOrgao and "
-                               "D.Aplicacao = '%1'))")
-                    .arg(codigo);
+        onde += QStringLiteral(" and ") +
+                frame::existeDireitoOuGerenciaGeral(
+                    QStringLiteral("C.CodOrgao"), frame::aplicacaoSql(codigo), QStringLiteral("D"));
     localiza::DefinicaoLocaliza def = localiza::DefinicaoPesquisa(
         "Selecione Orientador",
         {QStringLiteral("select PE.CodPessoa, PE.NomeConsulta, PE.NomePessoa, O.NomeOrgao, "

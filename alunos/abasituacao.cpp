@@ -4,6 +4,7 @@
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/dmlocalizacoes.h"
@@ -673,9 +674,10 @@ void TAbaSituacao::EscolheCursoDestino()
     QString de = QStringLiteral("from CURSOPG C join CURSOQORVA Q on Q.CodCurso = C.CodCurso "
                                 "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG");
     if (restrito)
-        de += QStringLiteral(" join (select distinct CodOrgao from DIREITOSORGAOPG where "
-                             "Aplicacao = 'pg0025' or Aplicacao = 'gerencia') D on "
-                             "D.CodOrgao = C.CodOrgao");
+        de += QStringLiteral(" join (select distinct CodOrgao from DIREITOSORGAOPG where %1) D on "
+                             "D.CodOrgao = C.CodOrgao")
+                  .arg(frame::aplicacaoOuGerencia(QString(),
+                                                  frame::aplicacaoSql(QStringLiteral("pg0025"))));
     QStringList sql{QStringLiteral("select Q.NomeCurso, C.CodCurso, N.NomeNivelCursoPG"), de};
     if (mesmaUnidade)
         sql << QStringLiteral("where C.CodOrgao = (select X.CodOrgao from CURSOPG X where "

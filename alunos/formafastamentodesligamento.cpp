@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/calendarbutton.h"
 #include "platform/ui/dbgrid.h"
@@ -85,8 +86,9 @@ void TFormAfastamentoDesligamentoAlunoSS::EscolheCurso()
                     QStringLiteral("from CURSOQORVA QC join CURSOPG C on C.CodCurso = QC.CodCurso "
                                    "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("join DIREITOSORGAOPG D on D.CodOrgao = C.CodOrgao and "
-                              "(D.Aplicacao = 'pg0139' or D.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0139")),
+                                           QStringLiteral("D"));
     sql << QStringLiteral("where N.AmbitoNivelCursoPG = 'S' and exists (select 1 from "
                           "ALUNOCURSOPG AC where AC.CodCurso = C.CodCurso)")
         << QStringLiteral("order by QC.NomeCurso");

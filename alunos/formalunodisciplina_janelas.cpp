@@ -3,6 +3,7 @@
 #include "alunos/comum.h"
 #include "alunos/formalunodisciplina.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "pessoas/janelas.h"
 #include "platform/db/dataset.h"
@@ -57,9 +58,8 @@ localiza::DefinicaoLocaliza DefinicaoPesquisaAlunoDisciplina(TipoAlunoDisciplina
                     QStringLiteral("FROM ADMINI.v_PESSOA P JOIN ALUNODISCIPLINAPG AD ON "
                                    "AD.CodPessoa = P.CodPessoa")};
     if (!escopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = AD.CodOrgao AND "
-                              "(DPG.Aplicacao = '%1' OR DPG.Aplicacao = 'gerencia')")
-                   .arg(codigo);
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("AD.CodOrgao"),
+                                           frame::aplicacaoSql(codigo));
     sql << QStringLiteral("WHERE AD.CodTipoVinculo = '%1'").arg(CodTipoVinculo(tipo))
         << QStringLiteral("ORDER BY P.NomeConsulta");
     // A restricted user's few persons are listed as the dialog opens.
@@ -78,9 +78,8 @@ void TFormAlunoDisciplina::EscolhePrograma()
                     QStringLiteral("from PROGRAMAPG PP join ADMINI.ORGAO O on O.CodOrgao = "
                                    "PP.CodOrgao")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("join DIREITOSORGAOPG DPG on DPG.CodOrgao = O.CodOrgao and "
-                              "(DPG.Aplicacao = '%1' or DPG.Aplicacao = 'gerencia')")
-                   .arg(CodigoAcao());
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                           frame::aplicacaoSql(CodigoAcao()));
     sql << QStringLiteral("order by O.NomeOrgao");
     auto d = localiza::CriaPesquisa(
         Conexao(), this, "LocalizaProgramaAlunoDisciplina", "Selecione Programa", sql,

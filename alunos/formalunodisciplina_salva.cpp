@@ -8,6 +8,7 @@
 #include "alunos/formalunodisciplina.h"
 #include "alunos/pessoaaluno.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -59,9 +60,10 @@ void TFormAlunoDisciplina::montaDisciplina()
     if (m_tipo != TipoAlunoDisciplina::Especial)
         sql += QStringLiteral(" and AD.CodTipoVinculo = '%1'").arg(CodTipoVinculo(m_tipo));
     else if (!usuario().EscopoTotal)
-        sql += QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG D where D.CodOrgao = "
-                              "AD.CodOrgao and (D.Aplicacao = 'pg0002' or D.Aplicacao = "
-                              "'gerencia'))");
+        sql += QStringLiteral(" and ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("AD.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0002")),
+                                           QStringLiteral("D"));
     q.setSql(sql + QStringLiteral(" order by AD.DataInicio, AD.NrSeqAlunoDisciplinaPG"));
     q.setCachedUpdates(true);
     QStringList colunas{QStringLiteral("NrSemestres"),

@@ -7,6 +7,7 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "cursos/localizaprograma.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/direitos.h"
 #include "frame/formprincipal.h"
@@ -372,11 +373,11 @@ void TFormAlunoOutroPrograma::EscolheAtividade()
                                   "HISTORICOTURMA T where T.CodAtividadeEnsino = "
                                   "A.CodAtividadeEnsino)");
     if (!escopoTotal())
-        onde += QStringLiteral(
-            " and exists (select 1 from ADMINI.escopo_usuario E where E.CodPessoa = "
-            "CAST(:Usuario AS INTEGER) and E.cd_grupo = CAST(:Grupo AS INTEGER) and E.CodOrgao = "
-            "A.CodOrgao) and A.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
-            "Aplicacao = 'pg0170' or Aplicacao = 'gerencia')");
+        onde +=
+            QStringLiteral(" and exists (select 1 from ADMINI.escopo_usuario E where E.CodPessoa = "
+                           "CAST(:Usuario AS INTEGER) and E.cd_grupo = CAST(:Grupo AS INTEGER) and "
+                           "E.CodOrgao = A.CodOrgao) and A.CodOrgao in (%1)")
+                .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0170"))));
     auto d = localiza::CriaPesquisa(
         Conexao(), this, "LocalizaAtividadeOutroPrograma", "Selecione a Atividade de Ensino",
         {QStringLiteral("select distinct A.SiglaAtividadeEnsino, A.NomeAtividadeEnsino, "
@@ -520,8 +521,8 @@ qlonglong UnidadeDeTrabalho(frame::TFormPrincipal& principal)
                     QStringLiteral("FROM PROGRAMAPG PP, ADMINI.ORGAO O"),
                     QStringLiteral("WHERE O.CodOrgao = PP.CodOrgao")};
     if (!u.EscopoTotal)
-        sql << QStringLiteral("AND O.CodOrgao IN (SELECT CodOrgao FROM DIREITOSORGAOPG WHERE "
-                              "Aplicacao = 'pg0170' OR Aplicacao = 'gerencia')");
+        sql << QStringLiteral("AND O.CodOrgao IN (%1)")
+                   .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0170"))));
     if (daUniversidade) {
         msg().information(t("Usuário Qorva, selecione o\nprograma sobre o qual esta "
                             "trabalhando!"));
@@ -569,9 +570,8 @@ void ActionAlunoMatricOutroPrograma(frame::TFormPrincipal& principal)
                        "AC.CodPessoa AND H.NrSeqAlunoCursoPG = AC.NrSeqAlunoCursoPG AND "
                        "A.CodOrgao = CAST(:Unidade AS INTEGER))")};
     if (!escopoTotal)
-        sql << QStringLiteral("AND CAST(:Unidade AS INTEGER) IN (SELECT CodOrgao FROM "
-                              "DIREITOSORGAOPG WHERE Aplicacao = 'pg0170' OR Aplicacao = "
-                              "'gerencia')");
+        sql << QStringLiteral("AND CAST(:Unidade AS INTEGER) IN (%1)")
+                   .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0170"))));
     sql << QStringLiteral("ORDER BY P.NomeConsulta");
     localiza::DefinicaoLocaliza definicao = pessoas::DefinicaoPesquisaPessoa(sql, true);
     definicao.CamposDeConsulta.AdicionaCampo(localiza::Campo("NrSeqAlunoCursoPG", "Vínculo")

@@ -4,6 +4,7 @@
 #include "alunos/formalunosnaoprof.h"
 #include "alunos/proficiencia.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -325,8 +326,9 @@ void TFormCadastroProficiencia::EscolheCurso()
                                    "join ADMINI.ORGAO O on O.CodOrgao = C.CodOrgao")};
     // Only the courses of the units the user was granted, unless every unit.
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("join DIREITOSORGAOPG D on D.CodOrgao = C.CodOrgao and "
-                              "(D.Aplicacao = 'pg0095' or D.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0095")),
+                                           QStringLiteral("D"));
     sql << QStringLiteral("order by QC.NomeCurso");
     auto d = localiza::CriaPesquisa(
         Conexao(), this, "LocalizaCursoProficiencia", "Selecione o Curso", sql,

@@ -5,6 +5,7 @@
 #include "alunos/formdadosatividade.h"
 #include "alunos/formequivalencia.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
 #include "platform/db/save.h"
@@ -187,8 +188,8 @@ void TFormHistoricoAluno::EditCursoButtonClick()
                        "JOIN NIVELCURSOPG NC ON NC.CodNivelCursoPG = C.CodNivelCursoPG")};
     // The stricto-sensu courses of the units the user may handle here.
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = C.CodOrgao AND "
-                              "(DPG.Aplicacao = 'pg0154' OR DPG.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0154")));
     sql << QStringLiteral("WHERE NC.AmbitoNivelCursoPG = 'S'")
         << QStringLiteral("ORDER BY CU.NomeCurso, NC.NomeNivelCursoPG");
     auto d = localiza::CriaPesquisa(

@@ -3,6 +3,7 @@
 #include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -52,8 +53,8 @@ QString sqlMatriculas(bool escopoTotal)
         "where not exists (select 1 from ALUNOCURSOPG AC where AC.CodPessoa = AD.CodPessoa and "
         "AC.CodCurso = :Curso)");
     if (!escopoTotal)
-        sql += QStringLiteral(" and AD.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
-                              "Aplicacao = 'pg0107' or Aplicacao = 'gerencia')");
+        sql += QStringLiteral(" and AD.CodOrgao in (%1)")
+                   .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0107"))));
     return sql;
 }
 
@@ -220,8 +221,8 @@ void TFormAlunoEspecialParaRegular::EscolheCurso()
                                    "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG "
                                    "join ADMINI.ORGAO O on O.CodOrgao = C.CodOrgao")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("where C.CodOrgao in (select CodOrgao from DIREITOSORGAOPG where "
-                              "Aplicacao = 'pg0107' or Aplicacao = 'gerencia')");
+        sql << QStringLiteral("where C.CodOrgao in (%1)")
+                   .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0107"))));
     sql << QStringLiteral("order by QC.NomeCurso");
     auto d =
         localiza::CriaPesquisa(Conexao(), this, "LocalizaCursoIngresso", "Selecione o Curso", sql,

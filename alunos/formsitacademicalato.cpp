@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
@@ -83,8 +84,9 @@ void TFormSitAcademicaAlunoLatoSensu::EscolheCurso()
                                    "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG "
                                    "join TURMAPGEDICAO T on T.CodCurso = C.CodCurso")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("join DIREITOSORGAOPG D on D.CodOrgao = C.CodOrgao and "
-                              "(D.Aplicacao = 'pg0109' or D.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0109")),
+                                           QStringLiteral("D"));
     sql << QStringLiteral("where N.AmbitoNivelCursoPG = 'L' and exists (select 1 from "
                           "ALUNOCURSOPG AC where AC.CodCurso = C.CodCurso)")
         << QStringLiteral("order by QC.NomeCurso");

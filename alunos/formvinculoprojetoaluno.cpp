@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/verificaerro.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -33,9 +34,10 @@ const QString kDaAtividade = QStringLiteral(
 QString filtroDireitos(const QString& colunaPrograma)
 {
     return QStringLiteral("exists (select P.CodOrgao from DIREITOSORGAOPG DPG, PROGRAMAPG P "
-                          "where P.CodPrograma = %1 and DPG.CodOrgao = P.CodOrgao and "
-                          "(DPG.Aplicacao = 'pg0026' or DPG.Aplicacao = 'gerencia'))")
-        .arg(colunaPrograma);
+                          "where P.CodPrograma = %1 and DPG.CodOrgao = P.CodOrgao and %2)")
+        .arg(colunaPrograma,
+             frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
+                                        frame::aplicacaoSql(QStringLiteral("pg0026"))));
 }
 
 bool sim(const QString& pergunta)

@@ -7,6 +7,7 @@
 #include "alunos/janelasingresso.h"
 #include "alunos/processoslote.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "pessoas/janelas.h"
 
@@ -80,8 +81,8 @@ localiza::DefinicaoLocaliza DefinicaoPesquisaAlunos(bool escopoTotal)
                                    "AC.CodPessoa = P.CodPessoa JOIN CURSOPG C ON "
                                    "C.CodCurso = AC.CodCurso")};
     if (!escopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = C.CodOrgao AND "
-                              "(DPG.Aplicacao = 'pg0025' OR DPG.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0025")));
     sql << QStringLiteral("WHERE C.CodOrgao <> 1") << QStringLiteral("ORDER BY P.NomeConsulta");
     // A restricted user's few students are listed as the dialog opens.
     localiza::DefinicaoLocaliza d = pessoas::DefinicaoPesquisaPessoa(sql, !escopoTotal);

@@ -7,6 +7,7 @@
 #include "alunos/instrumentobanca.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -332,9 +333,9 @@ void TOutrasAtividades::EscolhePeriodoMatricula()
         "(P.AnoPeriodo > R.AnoPeriodo or (P.AnoPeriodo = R.AnoPeriodo and "
         "P.OrdemPeriodo >= R.OrdemPeriodo))");
     if (!m_contexto.usuario || !m_contexto.usuario->EscopoTotal)
-        programa += QStringLiteral(
-            " and exists (select * from DIREITOSORGAOPG DPG where DPG.CodOrgao = G.CodOrgao and "
-            "(DPG.Aplicacao = 'pg0151' or DPG.Aplicacao = 'gerencia'))");
+        programa += QStringLiteral(" and ") +
+                    frame::existeDireitoNoOrgao(QStringLiteral("G.CodOrgao"),
+                                                frame::aplicacaoSql(QStringLiteral("pg0151")));
     programa += QLatin1Char(')');
     EscolhePeriodo("LocalizaPeriodoMatriculaEstagio",
                    QStringLiteral("from PERIODOLETIVO P left join TIPOPERIODO T on "

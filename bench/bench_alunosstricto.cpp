@@ -15,6 +15,7 @@
 #include "bench/medidas.h"
 #include "bench/seletor.h"
 #include "frame/biblioteca.h"
+#include "frame/clausuladireitos.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -262,11 +263,12 @@ void runEngine(const QSqlDatabase& c)
     // query reads the statement.
     bench::medeSeletor(
         c,
-        relalunos::DefinicaoAlunos(QStringLiteral(", DIREITOSORGAOPG DPG "),
-                                   QStringLiteral(" and (DPG.Aplicacao = 'pg0063' or "
-                                                  "DPG.Aplicacao = 'gerencia') and C.CodOrgao = "
-                                                  "DPG.CodOrgao "),
-                                   true),
+        relalunos::DefinicaoAlunos(
+            QStringLiteral(", DIREITOSORGAOPG DPG "),
+            QStringLiteral(" and %1 and C.CodOrgao = DPG.CodOrgao ")
+                .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
+                                                frame::aplicacaoSql(QStringLiteral("pg0063")))),
+            true),
         {}, kRuns, "students of a restricted user", "student pick",
         "student pick of a restricted user");
     db::Clock::setInstance(std::move(relogio));

@@ -6,6 +6,7 @@
 #include "bolsas/formlocaliza.h"
 #include "cursos/aberturapesquisa.h"
 #include "cursos/colunasgrade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
 #include "platform/db/dataset.h"
@@ -345,9 +346,8 @@ void TFormLinhaPesquisa::incluiProjeto()
         sql += QStringLiteral(" AND LocalOrigem = :Orgao");
         parametros.insert(QStringLiteral("Orgao"), orgao);
     } else if (!usuario().EscopoTotal) {
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                              "LocalOrigem AND (DPG.Aplicacao = :Aplicacao OR DPG.Aplicacao = "
-                              "'gerencia'))");
+        sql += QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("LocalOrigem"),
+                                                                     QStringLiteral(":Aplicacao"));
         parametros.insert(QStringLiteral("Aplicacao"), QStringLiteral("pg0136"));
     }
     QVariant titulo, codigo;

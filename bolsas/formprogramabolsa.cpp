@@ -3,6 +3,7 @@
 #include "bolsas/comunsbolsas.h"
 #include "bolsas/conversoes.h"
 #include "bolsas/dadosbolsas.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -75,9 +76,9 @@ TFormBolsasProgramaBolsa::TFormBolsasProgramaBolsa(const frame::Contexto& contex
         // Running programs only.
         QStringLiteral("WHERE (PB.DataFim >= :Agora OR PB.DataFim IS NULL)")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                              "PF.CodOrgaoGestor AND (DPG.Aplicacao = 'pg0232' OR "
-                              "DPG.Aplicacao = 'gerencia'))");
+        sql << QStringLiteral("AND ") +
+                   frame::existeDireitoNoOrgao(QStringLiteral("PF.CodOrgaoGestor"),
+                                               frame::aplicacaoSql(QStringLiteral("pg0232")));
     sql << QStringLiteral("ORDER BY PB.CodProgramaBolsa");
     p.setSql(sql.join(QLatin1Char('\n')));
     p.setParam(QStringLiteral("CD_SISTEMA"), QString::fromLatin1(util::kSystemCode));

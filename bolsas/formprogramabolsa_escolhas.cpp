@@ -3,6 +3,7 @@
 #include "bolsas/formprogramabolsa.h"
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/ui/messages.h"
 #include "ui_formprogramabolsa.h"
 
@@ -25,10 +26,11 @@ void TFormBolsasProgramaBolsa::EscolheProgramaFomento()
     if (usuario().EscopoTotal) {
         uso->setOpcoes(uso->Opcoes() & ~localiza::TOpcoesLocaliza(localiza::olCarregarAoAbrir));
     } else {
-        uso->SQL.insert(uso->SQL.size() - 1,
-                        QStringLiteral("WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                       "DPG.CodOrgao = PF.CodOrgaoGestor AND (DPG.Aplicacao = "
-                                       "'pg0232' OR DPG.Aplicacao = 'gerencia'))"));
+        uso->SQL.insert(
+            uso->SQL.size() - 1,
+            QStringLiteral("WHERE ") +
+                frame::existeDireitoNoOrgao(QStringLiteral("PF.CodOrgaoGestor"),
+                                            frame::aplicacaoSql(QStringLiteral("pg0232"))));
         uso->setOpcoes(uso->Opcoes() | localiza::olCarregarAoAbrir);
     }
     uso->Escolhe([this](db::DataSet& escolha) {

@@ -3,6 +3,7 @@
 #include "bolsas/comunsbolsas.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/localiza/localizabd.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -274,8 +275,8 @@ void TFormBolsasProgramaFomento::EscolheGestor()
         TDadosBolsas::DefineSQLOrgao(
             *uso,
             {QStringLiteral("SELECT O.CodOrgao, O.SiglaOrgao, O.NomeOrgao FROM ADMINI.ORGAO O"),
-             QStringLiteral("JOIN DIREITOSORGAOPG DPG ON (O.CodOrgao = DPG.CodOrgao AND "
-                            "(DPG.Aplicacao = 'pg0231' OR DPG.Aplicacao = 'gerencia'))"),
+             frame::juncaoDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                         frame::aplicacaoSql(QStringLiteral("pg0231"))),
              QStringLiteral("JOIN ADMINI.escopo_usuario EU ON (EU.CodOrgao = O.CodOrgao AND "
                             "EU.CodPessoa = :CodPessoaUsuario AND EU.cd_grupo = :GrupoUsuario)"),
              QStringLiteral("ORDER BY O.SiglaOrgao")});

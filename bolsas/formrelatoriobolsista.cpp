@@ -2,6 +2,7 @@
 
 #include "bolsas/dadosbolsas.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "ui_formrelatoriobolsista.h"
@@ -175,9 +176,8 @@ QString TFormRelatorioBolsista::CondicaoResponsavel(const QString& coluna) const
     case OpcoesBolsistas::Escopo::Todos:
         break;
     }
-    return QStringLiteral("exists (select 1 from DIREITOSORGAOPG DPGR where DPGR.CodOrgao = %1 "
-                          "and (DPGR.Aplicacao = :Aplicacao or DPGR.Aplicacao = 'gerencia'))")
-        .arg(coluna);
+    return frame::existeDireitoNoOrgao(coluna, QStringLiteral(":Aplicacao"),
+                                       QStringLiteral("DPGR"));
 }
 
 db::Params TFormRelatorioBolsista::ParametrosResponsavel() const

@@ -1,6 +1,7 @@
 #include "bolsas/formrelbolsa.h"
 
 #include "bolsas/dadosbolsas.h"
+#include "frame/clausuladireitos.h"
 #include "platform/ui/messages.h"
 #include "ui_formrelbolsa.h"
 
@@ -87,11 +88,12 @@ void TFormRelBolsa::EditProgramaBolsaButtonClick()
     localiza::TFiltro& direitos = d->FiltroPorNome(QStringLiteral("Direitos"));
     direitos.Active = !EscopoTotal();
     if (!EscopoTotal())
-        direitos.setSQLFiltro(QStringLiteral(
-            "exists (select 1 from BOLSASNOVO.BOLSA BR where BR.CodProgramaBolsa = "
-            "PB.CodProgramaBolsa and exists (select 1 from DIREITOSORGAOPG DPGR where "
-            "DPGR.CodOrgao = BR.CodOrgaoResponsavel and (DPGR.Aplicacao = :Aplicacao or "
-            "DPGR.Aplicacao = 'gerencia')))"));
+        direitos.setSQLFiltro(
+            QStringLiteral("exists (select 1 from BOLSASNOVO.BOLSA BR where BR.CodProgramaBolsa = "
+                           "PB.CodProgramaBolsa and %1)")
+                .arg(frame::existeDireitoNoOrgao(QStringLiteral("BR.CodOrgaoResponsavel"),
+                                                 QStringLiteral(":Aplicacao"),
+                                                 QStringLiteral("DPGR"))));
     TDadosBolsas::Parametros(*d, ParametrosDireitos());
     d->Escolhe([this](db::DataSet& q) {
         m_programaBolsa = q.field(QStringLiteral("CodProgramaBolsa")).asInteger();

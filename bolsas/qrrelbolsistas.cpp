@@ -1,6 +1,7 @@
 #include "bolsas/qrrelbolsistas.h"
 
 #include "bolsas/conversoes.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 #include "platform/util/product.h"
@@ -208,9 +209,10 @@ bool TQRRelBolsistas::InicializaRelatorio(const OpcoesBolsistas& opcoes)
     case Escopo::Todos:
         // A full-scope user is not limited by the rights table, which may be empty.
         if (!opcoes.escopoTotal)
-            escopo = QStringLiteral(" join DIREITOSORGAOPG DPG on ((DPG.Aplicacao = :Aplicacao or "
-                                    "DPG.Aplicacao = 'gerencia') and DPG.CodOrgao = "
-                                    "B.CodOrgaoResponsavel) ");
+            escopo = QLatin1Char(' ') +
+                     frame::juncaoDireitoNoOrgao(QStringLiteral("B.CodOrgaoResponsavel"),
+                                                 QStringLiteral(":Aplicacao")) +
+                     QLatin1Char(' ');
         break;
     }
     QueryOrgao.close();

@@ -5,6 +5,7 @@
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/regrascredenciamento.h"
+#include "frame/clausuladireitos.h"
 #include "frame/contexto.h"
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
@@ -60,10 +61,9 @@ PesquisaCredenciamentosVigentes(const frame::Contexto& contexto, QObject* dono,
             .arg(condicao);
 
     if (!contexto.usuario->EscopoTotal)
-        interna += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                  "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = '%1' OR "
-                                  "DPG.Aplicacao = 'gerencia'))")
-                       .arg(aplicacao);
+        interna +=
+            QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                                                  frame::aplicacaoSql(aplicacao));
     localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
         "Selecione o Docente",
         {QStringLiteral("SELECT X.CodSolCredenciamento, X.CodPessoa, X.DenominacaEscopoCredenc, "

@@ -9,6 +9,7 @@
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/regrascredenciamento.h"
 #include "credenciamento/situacao.h"
+#include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
 #include "frame/selecaorelatorio.h"
@@ -181,9 +182,9 @@ void TFormCorrecaoSolicitacao::Localiza()
             .arg(int(RecredenciamentoSolicitado))
             .arg(int(AlteracaoSolicitada));
     if (!usuario().EscopoTotal)
-        interna += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                  "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0228' OR "
-                                  "DPG.Aplicacao = 'gerencia'))");
+        interna += QStringLiteral(" AND ") +
+                   frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                               frame::aplicacaoSql(QStringLiteral("pg0228")));
     localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
         "Selecione a Solicitação",
         {QStringLiteral("SELECT X.CodSolCredenciamento, X.DataSolicitacao, X.NomePessoa, "

@@ -5,6 +5,7 @@
 #include "credenciamento/framehistoricosolicitacao.h"
 #include "credenciamento/framesolicitacoescredenciamento.h"
 #include "credenciamento/listasparecer.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -24,9 +25,9 @@ PesquisaPessoasComSolicitacao(const frame::Contexto& contexto, QObject* dono)
     const QString direitos =
         contexto.usuario->EscopoTotal
             ? QString()
-            : QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                             "DPG.CodOrgao = SC.CodOrgao AND (DPG.Aplicacao = 'pg0089' OR "
-                             "DPG.Aplicacao = 'gerencia'))");
+            : QStringLiteral(" AND ") +
+                  frame::existeDireitoNoOrgao(QStringLiteral("SC.CodOrgao"),
+                                              frame::aplicacaoSql(QStringLiteral("pg0089")));
     localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
         "Selecione a Pessoa",
         {QStringLiteral("SELECT X.Codigo, X.NomePessoa, X.NomeConsulta, X.Vinculo FROM ("),

@@ -6,6 +6,7 @@
 #include "credenciamento/qrlistagem.h"
 #include "credenciamento/situacao.h"
 #include "credenciamento/versaosolicitacao.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
@@ -188,9 +189,9 @@ void TFormImprimeDiligencia::AbreQuery()
         parametros.insert(QStringLiteral("Fim"), QDateTime(*PeriodoFim, QTime(0, 0)));
     }
     if (!usuario().EscopoTotal)
-        limites += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                  "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0226' OR "
-                                  "DPG.Aplicacao = 'gerencia'))");
+        limites += QStringLiteral(" AND ") +
+                   frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                               frame::aplicacaoSql(QStringLiteral("pg0226")));
     // Awaiting the Chamber; or in diligence with the program's answer last.
     const QString estado =
         ImprimeRespostas

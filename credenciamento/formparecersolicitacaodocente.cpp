@@ -18,6 +18,7 @@
 #include "credenciamento/relparecer.h"
 #include "credenciamento/situacao.h"
 #include "frame/atividadeensinosumula.h"
+#include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
@@ -359,10 +360,9 @@ void TFormParecerSolicitacaoDocente::Localiza()
         QStringLiteral("WHERE H.SitCredenciamento IN (%1)").arg(lista.join(QStringLiteral(", ")));
     interna += QStringLiteral(" AND (P.CodPessoa IS NOT NULL OR E.CodPessoaExterna IS NOT NULL)");
     if (!usuario().EscopoTotal)
-        interna += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                  "DPG.CodOrgao = S.CodOrgao AND "
-                                  "(DPG.Aplicacao = '%1' OR DPG.Aplicacao = 'gerencia'))")
-                       .arg(CodigoAplicacao());
+        interna += QStringLiteral(" AND ") +
+                   frame::existeDireitoNoOrgao(QStringLiteral("S.CodOrgao"),
+                                               frame::aplicacaoSql(CodigoAplicacao()));
     sql << QStringLiteral("FROM (") + interna + QStringLiteral(") X")
         << QStringLiteral("ORDER BY X.DataSolicitacao, X.NomeConsulta");
     auto d = localiza::CriaPesquisa(

@@ -9,6 +9,7 @@
 #include "credenciamento/listasparecer.h"
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/situacao.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -171,9 +172,9 @@ void TFormRespostaDiligencia::Localiza()
             .arg(m_variante.situacoes);
     if (!usuario().EscopoTotal)
         interna +=
-            QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                           "S.CodOrgao AND (DPG.Aplicacao = '%1' OR DPG.Aplicacao = 'gerencia'))")
-                .arg(QLatin1String(m_variante.codigo));
+            QStringLiteral(" AND ") +
+            frame::existeDireitoNoOrgao(QStringLiteral("S.CodOrgao"),
+                                        frame::aplicacaoSql(QLatin1String(m_variante.codigo)));
     auto d = localiza::CriaPesquisa(
         Conexao(), this, "LocalizaRespostaDiligencia", "Selecione a Solicitação",
         {QStringLiteral("SELECT X.CodSolCredenciamento, X.NomePessoa, X.NomeConsulta, "

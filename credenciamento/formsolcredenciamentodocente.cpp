@@ -9,6 +9,7 @@
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/regrascredenciamento.h"
 #include "credenciamento/situacao.h"
+#include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
@@ -197,8 +198,9 @@ void TFormSolCredenciamentoDocente::BotaoNomeClick()
     const QString direitos =
         usuario().EscopoTotal
             ? QString()
-            : QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                             "DPG.Aplicacao = 'pg0070' OR DPG.Aplicacao = 'gerencia')");
+            : QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE %1)")
+                  .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
+                                                  frame::aplicacaoSql(QStringLiteral("pg0070"))));
     localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
         "Selecione Pessoa",
         {QStringLiteral("SELECT X.NrSeq, X.CodPessoa, X.NomePessoa, X.NomeConsulta, X.CPF, "

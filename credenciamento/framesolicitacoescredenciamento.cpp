@@ -3,6 +3,7 @@
 #include "credenciamento/campos.h"
 #include "credenciamento/frameescopocredenciamento.h"
 #include "credenciamento/listasparecer.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
@@ -119,9 +120,9 @@ void TFrameSolicitacoesCredenciamento::SetCodPessoa(qlonglong codigo)
                  externo ? QStringLiteral("CodExaminadorExterno") : QStringLiteral("CodPessoa"));
     // The window checks no unit of its own: the list keeps to the user's.
     if (!m_escopoTotal)
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao "
-                              "= SC.CodOrgao AND (DPG.Aplicacao = 'pg0089' OR DPG.Aplicacao = "
-                              "'gerencia'))");
+        sql += QStringLiteral(" AND ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("SC.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0089")));
     QuerySolicitacoes.close();
     QuerySolicitacoes.setSql(sql + QStringLiteral(" ORDER BY DataSolicitacao, "
                                                   "SC.CodSolCredenciamento"));

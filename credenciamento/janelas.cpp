@@ -16,6 +16,7 @@
 #include "credenciamento/localizadocente.h"
 #include "credenciamento/pesquisasolicitacao.h"
 #include "credenciamento/reimpressao.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
@@ -61,8 +62,8 @@ void ActionMembrosComissao(frame::TFormPrincipal& principal)
                     QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = "
                                    "PP.CodOrgao")};
     if (!principal.usuario.EscopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
-                              "(DPG.Aplicacao = 'pg0223' OR DPG.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0223")));
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     auto pesquisa = localiza::CriaPesquisa(
         principal.contexto().db, &principal, "LocalizaProgramaComissao", "Selecione Programa", sql,

@@ -6,6 +6,7 @@
 #include "credenciamento/relparecer.h"
 #include "credenciamento/relparecernovo.h"
 #include "credenciamento/situacao.h"
+#include "frame/clausuladireitos.h"
 #include "frame/previewaberto.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -189,10 +190,9 @@ void TFormPesquisaSolicitacao::Busca(const QString& condicao, const db::Params& 
     const QString direitos =
         usuario().EscopoTotal
             ? QString()
-            : QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                             "O.CodOrgao AND (DPG.Aplicacao = '%1' OR DPG.Aplicacao = "
-                             "'gerencia'))")
-                  .arg(QLatin1String(m_modo.codigo));
+            : QStringLiteral(" AND ") +
+                  frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                              frame::aplicacaoSql(QLatin1String(m_modo.codigo)));
     const QString aprovadas =
         m_modo.aprovadas ? QStringLiteral(" AND HC.SitCredenciamento IN (2, 6)") : QString();
     const QString situacao =

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -92,14 +93,11 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
     definicao.Opcoes |= localiza::olFecharSeUnicoRegistroOuVazio;
     // A unit appears once however many of the user's rights name it; the
     // application code is the window's own, never typed.
-    definicao.Filtros = {
-        {.NomeFiltro = QStringLiteral("DireitosOrgao"),
-         .SQLFiltro = QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                     "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = '%1' OR "
-                                     "DPG.Aplicacao = 'gerencia'))")
-                          .arg(aplicacao),
-         .Active = !escopoTotal,
-         .Visible = false}};
+    definicao.Filtros = {{.NomeFiltro = QStringLiteral("DireitosOrgao"),
+                          .SQLFiltro = frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                                                   frame::aplicacaoSql(aplicacao)),
+                          .Active = !escopoTotal,
+                          .Visible = false}};
     return localiza::CriaPesquisa(database, dono, "LocalizaPrograma", definicao);
 }
 

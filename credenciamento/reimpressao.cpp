@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/qrcredenciamentodocente.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "platform/ui/messages.h"
 
@@ -72,9 +73,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaSolCredenciamento(bool escopoTotal)
          Campo("CodOrgao").tipo("INTEGER").largura(10).sql("S.CodOrgao")},
         !escopoTotal);
     d.Filtros = {{.NomeFiltro = QStringLiteral("DireitosOrgao"),
-                  .SQLFiltro = QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                              "DPG.CodOrgao = S.CodOrgao AND (DPG.Aplicacao = "
-                                              "'pg0205' OR DPG.Aplicacao = 'gerencia'))"),
+                  .SQLFiltro = frame::existeDireitoNoOrgao(
+                      QStringLiteral("S.CodOrgao"), frame::aplicacaoSql(QStringLiteral("pg0205"))),
                   .Active = !escopoTotal,
                   .Visible = false}};
     return d;

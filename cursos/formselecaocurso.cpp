@@ -1,5 +1,6 @@
 #include "cursos/formselecaocurso.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "ui_formselecaocurso.h"
@@ -111,11 +112,8 @@ QString TFormSelecaoCurso::condicaoDireitos(db::Params& params) const
         nomes << QLatin1Char(':') + nome;
         params.insert(nome, CondicaoAplicacao.at(i));
     }
-    if (nomes.isEmpty())
-        return QStringLiteral(" AND O.CodOrgao = DPG.CodOrgao AND DPG.Aplicacao = 'gerencia'");
-    return QStringLiteral(" AND O.CodOrgao = DPG.CodOrgao AND (DPG.Aplicacao IN (%1) OR "
-                          "DPG.Aplicacao = 'gerencia')")
-        .arg(nomes.join(QStringLiteral(", ")));
+    return QStringLiteral(" AND O.CodOrgao = DPG.CodOrgao AND ") +
+           frame::aplicacaoOuGerencia(QStringLiteral("DPG"), nomes);
 }
 
 void TFormSelecaoCurso::MontaArvore()

@@ -1,8 +1,8 @@
 #include "cursos/localizaprograma.h"
 
 #include "cursos/texto.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dadoslocaliza.h"
-#include "frame/direitos.h"
 #include "platform/db/querydataset.h"
 
 namespace cursos {
@@ -23,8 +23,8 @@ QStringList sqlProgramas(bool escopoTotal)
         sql << QStringLiteral(", DIREITOSORGAOPG DPG");
     sql << QStringLiteral("WHERE O.CodOrgao = PP.CodOrgao");
     if (!escopoTotal)
-        sql << QStringLiteral("AND (DPG.Aplicacao = {aplicacao} OR DPG.Aplicacao = '%1')")
-                   .arg(QLatin1String(frame::kGerencia))
+        sql << QStringLiteral("AND ") +
+                   frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral("{aplicacao}"))
             << QStringLiteral("AND O.CodOrgao = DPG.CodOrgao");
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     return sql;
@@ -41,8 +41,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
              QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao")};
     // Only the units the user manages, unless every unit is the user's.
     if (!escopoTotal)
-        d.SQL << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
-                                "(DPG.Aplicacao = 'pg0026' OR DPG.Aplicacao = 'gerencia')");
+        d.SQL << frame::juncaoDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                             frame::aplicacaoSql(QStringLiteral("pg0026")));
     d.SQL << QStringLiteral("ORDER BY O.NomeOrgao");
     d.Opcoes = localiza::OpcoesPadrao() | localiza::olCarregarAoAbrir;
     d.TamInicialJanela = QSize(455, 379);

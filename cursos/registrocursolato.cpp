@@ -5,6 +5,7 @@
 #include "cursos/emedicao.h"
 #include "cursos/formcursolato.h"
 #include "cursos/turmascursolato.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dadoslocaliza.h"
 #include "frame/dmlocalizacoes.h"
 #include "frame/formlocareaconhec.h"
@@ -85,9 +86,10 @@ localiza::DefinicaoLocaliza definicaoOrgao(bool comDireitos)
              QStringLiteral("where O.CodOrgao = OU.CodOrgao and OU.TipoOrgao not in (4,35) and "
                             "(OU.TipoOrgao in (8,11) or (OU.IndicadorOrgaoEnsino = 'S' and "
                             "OU.DataExtincaoOrgao is Null))") +
-                 (comDireitos ? QStringLiteral(" and O.CodOrgao = DPG.CodOrgao and "
-                                               "(DPG.Aplicacao='gerencia' or "
-                                               "DPG.Aplicacao='pg0056')")
+                 (comDireitos ? QStringLiteral(" and O.CodOrgao = DPG.CodOrgao and ") +
+                                    frame::aplicacaoOuGerencia(
+                                        QStringLiteral("DPG"),
+                                        frame::aplicacaoSql(QStringLiteral("pg0056")))
                               : QString())};
     if (comDireitos)
         d.Opcoes = OpcoesPadrao() | olCarregarAoAbrir;

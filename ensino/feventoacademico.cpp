@@ -3,6 +3,7 @@
 #include "components/datahora/dbdatetime.h"
 #include "ensino/eventos.h"
 #include "ensino/flocalizaeventoacademico.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "platform/db/contaregistros.h"
@@ -116,10 +117,9 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
         "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = EA.CodPeriodoLetivo "
         "LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo");
     if (!escopoTotal)
-        m_sqlBase += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                    "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = '%1' OR "
-                                    "DPG.Aplicacao = '%2'))")
-                         .arg(eventoacademico::kAplicacao, QLatin1String(frame::kGerencia));
+        m_sqlBase += QStringLiteral(" WHERE ") +
+                     frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                                 frame::aplicacaoSql(eventoacademico::kAplicacao));
 
     db::QueryDataSet& q = QueryEventoAcademico;
     // The grid's columns (the period as the office reads it: "ano / ordem

@@ -2,8 +2,8 @@
 
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
-#include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
@@ -25,9 +25,7 @@ namespace {
 // The rights of the events window (or of management) on a unit column.
 QString direitosDoOrgao(const QString& coluna)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = %1 "
-                          "AND (DPG.Aplicacao = '%2' OR DPG.Aplicacao = '%3'))")
-        .arg(coluna, kAplicacao, QLatin1String(frame::kGerencia));
+    return frame::existeDireitoNoOrgao(coluna, frame::aplicacaoSql(kAplicacao));
 }
 
 // Keys typed in an edit that opens a search.
@@ -66,11 +64,10 @@ std::optional<Escolha> ProgramaUnico(const QSqlDatabase& db, const QString& apli
         db,
         QStringLiteral("SELECT DISTINCT UPPER(O.NomeOrgao) AS NomeOrgao, O.CodOrgao, "
                        "O.CodOrgaoHierarquicamSuperior, PPG.CodPrograma FROM ADMINI.ORGAO O JOIN "
-                       "PROGRAMAPG PPG ON PPG.CodOrgao = O.CodOrgao WHERE EXISTS (SELECT 1 FROM "
-                       "DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = "
-                       ":Aplicacao OR DPG.Aplicacao = :Gerencia)) ORDER BY NomeOrgao"),
-        {{QStringLiteral("Aplicacao"), aplicacao},
-         {QStringLiteral("Gerencia"), QLatin1String(frame::kGerencia)}});
+                       "PROGRAMAPG PPG ON PPG.CodOrgao = O.CodOrgao WHERE %1 ORDER BY NomeOrgao")
+            .arg(frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                             QStringLiteral(":Aplicacao"))),
+        {{QStringLiteral("Aplicacao"), aplicacao}});
     if (r.size() != 1)
         return std::nullopt;
     return Escolha{r.integer(0, QStringLiteral("CodOrgao")),

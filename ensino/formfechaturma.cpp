@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -146,8 +147,8 @@ void TFormFechaTurma::BotaoProgramaClick()
                     QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = "
                                    "PP.CodOrgao")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
-                              "(DPG.Aplicacao = 'pg0210' OR DPG.Aplicacao = 'gerencia')");
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0210")));
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     localiza::DefinicaoLocaliza d = localiza::DefinicaoPesquisa(
         "Selecione Programa", sql,

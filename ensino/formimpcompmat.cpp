@@ -4,6 +4,7 @@
 #include "ensino/camposperiodo.h"
 #include "ensino/comum.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "frame/clausuladireitos.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
@@ -20,9 +21,10 @@ namespace {
 // every unit: a person who is both is listed twice.
 QStringList sqlAlunos(bool escopoTotal)
 {
-    const QString direitos =
-        QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = %1 AND "
-                       "(DPG.Aplicacao = 'pg0212' OR DPG.Aplicacao = 'gerencia'))");
+    const auto direitos = [](const QString& coluna) {
+        return QStringLiteral(" AND ") +
+               frame::existeDireitoNoOrgao(coluna, frame::aplicacaoSql(QStringLiteral("pg0212")));
+    };
     QString regulares = QStringLiteral(
         "SELECT P.CodPessoa, A.NrSeqAlunoCursoPG, P.NomePessoa, CPG.CodCurso, CUR.NomeCurso, "
         "NCPG.NomeNivelCursoPG, CPG.CodOrgao, '' AS TipoAluno, A.CodPrograma FROM CURSOPG CPG "
@@ -37,8 +39,8 @@ QStringList sqlAlunos(bool escopoTotal)
         "ADMINI.v_PESSOA P ON P.CodPessoa = A.CodPessoa JOIN PROGRAMAPG PPG ON PPG.CodOrgao = "
         "A.CodOrgao WHERE (A.DataFim IS NULL OR A.DataFim >= :Hoje)");
     if (!escopoTotal) {
-        regulares += direitos.arg(QStringLiteral("CPG.CodOrgao"));
-        especiais += direitos.arg(QStringLiteral("A.CodOrgao"));
+        regulares += direitos(QStringLiteral("CPG.CodOrgao"));
+        especiais += direitos(QStringLiteral("A.CodOrgao"));
     }
     return {QStringLiteral("SELECT X.CodPessoa, X.NrSeqAlunoCursoPG, X.NomePessoa, X.CodCurso, "
                            "X.NomeCurso, X.NomeNivelCursoPG, X.CodOrgao, X.TipoAluno, "

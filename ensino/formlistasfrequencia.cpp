@@ -1,6 +1,7 @@
 #include "ensino/formlistasfrequencia.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formpreview.h"
 #include "frame/previewpadrao.h"
 #include "frame/relatoriopadrao.h"
@@ -36,9 +37,7 @@ QString palavraDoPeriodo(const QString& sigla)
 // The restriction of a search to the units of the user's rights on the code.
 QString restricaoDireitos(const char* coluna)
 {
-    return QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = %1 AND (DPG.Aplicacao = "
-                          ":Aplicacao OR DPG.Aplicacao = 'gerencia')")
-        .arg(QLatin1String(coluna));
+    return frame::juncaoDireitoNoOrgao(QLatin1String(coluna), QStringLiteral(":Aplicacao"));
 }
 
 } // namespace

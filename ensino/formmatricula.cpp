@@ -4,7 +4,7 @@
 #include "ensino/comum.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/registromatricula.h"
-#include "frame/direitos.h"
+#include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -36,9 +36,7 @@ const QString kNrSeqCurso = QStringLiteral("NrSeqAlunoCursoPG");
 // The rights of the window's code (or of management) on the unit.
 QString direitosDoOrgao(const char* orgao)
 {
-    return QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = %1 AND (DPG.Aplicacao = "
-                          ":Aplicacao OR DPG.Aplicacao = '%2')")
-        .arg(QLatin1String(orgao), QLatin1String(frame::kGerencia));
+    return frame::juncaoDireitoNoOrgao(QLatin1String(orgao), QStringLiteral(":Aplicacao"));
 }
 
 // The programs of the top box of the special and other-program windows.

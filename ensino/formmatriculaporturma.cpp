@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
 #include "ensino/comum.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
 #include "frame/verificaerro.h"
@@ -239,11 +240,12 @@ void TFormMatriculaPorTurma::preSelecionaPrograma()
     // The program chosen when the user handles exactly one, under the
     // enrolled-students code as the other selection windows do.
     const db::RowSet r = db::select(
-        Conexao(), QStringLiteral("SELECT DISTINCT O.NomeOrgao, O.CodOrgao FROM ADMINI.ORGAO O "
-                                  "JOIN PROGRAMAPG PG ON PG.CodOrgao = O.CodOrgao JOIN "
-                                  "DIREITOSORGAOPG DPG ON DPG.CodOrgao = PG.CodOrgao AND "
-                                  "(DPG.Aplicacao = 'pg0162' OR DPG.Aplicacao = 'gerencia') "
-                                  "ORDER BY O.NomeOrgao"));
+        Conexao(),
+        QStringLiteral("SELECT DISTINCT O.NomeOrgao, O.CodOrgao FROM ADMINI.ORGAO O "
+                       "JOIN PROGRAMAPG PG ON PG.CodOrgao = O.CodOrgao %1 "
+                       "ORDER BY O.NomeOrgao")
+            .arg(frame::juncaoDireitoNoOrgao(QStringLiteral("PG.CodOrgao"),
+                                             frame::aplicacaoSql(QStringLiteral("pg0162")))));
     if (r.size() != 1)
         return;
     escolhePrograma(r.integer(0, QStringLiteral("CodOrgao")),
@@ -285,9 +287,9 @@ void TFormMatriculaPorTurma::EditProgramaButtonClick()
                     QStringLiteral("FROM ADMINI.ORGAO O JOIN PROGRAMAPG PG ON PG.CodOrgao = "
                                    "O.CodOrgao")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                              "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0189' OR "
-                              "DPG.Aplicacao = 'gerencia'))");
+        sql << QStringLiteral("WHERE ") +
+                   frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                               frame::aplicacaoSql(QStringLiteral("pg0189")));
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     auto d = localiza::CriaPesquisa(Conexao(), this, "LocalizaProgramaTurma",
                                     "Selecione o Programa", sql, camposPrograma());

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -102,9 +103,9 @@ void TFormMatriculaTeseDissertacao::ComboEditCursoButtonClick()
                                  "WHERE N.AmbitoNivelCursoPG = 'S'");
     // Without full scope, only the courses of units the user may enrol in.
     if (!m_contexto.usuario->EscopoTotal)
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                              "PPG.CodOrgao AND (DPG.Aplicacao = 'gerencia' OR DPG.Aplicacao = "
-                              "'pg0140'))");
+        sql += QStringLiteral(" AND ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0140")));
     auto d = localiza::CriaPesquisa(
         m_contexto.db, this, "LocalizaCursoTese", "Selecione o Curso",
         {QStringLiteral("SELECT C.CodCurso, C.NomeCurso, N.NomeNivelCursoPG, PPG.CodOrgao, "

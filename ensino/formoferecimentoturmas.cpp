@@ -5,6 +5,7 @@
 #include "ensino/comum.h"
 #include "ensino/eventos.h"
 #include "ensino/relturma.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formpreview.h"
 #include "frame/verificaerro.h"
@@ -308,9 +309,9 @@ void TFormOferecimentoTurmas2::EditProgramaButtonClick()
                                    "O.CodOrgao JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
                                    "PG.PeriodoLetivoPrograma")};
     if (!usuario().EscopoTotal)
-        sql << QStringLiteral("WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                              "DPG.CodOrgao = O.CodOrgao AND (DPG.Aplicacao = 'pg0184' OR "
-                              "DPG.Aplicacao = 'gerencia'))");
+        sql << QStringLiteral("WHERE ") +
+                   frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                               frame::aplicacaoSql(QStringLiteral("pg0184")));
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     using localiza::Campo;
     auto d = localiza::CriaPesquisa(

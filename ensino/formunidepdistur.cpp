@@ -1,6 +1,7 @@
 #include "ensino/formunidepdistur.h"
 
 #include "ensino/aberturaturma.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "ui_formunidepdistur.h"
@@ -191,8 +192,8 @@ QString TFormUniDepDisTur::juncaoDireitos(db::Params& params) const
     if (m_escopoTotal)
         return {};
     params.insert(QStringLiteral("Aplicacao"), kAplicacaoSelecaoTurma);
-    return QStringLiteral(" JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao AND "
-                          "(DPG.Aplicacao = :Aplicacao OR DPG.Aplicacao = 'gerencia')");
+    return QLatin1Char(' ') +
+           frame::juncaoDireitoNoOrgao(QStringLiteral("O.CodOrgao"), QStringLiteral(":Aplicacao"));
 }
 
 void TFormUniDepDisTur::MontaArvore(bool decrescente)

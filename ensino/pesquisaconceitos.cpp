@@ -1,6 +1,7 @@
 #include "ensino/pesquisaconceitos.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
 
@@ -16,9 +17,7 @@ namespace {
 // The application's code is bound as :Aplicacao.
 QString juncaoDireitos(const QString& coluna)
 {
-    return QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = %1 AND (DPG.Aplicacao = "
-                          ":Aplicacao OR DPG.Aplicacao = 'gerencia')")
-        .arg(coluna);
+    return frame::juncaoDireitoNoOrgao(coluna, QStringLiteral(":Aplicacao"));
 }
 
 } // namespace

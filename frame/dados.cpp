@@ -1,5 +1,6 @@
 #include "frame/dados.h"
 
+#include "frame/clausuladireitos.h"
 #include "frame/direitos.h"
 #include "frame/sessao.h"
 #include "frame/verificaerro.h"
@@ -117,11 +118,7 @@ QString TDados::TiraAcento(const QString& text) const
 
 bool TDados::TemDireitoGerencia() const
 {
-    return db::selectValue(database(),
-                           QStringLiteral("SELECT COUNT(*) FROM DIREITOSORGAOPG "
-                                          "WHERE Aplicacao = :Aplicacao"),
-                           {{QStringLiteral("Aplicacao"), QLatin1String(kGerencia)}})
-               .toLongLong() > 0;
+    return temDireitoGerencia(database());
 }
 
 bool TDados::FiltroDireitosOrgao(QString* filtro, const QString& colunaOrgao,

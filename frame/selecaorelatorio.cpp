@@ -1,6 +1,7 @@
 #include "frame/selecaorelatorio.h"
 
 #include "components/localiza/localizabd.h"
+#include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formpreview.h"
 #include "frame/previewpadrao.h"
@@ -126,9 +127,8 @@ QString TFormSelecaoRelatorio::CondicaoDireitos(const QString& colunaOrgao) cons
 {
     if (EscopoTotal())
         return {};
-    return QStringLiteral(" and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia') "
-                          " and %1 = DPG.CodOrgao ")
-        .arg(colunaOrgao);
+    return QStringLiteral(" and %1  and %2 = DPG.CodOrgao ")
+        .arg(aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral(":Aplicacao")), colunaOrgao);
 }
 
 db::Params TFormSelecaoRelatorio::ParametrosDireitos() const
@@ -138,17 +138,13 @@ db::Params TFormSelecaoRelatorio::ParametrosDireitos() const
 
 QString TFormSelecaoRelatorio::SqlFiltroDireitosOrgao(const QString& colunaOrgao)
 {
-    return QStringLiteral("exists (select DPG.CodOrgao from DIREITOSORGAOPG DPG where "
-                          "DPG.CodOrgao = %1 and (DPG.Aplicacao = {Aplicacao} or "
-                          "DPG.Aplicacao = 'gerencia'))")
-        .arg(colunaOrgao);
+    return existeDireitoNoOrgao(colunaOrgao, QStringLiteral("{Aplicacao}"));
 }
 
 QString TFormSelecaoRelatorio::SqlFiltroEscopoUsuario(const QString& colunaOrgao)
 {
-    return QStringLiteral("( exists (select * from DIREITOSORGAOPG DPG where DPG.Aplicacao = "
-                          "'gerencia' or (%1 = DPG.CodOrgao and DPG.Aplicacao = {Aplicacao})))")
-        .arg(colunaOrgao);
+    return QStringLiteral("( %1)").arg(
+        existeDireitoOuGerenciaGeral(colunaOrgao, QStringLiteral("{Aplicacao}")));
 }
 
 void TFormSelecaoRelatorio::AtivaFiltroDireitos(localiza::TLocalizaBDDialog& dialogo,

@@ -1,6 +1,6 @@
 #include "pessoas/periodoscolaborador.h"
 
-#include "frame/direitos.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/dialect.h"
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
@@ -375,9 +375,8 @@ QStringList SqlColaboradores(bool escopoTotal, const QString& aplicacao)
                                    "C.CodPessoa")};
     // The code comes from the program's own list of actions, never from a user.
     if (!escopoTotal)
-        sql << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = C.CodOrgao AND "
-                              "(DPG.Aplicacao = '%1' OR DPG.Aplicacao = '%2')")
-                   .arg(aplicacao, QLatin1String(frame::kGerencia));
+        sql << frame::juncaoDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           frame::aplicacaoSql(aplicacao));
     return sql;
 }
 

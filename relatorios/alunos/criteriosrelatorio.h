@@ -4,6 +4,7 @@
 // window's code bound as :Aplicacao, never written in the text), a date
 // range, the period's text and the opening of a report's query.
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 
@@ -19,18 +20,18 @@ inline const QString kPeriodoTexto = QStringLiteral(
 // The unit in the column has a rights row for the code or for "gerencia".
 inline QString ExisteDireito(const QString& colunaOrgao)
 {
-    return QStringLiteral(" exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = %1 and "
-                          "(DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia')) ")
-        .arg(colunaOrgao);
+    return QLatin1Char(' ') +
+           frame::existeDireitoNoOrgao(colunaOrgao, QStringLiteral(":Aplicacao")) +
+           QLatin1Char(' ');
 }
 
 // A "gerencia" row of any unit opens every unit; else the unit in the
 // column has a rights row for the code.
 inline QString ExisteEscopo(const QString& colunaOrgao)
 {
-    return QStringLiteral(" exists (select 1 from DIREITOSORGAOPG DPG where DPG.Aplicacao = "
-                          "'gerencia' or (%1 = DPG.CodOrgao and DPG.Aplicacao = :Aplicacao)) ")
-        .arg(colunaOrgao);
+    return QLatin1Char(' ') +
+           frame::existeDireitoOuGerenciaGeral(colunaOrgao, QStringLiteral(":Aplicacao")) +
+           QLatin1Char(' ');
 }
 
 // The condition of a date range on the column, its bounds bound as the

@@ -1,6 +1,7 @@
 #include "relatorios/alunos/formseleciona2.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -867,11 +868,10 @@ void TFormSeleciona2::SolicitaCartao(bool imprime)
                      "LEFT JOIN ADMINI.ORGAO EN ON EN.CodOrgao = EX.CodOrgaoReferencia "
                      "WHERE C.CodCurso = :CodCurso AND (A.DataSaida IS NULL OR A.DataSaida > "
                      ":hoje)") +
-                 (EscopoTotal()
-                      ? QString()
-                      : QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                       "DPG.CodOrgao = C.CodOrgao AND (DPG.Aplicacao = "
-                                       ":Aplicacao OR DPG.Aplicacao = 'gerencia'))")) +
+                 (EscopoTotal() ? QString()
+                                : QStringLiteral(" AND ") +
+                                      frame::existeDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                                                  QStringLiteral(":Aplicacao"))) +
                  QStringLiteral(" ORDER BY P.NomePessoa, P.CodPessoa"));
         q.setParam(QStringLiteral("hoje"), hoje());
         if (!EscopoTotal())

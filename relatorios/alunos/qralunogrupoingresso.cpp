@@ -1,5 +1,6 @@
 #include "relatorios/alunos/qralunogrupoingresso.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -86,9 +87,10 @@ bool TQRAlunoGrupoIngresso::InicializaRelatorio(const OpcoesGrupoIngresso& o)
     if (o.temGrupo)
         sql += QStringLiteral("and GI.NrSeqGrupoIngresso = :Grupo and GI.CodCurso = :CursoGrupo ");
     if (o.orgao <= 0 && o.curso <= 0 && !o.temGrupo && !o.escopoTotal)
-        sql += QStringLiteral("and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                              "C.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = "
-                              "'gerencia')) ");
+        sql += QStringLiteral("and ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                           QStringLiteral(":Aplicacao")) +
+               QLatin1Char(' ');
     sql += QStringLiteral("order by NomeOrgao, NomePrograma, NomeCurso, NomeNivelCursoPG, "
                           "CodGrupoIngresso, NomePessoa");
     // Without dates, every entry from 9 April 1900 to 8 April 2064.

@@ -1,5 +1,6 @@
 #include "relatorios/alunos/qrcotutela.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -55,9 +56,10 @@ bool TQRCoTutela::InicializaRelatorio(const OpcoesCoTutela& o)
         sql += QStringLiteral("and A.CodPessoa = :CodPessoa and A.NrSeqAlunoCursoPG = :NrSeq ");
     sql += QStringLiteral("where 1=1 ");
     if (o.escopo == EscopoAluno::Todos && !o.escopoTotal)
-        sql += QStringLiteral("and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                              "CPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = "
-                              "'gerencia')) ");
+        sql += QStringLiteral("and ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("CPG.CodOrgao"),
+                                           QStringLiteral(":Aplicacao")) +
+               QLatin1Char(' ');
     db::Params p{{QStringLiteral("CodPrograma"), o.escolha.programa},
                  {QStringLiteral("CodPessoa"), o.escolha.pessoa},
                  {QStringLiteral("NrSeq"), o.escolha.vinculo},

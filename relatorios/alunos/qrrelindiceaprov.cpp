@@ -1,5 +1,6 @@
 #include "relatorios/alunos/qrrelindiceaprov.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -52,9 +53,9 @@ QString condicao(const Opcoes& o)
         break;
     case EscopoAluno::Todos:
         if (!o.escopoTotal)
-            s += QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG DPG where "
-                                "DPG.CodOrgao = CPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or "
-                                "DPG.Aplicacao = 'gerencia'))");
+            s += QStringLiteral(" and ") +
+                 frame::existeDireitoNoOrgao(QStringLiteral("CPG.CodOrgao"),
+                                             QStringLiteral(":Aplicacao"));
         break;
     }
     if (o.situacao == Opcoes::Situacao::Ativos)

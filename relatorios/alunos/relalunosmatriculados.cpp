@@ -1,5 +1,6 @@
 #include "relatorios/alunos/relalunosmatriculados.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/alunos/cabecalhocurso.h"
@@ -84,9 +85,10 @@ void TRelAlunosMatriculados::InicializaRelatorio(const OpcoesMatriculados& o)
         sql += QStringLiteral("and HMT.CodPessoa = :CodPessoa ");
     // Every unit only for a user who sees them all.
     if (o.escopo == Escopo::Todos && !o.escopoTotal)
-        sql += QStringLiteral("and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                              "CUPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = "
-                              "'gerencia')) ");
+        sql += QStringLiteral("and ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("CUPG.CodOrgao"),
+                                           QStringLiteral(":Aplicacao")) +
+               QLatin1Char(' ');
     sql += QStringLiteral("and HMT.PeriodoLetivoValidade = :Periodo "
                           "order by NomeOrgao, NomeCurso, NomeNivelCursoPG DESC, NomePessoa");
     const db::Params p{{QStringLiteral("CodOrgao"), o.escolha.orgao},

@@ -1,5 +1,6 @@
 #include "relatorios/alunos/relestrangeiros.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 
@@ -118,9 +119,8 @@ QString criterios(const OpcoesEstrangeiros& o)
         break;
     }
     if (o.ambito == Ambito::StrictoSensu && !o.escopoTotal)
-        s += QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                            "PPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = "
-                            "'gerencia'))");
+        s += QStringLiteral(" and ") + frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                                                   QStringLiteral(":Aplicacao"));
     if (o.pais > 0)
         s += QStringLiteral(" and P.CodPaisOrigem = :CodPais");
     if (!o.ativos && !o.tiposAfastamento.isEmpty()) {

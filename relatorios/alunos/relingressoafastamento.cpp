@@ -1,5 +1,6 @@
 #include "relatorios/alunos/relingressoafastamento.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 
@@ -161,9 +162,9 @@ QString TRelIngressoAfastamento::Sql() const
         s += QStringLiteral(" where A.CodPessoa = AC.CodPessoa");
         // A restricted user's units; the link's unit is its course's.
         if (!o.escopoTotal)
-            s += QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG DPG where "
-                                "DPG.CodOrgao = CPG.CodOrgao and (DPG.Aplicacao = :Aplicacao or "
-                                "DPG.Aplicacao = 'gerencia'))");
+            s += QStringLiteral(" and ") +
+                 frame::existeDireitoNoOrgao(QStringLiteral("CPG.CodOrgao"),
+                                             QStringLiteral(":Aplicacao"));
         break;
     case EscopoIngresso::Programa:
         s += QStringLiteral(" where CPG.CodOrgao = :CodOrgao");

@@ -1,6 +1,7 @@
 #include "relatorios/docentes/bancaprofessores.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/contexto.h"
 #include "platform/report/builders.h"
 #include "platform/ui/messages.h"
@@ -22,9 +23,10 @@ namespace reldocentes {
 
 namespace {
 
-const QString kDireitos =
-    QStringLiteral("exists (select DPG.CodOrgao from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                   "%1 and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+QString direitosNoOrgao(const QString& coluna)
+{
+    return frame::existeDireitoNoOrgao(coluna, QStringLiteral(":Aplicacao"));
+}
 
 // Every final committee with a homologation date and a credentialed
 // examiner, whatever the credentialing's dates.
@@ -194,7 +196,7 @@ bool TQRBancaProfessores::MontaRelatorio(const PedidoBanca& p)
         params.insert(QStringLiteral("Ate"), *p.ate);
     }
     if (!p.escopoTotal) {
-        sql += QStringLiteral(" and ") + kDireitos.arg(QStringLiteral("SC.CodOrgao"));
+        sql += QStringLiteral(" and ") + direitosNoOrgao(QStringLiteral("SC.CodOrgao"));
         params.insert(QStringLiteral("Aplicacao"), p.aplicacao);
     }
     QueryPrincipal.close();
@@ -300,7 +302,7 @@ void TFormRelBancaProfessores::EditProgramaButtonClick()
         {QStringLiteral("select O.NomeOrgao, PP.CodOrgao, O.SiglaOrgao, O.NomeConsulta"),
          QStringLiteral("from PROGRAMAPG PP join ADMINI.ORGAO O on (O.CodOrgao = PP.CodOrgao)"),
          QStringLiteral("where ") +
-             (restrito ? kDireitos.arg(QStringLiteral("O.CodOrgao")) : QStringLiteral("1 = 1")),
+             (restrito ? direitosNoOrgao(QStringLiteral("O.CodOrgao")) : QStringLiteral("1 = 1")),
          QStringLiteral("order by O.NomeOrgao")},
         {localiza::Campo("SiglaOrgao", "Sigla").tipo("VARCHAR(20)").largura(60).visivel(),
          localiza::Campo("NomeOrgao", "Programa").tipo("VARCHAR(120)").largura(300).visivel(),
@@ -319,7 +321,7 @@ void TFormRelBancaProfessores::EditProfessorButtonClick()
     // Everybody ever credentialed, in the chosen program and the user's units.
     QString condicao = QStringLiteral("1 = 1");
     if (!escopoTotal())
-        condicao += QStringLiteral(" and ") + kDireitos.arg(QStringLiteral("SC.CodOrgao"));
+        condicao += QStringLiteral(" and ") + direitosNoOrgao(QStringLiteral("SC.CodOrgao"));
     if (m_orgao > 0)
         condicao += QStringLiteral(" and SC.CodOrgao = :Orgao");
     auto d = localiza::CriaPesquisa(

@@ -1,5 +1,6 @@
 #include "relatorios/docentes/camposorientacao.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "relatorios/docentes/frametiposestat.h"
@@ -32,12 +33,10 @@ void RegistraCamposOrientacao(TFrameTiposEstat& frame, bool escopoTotal,
             .arg(agora);
     // A unit listed twice among the rights (its own and a parent's) counts once.
     const QString direitos =
-        escopoTotal
-            ? QString()
-            : QStringLiteral("exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                             "C.CodOrgao and (DPG.Aplicacao = '%1' or DPG.Aplicacao = "
-                             "'gerencia'))")
-                  .arg(QLatin1String(kAplicacaoEstatOrientacao));
+        escopoTotal ? QString()
+                    : frame::existeDireitoNoOrgao(
+                          QStringLiteral("C.CodOrgao"),
+                          frame::aplicacaoSql(QLatin1String(kAplicacaoEstatOrientacao)));
     auto where = [&direitos](const QString& w) {
         if (direitos.isEmpty())
             return w;

@@ -1,6 +1,7 @@
 #include "relatorios/docentes/duplocredenciamento.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 #include "platform/ui/messages.h"
@@ -42,8 +43,7 @@ QString outraVigente(const char* a, const char* coluna)
 }
 
 const QString kDireitosCredenciamento =
-    QStringLiteral("exists (select DPG.CodOrgao from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                   "SC.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+    frame::existeDireitoNoOrgao(QStringLiteral("SC.CodOrgao"), QStringLiteral(":Aplicacao"));
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "relatorios/docentes/formorientacoes.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
@@ -135,11 +136,11 @@ void TFormOrientacoes::OpcaoClick(QRadioButton* opcao)
 
 bool TFormOrientacoes::ProgramaUnico()
 {
-    const db::RowSet unica = UnidadeUnica(QStringLiteral(
-        "select distinct O.NomeOrgao, O.CodOrgao, PPG.CodPrograma from ADMINI.ORGAO O, "
-        "PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao and "
-        "(DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia') and PPG.CodOrgao = "
-        "DPG.CodOrgao"));
+    const db::RowSet unica = UnidadeUnica(
+        QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao, PPG.CodPrograma from ADMINI.ORGAO "
+                       "O, PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao and "
+                       "%1 and PPG.CodOrgao = DPG.CodOrgao")
+            .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral(":Aplicacao"))));
     if (unica.isEmpty())
         return false;
     m_nomePrograma = unica.text(0, QStringLiteral("NomeOrgao")).toUpper();
@@ -240,11 +241,11 @@ localiza::DefinicaoLocaliza DefinicaoListaOrientadores(bool restrito)
 {
     // A row per advisor, type and program, with the kind of person, so that
     // the reports find an external advisor under his own code.
-    const QString direitos =
-        restrito ? QStringLiteral(" where exists (select 1 from DIREITOSORGAOPG DPG where "
-                                  "DPG.CodOrgao = PPG.CodOrgao and (DPG.Aplicacao = "
-                                  ":Aplicacao or DPG.Aplicacao = 'gerencia'))")
-                 : QString();
+    const QString direitos = restrito
+                                 ? QStringLiteral(" where ") +
+                                       frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                                                   QStringLiteral(":Aplicacao"))
+                                 : QString();
     return localiza::DefinicaoPesquisa(
         "Selecione o Orientador",
         {QStringLiteral("select X.NomePessoa, X.CodPessoa, X.NomeOrgao, X.CodPrograma, "

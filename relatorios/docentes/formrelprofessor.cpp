@@ -1,6 +1,7 @@
 #include "relatorios/docentes/formrelprofessor.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/controlesselecao.h"
@@ -138,10 +139,11 @@ void TFormRelProfessor::ComboProgramaAButtonClick()
         {QStringLiteral("select distinct UPPER(SUBSTR(O.NomeOrgao, 30)) as NomeOrgao, "
                         "O.SiglaOrgao, O.CodOrgao, O.NomeConsulta"),
          QStringLiteral("from ADMINI.ORGAO O join PROGRAMAPG PPG on PPG.CodOrgao = O.CodOrgao") +
-             (EscopoTotal() ? QString()
-                            : QStringLiteral(" join DIREITOSORGAOPG DPG on ((DPG.Aplicacao = "
-                                             "'pg0094' or DPG.Aplicacao = 'gerencia') and "
-                                             "PPG.CodOrgao = DPG.CodOrgao)")),
+             (EscopoTotal()
+                  ? QString()
+                  : QLatin1Char(' ') +
+                        frame::juncaoDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                                    frame::aplicacaoSql(QStringLiteral("pg0094")))),
          QStringLiteral("order by NomeOrgao")},
         {Campo("NomeOrgao", "Programa")
              .tipo("VARCHAR(72)")

@@ -1,6 +1,7 @@
 #include "relatorios/docentes/formreltempomedioorientador.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/formorientacoes.h"
@@ -46,11 +47,11 @@ TFormRelTempoMedioOrientador::TFormRelTempoMedioOrientador(const frame::Contexto
                 });
     }
     // A restricted user with one program has it chosen.
-    const db::RowSet unica = UnidadeUnica(QStringLiteral(
-        "select distinct UPPER(O.NomeOrgao) as NomeOrgao, O.CodOrgao from ADMINI.ORGAO O, "
-        "PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao and "
-        "(DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia') and PPG.CodOrgao = "
-        "DPG.CodOrgao"));
+    const db::RowSet unica = UnidadeUnica(
+        QStringLiteral("select distinct UPPER(O.NomeOrgao) as NomeOrgao, O.CodOrgao from "
+                       "ADMINI.ORGAO O, PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = "
+                       "O.CodOrgao and %1 and PPG.CodOrgao = DPG.CodOrgao")
+            .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral(":Aplicacao"))));
     if (!unica.isEmpty()) {
         ui->ComboEdit2->setText(unica.text(0, QStringLiteral("NomeOrgao")));
         m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
+#include "frame/clausuladireitos.h"
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/controlesselecao.h"
 #include "relatorios/docentes/relcolaborador.h"
@@ -160,9 +161,9 @@ TFormSelRelColaboradorConvidado::TFormSelRelColaboradorConvidado(const frame::Co
 QString TFormSelRelColaboradorConvidado::direitosDoColaborador() const
 {
     return EscopoTotal() ? QString()
-                         : QStringLiteral(" and exists (select 1 from DIREITOSORGAOPG DPG where "
-                                          "DPG.CodOrgao = C.CodOrgao and (DPG.Aplicacao = "
-                                          ":Aplicacao or DPG.Aplicacao = 'gerencia'))");
+                         : QStringLiteral(" and ") +
+                               frame::existeDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                                           QStringLiteral(":Aplicacao"));
 }
 
 void TFormSelRelColaboradorConvidado::RGTipoRelClick()

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
+#include "frame/clausuladireitos.h"
 #include "platform/ui/messages.h"
 #include "relatorios/docentes/qrvagasdocente.h"
 #include "relatorios/docentes/texto.h"
@@ -150,12 +151,13 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
     // A restricted user names one program; with only one, it is chosen.
     if (!EscopoTotal()) {
         m_geral->setEnabled(false);
-        const db::RowSet unica = UnidadeUnica(QStringLiteral(
-            "select distinct UPPER(O.NomeOrgao) as NomeOrgao, O.CodOrgao, "
-            "O.CodOrgaoHierarquicamSuperior, PPG.CodPrograma from ADMINI.ORGAO O, PROGRAMAPG "
-            "PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao and DPG.CodOrgao = "
-            "O.CodOrgao and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia') order by "
-            "NomeOrgao"));
+        const db::RowSet unica = UnidadeUnica(
+            QStringLiteral("select distinct UPPER(O.NomeOrgao) as NomeOrgao, O.CodOrgao, "
+                           "O.CodOrgaoHierarquicamSuperior, PPG.CodPrograma from ADMINI.ORGAO O, "
+                           "PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao "
+                           "and DPG.CodOrgao = O.CodOrgao and %1 order by NomeOrgao")
+                .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
+                                                QStringLiteral(":Aplicacao"))));
         if (!unica.isEmpty()) {
             QFont f = m_editPrograma->font();
             f.setPointSize(8);
@@ -243,9 +245,8 @@ void TFormVagasDocente::escolheOrgao()
     db::Params p{{QStringLiteral("Inicio"), qlonglong(m_ano) * 1000},
                  {QStringLiteral("Fim"), qlonglong(m_ano) * 1000 + 999}};
     if (!EscopoTotal()) {
-        onde += QStringLiteral(
-            " and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = AE.CodOrgao and "
-            "(DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+        onde += QStringLiteral(" and ") + frame::existeDireitoNoOrgao(QStringLiteral("AE.CodOrgao"),
+                                                                      QStringLiteral(":Aplicacao"));
         p.insert(QStringLiteral("Aplicacao"), Aplicacao());
     }
     auto d = localiza::CriaPesquisa(

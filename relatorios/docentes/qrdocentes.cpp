@@ -1,5 +1,6 @@
 #include "relatorios/docentes/qrdocentes.h"
 
+#include "frame/clausuladireitos.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
@@ -95,9 +96,10 @@ const QString kCabeca = QStringLiteral(
     "TVC.CodTipoVinculoCredenciado) join ESCOPOCREDENCIAMENTO EC on (EC.CodEscopoCredenc = "
     "C.EscopoCredenciamento) ");
 
-const QString kDireitosDocentes =
-    QStringLiteral("exists (select DPG.CodOrgao from DIREITOSORGAOPG DPG where DPG.CodOrgao = "
-                   "%1 and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+QString direitosNoOrgao(const QString& coluna)
+{
+    return frame::existeDireitoNoOrgao(coluna, QStringLiteral(":Aplicacao"));
+}
 
 QString sqlGeral(const PedidoDocentes& p)
 {
@@ -121,7 +123,7 @@ QString sqlGeral(const PedidoDocentes& p)
         condicoes << QStringLiteral("C.DataFim < :agora");
     // The rights only restrict: a full-scope user sees every program.
     if (!p.escopoTotal)
-        condicoes << kDireitosDocentes.arg(QStringLiteral("O.CodOrgao"));
+        condicoes << direitosNoOrgao(QStringLiteral("O.CodOrgao"));
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
     return sql + QStringLiteral(" order by CodOrgaoReferencia, CodPrograma, P.NomeConsulta");
@@ -199,7 +201,7 @@ QString monta(const PedidoDocentes& p, db::Params* params)
         }
     // A range without a program covers every program the user may manage.
     if (!temPrograma(r) && !p.escopoTotal) {
-        condicao(kDireitosDocentes.arg(QStringLiteral("C.CodOrgao")));
+        condicao(direitosNoOrgao(QStringLiteral("C.CodOrgao")));
         poe("Aplicacao", p.aplicacao);
     }
     switch (r.ordem) {

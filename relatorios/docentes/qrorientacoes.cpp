@@ -1,5 +1,6 @@
 #include "relatorios/docentes/qrorientacoes.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/report/builders.h"
 #include "relatorios/docentes/texto.h"
@@ -162,9 +163,9 @@ void TQRTotalOrientacoes::InicializaRelatorioTotal(const OpcoesTotalOrientacoes&
     QString orgaos = QStringLiteral("select PPG.CodOrgao from PROGRAMAPG PPG");
     db::Params params;
     if (!opcoes.escopoTotal) {
-        orgaos += QStringLiteral(
-            " where exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = PPG.CodOrgao "
-            "and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+        orgaos +=
+            QStringLiteral(" where ") + frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                                                    QStringLiteral(":Aplicacao"));
         params.insert(QStringLiteral("Aplicacao"), opcoes.aplicacao);
     }
     conta(orgaos, params, opcoes);

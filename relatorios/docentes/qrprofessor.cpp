@@ -1,5 +1,6 @@
 #include "relatorios/docentes/qrprofessor.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
@@ -52,9 +53,9 @@ QString TQRProfessor::programas(db::Params& p) const
         p.insert(QStringLiteral("Programa"), m_opcoes.programa);
     }
     if (!m_opcoes.escopoTotal)
-        sql += QStringLiteral(
-            " and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = PPG.CodOrgao and "
-            "(DPG.Aplicacao = 'pg0094' or DPG.Aplicacao = 'gerencia'))");
+        sql += QStringLiteral(" and ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0094")));
     return sql;
 }
 

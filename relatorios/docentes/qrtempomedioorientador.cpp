@@ -1,5 +1,6 @@
 #include "relatorios/docentes/qrtempomedioorientador.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
@@ -264,9 +265,9 @@ bool TQRTempoMedioOrientador::Inicializa(const OpcoesTempoMedio& o)
         sql += QStringLiteral(" and SC.CodPessoa = :CodOrientador");
         p.insert(QStringLiteral("CodOrientador"), o.orientador);
         if (!o.escopoTotal) {
-            sql += QStringLiteral(
-                " and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = SC.CodOrgao "
-                "and (DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+            sql +=
+                QStringLiteral(" and ") + frame::existeDireitoNoOrgao(QStringLiteral("SC.CodOrgao"),
+                                                                      QStringLiteral(":Aplicacao"));
             p.insert(QStringLiteral("Aplicacao"), o.aplicacao);
         }
         break;

@@ -1,5 +1,6 @@
 #include "relatorios/docentes/qrvagasdocente.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/docentes/texto.h"
@@ -261,9 +262,9 @@ bool TQRVagasDocentePorOrgao::InicializaRelatorio(const OpcoesVagasDocente& o)
         p.insert(QStringLiteral("CodOrgao"), o.orgao);
     }
     if (!o.escopoTotal) {
-        turmas += QStringLiteral(
-            " and exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = AE.CodOrgao and "
-            "(DPG.Aplicacao = :Aplicacao or DPG.Aplicacao = 'gerencia'))");
+        turmas +=
+            QStringLiteral(" and ") + frame::existeDireitoNoOrgao(QStringLiteral("AE.CodOrgao"),
+                                                                  QStringLiteral(":Aplicacao"));
         p.insert(QStringLiteral("Aplicacao"), o.aplicacao);
     }
     const QString sql =

@@ -1,5 +1,6 @@
 #include "relatorios/docentes/relcolaborador.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
@@ -156,9 +157,8 @@ void TRelColaboradorConvidado::MontaRelatorio(const OpcoesColaborador& o)
     QString sql = kSql;
     db::Params p;
     if (!o.escopoTotal) {
-        sql += QStringLiteral(
-            " and exists (select 1 from DIREITOSORGAOPG DPG where (DPG.Aplicacao = :Aplicacao or "
-            "DPG.Aplicacao = 'gerencia') and O.CodOrgao = DPG.CodOrgao)");
+        sql += QStringLiteral(" and ") + frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                                                     QStringLiteral(":Aplicacao"));
         p.insert(QStringLiteral("Aplicacao"), o.aplicacao);
     }
     if (o.situacao != Situacao::Total) {

@@ -1,5 +1,7 @@
 #include "relatorios/geral/extracaoarquivos.h"
 
+#include "frame/clausuladireitos.h"
+
 #include <QStringList>
 #include <functional>
 
@@ -60,9 +62,7 @@ public:
     Condicoes& direitos(const QString& unidade)
     {
         if (!m_c.escopoTotal)
-            e(QStringLiteral("exists (select 1 from DIREITOSORGAOPG DPG where DPG.CodOrgao = %1 and"
-                             " (DPG.Aplicacao = 'pg0001' or DPG.Aplicacao = 'gerencia'))")
-                  .arg(unidade));
+            e(frame::existeDireitoNoOrgao(unidade, frame::aplicacaoSql(QStringLiteral("pg0001"))));
         return *this;
     }
 

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/qrcomprovantematricula.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -270,10 +271,10 @@ void TFormAtestados::ComboAlunoButtonClick()
     // Active stricto sensu students of the unit's courses, enrolled in the
     // period by a class, a registration 21 or a thesis row not removed.
     const QString direitos =
-        EscopoTotal() ? QString()
-                      : QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                                       "DPG.CodOrgao = CPG.CodOrgao AND (DPG.Aplicacao = "
-                                       ":Aplicacao OR DPG.Aplicacao = 'gerencia'))");
+        EscopoTotal()
+            ? QString()
+            : QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("CPG.CodOrgao"),
+                                                                    QStringLiteral(":Aplicacao"));
     const QString base =
         QStringLiteral(
             "SELECT CPG.CodOrgao, P.NomePessoa, CUR.NomeCurso, NCPG.NomeNivelCursoPG, "

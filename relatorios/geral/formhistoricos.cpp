@@ -2,6 +2,7 @@
 
 #include "alunos/aberturahistorico.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/contexto.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
@@ -304,9 +305,9 @@ QString TFormHistoricos::direitos(const char* colunaOrgao) const
 {
     if (usuario().EscopoTotal)
         return {};
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                          "%1 AND (DPG.Aplicacao = 'pg0169' OR DPG.Aplicacao = 'gerencia'))")
-        .arg(QLatin1String(colunaOrgao));
+    return QStringLiteral(" AND ") +
+           frame::existeDireitoNoOrgao(QLatin1String(colunaOrgao),
+                                       frame::aplicacaoSql(QStringLiteral("pg0169")));
 }
 
 void TFormHistoricos::ComboAlunoButtonClick()

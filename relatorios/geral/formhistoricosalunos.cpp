@@ -1,6 +1,7 @@
 #include "relatorios/geral/formhistoricosalunos.h"
 
 #include "frame/biblioteca.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
@@ -58,10 +59,11 @@ std::pair<QString, db::Params> SqlListaHistoricos(const CriteriosHistoricos& c, 
         condicao("APG.DataSaida >= :AfastamentoDe", "AfastamentoDe", *c.afastamentoDe);
     if (c.afastamentoAte)
         condicao("APG.DataSaida <= :AfastamentoAte", "AfastamentoAte", *c.afastamentoAte);
-    if (!escopoTotal)
-        condicao("EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = C.CodOrgao AND "
-                 "(DPG.Aplicacao = :Aplicacao OR DPG.Aplicacao = 'gerencia'))",
-                 "Aplicacao", aplicacao);
+    if (!escopoTotal) {
+        sql += QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                                                     QStringLiteral(":Aplicacao"));
+        p.insert(QStringLiteral("Aplicacao"), aplicacao);
+    }
     sql += QStringLiteral(" ORDER BY P.NomePessoa, CU.NomeCurso");
     return {sql, p};
 }

@@ -1,5 +1,6 @@
 #include "relatorios/geral/qrsemconceito.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
 #include "relatorios/geral/sombreado.h"
@@ -144,9 +145,8 @@ bool TQRDisciplinaAlunoSemConceito::MontaRelatorio(const OpcoesSemConceito& o)
         sql += QStringLiteral(" AND C.CodCurso = :Curso");
         p.insert(QStringLiteral("Curso"), o.curso);
     } else if (!o.escopoTotal) {
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                              "DPG.CodOrgao = PPG.CodOrgao AND (DPG.Aplicacao = :Aplicacao "
-                              "OR DPG.Aplicacao = 'gerencia'))");
+        sql += QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                                                     QStringLiteral(":Aplicacao"));
         p.insert(QStringLiteral("Aplicacao"), QStringLiteral("pg0241"));
     }
     if (o.periodo != 0) {

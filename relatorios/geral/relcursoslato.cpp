@@ -1,5 +1,6 @@
 #include "relatorios/geral/relcursoslato.h"
 
+#include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
 #include "platform/report/builders.h"
@@ -146,10 +147,11 @@ bool TRelatorioCursosLato::MontaRelatorio(const OpcoesCursosLato& o)
         condicao(" AND CPG.CodOrgao = :Orgao", "Orgao", o.orgao);
     if (o.curso != 0)
         condicao(" AND CPG.CodCurso = :Curso", "Curso", o.curso);
-    if (!o.escopoTotal)
-        condicao(" AND EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE DPG.CodOrgao = "
-                 "CPG.CodOrgao AND (DPG.Aplicacao = :Aplicacao OR DPG.Aplicacao = 'gerencia'))",
-                 "Aplicacao", QStringLiteral("pg0240"));
+    if (!o.escopoTotal) {
+        sql += QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("CPG.CodOrgao"),
+                                                                     QStringLiteral(":Aplicacao"));
+        p.insert(QStringLiteral("Aplicacao"), QStringLiteral("pg0240"));
+    }
     // A date range takes whole days.
     const auto dia = [](const QDate& d) { return QDateTime(d, QTime(0, 0)); };
     if (o.inicioDe)

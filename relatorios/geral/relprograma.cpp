@@ -1,5 +1,6 @@
 #include "relatorios/geral/relprograma.h"
 
+#include "frame/clausuladireitos.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
@@ -263,9 +264,9 @@ void TRelPrograma::PreparaRelPrograma(int codOrgao, const OpcoesPrograma& o)
         sql += QStringLiteral(" WHERE PPG.CodOrgao = :Orgao");
         p.insert(QStringLiteral("Orgao"), codOrgao);
     } else if (!o.escopoTotal) {
-        sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE "
-                              "DPG.CodOrgao = PPG.CodOrgao AND (DPG.Aplicacao = 'pg0115' OR "
-                              "DPG.Aplicacao = 'gerencia'))");
+        sql += QStringLiteral(" WHERE ") +
+               frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                           frame::aplicacaoSql(QStringLiteral("pg0115")));
     }
     abreDetalhe(QueryPrograma,
                 sql + QStringLiteral(" ORDER BY O.NomeOrgao, PPG.CodOrgao, "
