@@ -64,6 +64,16 @@ private:
 
 const QDate kDataVazia(1900, 1, 1);
 
+// The whole text selected, as typing replaces it, and shown from its
+// beginning, as the boxes a pick fills show theirs: the caret stays at the
+// start (a plain select-all leaves it at the end, and a long text would show
+// only its end).
+void selecionaDoInicio(QLineEdit* caixa)
+{
+    const int n = int(caixa->text().size());
+    caixa->setSelection(n, -n);
+}
+
 } // namespace
 
 TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
@@ -354,8 +364,7 @@ void TFormLocalizaBD::Configura()
     m_cbCampos->setVisible(m_dlg.TipoDeSelecaoCampos == tscComboBox);
     m_campos = m_dlg.CamposDeConsulta;
     m_sqlBase = m_dlg.Parametros.AplicaParametros(m_dlg.SQL.join(QLatin1Char('\n')));
-    m_editAcha->setText(m_dlg.TxtInicialDePesquisa);
-    m_editAcha->setCursorPosition(int(m_editAcha->text().size()));
+    DefineTextoBusca(m_dlg.TxtInicialDePesquisa);
     m_configurando = false;
     montaCampos();
     aplicaEstado(estado);
@@ -585,6 +594,7 @@ QString TFormLocalizaBD::TextoBusca() const
 void TFormLocalizaBD::DefineTextoBusca(const QString& texto)
 {
     m_editAcha->setText(texto);
+    selecionaDoInicio(m_editAcha);
 }
 
 void TFormLocalizaBD::ajustaDatas()
@@ -816,7 +826,7 @@ void TFormLocalizaBD::linhaClicada()
         return;
     if (m_campoAtual.categoria() != CategoriaTipoDado::Data) {
         m_editAcha->setText(f.asString());
-        m_editAcha->selectAll();
+        selecionaDoInicio(m_editAcha);
     }
     if (op & olMultiSelecao)
         m_btOk->setEnabled(!m_query->selectedBookmarks().isEmpty() || (op & olPermitirSelecaoNula));
@@ -912,11 +922,6 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
             m_grid->selectionModel()->setCurrentIndex(inicio, QItemSelectionModel::NoUpdate);
             m_grid->scrollTo(inicio);
         }
-        for (int col = 0; col < modelo->columnCount(); ++col) {
-            const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
-            if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
-                m_grid->setColumnWidth(col, c->LarguraColuna);
-        }
     }
     const TOpcoesLocaliza op = m_dlg.Opcoes();
     const int n = m_query->recordCount();
@@ -935,6 +940,17 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
                 m_grid->horizontalHeader()->setSortIndicator(
                     col, m_ordem.descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
             }
+    }
+    // Columns as wide as the field list says, and never narrower than their
+    // headings (with the order arrow's room, once it is shown).
+    if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
+        const QHeaderView* titulos = m_grid->horizontalHeader();
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
+            if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
+                m_grid->setColumnWidth(col,
+                                       std::max(c->LarguraColuna, titulos->sectionSizeHint(col)));
+        }
     }
     if (m_campoAtual.categoria() != CategoriaTipoDado::Data &&
         m_editAcha->text().trimmed().isEmpty() && !(op & olNaoPosicionarPrimeiroRegistroAoAbrir) &&
@@ -1188,7 +1204,7 @@ int TFormLocalizaBD::DecideAntesDeMostrar()
             QStringLiteral("É necessário ter algum campo em CamposDeConsulta antes de dar SHOW"));
     const TOpcoesLocaliza op = m_dlg.Opcoes();
     if (m_pesquisarAntes) {
-        m_editAcha->selectAll();
+        selecionaDoInicio(m_editAcha);
         Localiza();
         return -1;
     }
