@@ -113,9 +113,13 @@ void TFormBolsasLocalizaCadastrados::EscolheOrgao()
 
 void TFormBolsasLocalizaCadastrados::EscolheBolsista()
 {
-    // The holders of the scholarships of the user's units, as the other picks.
-    QString direitos;
-    DireitosOrgao(&direitos, QStringLiteral("B.CodOrgaoResponsavel"));
+    // The holders the list itself would show the user: of scholarships whose
+    // responsible unit or whose funding's managing unit is one of his.
+    QString responsavel, gestor, direitos;
+    DireitosOrgao(&responsavel, QStringLiteral("B.CodOrgaoResponsavel"));
+    DireitosOrgao(&gestor, QStringLiteral("PF.CodOrgaoGestor"));
+    if (!responsavel.isEmpty())
+        direitos = QStringLiteral("(%1 OR %2)").arg(responsavel, gestor);
     UsoPesquisa uso = m_dados.LocalizaBolsasTodosBolsistas(this);
     uso->StrRestricaoParaClausulaWhere = direitos;
     escolhe(*uso, "CodPessoaBolsista", "NomePessoa", m_criterios.CodPessoaBolsista,

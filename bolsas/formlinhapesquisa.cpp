@@ -6,7 +6,6 @@
 #include "bolsas/formlocaliza.h"
 #include "cursos/aberturapesquisa.h"
 #include "cursos/colunasgrade.h"
-#include "frame/clausuladireitos.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
 #include "platform/db/dataset.h"
@@ -329,30 +328,17 @@ void TFormLinhaPesquisa::incluiSetor()
 void TFormLinhaPesquisa::incluiProjeto()
 {
     db::DataSet& projetos = m_dados->QueryLinhaProjeto;
-    db::DataSet& linha = m_dados->QueryLinha;
-    // Isolated projects born in the line's unit (its program's), or, for a
-    // line of no unit, in the units of the user's rights; the insert links
-    // the chosen one.
+    // Isolated projects of any program, born in the units of the user's
+    // rights unless he sees every unit; the insert links the chosen one.
     QString sql = QStringLiteral("SELECT TituloProjeto, CodProjeto FROM PROJETOPESQUISA WHERE "
                                  "CodLinha IS NULL AND (IndicadorVinculoProjeto = 'I')");
-    db::Params parametros;
-    QVariant orgao = linha.field(QStringLiteral("CodOrgao")).value();
-    if (const db::Field programa = linha.field(QStringLiteral("CodPrograma")); !programa.isNull())
-        orgao = db::selectValue(Conexao(),
-                                QStringLiteral("SELECT CodOrgao FROM PROGRAMAPG WHERE "
-                                               "CodPrograma = :Programa"),
-                                {{QStringLiteral("Programa"), programa.value()}});
-    if (!orgao.isNull()) {
-        sql += QStringLiteral(" AND LocalOrigem = :Orgao");
-        parametros.insert(QStringLiteral("Orgao"), orgao);
-    } else if (!usuario().EscopoTotal) {
-        sql += QStringLiteral(" AND ") + frame::existeDireitoNoOrgao(QStringLiteral("LocalOrigem"),
-                                                                     QStringLiteral(":Aplicacao"));
-        parametros.insert(QStringLiteral("Aplicacao"), QStringLiteral("pg0136"));
-    }
+    const QString direitos = CriterioDireitosOuRecusa(
+        usuario(), Conexao(), QStringLiteral("LocalOrigem"), QStringLiteral("pg0136"));
+    if (!direitos.isEmpty())
+        sql += QStringLiteral(" AND ") + direitos;
     QVariant titulo, codigo;
-    if (!EscolheNoLocaliza(this, Conexao(), QStringLiteral("Selecione Projeto"), sql, parametros,
-                           titulo, codigo))
+    if (!EscolheNoLocaliza(this, Conexao(), QStringLiteral("Selecione Projeto"), sql, {}, titulo,
+                           codigo))
         return;
     projetos.append();
     projetos.field(QStringLiteral("CodProjeto")).setValue(codigo);

@@ -122,12 +122,15 @@ void TForm2::inicio()
     defineTipo(int(r.integer(0, QStringLiteral("TipoRelacao"))));
     ui->ComboBox1->setEnabled(tipo() != 10);
     // No attendance recorded yet: full attendance is proposed. A stored
-    // value that is no percentage at all (another system's) counts as none.
+    // value is shown as it stands, even above 100 (OK then refuses it), as
+    // far as the box's five digits can show it; what they cannot (another
+    // system's value) counts as none.
     const QVariant gravada = r.value(0, QStringLiteral("Frequencia"));
     bool numero = false;
     const double f = gravada.isNull() ? 0 : gravada.toDouble(&numero);
-    const bool percentual = numero && std::isfinite(f) && f > 0 && f <= 100;
-    const long centesimos = percentual ? std::lround(f * 100) : 10000;
+    constexpr double kMaiorNaCaixa = 999.99;
+    const bool mostravel = numero && f > 0 && f < kMaiorNaCaixa + 0.005; // false for NaN
+    const long centesimos = mostravel ? std::lround(f * 100) : 10000;
     ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
 }
 

@@ -64,6 +64,16 @@ private:
 
 const QDate kDataVazia(1900, 1, 1);
 
+// The whole text selected, as typing replaces it, and shown from its
+// beginning, as the boxes a pick fills show theirs: the caret stays at the
+// start (a plain select-all leaves it at the end, and a long text would show
+// only its end).
+void selecionaDoInicio(QLineEdit* caixa)
+{
+    const int n = int(caixa->text().size());
+    caixa->setSelection(n, -n);
+}
+
 } // namespace
 
 TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
@@ -102,6 +112,16 @@ void TFormLocalizaBD::montaJanela()
 {
     ui->setupUi(this);
     m_tamanhoMinimo = minimumSize();
+    guardaControles();
+    preparaControles();
+    ligaBotoes();
+    ligaCaixaDeBusca();
+    ligaGrade();
+    ligaCamposEFiltros();
+}
+
+void TFormLocalizaBD::guardaControles()
+{
     m_pPesquisarPor = ui->PPesquisarPor;
     m_lPesquisarPor = ui->LPesquisarPor;
     m_pPesquisas = ui->PPesquisas;
@@ -147,6 +167,17 @@ void TFormLocalizaBD::montaJanela()
     m_rbFiltroAnd = ui->RBFiltroAnd;
     m_rbFiltroOr = ui->RBFiltroOR;
     m_pAplicarFiltro = ui->PAplicarFiltro;
+    m_sbAplicaFiltros = ui->SBAplicaFiltros;
+    m_lDicaFixa = ui->LDicaFixa;
+    m_status = ui->StatusBar;
+    m_painelRegistros = ui->PainelRegistros;
+    m_painelFiltro = ui->PainelFiltro;
+    m_painelMensagem = ui->PainelMensagem;
+    m_painelAguarde = ui->PainelAguarde;
+}
+
+void TFormLocalizaBD::preparaControles()
+{
     {
         // Maroon and bold by palette and font: a style sheet would give every
         // search window a style of its own to build and polish.
@@ -158,14 +189,6 @@ void TFormLocalizaBD::montaJanela()
         fonte.setBold(true);
         aviso->setFont(fonte);
     }
-    m_sbAplicaFiltros = ui->SBAplicaFiltros;
-    m_lDicaFixa = ui->LDicaFixa;
-    m_status = ui->StatusBar;
-    m_painelRegistros = ui->PainelRegistros;
-    m_painelFiltro = ui->PainelFiltro;
-    m_painelMensagem = ui->PainelMensagem;
-    m_painelAguarde = ui->PainelAguarde;
-
     // A date not given shows blank.
     for (QDateEdit* d : {m_data1, m_data2})
         d->setSpecialValueText(QStringLiteral(" "));
@@ -201,7 +224,10 @@ void TFormLocalizaBD::montaJanela()
     m_status->addWidget(m_painelRegistros);
     m_status->addWidget(m_painelFiltro);
     m_status->addWidget(m_painelMensagem, 1);
+}
 
+void TFormLocalizaBD::ligaBotoes()
+{
     connect(m_btLocaliza, &QPushButton::clicked, this, ui::reporting([this] { Localiza(); }));
     connect(m_btInterrompe, &QPushButton::clicked, this, [this] { m_cancelador.cancel(); });
     ui::onClick(m_sbCustomizavel, this, &TFormLocalizaBD::botaoCustomClicado);
@@ -223,6 +249,10 @@ void TFormLocalizaBD::montaJanela()
     connect(m_btFiltros, &QToolButton::toggled, m_gbFiltros, &QWidget::setVisible);
     connect(m_btAnd, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('&')); });
     connect(m_btOr, &QPushButton::clicked, this, [this] { conetivo(QLatin1Char('|')); });
+}
+
+void TFormLocalizaBD::ligaCaixaDeBusca()
+{
     connect(m_editAcha, &QLineEdit::textChanged, this, ui::reporting([this] { textoMudou(); }));
     connect(m_editAcha, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
@@ -250,6 +280,10 @@ void TFormLocalizaBD::montaJanela()
                     if (!(m_dlg.Opcoes() & olPermitirSelecaoNula))
                         m_btOk->setEnabled(false);
                 }));
+}
+
+void TFormLocalizaBD::ligaGrade()
+{
     connect(m_grid, &QAbstractItemView::clicked, this, &TFormLocalizaBD::linhaClicada);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, ui::reporting([this] {
                 if (m_dlg.OnDuploClique) {
@@ -285,6 +319,10 @@ void TFormLocalizaBD::montaJanela()
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this, menuGrid](const QPoint& p) {
         menuGrid->popup(m_grid->viewport()->mapToGlobal(p));
     });
+}
+
+void TFormLocalizaBD::ligaCamposEFiltros()
+{
     connect(m_botoesCampos, &QButtonGroup::idClicked, this,
             [this](int i) { ui::reportErrors([&] { SelecionaCampo(i); }); });
     connect(m_cbCampos, &QComboBox::activated, this, [this](int i) {
@@ -306,6 +344,21 @@ void TFormLocalizaBD::Configura()
     m_configurando = true;
     const TOpcoesLocaliza op = m_dlg.Opcoes();
     setWindowTitle(m_dlg.TxtTitulo);
+    configuraFiltros(op);
+    configuraTiposDePesquisa();
+    configuraControles(op);
+    configuraVisualizacao(op);
+    configuraGradeEBarras(op);
+    m_campos = m_dlg.CamposDeConsulta;
+    m_sqlBase = m_dlg.Parametros.AplicaParametros(m_dlg.SQL.join(QLatin1Char('\n')));
+    DefineTextoBusca(m_dlg.TxtInicialDePesquisa);
+    m_configurando = false;
+    montaCampos();
+    aplicaEstado(m_dlg.Estado);
+}
+
+void TFormLocalizaBD::configuraFiltros(TOpcoesLocaliza op)
+{
     const bool comFiltros = (op & olFiltrosHabilitados) && m_dlg.Filtros.QuantidadeVisiveis() > 0;
     m_gbFiltros->setVisible(comFiltros && (op & olFiltrosVisivel));
     m_btFiltros->setVisible(comFiltros);
@@ -316,12 +369,21 @@ void TFormLocalizaBD::Configura()
     if (estado.itens & oplEstadosDosFiltros)
         AplicaEstadosAtivos(m_dlg.Filtros, estado.FiltrosAsString);
     montaFiltros();
+}
+
+void TFormLocalizaBD::configuraTiposDePesquisa()
+{
     m_tipos = m_dlg.TiposDePesquisaPadrao;
+    const TEstadoLocalizaBD& estado = m_dlg.Estado;
     if (estado.itens & oplTipoDePesquisa) {
         m_tipos.CamposAlfaNumericos = m_tipos.CamposNumericos = m_tipos.OutrosCampos =
             estado.TipoPesquisaComum;
         m_tipos.CamposData = estado.TipoPesquisaData;
     }
+}
+
+void TFormLocalizaBD::configuraControles(TOpcoesLocaliza op)
+{
     if (m_dlg.TamInicialJanela.isValid())
         resize(m_dlg.TamInicialJanela);
     m_sbListarTodos->setVisible(op & olPermitirListarTodosRegistros);
@@ -331,16 +393,21 @@ void TFormLocalizaBD::Configura()
     aplicaBotaoCustom();
     m_gbFiltros->setFixedWidth(std::max(40, m_dlg.LarguraPanelFiltros));
     m_pDir->setVisible(op & olPermitirOcultarPanelVisualizacao);
-    {
-        const TEstadoLocalizaBD& e = m_dlg.Estado;
-        const bool lembrado = (e.itens & oplVisibilidadePainelVisualizacaoReg) &&
-                              (op & olPermitirOcultarPanelVisualizacao);
-        const int largura =
-            std::max(40, lembrado ? e.PanelVisualReg_Largura : m_dlg.LarguraPanelVisualizacao);
-        mostraVisualizacao(lembrado ? e.PanelVisualReg_Visivel
-                                    : bool(op & olPanelVisualizacaoVisivel));
-        m_splitVisualizacao->setSizes({std::max(1, width() - largura), largura});
-    }
+}
+
+void TFormLocalizaBD::configuraVisualizacao(TOpcoesLocaliza op)
+{
+    const TEstadoLocalizaBD& e = m_dlg.Estado;
+    const bool lembrado = (e.itens & oplVisibilidadePainelVisualizacaoReg) &&
+                          (op & olPermitirOcultarPanelVisualizacao);
+    const int largura =
+        std::max(40, lembrado ? e.PanelVisualReg_Largura : m_dlg.LarguraPanelVisualizacao);
+    mostraVisualizacao(lembrado ? e.PanelVisualReg_Visivel : bool(op & olPanelVisualizacaoVisivel));
+    m_splitVisualizacao->setSizes({std::max(1, width() - largura), largura});
+}
+
+void TFormLocalizaBD::configuraGradeEBarras(TOpcoesLocaliza op)
+{
     m_lDicaFixa->setText(m_dlg.TxtDicaFixa);
     m_lDicaFixa->setVisible(!m_dlg.TxtDicaFixa.isEmpty());
     m_cbAutoPosicionar->setChecked(op & olPosicionarAoDigitar);
@@ -352,13 +419,6 @@ void TFormLocalizaBD::Configura()
     m_grid->horizontalHeader()->setVisible(op & olMostrarTituloDosCampos);
     m_pPesquisas->setVisible(m_dlg.TipoDeSelecaoCampos == tscBotoes);
     m_cbCampos->setVisible(m_dlg.TipoDeSelecaoCampos == tscComboBox);
-    m_campos = m_dlg.CamposDeConsulta;
-    m_sqlBase = m_dlg.Parametros.AplicaParametros(m_dlg.SQL.join(QLatin1Char('\n')));
-    m_editAcha->setText(m_dlg.TxtInicialDePesquisa);
-    m_editAcha->setCursorPosition(int(m_editAcha->text().size()));
-    m_configurando = false;
-    montaCampos();
-    aplicaEstado(estado);
 }
 
 void TFormLocalizaBD::aplicaEstado(const TEstadoLocalizaBD& e)
@@ -504,6 +564,18 @@ void TFormLocalizaBD::SelecionaCampo(int indice)
     m_indiceCampo = indice;
     const CategoriaTipoDado cat = m_campoAtual.categoria();
     const bool ehData = cat == CategoriaTipoDado::Data;
+    mostraControlesDaCategoria(cat);
+    avisaTrocaDeCampo();
+    if (ehData)
+        m_btLocaliza->setEnabled(m_podeLocalizar);
+    else
+        m_editAcha->setFocus();
+    atualizaEstadoBusca();
+}
+
+void TFormLocalizaBD::mostraControlesDaCategoria(CategoriaTipoDado cat)
+{
+    const bool ehData = cat == CategoriaTipoDado::Data;
     m_data1->setVisible(ehData);
     m_data2->setVisible(ehData);
     m_lAte->setVisible(ehData);
@@ -525,6 +597,10 @@ void TFormLocalizaBD::SelecionaCampo(int indice)
                         : cat == CategoriaTipoDado::Outro ? tp.OutrosCampos
                                                           : tp.CamposNumericos);
     }
+}
+
+void TFormLocalizaBD::avisaTrocaDeCampo()
+{
     if (m_dlg.OnCampoConsultaAtualChange) {
         QString sql = m_sqlBase;
         m_dlg.OnCampoConsultaAtualChange(m_campoAtual, sql);
@@ -539,11 +615,6 @@ void TFormLocalizaBD::SelecionaCampo(int indice)
             m_sqlBase = sql;
         }
     }
-    if (ehData)
-        m_btLocaliza->setEnabled(m_podeLocalizar);
-    else
-        m_editAcha->setFocus();
-    atualizaEstadoBusca();
 }
 
 TTipoPesquisaComum TFormLocalizaBD::TipoComum() const
@@ -585,6 +656,7 @@ QString TFormLocalizaBD::TextoBusca() const
 void TFormLocalizaBD::DefineTextoBusca(const QString& texto)
 {
     m_editAcha->setText(texto);
+    selecionaDoInicio(m_editAcha);
 }
 
 void TFormLocalizaBD::ajustaDatas()
@@ -697,32 +769,40 @@ bool TFormLocalizaBD::aceitaTecla(QChar c) const
 
 bool TFormLocalizaBD::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_aguardando) {
-        // While a read runs only the stop button and Esc reach the program:
-        // anything else would start work on the busy connection.
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                m_cancelador.cancel();
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return watched != m_btInterrompe;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (m_aguardando)
+        return retemDuranteLeitura(watched, event);
     if (watched != m_editAcha || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
+    return teclaNaCaixa(static_cast<QKeyEvent*>(event));
+}
+
+bool TFormLocalizaBD::retemDuranteLeitura(QObject* watched, QEvent* event)
+{
+    // While a read runs only the stop button and Esc reach the program:
+    // anything else would start work on the busy connection.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            m_cancelador.cancel();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return watched != m_btInterrompe;
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFormLocalizaBD::teclaNaCaixa(QKeyEvent* k)
+{
     if (k->matches(QKeySequence::Paste)) {
         colar();
         return true;
@@ -738,22 +818,9 @@ bool TFormLocalizaBD::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if ((m_dlg.Opcoes() & olNaoNavegarViaTeclaUpDown) || !m_query->isActive() ||
-            m_query->isEmpty())
-            return true;
-        const int pagina =
-            std::max(1, m_grid->viewport()->height() /
-                                std::max(1, m_grid->verticalHeader()->defaultSectionSize()) -
-                            1);
-        const int passo = k->key() == Qt::Key_Up       ? -1
-                          : k->key() == Qt::Key_Down   ? 1
-                          : k->key() == Qt::Key_PageUp ? -pagina
-                                                       : pagina;
-        m_query->moveBy(passo);
-        linhaClicada();
+    case Qt::Key_PageDown:
+        navegaPelaCaixa(k->key());
         return true;
-    }
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
     case Qt::Key_Left:
@@ -773,6 +840,22 @@ bool TFormLocalizaBD::eventFilter(QObject* watched, QEvent* event)
         m_digitadoPeloUsuario = true;
     }
     return false;
+}
+
+void TFormLocalizaBD::navegaPelaCaixa(int tecla)
+{
+    if ((m_dlg.Opcoes() & olNaoNavegarViaTeclaUpDown) || !m_query->isActive() || m_query->isEmpty())
+        return;
+    const int pagina =
+        std::max(1, m_grid->viewport()->height() /
+                            std::max(1, m_grid->verticalHeader()->defaultSectionSize()) -
+                        1);
+    const int passo = tecla == Qt::Key_Up       ? -1
+                      : tecla == Qt::Key_Down   ? 1
+                      : tecla == Qt::Key_PageUp ? -pagina
+                                                : pagina;
+    m_query->moveBy(passo);
+    linhaClicada();
 }
 
 void TFormLocalizaBD::colar()
@@ -816,7 +899,7 @@ void TFormLocalizaBD::linhaClicada()
         return;
     if (m_campoAtual.categoria() != CategoriaTipoDado::Data) {
         m_editAcha->setText(f.asString());
-        m_editAcha->selectAll();
+        selecionaDoInicio(m_editAcha);
     }
     if (op & olMultiSelecao)
         m_btOk->setEnabled(!m_query->selectedBookmarks().isEmpty() || (op & olPermitirSelecaoNula));
@@ -840,6 +923,39 @@ void TFormLocalizaBD::depoisDeRolar()
 
 bool TFormLocalizaBD::abre(const QString& sql, bool completa)
 {
+    const QString texto = sqlDaAbertura(sql, completa);
+    m_query->close();
+    m_query->setSql(texto);
+    if (m_dlg.OnBeforeOpenDataSet)
+        m_dlg.OnBeforeOpenDataSet(*m_query);
+    m_sqlUltimaAbertura = m_query->sql();
+    m_dlg.SQLExecutado = m_sqlUltimaAbertura;
+    if (!abreAguardando())
+        return false;
+    arrumaColunas(intitulaColunas());
+    const TOpcoesLocaliza op = m_dlg.Opcoes();
+    const int n = m_query->recordCount();
+    m_painelRegistros->setText(
+        op & olOcultarQtdRegistrosMostrados ? QString() : QStringLiteral("Registros: %1").arg(n));
+    m_pRegistros->setVisible(n > 0);
+    m_sbCustomizavel->setEnabled(n > 0 || !m_dlg.BotaoCustom.EnabledApenasSeHouverRegistros);
+    m_sbAplicaFiltros->setEnabled(true);
+    mostraOrdem();
+    ajustaLarguras();
+    if (m_campoAtual.categoria() != CategoriaTipoDado::Data &&
+        m_editAcha->text().trimmed().isEmpty() && !(op & olNaoPosicionarPrimeiroRegistroAoAbrir) &&
+        n > 0)
+        linhaClicada();
+    if (n > 0)
+        cabeLinhas(n);
+    if (m_dlg.OnAfterOpenDataSet)
+        m_dlg.OnAfterOpenDataSet(*m_query);
+    m_timerIdle->start();
+    return true;
+}
+
+QString TFormLocalizaBD::sqlDaAbertura(const QString& sql, bool completa)
+{
     QString texto = sql;
     if (completa) {
         m_sqlAntesDeCompletar = sql;
@@ -862,14 +978,11 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
                                                                    : QStringLiteral(" ASC")),
                                           util::tcAnd, util::tcOrderBy, true);
     }
-    m_query->close();
-    m_query->setSql(texto);
-    if (m_dlg.OnBeforeOpenDataSet)
-        m_dlg.OnBeforeOpenDataSet(*m_query);
-    m_sqlUltimaAbertura = m_query->sql();
-    m_dlg.SQLExecutado = m_sqlUltimaAbertura;
-    if (!abreAguardando())
-        return false;
+    return texto;
+}
+
+bool TFormLocalizaBD::intitulaColunas()
+{
     // The grid shows the field list's columns, titled and sized by it. The
     // fields keep these settings while the statement returns the same ones.
     bool colunasMudaram = false;
@@ -884,6 +997,11 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
             colunasMudaram = true;
         }
     }
+    return colunasMudaram;
+}
+
+void TFormLocalizaBD::arrumaColunas(bool colunasMudaram)
+{
     if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
         if (colunasMudaram)
             modelo->resetColumns();
@@ -912,20 +1030,12 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
             m_grid->selectionModel()->setCurrentIndex(inicio, QItemSelectionModel::NoUpdate);
             m_grid->scrollTo(inicio);
         }
-        for (int col = 0; col < modelo->columnCount(); ++col) {
-            const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
-            if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
-                m_grid->setColumnWidth(col, c->LarguraColuna);
-        }
     }
-    const TOpcoesLocaliza op = m_dlg.Opcoes();
-    const int n = m_query->recordCount();
-    m_painelRegistros->setText(
-        op & olOcultarQtdRegistrosMostrados ? QString() : QStringLiteral("Registros: %1").arg(n));
-    m_pRegistros->setVisible(n > 0);
-    m_sbCustomizavel->setEnabled(n > 0 || !m_dlg.BotaoCustom.EnabledApenasSeHouverRegistros);
-    m_sbAplicaFiltros->setEnabled(true);
-    if (m_ordem.vazia() || !(op & olIndicarOrdenacao)) {
+}
+
+void TFormLocalizaBD::mostraOrdem()
+{
+    if (m_ordem.vazia() || !(m_dlg.Opcoes() & olIndicarOrdenacao)) {
         m_grid->horizontalHeader()->setSortIndicatorShown(false);
     } else if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
         for (int col = 0; col < modelo->columnCount(); ++col)
@@ -936,16 +1046,21 @@ bool TFormLocalizaBD::abre(const QString& sql, bool completa)
                     col, m_ordem.descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
             }
     }
-    if (m_campoAtual.categoria() != CategoriaTipoDado::Data &&
-        m_editAcha->text().trimmed().isEmpty() && !(op & olNaoPosicionarPrimeiroRegistroAoAbrir) &&
-        n > 0)
-        linhaClicada();
-    if (n > 0)
-        cabeLinhas(n);
-    if (m_dlg.OnAfterOpenDataSet)
-        m_dlg.OnAfterOpenDataSet(*m_query);
-    m_timerIdle->start();
-    return true;
+}
+
+void TFormLocalizaBD::ajustaLarguras()
+{
+    // Columns as wide as the field list says, and never narrower than their
+    // headings (with the order arrow's room, once it is shown).
+    if (db::DataSetModel* modelo = m_grid->dataSetModel()) {
+        const QHeaderView* titulos = m_grid->horizontalHeader();
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const QString nome = m_query->fieldDef(modelo->fieldIndexOfColumn(col)).name;
+            if (const TRegCampoConsulta* c = m_campos.BuscaCampo(nome))
+                m_grid->setColumnWidth(col,
+                                       std::max(c->LarguraColuna, titulos->sectionSizeHint(col)));
+        }
+    }
 }
 
 void TFormLocalizaBD::cabeLinhas(int linhas)
@@ -953,42 +1068,18 @@ void TFormLocalizaBD::cabeLinhas(int linhas)
     // A window left at its first size would show a row or two of a listing:
     // it grows to show up to eight whole rows and its columns' width, as far
     // as the screen allows. It never shrinks here: a size a person chose stays.
-    constexpr int kLinhasVisiveis = 8;
     if (!isVisible()) { // measured when shown, in its frame
         m_linhasACaber = linhas;
         return;
     }
     m_linhasACaber = 0;
-    const QHeaderView* titulos = m_grid->horizontalHeader();
-    const QHeaderView* numeros = m_grid->verticalHeader();
-    const int mostradas = std::min(linhas, kLinhasVisiveis);
     const QRect tela = screen() ? screen()->availableGeometry() : QRect();
     const int visualizacao = m_pVisualizacaoReg->isVisible() ? m_pVisualizacaoReg->width() : 0;
     // The other parts of the window take some of the room it gains: measured
     // again until the grid has what it needs or the screen is filled.
     const QSize antes = size();
     for (int passo = 0; passo < 3; ++passo) {
-        layout()->invalidate();
-        layout()->activate();
-        const int moldura = 2 * m_grid->frameWidth();
-        int altura = moldura + (titulos->isHidden() ? 0 : titulos->sizeHint().height());
-        for (int i = 0; i < mostradas; ++i)
-            altura += numeros->sectionSize(numeros->logicalIndex(i));
-        int largura =
-            moldura + titulos->length() + (numeros->isHidden() ? 0 : numeros->sizeHint().width());
-        if (linhas > mostradas)
-            largura += m_grid->verticalScrollBar()->sizeHint().width();
-        const QSize margens = frameGeometry().size() - size();
-        const QSize maximo =
-            tela.isValid() ? tela.size() - margens : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        QSize novo(std::min(width() + std::max(0, largura - m_grid->width()), maximo.width()), 0);
-        // Columns wider than the room left scroll sideways: the bar takes
-        // the place of part of a row.
-        if (m_grid->width() + novo.width() - width() < largura)
-            altura += m_grid->horizontalScrollBar()->sizeHint().height();
-        novo.setHeight(
-            std::min(height() + std::max(0, altura - m_grid->height()), maximo.height()));
-        novo = novo.expandedTo(size());
+        const QSize novo = tamanhoParaLinhas(linhas, tela);
         if (novo == size())
             break;
         resize(novo);
@@ -1004,6 +1095,34 @@ void TFormLocalizaBD::cabeLinhas(int linhas)
         move(std::clamp(f.x(), tela.left(), std::max(tela.left(), tela.right() + 1 - f.width())),
              std::clamp(f.y(), tela.top(), std::max(tela.top(), tela.bottom() + 1 - f.height())));
     }
+}
+
+QSize TFormLocalizaBD::tamanhoParaLinhas(int linhas, const QRect& tela)
+{
+    constexpr int kLinhasVisiveis = 8;
+    const QHeaderView* titulos = m_grid->horizontalHeader();
+    const QHeaderView* numeros = m_grid->verticalHeader();
+    const int mostradas = std::min(linhas, kLinhasVisiveis);
+    layout()->invalidate();
+    layout()->activate();
+    const int moldura = 2 * m_grid->frameWidth();
+    int altura = moldura + (titulos->isHidden() ? 0 : titulos->sizeHint().height());
+    for (int i = 0; i < mostradas; ++i)
+        altura += numeros->sectionSize(numeros->logicalIndex(i));
+    int largura =
+        moldura + titulos->length() + (numeros->isHidden() ? 0 : numeros->sizeHint().width());
+    if (linhas > mostradas)
+        largura += m_grid->verticalScrollBar()->sizeHint().width();
+    const QSize margens = frameGeometry().size() - size();
+    const QSize maximo =
+        tela.isValid() ? tela.size() - margens : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QSize novo(std::min(width() + std::max(0, largura - m_grid->width()), maximo.width()), 0);
+    // Columns wider than the room left scroll sideways: the bar takes the
+    // place of part of a row.
+    if (m_grid->width() + novo.width() - width() < largura)
+        altura += m_grid->horizontalScrollBar()->sizeHint().height();
+    novo.setHeight(std::min(height() + std::max(0, altura - m_grid->height()), maximo.height()));
+    return novo.expandedTo(size());
 }
 
 void TFormLocalizaBD::colunaArrastada()
@@ -1188,7 +1307,7 @@ int TFormLocalizaBD::DecideAntesDeMostrar()
             QStringLiteral("É necessário ter algum campo em CamposDeConsulta antes de dar SHOW"));
     const TOpcoesLocaliza op = m_dlg.Opcoes();
     if (m_pesquisarAntes) {
-        m_editAcha->selectAll();
+        selecionaDoInicio(m_editAcha);
         Localiza();
         return -1;
     }

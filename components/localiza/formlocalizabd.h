@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,15 +81,40 @@ public:
     void PintaCelula(QStyleOptionViewItem& opcao, const QModelIndex& indice) const;
 
 private:
+    // The window's making: its controls kept by name, set up, then wired.
     void montaJanela();
+    void guardaControles();
+    void preparaControles();
+    void ligaBotoes();
+    void ligaCaixaDeBusca();
+    void ligaGrade();
+    void ligaCamposEFiltros();
+    // Configura's parts, in its order.
+    void configuraFiltros(TOpcoesLocaliza op);
+    void configuraTiposDePesquisa();
+    void configuraControles(TOpcoesLocaliza op);
+    void configuraVisualizacao(TOpcoesLocaliza op);
+    void configuraGradeEBarras(TOpcoesLocaliza op);
     void aplicaEstado(const TEstadoLocalizaBD& e);
     void montaCampos();
     void montaFiltros();
     void mensagem(const QString& texto, TTiposMsgUsuario tipo = tmuInformacao);
     // False when the user stopped the read.
     bool abre(const QString& sql, bool completa);
+    // The statement opened: completed with the restriction, the filters and
+    // the order, or only reordered.
+    QString sqlDaAbertura(const QString& sql, bool completa);
+    // The fields' visibility and titles from the field list; true when they
+    // changed, so that the grid makes its columns anew.
+    bool intitulaColunas();
+    void arrumaColunas(bool colunasMudaram);
+    void mostraOrdem();
+    void ajustaLarguras();
     bool abreAguardando();
     void cabeLinhas(int linhas);
+    // The window's size for the listing's rows and columns, measured once,
+    // never smaller than it is.
+    QSize tamanhoParaLinhas(int linhas, const QRect& tela);
     void mostraEspera(bool mostra);
     void aplicaBotaoCustom();
     void alternaOpcoesAvancadas();
@@ -110,7 +136,18 @@ private:
     void novo();
     QString valorDoCampoAtual() const;
     bool aceitaTecla(QChar c) const;
+    // The events kept from the window while a read runs (true: kept).
+    bool retemDuranteLeitura(QObject* watched, QEvent* event);
+    // A key in the search box: true when the window dealt with it.
+    bool teclaNaCaixa(QKeyEvent* k);
+    // Up, Down, Page Up, Page Down in the search box move through the rows.
+    void navegaPelaCaixa(int tecla);
     void mostraConjuncao();
+    // The search controls of the field's kind (dates or text) and its
+    // default search type.
+    void mostraControlesDaCategoria(CategoriaTipoDado cat);
+    // The caller's handler of a field change, which may change the statement.
+    void avisaTrocaDeCampo();
 
     std::unique_ptr<Ui::TFormLocalizaBD> ui;
     QSize m_tamanhoMinimo;  // the window's own, whatever its contents

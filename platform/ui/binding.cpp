@@ -131,8 +131,8 @@ void bindControls(QWidget& window)
             // Messages about the value name the field as the window does.
             const QLabel* label = labelBeside(window, w);
             const QString caption = label ? captionText(label->text()) : QString();
-            if (!caption.isEmpty() && source->dataSet())
-                source->dataSet()->setFieldCaption(control->dataField(), caption);
+            if (!caption.isEmpty())
+                source->setFieldCaption(control->dataField(), caption);
         }
     }
 }

@@ -121,11 +121,21 @@ void DataSource::setDataSet(db::DataSet* dataSet)
     if (m_ds)
         m_ds->removeObserver(m_observer.get());
     m_ds = dataSet;
-    if (m_ds)
+    if (m_ds) {
         m_ds->addObserver(m_observer.get());
+        for (const auto& [field, caption] : std::as_const(m_captions))
+            m_ds->setFieldCaption(field, caption);
+    }
     emit dataSetChanged();
     emit recordChanged();
     emit stateChanged();
+}
+
+void DataSource::setFieldCaption(const QString& field, const QString& caption)
+{
+    m_captions.append({field, caption});
+    if (m_ds)
+        m_ds->setFieldCaption(field, caption);
 }
 
 void DataSource::dataSetGone()

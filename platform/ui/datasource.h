@@ -34,6 +34,11 @@ public:
     db::DataSet* dataSet() const { return m_ds; }
     void setDataSet(db::DataSet* dataSet);
 
+    // What the window's label beside a field's control says: given to the
+    // dataset bound now and to every one bound later, so that messages about
+    // the value name the field by it also when the controls were bound first.
+    void setFieldCaption(const QString& field, const QString& caption);
+
     // Typing into a bound control puts a browsing dataset into edit.
     bool autoEdit() const { return m_autoEdit; }
     void setAutoEdit(bool autoEdit);
@@ -67,6 +72,7 @@ private:
     db::DataSet* m_ds = nullptr;
     bool m_autoEdit = true;
     QList<FieldLink*> m_links;
+    QList<std::pair<QString, QString>> m_captions; // field, caption
 };
 
 // What a data-aware control does when its link asks.

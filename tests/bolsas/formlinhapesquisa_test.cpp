@@ -278,6 +278,7 @@ TEST_F(FormLinhaPesquisaTest, ResearchersAreChosenAndSavedAsPesquisador)
 // project leaves the line isolated again.
 TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
 {
+    principal->usuario.EscopoTotal = true; // every isolated project is offered
     TFormLinhaPesquisa* janela = abre(1);
     ASSERT_NE(janela, nullptr);
 
@@ -325,10 +326,11 @@ TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
                            QStringLiteral("10500006")}));
 }
 
-// A program's line offers the isolated projects born in the program's unit
-// (200), not those of other units (11 of 100, 12 of 101); a line of no unit
-// those of the units of the user's rights.
-TEST_F(FormLinhaPesquisaTest, TheProjectPickOffersTheLinesUnitsProjects)
+// The isolated projects are offered whatever the line's unit: every one (10
+// of unit 200, 11 of 100, 12 of 101) to a user who sees every unit, those
+// born in the units of his rights (101) to another, on a program's line
+// (unit 200) as on a line of no unit.
+TEST_F(FormLinhaPesquisaTest, TheProjectPickOffersTheIsolatedProjectsOfTheUsersRights)
 {
     const auto oferecidos = [this](qlonglong linha) {
         abre(linha);
@@ -350,15 +352,20 @@ TEST_F(FormLinhaPesquisaTest, TheProjectPickOffersTheLinesUnitsProjects)
         voltaDoDialogo();
         principal->mdiArea()->closeAllSubWindows();
         settle();
+        codigos.sort();
         return codigos;
     };
-    EXPECT_EQ(oferecidos(1), QStringList{QStringLiteral("10")});
-
     exec(QStringLiteral("UPDATE LINHAPESQUISA SET IndicadorVinculoLinha = 'P', CodPrograma = "
                         "NULL, CodAreaConcentracao = NULL, CodOrgao = NULL WHERE CodLinha = 4"));
+    const QStringList todos{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")};
+    principal->usuario.EscopoTotal = true;
+    EXPECT_EQ(oferecidos(1), todos);
+    EXPECT_EQ(oferecidos(4), todos);
+
     principal->usuario.EscopoTotal = false;
     frame::criaTabelaDireitos(principalDb, {{101, QStringLiteral("E")}},
                               {{QStringLiteral("pg0136"), true, true, true}});
+    EXPECT_EQ(oferecidos(1), QStringList{QStringLiteral("12")});
     EXPECT_EQ(oferecidos(4), QStringList{QStringLiteral("12")});
 }
 

@@ -324,14 +324,16 @@ TEST_F(OcupacaoTest, ARestrictedUserSeesOnlyTheUnitsOfTheWindowsRights)
     EXPECT_EQ(linhas(*janela), (QStringList{u("7/1"), u("11/1")}));
 }
 
-// Without full scope the holder pick offers the holders of the scholarships
-// of the units of this window's rights only, not their responsible persons
-// and units elsewhere.
+// Without full scope the holder pick offers the holders the list would
+// show: of the scholarships whose responsible unit or whose funding's
+// managing unit is one of this window's rights (HELENA's scholarship 11 is
+// the library's, its funding the chemistry department's), no others.
 TEST_F(OcupacaoTest, ARestrictedUsersHolderPickKeepsToItsUnits)
 {
     principal->usuario.EscopoTotal = false;
     principal->usuario.Gerencia = false;
     dados->EscopoTotal = false;
+    exec(u("UPDATE BOLSASNOVO.BOLSA SET CodOrgaoResponsavel = 400 WHERE NrSeqBolsa = 11"));
     frame::criaTabelaDireitos(principalDb, {{300, u("E")}}, {{u("pg0234"), true, true, true}});
     QStringList oferecidos;
     abre([&](QDialog& d) {

@@ -895,6 +895,59 @@ TEST_F(LocalizaExecuteTest, FiltersMarkedForOneUseAreGoneAfterEachRun)
     EXPECT_FALSE(dlg->Execute());
 }
 
+// A long text put in the search box shows its beginning once the window is
+// up, whole and selected (typing replaces it): the caller's text to start
+// with, the text of the row a listing starts on, the last search repeated.
+TEST_F(LocalizaExecuteTest, ALongTextPutInTheSearchBoxShowsItsBeginning)
+{
+    const QString programa = QStringLiteral("PPG em Ciência da Computação e Estatística");
+    db::exec(db, QStringLiteral("INSERT INTO BUSCA (Cod, Nome, NomeConsulta) VALUES (20, :N, :Q)"),
+             {{QStringLiteral("N"), programa.left(40)},
+              {QStringLiteral("Q"), util::removeAccents(programa.left(40)).toUpper()}});
+    const QString inicial = QStringLiteral("Programa de Pós-Graduação em Ciência da Computação");
+    const QString ultima = QStringLiteral("Ciência&Computação&Pós-Graduação&Programa");
+    const struct
+    {
+        const char* como;
+        std::function<void()> prepara;
+        QString mostrado;
+    } casos[] = {
+        {"the caller's text", [&] { dlg->TxtInicialDePesquisa = inicial; }, inicial},
+        {"the row the listing starts on",
+         [&] {
+             dlg->setOpcoes(dlg->Opcoes() | olCarregarAoAbrir);
+             dlg->StrRestricaoParaClausulaWhere = QStringLiteral("Cod = 20");
+         },
+         programa.left(40)},
+        {"the last search repeated",
+         [&] {
+             dlg->setOpcoes(dlg->Opcoes() | olManterUltimaPesquisa);
+             script([&](QDialog& d) {
+                 filho<QLineEdit>(d, "EditAcha")->setText(ultima);
+                 filho<QPushButton>(d, "btLocaliza")->click();
+                 filho<QPushButton>(d, "btCancelar")->click();
+             });
+             dlg->Execute();
+         },
+         ultima},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        dlg = std::make_unique<TLocalizaBDDialog>(db, definicao());
+        c.prepara();
+        script([&](QDialog& d) {
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            auto* caixa = filho<QLineEdit>(d, "EditAcha");
+            EXPECT_EQ(caixa->text(), c.mostrado);
+            EXPECT_EQ(caixa->cursorPosition(), 0);
+            EXPECT_EQ(caixa->selectedText(), c.mostrado);
+            filho<QPushButton>(d, "btCancelar")->click();
+        });
+        dlg->Execute();
+    }
+}
+
 TEST_F(LocalizaExecuteTest, SingleRowOrEmptyListingClosesWithoutShowing)
 {
     dlg->StrRestricaoParaClausulaWhere = QStringLiteral("Cod = 3");

@@ -7,10 +7,13 @@
 #include "tests/support/golden.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace {
 
@@ -284,28 +287,49 @@ TEST_F(ApropriaConceitoTest, AGradeForAnEnrolmentAnotherDeskRemovedIsRefusedAndT
     EXPECT_EQ(janela->ConceitoAtual(), QString()) << "nothing was written";
 }
 
-// A stored attendance that is no percentage (another system's) counts as no
-// attendance, as a null does: full attendance is proposed, and OK stores a
-// percentage.
-TEST_F(ApropriaConceitoTest, AnAttendanceThatIsNoPercentageIsTakenAsNone)
+// A stored attendance is shown as it stands while the box's five digits can
+// show it, above 100 too, and OK then refuses it; none (null or 0) and what
+// the box cannot show (another system's value) propose full attendance,
+// which OK stores.
+TEST_F(ApropriaConceitoTest, TheStoredAttendanceIsShownWhenTheBoxCanShowIt)
 {
-    QStringList valores = {QStringLiteral("'NaN'"), QStringLiteral("150"), QStringLiteral("-5")};
+    const QString recusa = QStringLiteral("O valor de freqüência deve estar entre 0% e 100%!");
+    struct Caso
+    {
+        QString gravada, mostrada, mensagem, linha;
+    };
+    QList<Caso> casos = {
+        {QStringLiteral("NULL"), QStringLiteral("100,00"), {}, QStringLiteral("6 - 100.00")},
+        {QStringLiteral("0"), QStringLiteral("100,00"), {}, QStringLiteral("6 - 100.00")},
+        {QStringLiteral("82.5"), QStringLiteral("082,50"), {}, QStringLiteral("6 - 82.50")},
+        {QStringLiteral("150"), QStringLiteral("150,00"), recusa, QStringLiteral("6 - 150.00")},
+        {QStringLiteral("999.99"), QStringLiteral("999,99"), recusa, QStringLiteral("6 - 999.99")},
+        {QStringLiteral("'NaN'"), QStringLiteral("100,00"), {}, QStringLiteral("6 - 100.00")},
+        {QStringLiteral("-5"), QStringLiteral("100,00"), {}, QStringLiteral("6 - 100.00")},
+    };
+    // Values the other engine's column cannot hold.
     if (testsupport::testEngine() == db::Engine::Sqlite)
-        valores << QStringLiteral("1e30") << QStringLiteral("'muito'");
-    for (const QString& v : valores) {
-        SCOPED_TRACE(v.toStdString());
+        for (const char* v : {"999.996", "1000", "1e30", "9e999", "'muito'"})
+            casos.append({QString::fromLatin1(v),
+                          QStringLiteral("100,00"),
+                          {},
+                          QStringLiteral("6 - 100.00")});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gravada.toStdString());
         exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
         aluno(1, 10, 6);
-        exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = %1").arg(v));
+        exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = %1").arg(c.gravada));
         abre();
         novasMensagens();
         TForm2* d = dialogo(QStringLiteral("Ana Lima"));
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("100,00"));
+        EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), c.mostrada);
+        QPointer<TForm2> vivo(d);
         w<QPushButton>(d, "Button1")->click();
         settle();
-        EXPECT_EQ(novasMensagens(), QStringList());
-        EXPECT_EQ(linhaGravada(1), QStringLiteral("6 - 100.00"));
+        EXPECT_EQ(novasMensagens(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(vivo.isNull(), c.mensagem.isEmpty()) << "a refusal keeps the dialog";
+        EXPECT_EQ(linhaGravada(1), c.linha);
         principal->mdiArea()->closeAllSubWindows();
         settle();
     }
@@ -353,6 +377,64 @@ TEST_F(ApropriaConceitoTest, ARestrictedUserStartsOnTheFirstProgramHisRightsGive
     j->findChild<QToolButton*>(QStringLiteral("ComboEdit1Botao"))->click();
     voltaDoDialogo();
     EXPECT_EQ(listados, QStringList{QStringLiteral("Programa de Física")});
+}
+
+// The headings of the window's pickers that the room the style leaves for
+// a heading's text (beside the order arrow, when shown) would cut.
+QStringList titulosCortados(QDialog& d)
+{
+    auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+    QHeaderView* titulos = grade->horizontalHeader();
+    QStringList cortados;
+    for (int c = 0; c < titulos->count(); ++c) {
+        if (titulos->isSectionHidden(c))
+            continue;
+        QStyleOptionHeader opcao;
+        opcao.initFrom(titulos);
+        opcao.state |= QStyle::State_Horizontal;
+        opcao.rect = QRect(0, 0, titulos->sectionSize(c), titulos->height());
+        opcao.section = c;
+        opcao.text = grade->model()->headerData(c, Qt::Horizontal).toString();
+        if (titulos->isSortIndicatorShown() && titulos->sortIndicatorSection() == c)
+            opcao.sortIndicator = QStyleOptionHeader::SortDown;
+        const QRect rotulo =
+            titulos->style()->subElementRect(QStyle::SE_HeaderLabel, &opcao, titulos);
+        if (titulos->fontMetrics().horizontalAdvance(opcao.text) > rotulo.width())
+            cortados << opcao.text;
+    }
+    return cortados;
+}
+
+// Every heading of the program, period and class pickers fits its column,
+// the column of the period ("Período Letivo") too.
+TEST_F(ApropriaConceitoTest, ThePickersHeadingsFitTheirColumns)
+{
+    aciona("ActionApropriaConceito");
+    janela = qobject_cast<TFormApropriaConceito*>(ativa());
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* botao;
+        const char* campo;
+        QVariant valor;
+    } pickers[] = {{"ComboEdit1Botao", "CodOrgao", 200},
+                   {"ComboPeriodoBotao", "CodPeriodoLetivo", kPeriodo},
+                   {"ComboAtividadeBotao", "CodAtividadeEnsino", 10}};
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.botao);
+        QStringList cortados{QStringLiteral("not shown")};
+        dialogs->addScript([&](QDialog& d) {
+            auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+            if (!grade->dataSource()->dataSet()->isActive())
+                d.findChild<QPushButton*>(QStringLiteral("SBListarTodos"))->click();
+            QCoreApplication::processEvents();
+            cortados = titulosCortados(d);
+            escolheNaPesquisa(d, QString::fromLatin1(p.campo), p.valor);
+        });
+        w<QToolButton>(janela, p.botao)->click();
+        voltaDoDialogo();
+        EXPECT_EQ(cortados, QStringList());
+    }
 }
 
 TEST_F(ApropriaConceitoTest, APeriodNeedsAProgramFirst)

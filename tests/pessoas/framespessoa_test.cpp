@@ -170,6 +170,38 @@ TEST_F(FramesPessoaTest, AStoredCpfIsCheckedOnlyWhenChanged)
         QStringLiteral("CRM 123"));
 }
 
+// A date typed in part is refused naming the field as the frame's label
+// does, in either panel that shows it.
+TEST_F(FramesPessoaTest, AHalfTypedDateIsRefusedUnderItsCaption)
+{
+    exec(QStringLiteral("UPDATE ADMINI.PESSOA SET Nacionalidade = 'N' WHERE CodPessoa = 500"));
+    exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, Nacionalidade) "
+                        "VALUES (501, 'Bia Teste', 'B')"));
+    const struct
+    {
+        int pessoa;
+        const char* edit;
+    } casos[] = {{501, "EditDataEmissaoRG"}, {500, "EditDataEmissaoNaturalizado"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.edit);
+        janela->AbrePessoa(c.pessoa);
+        aciona("ActionAlterar");
+        auto* data = controle<QLineEdit>(c.edit);
+        data->setFocus();
+        data->home(false);
+        QTest::keyClicks(data, QStringLiteral("1205"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("'12/05/' não é um valor válido para o campo Data de "
+                                             "Emissão do RG.")});
+        EXPECT_TRUE(
+            valor("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE DataEmissaoRG IS NOT NULL").toInt() ==
+            0);
+        aciona("ActionCancelar");
+        novasMensagens();
+    }
+}
+
 TEST_F(FramesPessoaTest, DeletingASavedNeedRemovesItsResourcesAndSupport)
 {
     clica("BotaoRemoveNecessidade");
