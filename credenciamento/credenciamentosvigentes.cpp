@@ -303,18 +303,6 @@ void TFormCredenciamentoVigente::ReservaCodigo()
                1;
 }
 
-void TFormCredenciamentoVigente::Salvamento()
-{
-    try {
-        TFormAncestral::Salvamento();
-    } catch (...) {
-        // Documents sent by a save that did not last are taken back; what
-        // was typed stays.
-        FrameAnexo->SalvamentoDesfeito();
-        throw;
-    }
-}
-
 void TFormCredenciamentoVigente::Cancelamento()
 {
     TFormAncestral::Cancelamento();
@@ -328,6 +316,11 @@ void TFormCredenciamentoVigente::Cancelamento()
 void TFormCredenciamentoVigente::ProcedimentosAntesTransacao(bool)
 {
     FrameAnexo->EnviaAnexos(0);
+}
+
+void TFormCredenciamentoVigente::DesfazProcedimentosAntesTransacao(bool)
+{
+    FrameAnexo->SalvamentoDesfeito();
 }
 
 void TFormCredenciamentoVigente::ProcedimentosAposSalvamento(bool)
