@@ -155,6 +155,15 @@ protected:
         grava(noServidor(guardado), "antigo " + guardado.toUtf8());
     }
 
+    // The documents go to this server instead, its folder of the test entry made.
+    void usaServidor(const testsupport::LoopbackFtpServer& outro)
+    {
+        ASSERT_TRUE(outro.started());
+        QDir(outro.root()).mkpath(QStringLiteral("Teste"));
+        frame::ConfiguraServidorDocumentos(
+            {outro.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+    }
+
     QString local(const QString& nome) const { return pastaLocal.filePath(nome); }
     QString noServidor(const QString& nome) const
     {
@@ -544,10 +553,7 @@ TEST_F(AnexosTest, TheStoredDocumentIsTheOneReadCheckedWholeOnTheServer)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         testsupport::LoopbackFtpServer outro{QString::fromLatin1(c.modo)};
-        ASSERT_TRUE(outro.started());
-        QDir(outro.root()).mkpath(QStringLiteral("Teste"));
-        frame::ConfiguraServidorDocumentos(
-            {outro.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+        ASSERT_NO_FATAL_FAILURE(usaServidor(outro));
         grava(local(QStringLiteral("grande.pdf")), lido);
         bool reescrito = false;
         progresso->setScript([&](QProgressDialog& d, const ui::ProgressStep& passo) {
@@ -619,10 +625,7 @@ TEST_F(AnexosTest, ARenameRefusedOrUnansweredLeavesTheRowsNamingWhereTheDocument
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         testsupport::LoopbackFtpServer outro{QString::fromLatin1(c.modo)};
-        ASSERT_TRUE(outro.started());
-        QDir(outro.root()).mkpath(QStringLiteral("Teste"));
-        frame::ConfiguraServidorDocumentos(
-            {outro.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+        ASSERT_NO_FATAL_FAILURE(usaServidor(outro));
         grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");
         abreJanela();
         aciona("ActionAlterar");

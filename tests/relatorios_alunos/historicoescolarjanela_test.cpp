@@ -39,6 +39,20 @@ protected:
         return j;
     }
 
+    // "Visualizar" with a library that closes at once: its failure is told,
+    // never as an internal error of the program, and nothing is previewed.
+    void falhaDaBibliotecaDita(QWidget* j)
+    {
+        biblioteca.responde(testsupport::BibliotecaFake::Resposta::FechaLogo);
+        EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
+        const QStringList m = novasMensagens();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(
+            m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
+            << m.first().toStdString();
+        EXPECT_TRUE(previews().isEmpty());
+    }
+
     testsupport::BibliotecaFake biblioteca{testsupport::BibliotecaFake::Resposta::Sim};
 };
 
@@ -62,14 +76,7 @@ TEST_F(HistoricoEscolarJanelaTest, ALibraryThatClosesAtOnceIsToldAndNothingPrevi
 {
     QWidget* j = historico();
     escolheBuscando(j, "EditHAlunoBotao", QStringLiteral("Ana"), "CodPessoa", 701);
-    biblioteca.responde(testsupport::BibliotecaFake::Resposta::FechaLogo);
-    EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    const QStringList m = novasMensagens();
-    ASSERT_EQ(m.size(), 1);
-    // The library's failure, never an internal error of the program.
-    EXPECT_TRUE(m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
-        << m.first().toStdString();
-    EXPECT_TRUE(previews().isEmpty());
+    falhaDaBibliotecaDita(j);
 }
 
 // The registration sheet asks the library about its student before it is
@@ -84,13 +91,7 @@ TEST_F(HistoricoEscolarJanelaTest, TheRegistrationSheetStopsAtALibraryThatFails)
     std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc.has_value()) << novasMensagens().join(u("|")).toStdString();
     fechaPreviews();
-    biblioteca.responde(testsupport::BibliotecaFake::Resposta::FechaLogo);
-    EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    const QStringList m = novasMensagens();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
-        << m.first().toStdString();
-    EXPECT_TRUE(previews().isEmpty());
+    falhaDaBibliotecaDita(j);
 }
 
 } // namespace
