@@ -322,18 +322,6 @@ void TFormCredenciamentoVigente::ExigeOrigem()
                               MensagemSolicitacaoAlterada(m_origem));
 }
 
-void TFormCredenciamentoVigente::Salvamento()
-{
-    try {
-        TFormAncestral::Salvamento();
-    } catch (...) {
-        // Documents sent by a save that did not last are taken back; what
-        // was typed stays.
-        FrameAnexo->SalvamentoDesfeito();
-        throw;
-    }
-}
-
 void TFormCredenciamentoVigente::Cancelamento()
 {
     TFormAncestral::Cancelamento();
@@ -347,6 +335,11 @@ void TFormCredenciamentoVigente::Cancelamento()
 void TFormCredenciamentoVigente::ProcedimentosAntesTransacao(bool)
 {
     FrameAnexo->EnviaAnexos(0);
+}
+
+void TFormCredenciamentoVigente::DesfazProcedimentosAntesTransacao(bool)
+{
+    FrameAnexo->SalvamentoDesfeito();
 }
 
 void TFormCredenciamentoVigente::ProcedimentosAposSalvamento(bool)

@@ -55,7 +55,6 @@ public:
     using TFormAncestral::TFormAncestral;
 
     void Localiza() override;
-    void Salvamento() override;
     void Cancelamento() override;
 
     // 'Servidor' or 'Externo': who holds the chosen credentialing.
@@ -141,6 +140,7 @@ protected:
     bool FormCloseQuery() override;
     // The new request holds no document yet: every one chosen is sent.
     void ProcedimentosAntesTransacao(bool inclusao) override;
+    void DesfazProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 
     qlonglong m_origem = 0;

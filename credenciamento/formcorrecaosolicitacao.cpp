@@ -405,16 +405,9 @@ void TFormCorrecaoSolicitacao::ProcedimentosAntesTransacao(bool)
     FrameAnexo->EnviaAnexos(m_codigo);
 }
 
-void TFormCorrecaoSolicitacao::Salvamento()
+void TFormCorrecaoSolicitacao::DesfazProcedimentosAntesTransacao(bool)
 {
-    try {
-        TFormAncestral::Salvamento();
-    } catch (...) {
-        // Documents sent by a save that did not last are taken back; what
-        // was typed stays.
-        FrameAnexo->SalvamentoDesfeito();
-        throw;
-    }
+    FrameAnexo->SalvamentoDesfeito();
 }
 
 void TFormCorrecaoSolicitacao::Cancelamento()

@@ -33,7 +33,6 @@ public:
     // The requests on offer; nothing chosen closes the window.
     void Localiza() override;
     void Inclusao() override {}
-    void Salvamento() override;
     void Cancelamento() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
@@ -50,6 +49,7 @@ protected:
     bool FormCloseQuery() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAntesTransacao(bool inclusao) override;
+    void DesfazProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 
 private:

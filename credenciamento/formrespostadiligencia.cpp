@@ -279,15 +279,11 @@ void TFormRespostaDiligencia::ProcedimentosAntesPostDatasetAtivo(bool)
     EnviaAvisoCredenciamento(m_fila, m_variante.aviso, dados);
 }
 
-void TFormRespostaDiligencia::Salvamento()
+// The notices queued inside the save go with it.
+void TFormRespostaDiligencia::DesfazProcedimentosAntesTransacao(bool)
 {
-    try {
-        TFormAncestral::Salvamento();
-    } catch (...) {
-        m_fila.Descarta();
-        FrameAnexo->SalvamentoDesfeito();
-        throw;
-    }
+    m_fila.Descarta();
+    FrameAnexo->SalvamentoDesfeito();
 }
 
 void TFormRespostaDiligencia::Cancelamento()

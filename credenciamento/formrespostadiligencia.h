@@ -31,7 +31,6 @@ public:
 
     // The requests whose latest turn is the Chamber's; cancelled, the window closes.
     void Localiza() override;
-    void Salvamento() override;
     void Cancelamento() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
@@ -54,6 +53,7 @@ protected:
     void FormActivate() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAntesTransacao(bool inclusao) override;
+    void DesfazProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

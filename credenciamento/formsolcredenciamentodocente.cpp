@@ -423,15 +423,9 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
     return db::UpdateAction::Applied;
 }
 
-void TFormSolCredenciamentoDocente::Salvamento()
+void TFormSolCredenciamentoDocente::DesfazProcedimentosAntesTransacao(bool)
 {
-    try {
-        TFormAncestral::Salvamento();
-    } catch (...) {
-        // Documents sent by a save that did not last are taken back.
-        FrameAnexo->SalvamentoDesfeito();
-        throw;
-    }
+    FrameAnexo->SalvamentoDesfeito();
 }
 
 void TFormSolCredenciamentoDocente::Cancelamento()

@@ -31,7 +31,6 @@ public:
                                            QWidget* parent = nullptr);
     ~TFormSolCredenciamentoDocente() override;
 
-    void Salvamento() override;
     void Cancelamento() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
@@ -51,6 +50,7 @@ protected:
     bool FormCloseQuery() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAntesTransacao(bool inclusao) override;
+    void DesfazProcedimentosAntesTransacao(bool inclusao) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 

@@ -502,6 +502,7 @@ void TFrameAnexoCredenciamento::EnviaAnexos(qlonglong codBusca)
                 util::ValidationError::Severity::Warning);
         }
         m_enviados.insert(e.linha, enviado);
+        m_tamanhos.insert(enviado, conteudo.size());
     }
 }
 
@@ -544,7 +545,7 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
                         .arg(original),
                     util::ValidationError::Severity::Warning);
             guardado = nomeLivre(original, codSolCredenciamento, dia, n, nrSeqDiligencia, usados);
-            m_aRenomear.append({enviado, guardado});
+            m_aRenomear.append({enviado, guardado, original, m_tamanhos.value(enviado)});
             comArquivo = true;
         } else if (guardado.isEmpty()) {
             // No file to send (a row added by hand in the administrative
@@ -659,38 +660,91 @@ void TFrameAnexoCredenciamento::SalvamentoConcluido()
     atualizaBotoes();
 }
 
-// After the commit each document sent takes its stored name. One the server
-// does not let be renamed stays under the name it was sent with, and its
-// rows are made to name it so: no row is left without its file.
+// After the commit each document sent takes its stored name. A rename that
+// failed may have been done with its answer lost: the server is asked which
+// name holds the file (the one of the size sent) and one still under its
+// sent name is renamed again. One the server keeps refusing stays where it
+// is and its rows are made to name it so; the person is told, as for a
+// document found under neither name.
 void TFrameAnexoCredenciamento::daNomesGuardados()
 {
-    const QList<std::pair<QString, QString>> aRenomear = std::exchange(m_aRenomear, {});
+    const QList<Renomeacao> aRenomear = std::exchange(m_aRenomear, {});
     QList<std::pair<QString, QString>> ficam;
-    for (const auto& [enviado, guardado] : aRenomear) {
-        m_enviados.remove(m_enviados.key(enviado));
-        bool renomeado = false;
-        try {
-            renomeado = frame::RenomeiaDocumento(enviado, guardado);
-        } catch (const std::exception&) {
+    QStringList avisos;
+    for (const Renomeacao& r : aRenomear) {
+        m_enviados.remove(m_enviados.key(r.enviado));
+        m_tamanhos.remove(r.enviado);
+        switch (daNomeGuardado(r)) {
+        case Onde::Guardado:
+            break;
+        case Onde::Enviado:
+            ficam.append({r.enviado, r.guardado});
+            avisos << QStringLiteral("O documento \"%1\" foi gravado, mas o servidor de "
+                                     "documentos não lhe deu o nome \"%2\": ele continua "
+                                     "guardado como \"%3\".")
+                          .arg(r.original, r.guardado, r.enviado);
+            break;
+        case Onde::Nenhum:
+            avisos << QStringLiteral("O documento \"%1\" não está no servidor de documentos, nem "
+                                     "como \"%2\" nem como \"%3\": anexe-o novamente.")
+                          .arg(r.original, r.guardado, r.enviado);
+            break;
+        case Onde::Desconhecido:
+            avisos << QStringLiteral("Não foi possível confirmar no servidor de documentos o nome "
+                                     "do documento \"%1\": procure-o como \"%2\" ou como "
+                                     "\"%3\".")
+                          .arg(r.original, r.guardado, r.enviado);
+            break;
         }
-        if (!renomeado)
-            ficam.append({enviado, guardado});
     }
-    if (ficam.isEmpty())
-        return;
-    ui::reportErrors([&] {
-        db::save(m_db, [&] {
-            for (const auto& [enviado, guardado] : std::as_const(ficam))
-                for (const char* tabela :
-                     {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})
-                    db::exec(m_db,
-                             QStringLiteral("UPDATE %1 SET NomeArquivoDocumento = :Enviado "
-                                            "WHERE NomeArquivoDocumento = :Guardado")
-                                 .arg(QLatin1String(tabela)),
-                             {{QStringLiteral("Enviado"), enviado},
-                              {QStringLiteral("Guardado"), guardado}});
+    if (!ficam.isEmpty())
+        ui::reportErrors([&] {
+            db::save(m_db, [&] {
+                for (const auto& [enviado, guardado] : std::as_const(ficam))
+                    for (const char* tabela :
+                         {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})
+                        db::exec(m_db,
+                                 QStringLiteral("UPDATE %1 SET NomeArquivoDocumento = :Enviado "
+                                                "WHERE NomeArquivoDocumento = :Guardado")
+                                     .arg(QLatin1String(tabela)),
+                                 {{QStringLiteral("Enviado"), enviado},
+                                  {QStringLiteral("Guardado"), guardado}});
+            });
         });
-    });
+    if (!avisos.isEmpty())
+        ui::msg().warning(avisos.join(QLatin1Char('\n')));
+}
+
+TFrameAnexoCredenciamento::Onde TFrameAnexoCredenciamento::daNomeGuardado(const Renomeacao& r)
+{
+    const auto renomeia = [&r] {
+        try {
+            return frame::RenomeiaDocumento(r.enviado, r.guardado);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    // A rename removes the sent name: a file still under it was not renamed,
+    // whatever an older file under the stored name may be.
+    const auto onde = [&r] {
+        try {
+            if (frame::TamanhoDocumento(r.enviado) == r.tamanho)
+                return Onde::Enviado;
+            if (frame::TamanhoDocumento(r.guardado) == r.tamanho)
+                return Onde::Guardado;
+            return Onde::Nenhum;
+        } catch (const std::exception&) {
+            return Onde::Desconhecido;
+        }
+    };
+    // The first rename, and one more when the file is found unrenamed.
+    Onde agora = Onde::Enviado;
+    for (int tentativa = 0; tentativa < 2 && agora == Onde::Enviado; ++tentativa) {
+        if (renomeia())
+            return Onde::Guardado;
+        agora = onde();
+    }
+    return agora;
 }
 
 void TFrameAnexoCredenciamento::SalvamentoDesfeito()
@@ -707,6 +761,7 @@ void TFrameAnexoCredenciamento::SalvamentoDesfeito()
 void TFrameAnexoCredenciamento::retiraEnviados()
 {
     const QHash<quint64, QString> enviados = std::exchange(m_enviados, {});
+    m_tamanhos.clear();
     for (const QString& nome : enviados) {
         try {
             frame::ExcluiDocumento(nome);

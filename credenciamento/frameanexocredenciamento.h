@@ -91,12 +91,23 @@ public:
 
 private:
     class Vigia;
+    // A document the save writes: the name it was sent under, its stored
+    // name, the chosen file's name and the bytes sent.
+    struct Renomeacao
+    {
+        QString enviado, guardado, original;
+        qint64 tamanho = 0;
+    };
     void grava(qlonglong codBusca, qlonglong codSolCredenciamento, int nrSeqDiligencia,
                const QDateTime& dataSolicitacao, bool alteracao);
     db::UpdateAction aplica(db::DataSet& q, db::UpdateKind tipo);
     void gravaLinhas();
     QString nomeGuardado(qlonglong codBusca, const QString& nomeOriginal);
     void daNomesGuardados();
+    // Where a document is after the renames: under its stored name, still
+    // under its sent name, under neither, or unknown (the server not asked).
+    enum class Onde { Guardado, Enviado, Nenhum, Desconhecido };
+    Onde daNomeGuardado(const Renomeacao& r);
     QString nomeLivre(const QString& nomeOriginal, qlonglong codSolCredenciamento,
                       const QDate& dataSolicitacao, int nrSeq, int nrSeqDiligencia,
                       const QStringList& usados);
@@ -119,8 +130,9 @@ private:
     // Names under which the save under way sent the documents chosen here,
     // by the row's bookmark.
     QHash<quint64, QString> m_enviados;
-    // Sent name and stored name of each document the save writes.
-    QList<std::pair<QString, QString>> m_aRenomear;
+    // Sent name and size of each document the save under way sent.
+    QHash<QString, qint64> m_tamanhos;
+    QList<Renomeacao> m_aRenomear;
     // The server's address as the documents were sent.
     QString m_ipServidor;
     // Rows to write once the old ones are gone: their numbers may swap.

@@ -10,13 +10,6 @@ BibliotecaConfig& configBiblioteca()
     return c;
 }
 
-// The batch whose checks are running, if any.
-LoteBiblioteca*& loteBiblioteca()
-{
-    static LoteBiblioteca* lote = nullptr;
-    return lote;
-}
-
 // Only the first three characters count; more is never read.
 constexpr qsizetype kResposta = 3;
 
@@ -41,19 +34,8 @@ const BibliotecaConfig& ConfiguracaoBiblioteca()
     return configBiblioteca();
 }
 
-LoteBiblioteca::LoteBiblioteca() : m_anterior(loteBiblioteca())
+bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo, LoteBiblioteca* lote)
 {
-    loteBiblioteca() = this;
-}
-
-LoteBiblioteca::~LoteBiblioteca()
-{
-    loteBiblioteca() = m_anterior;
-}
-
-bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo)
-{
-    LoteBiblioteca* lote = loteBiblioteca();
     try {
         if (codPessoa < 0)
             throw net::TcpError(net::TcpError::Kind::Socket,

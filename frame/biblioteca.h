@@ -28,27 +28,27 @@ enum class ModoConsulta {
     Desprotegido // a failed exchange throws net::TcpError
 };
 
+class LoteBiblioteca;
+
 // Sends only the code's decimal digits and "$", and reads at most a few
 // bytes of the answer within the configured bound. A negative code is
-// refused as a failed exchange.
-bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo);
+// refused as a failed exchange. A check of a batch (`lote`) shares its bound.
+bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo, LoteBiblioteca* lote = nullptr);
 
-// While one lives, the checks it covers share one bound: once an exchange has
-// failed, each later check counts as that same failed exchange of its mode
-// without asking the library again, so that a batch of printouts waits for a
-// library that does not answer once, not once per person. Lives on the
-// thread of the checks, inside one batch; a nested one starts afresh.
+// The checks of one batch of printouts share one bound: once an exchange has
+// failed, each later check of the batch counts as that same failed exchange
+// of its mode without asking the library again, so that a batch waits for a
+// library that does not answer once, not once per person. The batch is
+// handed to each of its checks; nothing outside it is affected.
 class LoteBiblioteca
 {
 public:
-    LoteBiblioteca();
-    ~LoteBiblioteca();
+    LoteBiblioteca() = default;
     LoteBiblioteca(const LoteBiblioteca&) = delete;
     LoteBiblioteca& operator=(const LoteBiblioteca&) = delete;
 
 private:
-    friend bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo);
-    LoteBiblioteca* m_anterior;
+    friend bool LibraryDebtCheck(qlonglong codPessoa, ModoConsulta modo, LoteBiblioteca* lote);
     std::optional<net::TcpError> m_falha;
 };
 

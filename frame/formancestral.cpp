@@ -442,11 +442,20 @@ void TFormAncestral::Salvamento()
     db::DataSet* ds = m_dataSetAtivo;
     if (emEdicao(ds)) {
         const bool inclusao = ds->state() == db::DataSetState::Insert;
+        bool antesTransacao = false;
         try {
             ConsisteAntesSalvamento();
+            antesTransacao = true;
             ProcedimentosAntesTransacao(inclusao);
             SalvaDataSetAtivo();
         } catch (...) {
+            if (antesTransacao) {
+                try {
+                    DesfazProcedimentosAntesTransacao(inclusao);
+                } catch (...) {
+                    // Taking back is best effort: the save's error is the one to tell.
+                }
+            }
             if (navegando(ds))
                 AlteraEstadoForm(EstadoForm::Navegando);
             throw;

@@ -183,9 +183,14 @@ protected:
     virtual void MostraMensagem(const QString& texto);
     // After the checks and before the save's transaction: work that waits on
     // a peer (documents sent to their server), so that no transaction is
-    // open meanwhile. What it leaves behind is the window's to take back when
-    // the save fails.
+    // open meanwhile. What it leaves behind is taken back by
+    // DesfazProcedimentosAntesTransacao when the save fails.
     virtual void ProcedimentosAntesTransacao(bool /*inclusao*/) {}
+    // The save failed (or was refused) once ProcedimentosAntesTransacao had
+    // begun, also when it failed itself: take back what it left behind. Runs
+    // after the rollback, before the error reaches the person; whatever it
+    // throws is dropped, so that the save's own error is the one shown.
+    virtual void DesfazProcedimentosAntesTransacao(bool /*inclusao*/) {}
     virtual void ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/) {}
     virtual void ProcedimentosAposSalvamento(bool /*eraInclusao*/) {}
     virtual void ProcedimentosAposExclusao() {}

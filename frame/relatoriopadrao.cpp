@@ -8,9 +8,11 @@
 #include "platform/report/exports.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printdialog.h"
+#include "platform/util/peererror.h"
 
 #include <QLocale>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <limits>
 
 namespace frame {
@@ -284,15 +286,27 @@ bool imprimeDocumento(const report::Document& documento, const ui::PrintSettings
 {
     QPrinter printer;
     ui::setUpPrinter(printer, escolha);
-    if (report::printDocument(documento, printer, de, ate))
+    // A printer that is not there is said as such, before anything is drawn.
+    const QStringList instaladas = QPrinterInfo::availablePrinterNames();
+    QString motivo;
+    if (escolha.outputFile.isEmpty() && instaladas.isEmpty())
+        motivo = QStringLiteral("não há impressora instalada.");
+    else if (escolha.outputFile.isEmpty() && !escolha.printerName.isEmpty() &&
+             !instaladas.contains(escolha.printerName))
+        motivo = QStringLiteral("a impressora \"%1\" não está instalada.").arg(escolha.printerName);
+    else if (report::printDocument(documento, printer, de, ate))
         return true;
-    // No printer, or a file that cannot be written: the person must know nothing came out.
-    ui::MessageService::instance().show(
-        ui::MessageKind::Error,
-        escolha.outputFile.isEmpty()
-            ? QStringLiteral("Não foi possível imprimir o relatório.")
-            : QStringLiteral("Não foi possível imprimir o relatório no arquivo %1.")
-                  .arg(escolha.outputFile));
+    // The person must know nothing came out, and why.
+    if (!escolha.outputFile.isEmpty()) {
+        ui::MessageService::instance().error(
+            QStringLiteral("Não foi possível imprimir o relatório no arquivo %1.")
+                .arg(escolha.outputFile));
+        return false;
+    }
+    if (motivo.isEmpty())
+        motivo =
+            QStringLiteral("a impressora \"%1\" recusou o trabalho.").arg(printer.printerName());
+    ui::MessageService::showError(util::PeerError(util::PeerError::Source::Printer, motivo));
     return false;
 }
 

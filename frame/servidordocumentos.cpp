@@ -271,6 +271,16 @@ bool RenomeiaDocumento(const QString& nome, const QString& novoNome)
     });
 }
 
+std::optional<qint64> TamanhoDocumento(const QString& nome)
+{
+    verificaNome(nome);
+    return noServidor([&] {
+        net::FtpClient sessao(configServidor().ftp);
+        sessao.login();
+        return sessao.size(pastaServidor() + nome);
+    });
+}
+
 bool AbreDocumento(const QString& localizacao)
 {
     verificaLocalizacao(localizacao);

@@ -7,6 +7,7 @@
 #include "platform/net/ftpclient.h"
 
 #include <QString>
+#include <optional>
 
 namespace frame {
 
@@ -46,6 +47,10 @@ void EnviaDocumentoConferido(const QByteArray& conteudo, const QString& arquivoR
 // of its own. True when the server accepted it; throws net::FtpError when the
 // server could not be reached or refused the account.
 bool RenomeiaDocumento(const QString& nome, const QString& novoNome);
+// The size of a stored document in the server's folder, on a session of its
+// own; nullopt when the server has no such file. Throws net::FtpError when
+// the server could not be reached or asked.
+std::optional<qint64> TamanhoDocumento(const QString& nome);
 // Downloads the document at the location below the server's folder (plain
 // names separated by "/") into the private download folder, under its own
 // name, and hands it to the desktop's opener. False when the server does not

@@ -1,7 +1,6 @@
 #include "frame/verificaerro.h"
 
 #include "platform/db/dberror.h"
-#include "platform/net/ftpclient.h"
 #include "platform/ui/messages.h"
 #include "platform/util/peererror.h"
 #include "platform/util/validationerror.h"
@@ -13,20 +12,18 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
     using ui::MessageKind;
     // A peer's failure or another desk's change: what failed and what to do,
     // no fault of the program.
-    if (const auto* f = dynamic_cast<const net::FtpError*>(&erro))
-        return {MessageKind::Error,
-                QStringLiteral("O servidor de documentos não concluiu a operação: %1\nVerifique a "
-                               "conexão com o servidor de documentos e tente novamente.")
-                    .arg(f->text())};
     if (const auto* p = dynamic_cast<const util::PeerError*>(&erro))
-        return {MessageKind::Warning, p->text()};
+        return {util::peerFailureIsWarning(*p) ? MessageKind::Warning : MessageKind::Error,
+                util::peerFailureText(*p)};
+    // A refusal of the program's own rules reads as it is written.
+    if (const auto* v = dynamic_cast<const util::ValidationError*>(&erro))
+        return {v->severity() == util::ValidationError::Severity::Warning ? MessageKind::Warning
+                                                                          : MessageKind::Error,
+                v->message()};
     const auto* e = dynamic_cast<const db::DbError*>(&erro);
-    if (!e) {
-        const auto* v = dynamic_cast<const util::ValidationError*>(&erro);
-        const QString texto = v ? v->message() : QString::fromUtf8(erro.what());
-        return {MessageKind::Error,
-                QStringLiteral("Erro Interno. Mensagem: ") + texto + QLatin1Char('.')};
-    }
+    if (!e)
+        return {MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: ") +
+                                        QString::fromUtf8(erro.what()) + QLatin1Char('.')};
     switch (e->kind()) {
     case db::DbError::Kind::DuplicateKey:
         return {MessageKind::Error, QStringLiteral("Existe um registro que usa esse código!")};

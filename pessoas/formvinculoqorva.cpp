@@ -3,6 +3,7 @@
 #include "frame/biblioteca.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
+#include "frame/verificaerro.h"
 #include "pessoas/framevinculos.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
@@ -89,7 +90,7 @@ void TFormVinculoQorva::mostraDebito()
         // Unknown is not "no debt".
         r->setText(QStringLiteral("Indisponível"));
         r->setStyleSheet(QString());
-        ui::msg().error(QStringLiteral("Não foi possível consultar a biblioteca.\n") + e.message());
+        frame::VerificaErro(e);
         return;
     }
     r->setText(debito ? QStringLiteral("Sim") : QStringLiteral("Não"));

@@ -2891,7 +2891,13 @@ void relatoriosDeAlunosStricto(Sessao& s, Fotografo& fotos)
     clica("CbFCurso");
     s.dialogos().addScript(escolhe("CodCurso", 11));
     clica("EditFCursoBotao");
-    clica("BVisualizar");
+    {
+        // The sheets ask the library before they are shown.
+        testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Nao);
+        frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
+        clica("BVisualizar");
+        frame::ConfiguraBiblioteca({});
+    }
     fotografaPreview(s, fotos, "TRelSCFichaCadastral.png", QStringLiteral("TRelSCFichaCadastral"));
     fechaPreviews();
     clica("RbFichaCartao");

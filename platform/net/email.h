@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/util/peererror.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace net {
 
@@ -23,12 +24,13 @@ struct EmailSettings
     int timeoutS = 30;
 };
 
-// A delivery that failed: the text says what, never the account.
-class EmailError : public std::runtime_error
+// A delivery that failed: the text says what, never the account. A failure
+// of the mail server (or of its settings), not of the program.
+class EmailError : public util::PeerError
 {
 public:
     explicit EmailError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : util::PeerError(util::PeerError::Source::MailServer, message), m_message(message)
     {
     }
     QString message() const { return m_message; }

@@ -344,18 +344,43 @@ void FtpClient::uploadFrom(QIODevice& source, qint64 bytes, const QString& remot
                                .arg(bytes)
                                .arg(remotePath));
     };
+    bool renameSent = false;
     try {
         const CURLcode rc = d->perform();
         if (rc != CURLE_OK)
             throw d->failure(rc);
         checkStored(partial);
+        renameSent = true;
         if (!rename(partial, remotePath))
             throw FtpError(Kind::Refused, d->safeReply());
     } catch (const FtpError&) {
-        d->command({"DELE " + partial.toUtf8()}, qMin(d->settings.timeoutS, kCleanupTimeoutS));
+        if (renameSent)
+            removeUnrenamedCopy(partial, remotePath, bytes);
+        else
+            d->command({"DELE " + partial.toUtf8()}, qMin(d->settings.timeoutS, kCleanupTimeoutS));
         throw;
     }
     checkStored(remotePath);
+}
+
+// A rename refused or left unanswered: the copy just sent is under the
+// temporary name, or under the final name when the server renamed it and the
+// answer was lost; either way no caller will name it. The final name is
+// removed only when the server says the temporary one is gone, so that an
+// older file of that name is not taken for the copy.
+void FtpClient::removeUnrenamedCopy(const QString& partial, const QString& remotePath, qint64 bytes)
+{
+    const int saved = d->settings.timeoutS;
+    d->settings.timeoutS = qMin(saved, kCleanupTimeoutS);
+    try {
+        if (size(partial))
+            d->command({"DELE " + partial.toUtf8()}, d->settings.timeoutS);
+        else if (size(remotePath) == bytes)
+            d->command({"DELE " + remotePath.toUtf8()}, d->settings.timeoutS);
+    } catch (const FtpError&) {
+        // The server cannot be asked: the failure being reported says enough.
+    }
+    d->settings.timeoutS = saved;
 }
 
 std::optional<qint64> FtpClient::size(const QString& remotePath)

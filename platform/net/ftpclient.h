@@ -43,7 +43,7 @@ public:
     };
 
     FtpError(Kind kind, const QString& message)
-        : util::PeerError(util::PeerError::Source::Server, message), m_kind(kind),
+        : util::PeerError(util::PeerError::Source::DocumentServer, message), m_kind(kind),
           m_message(message)
     {
     }
@@ -78,7 +78,8 @@ public:
     void login();
     // Stores the local file under a temporary name beside remotePath, checks
     // its size there and renames it over remotePath, so that a failed or
-    // stopped upload leaves an older file of that name as it was. Throws
+    // stopped upload leaves an older file of that name as it was. A rename
+    // refused or left unanswered leaves no copy under either name. Throws
     // FtpError.
     void upload(const QString& localPath, const QString& remotePath);
     // The same for bytes already read: what is stored is exactly `data`.
@@ -104,6 +105,7 @@ public:
 
 private:
     void uploadFrom(QIODevice& source, qint64 size, const QString& remotePath);
+    void removeUnrenamedCopy(const QString& partial, const QString& remotePath, qint64 bytes);
 
     struct Impl;
     std::unique_ptr<Impl> d;

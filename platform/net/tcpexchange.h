@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/util/peererror.h"
+
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 namespace net {
 
@@ -16,8 +17,9 @@ struct TcpSettings
 };
 
 // An exchange that did not end in an answer. The text names the kind and,
-// where there is one, the socket's own error; never the request.
-class TcpError : public std::runtime_error
+// where there is one, the socket's own error; never the request. A failure
+// of the library's service, not of the program.
+class TcpError : public util::PeerError
 {
 public:
     enum class Kind {
@@ -29,7 +31,8 @@ public:
     };
 
     TcpError(Kind kind, const QString& message)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+        : util::PeerError(util::PeerError::Source::Library, message), m_kind(kind),
+          m_message(message)
     {
     }
     Kind kind() const { return m_kind; }

@@ -110,9 +110,13 @@ void MessageService::showError(const std::exception& error)
     if (const auto* e = dynamic_cast<const db::DbError*>(&error))
         instance().error(e->text());
     else if (const auto* v = dynamic_cast<const util::ValidationError*>(&error))
-        instance().error(v->message());
+        instance().show(v->severity() == util::ValidationError::Severity::Warning
+                            ? MessageKind::Warning
+                            : MessageKind::Error,
+                        v->message());
     else if (const auto* p = dynamic_cast<const util::PeerError*>(&error))
-        instance().warning(p->text());
+        instance().show(util::peerFailureIsWarning(*p) ? MessageKind::Warning : MessageKind::Error,
+                        util::peerFailureText(*p));
     else
         instance().error(QString::fromUtf8(error.what()));
 }
@@ -166,10 +170,7 @@ bool reportErrors(const std::function<void()>& step)
         // A server's refusal or another desk's change: no fault of the step.
         MessageService::showError(e);
     } catch (const util::ValidationError& e) {
-        if (e.severity() == util::ValidationError::Severity::Warning)
-            MessageService::instance().warning(e.message());
-        else
-            MessageService::instance().error(e.message());
+        MessageService::showError(e);
     }
     return false;
 }

@@ -6,16 +6,20 @@
 
 namespace util {
 
-// A failure that is not the program's own: a server the program relies on
-// refused or broke off the work, or another desk changed the data a window
-// acted on. The message says what failed and what to do; it reaches the
-// person as it is, never as an internal error.
+// A failure that is not the program's own: a peer the program relies on (a
+// server, the printer) refused or broke off the work, or another desk changed
+// the data a window acted on. The text is what the peer said or what failed;
+// peerFailureText words it for the person, who never reads it as an
+// internal error.
 class PeerError : public std::runtime_error
 {
 public:
     enum class Source {
-        Server,    // a server outside the database (the document server, ...)
-        OtherDesk, // another station changed the data since the window read it
+        DocumentServer, // the FTP server of the request documents
+        Library,        // the library's debt service
+        MailServer,     // the SMTP server of the notices
+        Printer,        // the printer, or none installed
+        OtherDesk,      // another station changed the data since the window read it
     };
 
     PeerError(Source source, const QString& message)
@@ -30,5 +34,12 @@ private:
     Source m_source;
     QString m_text;
 };
+
+// What the person reads for a peer's failure: which peer failed, what it
+// said and what to do. Another desk's change is read as it is written.
+QString peerFailureText(const PeerError& error);
+// Whether the failure is shown as a warning (another desk's change) rather
+// than as an error.
+bool peerFailureIsWarning(const PeerError& error);
 
 } // namespace util

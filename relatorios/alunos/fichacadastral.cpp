@@ -283,8 +283,7 @@ void TRelSCFichaCadastral::montaTexto()
 void TRelSCFichaCadastral::InicializaRelatorio(qlonglong codPessoa, int codCurso)
 {
     PausaBiblioteca = 50;
-    m_perguntaBiblioteca = true;
-    m_ultimaFicha = -1;
+    m_debitos.clear();
     QueryFicha.close();
     montaTexto();
     if (m_porAluno)
@@ -298,29 +297,24 @@ void TRelSCFichaCadastral::InicializaRelatorio(qlonglong codPessoa, int codCurso
     Query1.close();
     Query1.setParam(QStringLiteral("pCodCurso"), codCurso);
     Query1.open();
+    consultaBiblioteca();
 }
 
-bool TRelSCFichaCadastral::emDebito(qlonglong codPessoa)
+// One question a sheet, each in a bound of its own; the first that fails
+// ends the report.
+void TRelSCFichaCadastral::consultaBiblioteca()
 {
-    // A band may be prepared again for the same sheet: ask once per sheet.
-    if (QueryFicha.recNo() == m_ultimaFicha)
-        return m_ultimoDebito;
-    m_ultimaFicha = QueryFicha.recNo();
-    m_ultimoDebito = false;
-    if (!m_perguntaBiblioteca)
-        return false;
-    if (PausaBiblioteca < kPausaMaxima)
-        ++PausaBiblioteca;
-    pausa(PausaBiblioteca);
-    try {
-        m_ultimoDebito = frame::LibraryDebtCheck(codPessoa, frame::ModoConsulta::Desprotegido);
-    } catch (const net::TcpError&) {
-        // One bound per report: a library that does not answer is not asked again.
-        m_perguntaBiblioteca = false;
-        return false;
+    for (QueryFicha.first(); !QueryFicha.eof(); QueryFicha.next()) {
+        if (PausaBiblioteca < kPausaMaxima)
+            ++PausaBiblioteca;
+        pausa(PausaBiblioteca);
+        m_debitos.insert(
+            QueryFicha.recNo(),
+            frame::LibraryDebtCheck(QueryFicha.field(QStringLiteral("CodPessoa")).asInteger(),
+                                    frame::ModoConsulta::Desprotegido));
+        pausa(PausaBiblioteca);
     }
-    pausa(PausaBiblioteca);
-    return m_ultimoDebito;
+    QueryFicha.first();
 }
 
 void TRelSCFichaCadastral::DetailBand1BeforePrint(report::Band& b)
@@ -365,8 +359,7 @@ void TRelSCFichaCadastral::DetailBand1BeforePrint(report::Band& b)
         campo("ComplementoLogradouro").isEmpty() ? QString() : u("Complemento:");
     b.control(QStringLiteral("QRLabelPais"))->text =
         campo("NomePais").isEmpty() ? QString() : u("País:");
-    b.control(QStringLiteral("QRLabelAviso"))->visible =
-        emDebito(QueryFicha.field(QStringLiteral("CodPessoa")).asInteger());
+    b.control(QStringLiteral("QRLabelAviso"))->visible = m_debitos.value(QueryFicha.recNo());
 }
 
 } // namespace relalunos

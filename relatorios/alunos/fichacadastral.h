@@ -10,6 +10,7 @@
 #include "platform/report/report.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <functional>
 
@@ -33,7 +34,10 @@ public:
     ~TRelSCFichaCadastral() override;
 
     // Person code 0: the sheets of the course. Leaves FichaComResultado false
-    // when there is no student.
+    // when there is no student. Asks the library about each sheet's student
+    // before anything is laid out; a failed exchange stops the sheets there
+    // and throws net::TcpError, so that unknown is never printed as "no
+    // debt".
     void InicializaRelatorio(qlonglong codPessoa, int codCurso);
 
     db::QueryDataSet QueryFicha;
@@ -45,15 +49,13 @@ public:
 
 private:
     void montaTexto();
-    bool emDebito(qlonglong codPessoa);
+    void consultaBiblioteca();
     void DetailBand1BeforePrint(report::Band& band);
 
     bool m_porAluno, m_ativos;
     QDate m_ingressoInicio, m_ingressoFim, m_afastamentoInicio, m_afastamentoFim;
-    // After an exchange that failed, the later sheets ask no more.
-    bool m_perguntaBiblioteca = true;
-    int m_ultimaFicha = -1;
-    bool m_ultimoDebito = false;
+    // The library's answer for each sheet, by its row.
+    QHash<int, bool> m_debitos;
 };
 
 } // namespace relalunos

@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace relgeral {
 
@@ -92,7 +93,8 @@ QString textoDoValor(const db::Field& f)
 // a field or of a line is replaced instead: a line break (of any kind) or a
 // tab becomes a blank, a semicolon a comma, a double quote an apostrophe.
 // A value that a spreadsheet would take for a formula gets a leading
-// apostrophe, so that the spreadsheet shows it as text.
+// apostrophe, so that the spreadsheet shows it as text: spreadsheets skip
+// leading blanks, so the first character that is not one decides.
 QString valorDoArquivoExtracao(const QString& valor)
 {
     QString v = extracao::ValorNumaLinha(valor);
@@ -100,7 +102,8 @@ QString valorDoArquivoExtracao(const QString& valor)
     v.replace(QLatin1Char(';'), QLatin1Char(','));
     v.replace(QLatin1Char('"'), QLatin1Char('\''));
     static const QString formula = QStringLiteral("=+-@");
-    if (!v.isEmpty() && formula.contains(v.front()))
+    const auto inicio = std::find_if(v.cbegin(), v.cend(), [](QChar c) { return !c.isSpace(); });
+    if (inicio != v.cend() && formula.contains(*inicio))
         v.prepend(QLatin1Char('\''));
     return v;
 }

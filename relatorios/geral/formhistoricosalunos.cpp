@@ -18,9 +18,11 @@ namespace relgeral {
 
 std::unique_ptr<TRelHistoricoAluno> CriaTranscricao(QSqlDatabase database, qlonglong pessoa,
                                                     qlonglong curso, qlonglong vinculo,
-                                                    const OpcoesTranscricao& o)
+                                                    const OpcoesTranscricao& o,
+                                                    frame::LoteBiblioteca* lote)
 {
     auto rel = std::make_unique<TRelHistoricoAluno>(std::move(database));
+    rel->Lote = lote;
     rel->CarregaLogotipoOrgao(static_cast<int>(o.orgaoLogo));
     rel->PreparaHistorico(pessoa, curso, vinculo, o.banca, o.curriculo, o.situacao,
                           o.todasAtividades, o.avaliacaoBanca, o.melhoresConceitos, o.projeto);
@@ -157,7 +159,7 @@ void TFormHistoricosAlunos::Solicita(bool imprime)
     Transcricao(imprime);
 }
 
-void TFormHistoricosAlunos::Transcricao(bool imprime)
+void TFormHistoricosAlunos::Transcricao(bool imprime, frame::LoteBiblioteca* lote)
 {
     if (!Query1.isActive() || Query1.isEmpty())
         return;
@@ -165,7 +167,7 @@ void TFormHistoricosAlunos::Transcricao(bool imprime)
         return Query1.field(QLatin1String(nome)).asInteger();
     };
     Executa(CriaTranscricao(Conexao(), campo("CodPessoa"), campo("CodCurso"),
-                            campo("NrSeqAlunoCursoPG"), m_opcoes),
+                            campo("NrSeqAlunoCursoPG"), m_opcoes, lote),
             imprime);
 }
 
@@ -174,9 +176,9 @@ void TFormHistoricosAlunos::ImprimirTodos()
     if (!Query1.isActive())
         return;
     // A library that does not answer is waited for once, not once per student.
-    const frame::LoteBiblioteca lote;
+    frame::LoteBiblioteca lote;
     for (Query1.first(); !Query1.eof(); Query1.next())
-        Transcricao(true);
+        Transcricao(true, &lote);
 }
 
 } // namespace relgeral

@@ -3,6 +3,7 @@
 // "Histórico Curso": the students the batch transcript window's criteria
 // select, each previewed or printed as a course transcript.
 
+#include "frame/biblioteca.h"
 #include "frame/selecaorelatorio.h"
 #include "platform/db/querydataset.h"
 
@@ -35,10 +36,12 @@ struct OpcoesTranscricao
     bool projeto = true;
 };
 
-// A course transcript made and prepared for one link.
+// A course transcript made and prepared for one link; its library check
+// shares the bound of the batch, when it is one of a batch.
 std::unique_ptr<TRelHistoricoAluno> CriaTranscricao(QSqlDatabase database, qlonglong pessoa,
                                                     qlonglong curso, qlonglong vinculo,
-                                                    const OpcoesTranscricao& opcoes);
+                                                    const OpcoesTranscricao& opcoes,
+                                                    frame::LoteBiblioteca* lote = nullptr);
 
 // Which links the list holds; a code of 0 and a missing date filter nothing.
 struct CriteriosHistoricos
@@ -74,7 +77,7 @@ protected:
 private:
     void CarregaLista();
     void ImprimirTodos();
-    void Transcricao(bool imprime);
+    void Transcricao(bool imprime, frame::LoteBiblioteca* lote = nullptr);
 
     CriteriosHistoricos m_criterios;
     OpcoesTranscricao m_opcoes;

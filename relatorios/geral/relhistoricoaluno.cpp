@@ -484,7 +484,7 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
     m_banca = ImprimeBanca;
     m_avaliacao = MostraAvaliacaoBanca;
     DefineSQL(MelhoresConceitos);
-    Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Protegido);
+    Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Protegido, Lote);
     m_pessoa = CodPessoa;
     m_vinculo = NrSeqAlunoCursoPG;
     for (db::QueryDataSet* q : {&Query, &QueryAtividades, &QuerySituacao, &QueryIdioma})

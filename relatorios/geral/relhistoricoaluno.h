@@ -5,6 +5,7 @@
 // the credit totals, the performance index and the observation. Prepared
 // without any window, so the editor and the batch transcripts share it.
 
+#include "frame/biblioteca.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
@@ -85,6 +86,8 @@ public:
     QString Idiomas;
     QString Observacao; // one-off (the caller's table) and stored, one per line
     bool Debito = false;
+    // The batch whose bound the library check shares; none: a check alone.
+    frame::LoteBiblioteca* Lote = nullptr;
     bool MostraIAG = false;
     QVariant IAG; // null: hidden
 

@@ -59,15 +59,6 @@ public:
         FormCreate();
     }
 
-    void Salvamento() override
-    {
-        try {
-            TFormAncestral::Salvamento();
-        } catch (...) {
-            Anexos->SalvamentoDesfeito();
-            throw;
-        }
-    }
     void Cancelamento() override
     {
         TFormAncestral::Cancelamento();
@@ -87,6 +78,7 @@ protected:
     {
         Anexos->EnviaAnexos(m_origem ? m_origem : m_codigo);
     }
+    void DesfazProcedimentosAntesTransacao(bool) override { Anexos->SalvamentoDesfeito(); }
     void ProcedimentosAntesPostDatasetAtivo(bool) override
     {
         Solicitacao.field(QStringLiteral("DataUltimaAtu")).setValue(db::Clock::instance().now());
@@ -161,6 +153,15 @@ protected:
                   {QStringLiteral("O"), original},
                   {QStringLiteral("G"), guardado}});
         grava(noServidor(guardado), "antigo " + guardado.toUtf8());
+    }
+
+    // The documents go to this server instead, its folder of the test entry made.
+    void usaServidor(const testsupport::LoopbackFtpServer& outro)
+    {
+        ASSERT_TRUE(outro.started());
+        QDir(outro.root()).mkpath(QStringLiteral("Teste"));
+        frame::ConfiguraServidorDocumentos(
+            {outro.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
     }
 
     QString local(const QString& nome) const { return pastaLocal.filePath(nome); }
@@ -574,10 +575,7 @@ TEST_F(AnexosTest, TheStoredDocumentIsTheOneReadCheckedWholeOnTheServer)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         testsupport::LoopbackFtpServer outro{QString::fromLatin1(c.modo)};
-        ASSERT_TRUE(outro.started());
-        QDir(outro.root()).mkpath(QStringLiteral("Teste"));
-        frame::ConfiguraServidorDocumentos(
-            {outro.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
+        ASSERT_NO_FATAL_FAILURE(usaServidor(outro));
         grava(local(QStringLiteral("grande.pdf")), lido);
         bool reescrito = false;
         progresso->setScript([&](QProgressDialog& d, const ui::ProgressStep& passo) {
@@ -621,35 +619,79 @@ TEST_F(AnexosTest, TheStoredDocumentIsTheOneReadCheckedWholeOnTheServer)
     }
 }
 
-// A document that the server will not give its stored name after the commit
-// stays under the name it was sent with, and its rows name it so.
-TEST_F(AnexosTest, ADocumentLeftUnderItsSentNameIsTheOneItsRowsName)
+// After the commit a document takes its stored name. A rename whose answer
+// was lost is asked after: the server that renamed keeps the rows on the
+// stored name, one that had not renamed is asked again. Only a server that
+// keeps refusing leaves the document under its sent name, which its rows then
+// name; that, and a document under neither name, is told naming it.
+TEST_F(AnexosTest, ARenameRefusedOrUnansweredLeavesTheRowsNamingWhereTheDocumentIs)
 {
-    testsupport::LoopbackFtpServer teimoso{QStringLiteral("norename")};
-    ASSERT_TRUE(teimoso.started());
-    QDir(teimoso.root()).mkpath(QStringLiteral("Teste"));
-    frame::ConfiguraServidorDocumentos(
-        {teimoso.settings(), kServidorProducao, pastaLocal.filePath(QStringLiteral("baixados"))});
-    grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");
-    abreJanela();
-    aciona("ActionAlterar");
-    insere(QStringLiteral("curriculo.pdf"), QStringLiteral("Curriculo"));
-    aciona("ActionSalvar");
+    const QString guardado = QStringLiteral("Anexo-58-09082013-1-3.pdf");
+    const struct
+    {
+        const char* caso;
+        const char* modo;  // of the server
+        bool guardado;     // the file and the rows under the stored name
+        bool enviado;      // the file and the rows under the sent name
+        const char* aviso; // what the person is told, if anything
+    } casos[] = {
+        {"renamed, the answer lost", "droprename", true, false, nullptr},
+        {"not renamed, the line dropped, renamed again", "dropfirstrename", true, false, nullptr},
+        {"refused every time", "norename", false, true,
+         "O documento \"curriculo.pdf\" foi gravado, mas o servidor de documentos não lhe deu o "
+         "nome \"Anexo-58-09082013-1-3.pdf\": ele continua guardado como \""},
+        {"lost by the server", "loserename", true, false,
+         "O documento \"curriculo.pdf\" não está no servidor de documentos, nem como "
+         "\"Anexo-58-09082013-1-3.pdf\" nem como \""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        testsupport::LoopbackFtpServer outro{QString::fromLatin1(c.modo)};
+        ASSERT_NO_FATAL_FAILURE(usaServidor(outro));
+        grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");
+        abreJanela();
+        aciona("ActionAlterar");
+        insere(QStringLiteral("curriculo.pdf"), QStringLiteral("Curriculo"));
+        aciona("ActionSalvar");
 
-    EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
-    const QStringList guardados =
-        QDir(teimoso.root() + QStringLiteral("/Teste")).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(guardados.size(), 1);
-    EXPECT_TRUE(guardados.front().endsWith(QLatin1String(".pdf")));
-    EXPECT_EQ(anexosGravados(),
-              QStringList{QStringLiteral("1 %1 Curriculo").arg(guardados.front())});
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeArquivoDocumento FROM "
-                                                 "DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
-                                                 "NrSeqDiligenciaAnexoSolCredenc = 2"))
-                  .toString(),
-              guardados.front())
-        << "listed under the turn by the same name";
+        const QStringList vistas = novasMensagens();
+        if (c.aviso) {
+            ASSERT_EQ(vistas.size(), 1);
+            EXPECT_TRUE(vistas.front().startsWith(QString::fromUtf8(c.aviso)))
+                << vistas.front().toStdString();
+        } else {
+            EXPECT_EQ(vistas, QStringList());
+        }
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        const QStringList guardados =
+            QDir(outro.root() + QStringLiteral("/Teste")).entryList(QDir::Files, QDir::Name);
+        const QString linha = anexosGravados().value(0).section(QLatin1Char(' '), 1, 1);
+        const QString listado =
+            db::selectValue(db, QStringLiteral("SELECT NomeArquivoDocumento FROM "
+                                               "DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                                               "NrSeqDiligenciaAnexoSolCredenc = 2"))
+                .toString();
+        EXPECT_EQ(listado, linha) << "listed under the turn by the same name";
+        if (c.guardado) {
+            EXPECT_EQ(linha, guardado);
+        }
+        if (c.enviado) {
+            ASSERT_EQ(guardados.size(), 1);
+            EXPECT_TRUE(guardados.front().startsWith(QLatin1String("Envio-")));
+            EXPECT_EQ(linha, guardados.front());
+            EXPECT_TRUE(vistas.value(0).contains(guardados.front()));
+        } else if (QLatin1String(c.modo) == QLatin1String("loserename")) {
+            EXPECT_EQ(guardados, QStringList());
+        } else {
+            EXPECT_EQ(guardados, QStringList{guardado});
+            EXPECT_EQ(le(outro.root() + QStringLiteral("/Teste/") + guardado), "%PDF curriculo");
+        }
+        janela->parentWidget()->close();
+        settle();
+        exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
+        exec(QStringLiteral("DELETE FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                            "NrSeqDiligenciaAnexoSolCredenc > 1"));
+    }
 }
 
 // A row added by hand in the administrative view names no file: the program's

@@ -89,22 +89,21 @@ TEST_F(BibliotecaTest, FailuresRaiseUnguardedAndGiveFalseGuarded)
 // library is asked again.
 TEST_F(BibliotecaTest, ABatchStopsAskingAfterAFailedExchange)
 {
-    {
-        const frame::LoteBiblioteca lote;
-        fake.responde(Resposta::Sim);
-        EXPECT_TRUE(frame::LibraryDebtCheck(1, ModoConsulta::Protegido));
-        fake.responde(Resposta::FechaLogo);
-        EXPECT_FALSE(frame::LibraryDebtCheck(2, ModoConsulta::Protegido));
-        fake.responde(Resposta::Sim);
-        EXPECT_FALSE(frame::LibraryDebtCheck(3, ModoConsulta::Protegido));
-        try {
-            frame::LibraryDebtCheck(4, ModoConsulta::Desprotegido);
-            ADD_FAILURE() << "no error";
-        } catch (const net::TcpError& e) {
-            EXPECT_EQ(e.kind(), net::TcpError::Kind::Closed) << e.message().toStdString();
-        }
-        EXPECT_EQ(fake.pedidos(), QList<QByteArray>{"1$"});
+    frame::LoteBiblioteca lote;
+    fake.responde(Resposta::Sim);
+    EXPECT_TRUE(frame::LibraryDebtCheck(1, ModoConsulta::Protegido, &lote));
+    fake.responde(Resposta::FechaLogo);
+    EXPECT_FALSE(frame::LibraryDebtCheck(2, ModoConsulta::Protegido, &lote));
+    fake.responde(Resposta::Sim);
+    EXPECT_FALSE(frame::LibraryDebtCheck(3, ModoConsulta::Protegido, &lote));
+    try {
+        frame::LibraryDebtCheck(4, ModoConsulta::Desprotegido, &lote);
+        ADD_FAILURE() << "no error";
+    } catch (const net::TcpError& e) {
+        EXPECT_EQ(e.kind(), net::TcpError::Kind::Closed) << e.message().toStdString();
     }
+    EXPECT_EQ(fake.pedidos(), QList<QByteArray>{"1$"});
+    // A check outside the batch, while the batch lives, asks.
     EXPECT_TRUE(frame::LibraryDebtCheck(5, ModoConsulta::Desprotegido));
     EXPECT_EQ(fake.pedidos(), (QList<QByteArray>{"1$", "5$"}));
 }

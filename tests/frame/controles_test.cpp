@@ -1,7 +1,9 @@
 #include "frame/controles.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
+#include "platform/net/email.h"
 #include "platform/net/ftpclient.h"
+#include "platform/net/tcpexchange.h"
 #include "platform/util/peererror.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
@@ -48,6 +50,13 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
                                 QStringLiteral("Transferência interrompida. 512 de 2048 bytes."));
     const util::PeerError mesa(util::PeerError::Source::OtherDesk,
                                QStringLiteral("A solicitação foi alterada por outro usuário."));
+    const net::TcpError biblioteca(net::TcpError::Kind::Timeout,
+                                   QStringLiteral("O serviço não respondeu a tempo."));
+    const net::EmailError correio(QStringLiteral("O servidor de correio recusou a mensagem."));
+    const util::PeerError impressora(util::PeerError::Source::Printer,
+                                     QStringLiteral("não há impressora instalada."));
+    const util::ValidationError aviso(QStringLiteral("Escolha o curso."),
+                                      util::ValidationError::Severity::Warning);
     const db::DbError sumida(Kind::NoRowAffected, QString(),
                              QStringLiteral("O registro foi alterado ou excluído por outro "
                                             "usuário."));
@@ -77,7 +86,8 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
          QStringLiteral("Erro Interno. Código: \n\n. Mensagem: O banco de dados recusou a "
                         "operação sem informar o motivo.")},
         {interna, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: falhou.")},
-        {regra, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: Nome inválido.")},
+        {regra, ui::MessageKind::Error, QStringLiteral("Nome inválido")},
+        {aviso, ui::MessageKind::Warning, QStringLiteral("Escolha o curso.")},
         {cortada, ui::MessageKind::Error,
          QStringLiteral("O servidor de documentos não concluiu a operação: Transferência "
                         "interrompida. 512 de 2048 bytes.\nVerifique a conexão com o servidor de "
@@ -86,6 +96,16 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
          QStringLiteral("A solicitação foi alterada por outro usuário.")},
         {sumida, ui::MessageKind::Warning,
          QStringLiteral("O registro foi alterado ou excluído por outro usuário.")},
+        {biblioteca, ui::MessageKind::Error,
+         QStringLiteral("A consulta de débito à biblioteca não foi concluída: O serviço não "
+                        "respondeu a tempo.\nVerifique a conexão com o sistema da biblioteca e "
+                        "tente novamente.")},
+        {correio, ui::MessageKind::Error,
+         QStringLiteral("O servidor de correio não concluiu o envio: O servidor de correio recusou "
+                        "a mensagem.\nVerifique a conexão com o servidor de correio e tente "
+                        "novamente.")},
+        {impressora, ui::MessageKind::Error,
+         QStringLiteral("Não foi possível imprimir o relatório: não há impressora instalada.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
@@ -98,22 +118,40 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
     }
 }
 
-// A button's step that meets a peer's failure shows it in the program's
-// words and ends there, as it does for a database error.
-TEST(VerificaErro, APeersFailureEscapingAStepIsShownInItsOwnWords)
+// A button's step that meets a peer's failure or a refusal of the program's
+// rules shows it in the same words and box as every other place, and ends
+// there, as it does for a database error.
+TEST(VerificaErro, AStepsErrorReadsAsTheOneWordingSaysWhereverItIsShown)
 {
-    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
-    ui::MessageService::setErrorWording(&frame::RedacaoDoErro);
-    const bool passou = ui::reportErrors([] {
-        throw net::FtpError(net::FtpError::Kind::Refused, QStringLiteral("550 Sem permissão."));
-    });
-    ui::MessageService::setErrorWording({});
-    EXPECT_FALSE(passou);
-    ASSERT_EQ(messages->shown().size(), 1);
-    EXPECT_EQ(messages->shown().first().text,
-              QStringLiteral("O servidor de documentos não concluiu a operação: 550 Sem "
-                             "permissão.\nVerifique a conexão com o servidor de documentos e "
-                             "tente novamente."));
+    const net::FtpError ftp(net::FtpError::Kind::Refused, QStringLiteral("550 Sem permissão."));
+    const net::TcpError tcp(net::TcpError::Kind::Closed,
+                            QStringLiteral("O serviço fechou a conexão sem responder."));
+    const net::EmailError email(QStringLiteral("Nenhum servidor de correio está configurado."));
+    const util::ValidationError erro(QStringLiteral("Data inválida."));
+    const util::ValidationError aviso(QStringLiteral("Escolha o curso."),
+                                      util::ValidationError::Severity::Warning);
+    const std::exception* casos[] = {&ftp, &tcp, &email, &erro, &aviso};
+    for (const std::exception* c : casos) {
+        SCOPED_TRACE(c->what());
+        util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+        const ui::MessageService::Wording esperada = frame::RedacaoDoErro(*c);
+        EXPECT_FALSE(esperada.text.contains(QLatin1String("Erro Interno")));
+        ui::MessageService::setErrorWording(&frame::RedacaoDoErro);
+        const bool passou = ui::reportErrors([c] {
+            if (const auto* v = dynamic_cast<const util::ValidationError*>(c))
+                throw *v;
+            if (const auto* t = dynamic_cast<const net::TcpError*>(c))
+                throw *t;
+            if (const auto* m = dynamic_cast<const net::EmailError*>(c))
+                throw *m;
+            throw *dynamic_cast<const net::FtpError*>(c);
+        });
+        ui::MessageService::setErrorWording({});
+        EXPECT_FALSE(passou);
+        ASSERT_EQ(messages->shown().size(), 1);
+        EXPECT_EQ(messages->shown().first().text, esperada.text);
+        EXPECT_EQ(messages->shown().first().kind, esperada.kind);
+    }
 }
 
 TEST(EscureceCor, TakesFromEachByteWithinTheByte)

@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/validationerror.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -68,6 +69,8 @@ public:
     std::function<void()> antesDeAplicar;
     std::function<void()> depoisDeAplicar;
     std::function<void()> aposSalvar;
+    std::function<void()> antesTransacao;
+    std::function<void()> desfaz;
     int ajustes = 0;
     QTabWidget* abas = nullptr;
 
@@ -94,6 +97,16 @@ protected:
     {
         if (aposSalvar)
             aposSalvar();
+    }
+    void ProcedimentosAntesTransacao(bool) override
+    {
+        if (antesTransacao)
+            antesTransacao();
+    }
+    void DesfazProcedimentosAntesTransacao(bool) override
+    {
+        if (desfaz)
+            desfaz();
     }
     void AjustaFormComIdentificacao() override { ++ajustes; }
 };
@@ -489,6 +502,63 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
             2);
         exec(QStringLiteral("DELETE FROM TIPOALUNO"));
         janela->query().refresh();
+    }
+}
+
+// What the step before the transaction left (documents sent to a peer) is
+// taken back by its counterpart once the save failed and rolled back,
+// whichever step failed; never when the checks refused before it, nor after
+// a save that lasted. The save's own error is the one the person reads.
+TEST_F(FormAncestralTest, WorkBeforeTheTransactionIsTakenBackOnlyWhenTheSaveFails)
+{
+    tiposDeAluno({"Regular"});
+    JanelaTeste* janela = abreTeste();
+    QStringList passos;
+    janela->antesTransacao = [&] { passos << QStringLiteral("envia"); };
+    janela->desfaz = [&] {
+        passos << (db::Transaction(principalDb).isRunning() ? QStringLiteral("desfaz aberta")
+                                                            : QStringLiteral("desfaz"));
+        throw std::runtime_error("servidor fora do ar");
+    };
+    janela->aposSalvar = [&] { passos << QStringLiteral("conclui"); };
+    const struct
+    {
+        const char* caso;
+        int codigo;
+        std::function<void()> antes;
+        bool recusa; // by the checks
+        QStringList passos;
+        QStringList mensagens;
+    } casos[] = {
+        {"the checks refuse", 5, {}, true, {}, {}},
+        {"the peer work itself fails",
+         5,
+         [] { throw util::ValidationError(QStringLiteral("O documento não foi enviado.")); },
+         false,
+         {QStringLiteral("desfaz")},
+         {QStringLiteral("O documento não foi enviado.")}},
+        {"the save fails",
+         1,
+         {},
+         false,
+         {QStringLiteral("envia"), QStringLiteral("desfaz")},
+         {kDuplicada}},
+        {"the save lasts", 5, {}, false, {QStringLiteral("envia"), QStringLiteral("conclui")}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        passos.clear();
+        janela->consistenciaSalvamento = [&c](QWidget*&, QString&) { return !c.recusa; };
+        janela->antesTransacao = c.antes ? c.antes : [&] { passos << QStringLiteral("envia"); };
+        aciona("ActionNovo");
+        janela->set("CodTipoAluno", c.codigo);
+        janela->set("NomeTipoAluno", QStringLiteral("Outro"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(passos, c.passos);
+        EXPECT_EQ(novasMensagens(), c.mensagens);
+        if (janela->Estado() != frame::EstadoForm::Navegando)
+            aciona("ActionCancelar");
+        novasMensagens();
     }
 }
 

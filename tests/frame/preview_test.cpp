@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -319,6 +320,26 @@ TEST_F(PreviewTest, PrintToAPdfFileClosesOnlyWhenAskedAndSaysWhenItFails)
             EXPECT_TRUE(conteudo(escolha.outputFile).startsWith("%PDF-"));
         }
     }
+}
+
+// "Imprimir" on a machine without a printer says why nothing came out, as a
+// failure of the printer and not of the program; the window stays open.
+TEST_F(PreviewTest, PrintingWithoutAPrinterSaysWhy)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer installed";
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> avisos;
+    QMdiArea area;
+    QPointer<frame::TFormPreview> preview = abre(area);
+    preview->MenuFecharAoImprimir->setChecked(true);
+    filho(*preview, "BtPrint")->click();
+    settle();
+    ASSERT_EQ(avisos->shown().size(), 1);
+    EXPECT_EQ(avisos->shown()[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(
+        avisos->shown()[0].text,
+        QStringLiteral("Não foi possível imprimir o relatório: não há impressora instalada."));
+    EXPECT_FALSE(preview.isNull());
 }
 
 // The window's rectangle, zoom mode and options are remembered from the child

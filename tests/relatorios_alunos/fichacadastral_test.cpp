@@ -290,22 +290,25 @@ TEST_F(FichaCadastralTest, ThePauseStopsGrowingAt251)
     EXPECT_EQ(pausas[2 * 202 + 1], 251);
 }
 
-// A library that never answers costs one bound for the whole report: the
-// sheets print without a warning and the later ones do not ask.
-TEST_F(FichaCadastralTest, ASilentLibraryCostsOneBound)
+// A library that fails stops the sheets with its error once its bound has
+// run out: unknown is never printed as "no debt", and the later sheets do
+// not ask.
+TEST_F(FichaCadastralTest, AFailingLibraryStopsTheSheetsAfterOneBound)
 {
     frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 300});
-    biblioteca.responde(Resposta::Silencio);
     for (int i = 1; i <= 3; ++i)
         insere({.codigo = 900 + i, .nome = "Aluno"});
-    QElapsedTimer relogioReal;
-    relogioReal.start();
-    auto rel = ficha();
-    const report::Document d = report::layOut(*rel);
-    EXPECT_LT(relogioReal.elapsed(), 1500);
-    EXPECT_EQ(nomes(d).size(), 3);
-    EXPECT_EQ(conta(d, "QRLabelAviso"), 0);
-    EXPECT_EQ(biblioteca.pedidos().size(), 1);
+    for (const Resposta r : {Resposta::Silencio, Resposta::FechaLogo}) {
+        SCOPED_TRACE(int(r));
+        biblioteca.responde(Resposta::Nao);
+        biblioteca.respondePara(902, r);
+        const qsizetype antes = biblioteca.pedidos().size();
+        QElapsedTimer relogioReal;
+        relogioReal.start();
+        EXPECT_THROW(ficha(), net::TcpError);
+        EXPECT_LT(relogioReal.elapsed(), 1500);
+        EXPECT_EQ(biblioteca.pedidos().mid(antes), (QList<QByteArray>{"901$", "902$"}));
+    }
 }
 
 } // namespace

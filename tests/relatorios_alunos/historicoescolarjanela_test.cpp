@@ -39,6 +39,20 @@ protected:
         return j;
     }
 
+    // "Visualizar" with a library that closes at once: its failure is told,
+    // never as an internal error of the program, and nothing is previewed.
+    void falhaDaBibliotecaDita(QWidget* j)
+    {
+        biblioteca.responde(testsupport::BibliotecaFake::Resposta::FechaLogo);
+        EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
+        const QStringList m = novasMensagens();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(
+            m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
+            << m.first().toStdString();
+        EXPECT_TRUE(previews().isEmpty());
+    }
+
     testsupport::BibliotecaFake biblioteca{testsupport::BibliotecaFake::Resposta::Sim};
 };
 
@@ -62,10 +76,22 @@ TEST_F(HistoricoEscolarJanelaTest, ALibraryThatClosesAtOnceIsToldAndNothingPrevi
 {
     QWidget* j = historico();
     escolheBuscando(j, "EditHAlunoBotao", QStringLiteral("Ana"), "CodPessoa", 701);
-    biblioteca.responde(testsupport::BibliotecaFake::Resposta::FechaLogo);
-    EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    EXPECT_EQ(novasMensagens().size(), 1);
-    EXPECT_TRUE(previews().isEmpty());
+    falhaDaBibliotecaDita(j);
+}
+
+// The registration sheet asks the library about its student before it is
+// shown: one that fails stops it with the library's error, and unknown is
+// never shown as "no debt".
+TEST_F(HistoricoEscolarJanelaTest, TheRegistrationSheetStopsAtALibraryThatFails)
+{
+    QWidget* j = abre("ActionRelAlunosStrictoSensu");
+    filho<QRadioButton>(j, "RbFichaCadastral")->click();
+    settle();
+    escolheBuscando(j, "EditFAlunoBotao", QStringLiteral("Ana"), "CodPessoa", 701);
+    std::optional<report::Document> doc = visualiza(j, "BVisualizar");
+    ASSERT_TRUE(doc.has_value()) << novasMensagens().join(u("|")).toStdString();
+    fechaPreviews();
+    falhaDaBibliotecaDita(j);
 }
 
 } // namespace

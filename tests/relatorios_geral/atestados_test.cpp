@@ -110,6 +110,9 @@ TEST_F(AtestadosJanelaTest, AFailedLibraryCheckShowsTheErrorAndNoPreview)
     const QStringList m = novasMensagens();
     ASSERT_EQ(m.size(), 1);
     EXPECT_TRUE(m.first().contains(u("conexão"))) << m.first().toStdString();
+    // The library's failure, never an internal error of the program.
+    EXPECT_TRUE(m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
+        << m.first().toStdString();
     EXPECT_TRUE(previews().isEmpty());
 }
 

@@ -308,7 +308,8 @@ TEST_F(ExtracaoJanelaTest, TheFileHoldsTheChosenLabelsAndValuesInTheirOrder)
 
 // The file has no quoting: a value holding the separator, a quote, a tab or
 // a line break is written so that every line keeps its three columns, and a
-// value a spreadsheet would run as a formula is marked as text.
+// value a spreadsheet would run as a formula, even behind blanks, is marked
+// as text.
 TEST_F(ExtracaoJanelaTest, EveryLineKeepsItsColumnsAndNoValueReadsAsAFormula)
 {
     const struct
@@ -323,6 +324,9 @@ TEST_F(ExtracaoJanelaTest, EveryLineKeepsItsColumnsAndNoValueReadsAsAFormula)
          "7303; Caio Dias Neto Filho; '+55 21 5555"},
         {7304, "-Dora", "@SUM(A1)", "7304; '-Dora; '@SUM(A1)"},
         {7305, "Eva;Melo\u2028Reis", "e=mc2", "7305; Eva,Melo Reis; e=mc2"},
+        // Blanks, tabs and line breaks ahead of the formula hide it from no spreadsheet.
+        {7306, " \t=Fulano", "\r\n@SUM(A1)", "7306; '  =Fulano; ' @SUM(A1)"},
+        {7307, "\n-Gil", "\x0b+1", "7307; ' -Gil; ' +1"},
     };
     QList<QByteArray> esperado;
     for (const auto& c : casos) {

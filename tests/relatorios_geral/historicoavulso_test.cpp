@@ -142,7 +142,11 @@ TEST_F(HistoricoAvulsoTest, NothingToPrintOrAFailingLibraryPreviewNothing)
     escolheGil(j, 10);
     biblioteca.responde(Resposta::FechaLogo);
     EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    EXPECT_EQ(novasMensagens().size(), 1);
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 1);
+    // The library's failure, never an internal error of the program.
+    EXPECT_TRUE(m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
+        << m.first().toStdString();
     EXPECT_TRUE(previews().isEmpty());
 }
 

@@ -4,7 +4,10 @@
 // stopped with the object. A mode makes it misbehave (see ftpserver.py):
 // "trickle" moves file data a few bytes a second, "size:N" reports sizes N
 // bytes off, "flip" stores what it receives with its last byte changed,
-// "norename" refuses to rename a file onto a name starting with "Anexo-".
+// "norename" refuses to rename a file onto a name starting with "Anexo-";
+// "droprename" does such a rename and drops the line without answering,
+// "dropfirstrename" drops the line at the first one without renaming, and
+// "loserename" loses the file and drops the line.
 
 #include "platform/net/ftpclient.h"
 #include "tests/support/testpaths.h"

@@ -8,6 +8,11 @@ MODE makes a misbehaving server:
   size:N       reports every file's SIZE N bytes off its real size (N signed)
   flip         stores every file received with its last byte changed
   norename     refuses to rename a file onto a name starting with "Anexo-"
+  droprename   renames a file onto a name starting with "Anexo-", then drops
+               the line without answering
+  dropfirstrename  drops the line at the first rename onto such a name, without
+               renaming; renames as asked afterwards
+  loserename   at a rename onto such a name loses the file and drops the line
 """
 import logging
 import os
@@ -26,6 +31,7 @@ authorizer.add_user(user + "_ro", password, root, perm="elr")
 logging.basicConfig(filename=log, level=logging.DEBUG)
 
 size_offset = int(mode[len("size:"):]) if mode.startswith("size:") else 0
+renames_dropped = 0
 
 
 class Handler(FTPHandler):
@@ -36,9 +42,24 @@ class Handler(FTPHandler):
         return super().ftp_SIZE(path)
 
     def ftp_RNTO(self, path):
-        if mode == "norename" and os.path.basename(path).startswith("Anexo-"):
+        global renames_dropped
+        if not os.path.basename(path).startswith("Anexo-") or not self._rnfr:
+            return super().ftp_RNTO(path)
+        if mode == "norename":
             self._rnfr = None
             self.respond("550 Renaming refused.")
+            return
+        if mode == "dropfirstrename" and renames_dropped:
+            return super().ftp_RNTO(path)
+        if mode in ("droprename", "dropfirstrename", "loserename"):
+            source, self._rnfr = self._rnfr, None
+            if mode == "droprename":
+                os.rename(source, path)
+            elif mode == "loserename":
+                os.remove(source)
+            renames_dropped += 1
+            # The work is done (or not) and the answer never leaves.
+            self.close()
             return
         return super().ftp_RNTO(path)
 
