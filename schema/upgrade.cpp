@@ -36,8 +36,8 @@ void writeVersion(const QSqlDatabase& c)
 // A name read from a file's own catalogue, as an SQL identifier.
 QString quoted(const QString& name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-           + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 struct SqliteFile
@@ -69,9 +69,9 @@ QList<QPair<QString, QString>> dateTimeColumns(const QSqlDatabase& c, const QStr
                .arg(schemaName));
     for (int t = 0; t < tables.size(); ++t) {
         const QString table = tables.value(t, 0).toString();
-        const db::RowSet columns =
-            db::select(c, QStringLiteral("SELECT name, type FROM pragma_table_info(:Tabela, :Banco)"),
-                       {{QStringLiteral("Tabela"), table}, {QStringLiteral("Banco"), schemaName}});
+        const db::RowSet columns = db::select(
+            c, QStringLiteral("SELECT name, type FROM pragma_table_info(:Tabela, :Banco)"),
+            {{QStringLiteral("Tabela"), table}, {QStringLiteral("Banco"), schemaName}});
         for (int i = 0; i < columns.size(); ++i) {
             const QString type = columns.value(i, 1).toString().toUpper();
             if (type.startsWith(QLatin1String("TIMESTAMP")) ||
@@ -114,10 +114,10 @@ void upgradeSqlite(const QSqlDatabase& c, const db::ServerEntry& entry)
             QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } catch (const db::DbError& e) {
             QFile::remove(copy);
-            throw notConverted(entry, f.path,
-                               QStringLiteral("a cópia de segurança não pôde ser gravada (%1).")
-                                   .arg(e.text()),
-                               false);
+            throw notConverted(
+                entry, f.path,
+                QStringLiteral("a cópia de segurança não pôde ser gravada (%1).").arg(e.text()),
+                false);
         }
     }
     {

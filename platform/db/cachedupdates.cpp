@@ -6,6 +6,7 @@
 #include "platform/db/enginereaders.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/sqltrace.h"
 #include "platform/db/transaction.h"
 #include "platform/db/updatesql.h"
 
@@ -518,6 +519,11 @@ int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& 
         return -1;
     }
     sqlite3* h = sqlite3_db_handle(st);
+    QVariantMap traced; // for the kinds of the values only
+    if (lcSql().isDebugEnabled())
+        for (const ApplyContext::Binding& b : p.bindings)
+            traced.insert(b.placeholder.mid(1), valueOf(b));
+    const detail::StatementTrace trace(sql, traced);
     int rc = sqlite3_step(st);
     // The rows a RETURNING gives: the first one is kept.
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
@@ -592,8 +598,13 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         }
         if (affected < 0) {
             m_applying->prepareQt(sql, p);
-            for (const ApplyContext::Binding& b : p.bindings)
+            QVariantMap traced; // for the kinds of the values only
+            for (const ApplyContext::Binding& b : p.bindings) {
                 p.query.bindValue(b.placeholder, Dialect::bindValue(valueOf(b)));
+                if (lcSql().isDebugEnabled())
+                    traced.insert(b.placeholder.mid(1), valueOf(b));
+            }
+            const detail::StatementTrace trace(sql, traced);
             if (!p.query.exec())
                 throw DbError::fromStatement(m_db, p.query.lastError(), sql);
             affected = p.query.numRowsAffected();

@@ -1,5 +1,6 @@
 // The statement trace: each statement with its time and the kinds of its
 // values, never the values.
+#include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testdatabase.h"
@@ -81,6 +82,18 @@ TEST_F(SqlTraceTest, PrintsEachStatementWithItsKindsAndTimeNeverAValue)
              tx.commit();
          },
          "COMMIT", "[]"},
+        {[&] {
+             db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Senha FROM T_SENHA"));
+             ds.setCachedUpdates(true);
+             ds.setUpdateObject(db::UpdateSql(
+                 QStringLiteral("UPDATE T_SENHA SET Senha = :Senha WHERE Cod = :OLD_Cod"), {}, {}));
+             ds.open();
+             ds.edit();
+             ds.field(QStringLiteral("Senha")).setValue(secret + QLatin1Char('2'));
+             ds.post();
+             db::saveUpdates(db, {&ds});
+         },
+         "UPDATE T_SENHA SET Senha = :Senha WHERE Cod = :OLD_Cod", "[OLD_Cod:int, Senha:text]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);

@@ -30,7 +30,8 @@ protected:
              "Nome VARCHAR(20) NOT NULL, Cod INTEGER NOT NULL)");
         exec("CREATE TABLE T_NOTA (Cod INTEGER NOT NULL PRIMARY KEY, "
              "Momento TIMESTAMP(3) NOT NULL REFERENCES T_EVENTO (Momento))");
-        exec("CREATE TABLE ADMINI.T_ACESSO (Cod INTEGER NOT NULL PRIMARY KEY, Momento TIMESTAMP(3))");
+        exec("CREATE TABLE ADMINI.T_ACESSO (Cod INTEGER NOT NULL PRIMARY KEY, Momento "
+             "TIMESTAMP(3))");
         exec("CREATE TABLE BOLSASNOVO.T_PAGAMENTO (Cod INTEGER NOT NULL PRIMARY KEY, "
              "Momento TIMESTAMP(3) UNIQUE)");
     }
@@ -45,12 +46,9 @@ protected:
         {
             int cod;
             const char* momento;
-        } rows[] = {{1, "2024-03-09 23:59:59.999"},
-                    {2, "2024-03-10 00:00:00.000"},
-                    {3, "2024-03-10 00:00:00.001"},
-                    {4, "2024-03-10 23:59:59.999"},
-                    {5, "2024-03-11 00:00:00"},
-                    {6, "2024-03-12T00:00:00.000"}};
+        } rows[] = {{1, "2024-03-09 23:59:59.999"}, {2, "2024-03-10 00:00:00.000"},
+                    {3, "2024-03-10 00:00:00.001"}, {4, "2024-03-10 23:59:59.999"},
+                    {5, "2024-03-11 00:00:00"},     {6, "2024-03-12T00:00:00.000"}};
         for (const auto& r : rows) {
             const QString values =
                 QStringLiteral("(%1, '%2')").arg(r.cod).arg(QLatin1String(r.momento));
@@ -59,8 +57,8 @@ protected:
                              .arg(r.cod)
                              .arg(QLatin1String(r.momento)));
             db::exec(db, QStringLiteral("INSERT INTO T_NOTA (Cod, Momento) VALUES ") + values);
-            db::exec(db, QStringLiteral("INSERT INTO ADMINI.T_ACESSO (Cod, Momento) VALUES ") +
-                             values);
+            db::exec(db,
+                     QStringLiteral("INSERT INTO ADMINI.T_ACESSO (Cod, Momento) VALUES ") + values);
             db::exec(db, QStringLiteral("INSERT INTO BOLSASNOVO.T_PAGAMENTO (Cod, Momento) "
                                         "VALUES ") +
                              values);
@@ -71,8 +69,9 @@ protected:
     QString sqliteFile(int i) const
     {
         const QString folder = tdb->entry().folder;
-        return i == 0 ? db::sqliteMainFile(folder)
-                      : i == 1 ? db::sqliteAdminiFile(folder) : db::sqliteBolsasFile(folder);
+        return i == 0   ? db::sqliteMainFile(folder)
+               : i == 1 ? db::sqliteAdminiFile(folder)
+                        : db::sqliteBolsasFile(folder);
     }
 
     static QString codes(const QSqlDatabase& c, const QString& sql, const db::Params& params)
@@ -128,9 +127,9 @@ TEST_F(OldDatabaseTest, IsConvertedOnceWhenOpened)
     // A midnight the program writes now sorts with the converted ones.
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.T_ACESSO (Cod, Momento) VALUES (0, :V)"),
              {{QStringLiteral("V"), QDateTime(dia, QTime(0, 0))}});
-    EXPECT_EQ(codes(c, QStringLiteral("SELECT Cod FROM ADMINI.T_ACESSO ORDER BY Momento, Cod DESC"),
-                    {}),
-              QStringLiteral("1,2,0,3,4,5,6"));
+    EXPECT_EQ(
+        codes(c, QStringLiteral("SELECT Cod FROM ADMINI.T_ACESSO ORDER BY Momento, Cod DESC"), {}),
+        QStringLiteral("1,2,0,3,4,5,6"));
     // The references follow their converted key.
     EXPECT_EQ(db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM T_NOTA n JOIN T_EVENTO e "
                                                 "ON e.Momento = n.Momento"))
@@ -147,9 +146,9 @@ TEST_F(OldDatabaseTest, IsConvertedOnceWhenOpened)
     ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("Abertura"));
     ds.post();
     EXPECT_NO_THROW(db::saveUpdates(c, {&ds}));
-    EXPECT_EQ(db::selectValue(c, QStringLiteral("SELECT Nome FROM T_EVENTO WHERE Cod = 2"))
-                  .toString(),
-              QStringLiteral("Abertura"));
+    EXPECT_EQ(
+        db::selectValue(c, QStringLiteral("SELECT Nome FROM T_EVENTO WHERE Cod = 2")).toString(),
+        QStringLiteral("Abertura"));
 
     if (tdb->entry().engine == db::Engine::Sqlite) {
         // Converted to the program's own text, and no copy left once done.
@@ -182,9 +181,10 @@ TEST_F(OldDatabaseTest, AFileThatCannotBeConvertedIsNotOpened)
         EXPECT_TRUE(e.text().contains(sqliteFile(2))) << e.text().toStdString();
     }
     EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(), 1);
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Momento || '' FROM T_EVENTO WHERE Cod = 2"))
-                  .toString(),
-              QStringLiteral("2024-03-10 00:00:00.000"));
+    EXPECT_EQ(
+        db::selectValue(db, QStringLiteral("SELECT Momento || '' FROM T_EVENTO WHERE Cod = 2"))
+            .toString(),
+        QStringLiteral("2024-03-10 00:00:00.000"));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(QFile::exists(schema::copyBeforeConversion(sqliteFile(i))))
             << sqliteFile(i).toStdString();
