@@ -216,9 +216,12 @@ function(trelmo_test name)
   endforeach()
 endfunction()
 
-# moc for every target of the tree: through the wrapper made at the top, and
-# only for targets with a class for it; for the others AUTOMOC compiled an
-# empty file with the precompiled header, some seconds a benchmark or test.
+# moc for every target of the tree, through the wrapper made at the top. Every
+# target with sources keeps AUTOMOC: moc's step scans the sources again at each
+# build where one changed, so a Q_OBJECT added to an existing file is moc'ed
+# without configuring again. A target that has no class for moc now compiles
+# its (empty) file of moc output without the precompiled header: with it, that
+# took some seconds a benchmark or test.
 function(trelmo_autogen_settings directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
@@ -228,12 +231,17 @@ function(trelmo_autogen_settings directory)
     endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
+    set(own_sources OFF)
     set(needs_moc OFF)
     foreach(source IN LISTS sources)
       get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      if(path MATCHES "^${CMAKE_BINARY_DIR}/")
+        continue()
+      endif()
+      set(own_sources ON)
       string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
       foreach(file IN ITEMS ${path} ${header})
-        if(EXISTS ${file} AND file MATCHES "\\.(cpp|h)$" AND NOT file MATCHES "^${CMAKE_BINARY_DIR}/")
+        if(EXISTS ${file} AND file MATCHES "\\.(cpp|h)$")
           file(STRINGS ${file} classes REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
           if(classes)
             set(needs_moc ON)
@@ -245,10 +253,21 @@ function(trelmo_autogen_settings directory)
         break()
       endif()
     endforeach()
-    if(needs_moc)
-      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc)
-    else()
+    if(NOT own_sources)
+      # Only generated sources (the precompiled headers' targets): nothing
+      # for moc, ever.
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc)
+    if(NOT needs_moc)
+      get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+      if(NOT autogen_dir)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set(autogen_dir ${binary_dir}/${target}_autogen)
+      endif()
+      set_source_files_properties(${autogen_dir}/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build needs and builds the program and its tests into build/.
+# Installs what the build needs and builds the program and its tests into build/,
+# TRELMO_JOBS compile jobs at a time (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+configure_once build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel "$TRELMO_JOBS"

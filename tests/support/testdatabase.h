@@ -22,7 +22,15 @@ bool postgresEntry(const QString& database, db::ServerEntry* entry);
 QString templateSqliteFolder();
 inline constexpr const char* kTemplateDatabase = "trelmo_template";
 
-// A fresh copy of the schema template, dropped when the object goes away.
+// A database in the template's state: on SQLite a copy of the template's
+// files in a temporary folder, removed when the object goes away. On
+// PostgreSQL a copy of the template database that the process keeps: when the
+// object goes away, a copy whose schema was left alone (its catalogue's print
+// is the template's) has its other sessions ended, every table emptied and
+// filled again with the template's rows, and is handed to the process's next
+// TestDatabase; a copy whose schema changed (a table, column, index, sequence
+// or function made, altered or dropped, a table truncated) is dropped, and
+// the next one is a new copy. The kept copies are dropped when the tests end.
 class TestDatabase
 {
 public:
