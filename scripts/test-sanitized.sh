@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
-# Builds the database and user-interface tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-sanitize/ and runs them on SQLite and
-# on a throw-away PostgreSQL.
+# Builds the tests of every layer below the subsystems (the platform's
+# database, user-interface, image, report, network and office code, the
+# components and the frame) with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-sanitize/, and runs them on SQLite and on a throw-away PostgreSQL.
+# TRELMO_JOBS compile jobs at a time (default: every processor).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
+source scripts/jobs.sh
 bash scripts/install-deps.sh
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELMO_SANITIZE=ON >/dev/null
-cmake --build build-sanitize --parallel "$(nproc)" --target trelmo_make_template test_db test_ui test_image
+# Line tables are all a sanitizer's report needs; full debug information
+# made this build and its links much slower.
+configure_once build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRELMO_SANITIZE=ON
+
+# The office code is tested by test_modelos. A folder's executable that is not
+# (yet) in the tree is left out rather than failing the run.
+WANTED=(test_util test_db test_ui test_image test_report test_net test_modelos test_components test_frame)
+mapfile -t defined < <(ninja -C build-sanitize -t targets all | sed -n 's/^\(test_[a-z_]*\): phony$/\1/p')
+targets=()
+for t in "${WANTED[@]}"; do
+  if printf '%s\n' "${defined[@]}" | grep -qx "$t"; then
+    targets+=("$t")
+  else
+    echo "test-sanitized: no target $t, left out" >&2
+  fi
+done
+cmake --build build-sanitize --parallel "$TRELMO_JOBS" --target trelmo_make_template "${targets[@]}"
 
 eval "$(bash scripts/pg-start.sh)"
 trap 'bash "$ROOT/scripts/pg-stop.sh" "$TRELMO_PG_DIR" || true' EXIT
@@ -16,4 +34,5 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd build-sanitize
-ctest --output-on-failure --parallel "$(nproc)" -R '^(template|test_db|test_ui|test_image)' "$@"
+pattern=$(IFS='|'; echo "${targets[*]}")
+ctest --output-on-failure --parallel "$((2 * TRELMO_JOBS))" -R "^(template|${pattern})(\\.|\$)" "$@"
