@@ -18,7 +18,7 @@ bool consulta(qlonglong codPessoa)
     const BibliotecaConfig& c = configBiblioteca();
     const QByteArray pedido = QByteArray::number(codPessoa) + '$';
     const QByteArray resposta =
-        net::exchange({c.host, c.porta, c.tempoLimiteMs}, pedido, kResposta, kResposta);
+        net::exchange({c.servidor, c.porta, c.tempoLimiteMs}, pedido, kResposta, kResposta);
     return resposta.startsWith("Sim");
 }
 

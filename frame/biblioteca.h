@@ -14,7 +14,7 @@ namespace frame {
 // [Biblioteca] of the settings file, handed over at start-up.
 struct BibliotecaConfig
 {
-    QString host;
+    QString servidor; // the service's address (name or IPv4)
     int porta = 5959;
     int tempoLimiteMs = 5000; // connecting, sending and the answer together
     QString catalogo;         // the catalogue's web address (http or https)

@@ -312,7 +312,7 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
             recusa(settingsPath, QStringLiteral("%1 deve ser um endereço https: %2")
                                      .arg(kUrlCurriculo, c.urlCurriculo));
     }
-    c.biblioteca.host = s.value(kBibHost).toString().trimmed();
+    c.biblioteca.servidor = s.value(kBibHost).toString().trimmed();
     c.biblioteca.catalogo = s.value(kBibCatalogo).toString().trimmed();
     c.biblioteca.porta = inteiro(s, settingsPath, kBibPort, kBibPortPadrao, 1, 65535);
     c.biblioteca.tempoLimiteMs =
