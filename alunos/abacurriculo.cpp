@@ -346,10 +346,10 @@ void TAbaCurriculo::Exclui()
 {
     db::DataSet& q = QueryCurriculo;
     if (!q.isActive() || q.isEmpty()) {
-        msg().show(ui::MessageKind::Information, t("Não há registros para exclusão!"));
+        msg().show(ui::MessageKind::Information, u8("Não há registros para exclusão!"));
         return;
     }
-    if (msg().show(ui::MessageKind::Question, t("Confirma exclusão?"),
+    if (msg().show(ui::MessageKind::Question, u8("Confirma exclusão?"),
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
     const db::Params chave = {{QStringLiteral("P"), q.field(kCodPessoa).value()},

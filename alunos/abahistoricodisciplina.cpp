@@ -260,7 +260,7 @@ bool TAbaHistoricoDisciplina::FrequenciaValida()
     if (f.isNull() || (f.asDecimal() >= db::Decimal::fromInteger(0) &&
                        f.asDecimal() <= db::Decimal::fromInteger(100)))
         return true;
-    msg().show(ui::MessageKind::Information, t("Frequência deve ser entre 0 e 100!"),
+    msg().show(ui::MessageKind::Information, u8("Frequência deve ser entre 0 e 100!"),
                QMessageBox::Ok);
     return false;
 }
@@ -290,8 +290,8 @@ bool TAbaHistoricoDisciplina::PodeExcluir()
             .toLongLong() > 0;
     if (aproveitada) {
         msg().show(ui::MessageKind::Information,
-                   t("Esta Atividade de Ensino foi aprovitada no histórico do curso!\nPara poder "
-                     "excluí-la, retire o aprveitamento em \nProcesso/Histórico Aluno no Curso!"),
+                   u8("Esta Atividade de Ensino foi aprovitada no histórico do curso!\nPara poder "
+                      "excluí-la, retire o aprveitamento em \nProcesso/Histórico Aluno no Curso!"),
                    QMessageBox::Ok);
         return false;
     }
@@ -417,7 +417,7 @@ void TAbaHistoricoDisciplina::EscolhePeriodo()
                                        q.field(kPeriodo).asInteger()))
         return;
     msg().show(ui::MessageKind::Plain,
-               t("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!"),
+               u8("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!"),
                QMessageBox::Ok);
     if (Cancela)
         Cancela();
@@ -431,7 +431,7 @@ void TAbaHistoricoDisciplina::EscolheTurma()
     if (!editando(q))
         return;
     if (q.field(kPeriodo).isNull()) {
-        msg().show(ui::MessageKind::Plain, t("Selecione um Período Letivo!"), QMessageBox::Ok);
+        msg().show(ui::MessageKind::Plain, u8("Selecione um Período Letivo!"), QMessageBox::Ok);
         return;
     }
     // The special window tells a class's subtitles apart.

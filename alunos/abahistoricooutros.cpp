@@ -178,7 +178,7 @@ bool TAbaAtividadeAcademica::ConsisteAtividade(QWidget*& controle, QString& mens
         return true;
     auto recusa = [&](QWidget* c, const char* texto) {
         controle = c;
-        mensagem = t(texto);
+        mensagem = u8(texto);
         return false;
     };
     if (vazio(q.field(QStringLiteral("NomeAtividade"))))
@@ -366,8 +366,8 @@ TAbaCreditoExterno::TAbaCreditoExterno(const frame::Contexto& contexto, QWidget*
         e->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
     for (ui::DBRadioGroup* r : {ui->EditIndHistorico, ui->EditIndConceito, ui->EditIndCredito})
-        r->setItems({{QStringLiteral("Sim"), QStringLiteral("S")}, {t("Não"), QStringLiteral("N")}},
-                    2);
+        r->setItems(
+            {{QStringLiteral("Sim"), QStringLiteral("S")}, {u8("Não"), QStringLiteral("N")}}, 2);
     Liga(ui->BotaoEditInstituicao, [this] { EscolheInstituicao(); });
     Liga(ui->BotaoEditValidadePeriodo, [this] { EscolhePeriodo(); });
     Liga(ui->BotaoRxDBComboEdit8, [this] { EscolheTipo(); });
@@ -413,10 +413,10 @@ bool TAbaCreditoExterno::ConsisteAtividadeExtra(QWidget*& controle, QString& men
     if (sim("IndicadorConceito") && vazio(q.field(kConceito)))
         return recusa(ui->EditConceito, falta.arg(QStringLiteral("Conceito")));
     if (sim("IndicadorCredito") && vazio(q.field(QStringLiteral("NrCreditos"))))
-        return recusa(ui->EditNroCreditos, falta.arg(t("Número de Créditos")));
+        return recusa(ui->EditNroCreditos, falta.arg(u8("Número de Créditos")));
     if (sim("IndicadorHistorico") && vazio(q.field(QStringLiteral("CargaHoraria"))))
-        return recusa(ui->EditCargaHoraria, falta.arg(t("Carga Horária")));
-    const QString campo = t("O campo ''%1'' deve ser preenchido");
+        return recusa(ui->EditCargaHoraria, falta.arg(u8("Carga Horária")));
+    const QString campo = u8("O campo ''%1'' deve ser preenchido");
     if (vazio(q.field(QStringLiteral("NomeAtividadeExtra"))))
         return recusa(ui->EditAtividadeExtra, campo.arg(QStringLiteral("Atividade Extra")));
     auto simOuNao = [&q](const char* c) {
@@ -426,20 +426,20 @@ bool TAbaCreditoExterno::ConsisteAtividadeExtra(QWidget*& controle, QString& men
     if (!simOuNao("IndicadorConceito"))
         return recusa(ui->EditIndConceito, campo.arg(QStringLiteral("Indicador de Conceito")));
     if (!simOuNao("IndicadorCredito"))
-        return recusa(ui->EditIndCredito, campo.arg(t("Indicador de Crédito")));
+        return recusa(ui->EditIndCredito, campo.arg(u8("Indicador de Crédito")));
     if (!simOuNao("IndicadorHistorico"))
-        return recusa(ui->EditIndHistorico, campo.arg(t("Indicador de Histórico")));
+        return recusa(ui->EditIndHistorico, campo.arg(u8("Indicador de Histórico")));
     const QDate inicio = q.field(kInicio).asDate();
     const QDate fim = q.field(kFim).asDate();
     if (fim.isValid() && !inicio.isValid())
-        return recusa(ui->DataInicioAtivExtra, campo.arg(t("Data de Início")));
+        return recusa(ui->DataInicioAtivExtra, campo.arg(u8("Data de Início")));
     if (inicio.isValid() && !fim.isValid())
         return recusa(ui->DataFimAtivExtra, campo.arg(QStringLiteral("Data de Fim")));
     if (fim.isValid() && fim < inicio)
         return recusa(ui->DataFimAtivExtra,
-                      t("A Data de Fim deve ser maior que a Data de Início."));
+                      u8("A Data de Fim deve ser maior que a Data de Início."));
     if (q.field(kPeriodo).isNull())
-        return recusa(ui->BotaoEditValidadePeriodo, campo.arg(t("Validade do Período Letivo")));
+        return recusa(ui->BotaoEditValidadePeriodo, campo.arg(u8("Validade do Período Letivo")));
     if (q.field(QStringLiteral("CodTipoAtividadeExtra")).isNull())
         return recusa(ui->BotaoRxDBComboEdit8, campo.arg(QStringLiteral("Tipo de Atividade")));
     return true;

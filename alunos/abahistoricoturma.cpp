@@ -176,7 +176,7 @@ void TAbaHistoricoTurma::ConceitoMudou()
     // Grades of a running appropriation are the teachers' own, given on the web.
     if (m_janela.EventoNotas &&
         m_janela.EventoNotas(q.field(kPeriodo).asInteger(), orgaoVinculo())) {
-        recusa(t("Apropriação de conceito deve ser realizada pelo professor, via WEB!"));
+        recusa(u8("Apropriação de conceito deve ser realizada pelo professor, via WEB!"));
         return;
     }
     m_conceito = q.field(kConceito).value();
@@ -275,7 +275,7 @@ void TAbaHistoricoTurma::EscolhePeriodo()
 {
     db::DataSet& q = QueryHistoricoTurma;
     if (q.field(kAtividade).isNull()) {
-        avisa(t("É necessário selecionar uma atividade de ensino antes!"));
+        avisa(u8("É necessário selecionar uma atividade de ensino antes!"));
         return;
     }
     if (!editando(q))
@@ -293,7 +293,7 @@ void TAbaHistoricoTurma::EscolhePeriodo()
     if (frame::PeriodoMatriculaAberto(m_contexto.db, orgaoVinculo(),
                                       q.field(kPeriodo).asInteger())) {
         msg().show(ui::MessageKind::Plain,
-                   t("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!"),
+                   u8("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!"),
                    QMessageBox::Ok);
         if (m_janela.Cancela)
             m_janela.Cancela();
@@ -304,7 +304,7 @@ void TAbaHistoricoTurma::EscolheTurma()
 {
     db::DataSet& q = QueryHistoricoTurma;
     if (q.field(kPeriodo).isNull()) {
-        msg().show(ui::MessageKind::Plain, t("Selecione um Período Letivo!"), QMessageBox::Ok);
+        msg().show(ui::MessageKind::Plain, u8("Selecione um Período Letivo!"), QMessageBox::Ok);
         return;
     }
     if (!editando(q))
@@ -335,13 +335,13 @@ bool TAbaHistoricoTurma::ConsisteMatricula()
                                        std::pair{kPeriodo, "Selecione um Periodo Letivo!"},
                                        std::pair{kTurma, "Selecione uma Turma!"}}) {
         if (q.field(campo).asString().trimmed().isEmpty()) {
-            avisa(t(texto));
+            avisa(u8(texto));
             return false;
         }
     }
     const db::Field frequencia = q.field(kFrequencia);
     if (!frequencia.isNull() && frequencia.asDecimal() > db::Decimal::fromInteger(100)) {
-        avisa(t("Frequência não pode ser maior que 100%"));
+        avisa(u8("Frequência não pode ser maior que 100%"));
         return false;
     }
     const matricula::OfertaTurma oferta = matricula::LeOfertaTurma(
@@ -354,7 +354,7 @@ bool TAbaHistoricoTurma::ConsisteMatricula()
         return false;
     }
     if (kNaoEmTurmaCancelada.contains(q.field(kRelacao).asInteger()) && oferta.cancelada) {
-        avisa(t("Situação do aluno não compativel com turma cancelada!"));
+        avisa(u8("Situação do aluno não compativel com turma cancelada!"));
         if (m_janela.Cancela)
             m_janela.Cancela();
         return false;

@@ -109,14 +109,14 @@ TAbaIngresso::TAbaIngresso(const frame::Contexto& contexto, db::DataSet& pessoa,
                                          {QStringLiteral("Integral"), QStringLiteral("I")}},
                                         1);
     for (ui::DBRadioGroup* r : {ui->DBRadioGroupVinculo, ui->DBRadioGroupDocente})
-        r->setItems({{QStringLiteral("Sim"), QStringLiteral("S")}, {t("Não"), QStringLiteral("N")}},
-                    2);
+        r->setItems(
+            {{QStringLiteral("Sim"), QStringLiteral("S")}, {u8("Não"), QStringLiteral("N")}}, 2);
     // The choices stay whole however short the window is.
     for (ui::DBRadioGroup* r :
          {ui->DBRadioGroupDedicacao, ui->DBRadioGroupVinculo, ui->DBRadioGroupDocente})
         r->setMinimumHeight(r->sizeHint().height());
     ui->DBGridAlunoCurso->setDataSource(m_fonteVinculo);
-    ui->DBEditMatricula->setToolTip(t("Este dado não é mais utilizado nos sistemas da Qorva!"));
+    ui->DBEditMatricula->setToolTip(u8("Este dado não é mais utilizado nos sistemas da Qorva!"));
     ui::bindControls(*this);
     frame::CursorAposPrefixo(ui->DBEditProcesso, kPrefixoProcesso);
     ligaControles();
@@ -509,8 +509,8 @@ bool TAbaIngresso::IngressoDentroDoPrazo()
     const QDate agora = hoje();
     if (ingresso <= agora || util::DiasEntreDatas(ingresso, agora) <= 30)
         return true;
-    msg().information(t("Data de Ingresso não pode ser superior à 30 dias contados a \r\n"
-                        "partir de hoje!"),
+    msg().information(u8("Data de Ingresso não pode ser superior à 30 dias contados a \r\n"
+                         "partir de hoje!"),
                       kTituloSistema);
     return false;
 }
@@ -535,8 +535,8 @@ bool TAbaIngresso::FazConsistenciaAluno()
                      {QStringLiteral("S"), q.field(kNrSeq).value()},
                      {QStringLiteral("I"), ingresso}})
              .isEmpty()) {
-        msg().information(t("Data de ingresso não é válida pois existem registros anteriores \r\n"
-                            "em situação acadêmica à essa data!"),
+        msg().information(u8("Data de ingresso não é válida pois existem registros anteriores \r\n"
+                             "em situação acadêmica à essa data!"),
                           kTituloSistema);
         return false;
     }
@@ -546,7 +546,7 @@ bool TAbaIngresso::FazConsistenciaAluno()
         m_contexto.db, QStringLiteral("select DataCriacao from CURSOQORVA where CodCurso = :C"),
         {{QStringLiteral("C"), q.field(kCodCurso).value()}});
     if (!criacao.isNull() && ingresso.isValid() && criacao.toDate() > ingresso) {
-        msg().information(t("Data de Ingresso deve ser maior do que Data de Criação de Curso!"),
+        msg().information(u8("Data de Ingresso deve ser maior do que Data de Criação de Curso!"),
                           kTituloSistema);
         frame::FocaControle(window(), ui->DBDateEditIngresso);
         return false;
@@ -622,9 +622,10 @@ void TAbaIngresso::ConsisteVagas(db::DataSet& q)
                         chave)
             .toLongLong();
     if (ocupadas >= vagas.toLongLong())
-        throw util::ValidationError(t("Número de Alunos é maior que o número de vagas do curso!\r\n"
-                                      "Inclusão de aluno não pode ser realizada!"),
-                                    util::ValidationError::Severity::Warning);
+        throw util::ValidationError(
+            u8("Número de Alunos é maior que o número de vagas do curso!\r\n"
+               "Inclusão de aluno não pode ser realizada!"),
+            util::ValidationError::Severity::Warning);
 }
 
 db::UpdateAction TAbaIngresso::VinculoUpdateRecord(db::DataSet& q, db::UpdateKind tipo)
@@ -695,7 +696,7 @@ void TAbaIngresso::ExcluiVinculo()
     db::QueryDataSet& q = QueryAlunoCursoPG;
     if (!q.isActive() || q.isEmpty() || editando(q))
         return;
-    if (msg().show(ui::MessageKind::Question, t("Confirma exclusão do ingresso de aluno?"),
+    if (msg().show(ui::MessageKind::Question, u8("Confirma exclusão do ingresso de aluno?"),
                    QMessageBox::Yes | QMessageBox::No, kTituloSistema) != QMessageBox::Yes)
         return;
     const qlonglong pessoa = q.field(kCodPessoa).asInteger();
@@ -777,13 +778,13 @@ bool TAbaIngresso::ConsisteCoTutela(QWidget*& controle, QString& mensagem)
     db::DataSet& q = QueryCoTutela;
     if (q.field(QStringLiteral("CodOrgaoInstituicao")).isNull()) {
         controle = ui->DBEditInstituicao;
-        mensagem = t("Campo 'Instituição' deve ser preenchido! Verifique.");
+        mensagem = u8("Campo 'Instituição' deve ser preenchido! Verifique.");
         return false;
     }
     const QString processo = q.field(QStringLiteral("NrProcesso")).asString();
     if (!frame::ProcessoExiste(m_contexto.db, processo)) {
         controle = ui->DBEditProcesso;
-        mensagem = t("Número de processo inválido.");
+        mensagem = u8("Número de processo inválido.");
         return false;
     }
     return true;

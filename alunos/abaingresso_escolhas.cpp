@@ -159,7 +159,7 @@ void TAbaIngresso::BotaoGrupoIngressoClick()
         return;
     if (!editando(q)) {
         if (q.field(QStringLiteral("NrSeqGrupoIngresso")).isNull()) {
-            msg().information(t("Não há grupo de ingresso para ser visualizado!"), kTituloSistema);
+            msg().information(u8("Não há grupo de ingresso para ser visualizado!"), kTituloSistema);
             return;
         }
         const db::RowSet g = db::select(
@@ -186,7 +186,7 @@ void TAbaIngresso::BotaoGrupoIngressoClick()
              {std::pair{"Instituição: ", "NomeOrgao"}, std::pair{"UF: ", "NomeEstado"},
               std::pair{"Cidade: ", "NomeMunicipio"}})
             if (!g.text(0, QString::fromLatin1(coluna)).isEmpty())
-                texto += t(rotulo) + g.text(0, QString::fromLatin1(coluna)) + QLatin1Char('\n');
+                texto += u8(rotulo) + g.text(0, QString::fromLatin1(coluna)) + QLatin1Char('\n');
         msg().information(texto, kTituloSistema);
         return;
     }

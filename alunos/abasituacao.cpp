@@ -248,7 +248,7 @@ bool TAbaSituacao::VerificaUnicidade()
          {QStringLiteral("C"), c}});
     if (n.toLongLong() == 0)
         return true;
-    msg().show(ui::MessageKind::Information, t("Registro já existe!"));
+    msg().show(ui::MessageKind::Information, u8("Registro já existe!"));
     return false;
 }
 
@@ -415,7 +415,7 @@ bool TAbaSituacao::ConsisteRegistro()
     };
     for (const Regra& r : regras) {
         if (r.falha()) {
-            avisa(t(r.mensagem));
+            avisa(u8(r.mensagem));
             return false;
         }
     }
@@ -443,7 +443,7 @@ void TAbaSituacao::BeforePost(db::DataSet& q)
 {
     auto recusa = [this](QWidget* controle, const char* texto) {
         controle->setFocus();
-        msg().show(ui::MessageKind::Information, t(texto));
+        msg().show(ui::MessageKind::Information, u8(texto));
         throw db::Abort();
     };
     if (!inicio().isValid())
@@ -484,8 +484,8 @@ db::UpdateAction TAbaSituacao::AtualizaRegistro(db::DataSet& q, db::UpdateKind t
         const QString processo = q.field(QStringLiteral("NrProcesso")).asString();
         if (usaProcesso(codRegistro()) && processo != kPrefixoProcesso &&
             !frame::ProcessoCadastrado(m_contexto.db, processo))
-            throw util::ValidationError(t("Número de Processo Inexistente! Tente outro Número "
-                                          "de \r\nProcesso."),
+            throw util::ValidationError(u8("Número de Processo Inexistente! Tente outro Número "
+                                           "de \r\nProcesso."),
                                         util::ValidationError::Severity::Warning);
     }
     m_efeitos.AntesDeGravar();
@@ -538,7 +538,7 @@ bool TAbaSituacao::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == ui->EditDataInicio && evento->type() == QEvent::FocusIn &&
         editando(QueryRegistrosAcademicos) && codRegistro() == 0) {
-        msg().show(ui::MessageKind::Information, t("Deve selecionar um registro antes!"));
+        msg().show(ui::MessageKind::Information, u8("Deve selecionar um registro antes!"));
         ui->EditRegistro->setFocus();
         return false;
     }
@@ -551,7 +551,7 @@ void TAbaSituacao::SaiDataInicio()
     if (!editando(q) || !inicio().isValid())
         return;
     if (util::DiasEntreDatas(inicio(), db::Clock::nowOn(m_contexto.db).date()) > 30) {
-        avisa(t("Data de início deve ser, no máximo, um mês além de hoje!"));
+        avisa(u8("Data de início deve ser, no máximo, um mês além de hoje!"));
         q.field(kInicio).clear();
     }
 }
@@ -663,8 +663,8 @@ void TAbaSituacao::EscolheCursoDestino()
         return;
     if (ui->EditRegistro->text().trimmed().isEmpty()) {
         msg().show(ui::MessageKind::Information,
-                   t("O campo ''Nome do Registro'' deve ser preenchido antes do ''Curso "
-                     "Destino''"));
+                   u8("O campo ''Nome do Registro'' deve ser preenchido antes do ''Curso "
+                      "Destino''"));
         ui->EditRegistro->setFocus();
         return;
     }

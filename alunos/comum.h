@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
+#include "platform/util/utf8.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -18,11 +19,7 @@
 // What the student windows' sources share.
 namespace alunos {
 
-// The windows' texts, written in UTF-8 in the sources.
-inline QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 inline ui::MessageService& msg()
 {
@@ -45,7 +42,7 @@ inline void avisa(const QString& texto)
 
 inline void avisa(const char* texto)
 {
-    msg().show(ui::MessageKind::Plain, t(texto));
+    msg().show(ui::MessageKind::Plain, u8(texto));
 }
 
 inline void informa(const QString& texto)
@@ -111,7 +108,7 @@ inline void declaraData(db::DataSet& q, const QString& nome, const char* rotulo)
     db::FieldDef def;
     def.name = nome;
     def.type = db::FieldType::Date;
-    def.displayLabel = t(rotulo);
+    def.displayLabel = u8(rotulo);
     def.displayFormat = QStringLiteral("dd/mm/yyyy");
     def.displayWidth = 12; // digits are wider than the average character
     q.addField(def);
@@ -126,7 +123,7 @@ inline void mostraColunas(db::DataSet& q,
     for (const auto& [nome, titulo] : cols) {
         const db::Field f = q.field(QString::fromLatin1(nome));
         f.setVisible(true);
-        f.setDisplayLabel(t(titulo));
+        f.setDisplayLabel(u8(titulo));
     }
 }
 

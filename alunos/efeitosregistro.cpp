@@ -28,10 +28,10 @@ const QHash<int, QList<int>> kResponde = {
 // The schooling a diploma gives, by the name of the link's level.
 int escolaridadeDoNivel(const QString& nivel)
 {
-    static const QHash<QString, int> niveis = {{t("Doutorado"), 14},
-                                               {t("Especialização"), 12},
-                                               {t("Mestrado Profissionalizante"), 13},
-                                               {t("Mestrado Acadêmico"), 13}};
+    static const QHash<QString, int> niveis = {{u8("Doutorado"), 14},
+                                               {u8("Especialização"), 12},
+                                               {u8("Mestrado Profissionalizante"), 13},
+                                               {u8("Mestrado Acadêmico"), 13}};
     return niveis.value(nivel, 0);
 }
 
@@ -53,7 +53,7 @@ bool abertaOuDepois(const QVariant& fim, const QDate& d)
 
 bool confirma(const char* texto)
 {
-    return msg().show(ui::MessageKind::Plain, t(texto), QMessageBox::Yes | QMessageBox::No) ==
+    return msg().show(ui::MessageKind::Plain, u8(texto), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
@@ -150,8 +150,8 @@ bool EfeitosRegistro::PerguntaAntesDeSalvar(const RegistroAcademico& r)
             m_atividadeDefesa = finais.integer(0, QStringLiteral("NrSeqAcompanhaAtividade"));
         } else if (finais.size() > 1) {
             msg().show(ui::MessageKind::Information,
-                       t("Aluno não pode ter mais que um projeto fechado, portanto não \r\nserá "
-                         "modificada a Data de Defesa em nenhum projeto!"));
+                       u8("Aluno não pode ter mais que um projeto fechado, portanto não \r\nserá "
+                          "modificada a Data de Defesa em nenhum projeto!"));
         }
         m_encerraOrientacoes = alguma(orientacoes(m_db, r), [&r](const QVariant& fim) {
             return abertaOuDepois(fim, r.inicio);
@@ -350,9 +350,9 @@ QString EfeitosRegistro::RecusaExclusao(const RegistroAcademico& r) const
                        "order by R.DataInicio, R.NrSeqRegistroAlunoPG"),
         {{kP, r.pessoa}, {kN, r.vinculo}, {QStringLiteral("S"), r.numero}});
     if (!dependentes.isEmpty())
-        return t("Impossível excluir! O registro ") + dependentes.value(0, 0).toString() +
-               QStringLiteral("\r\n") + t("deve ser excluido antes!");
-    if (r.nome != t("Prorrogação do tempo de curso"))
+        return u8("Impossível excluir! O registro ") + dependentes.value(0, 0).toString() +
+               QStringLiteral("\r\n") + u8("deve ser excluido antes!");
+    if (r.nome != u8("Prorrogação do tempo de curso"))
         return {};
     // Without the extension the student would be past the stricto-sensu
     // course time of a link he has not left.
@@ -375,9 +375,9 @@ QString EfeitosRegistro::RecusaExclusao(const RegistroAcademico& r) const
             data(abertos.value(i, 0))
                 .addMonths(abertos.integer(i, QStringLiteral("NrMesesMaximo")) + meses);
         if (limite.isValid() && hoje >= limite)
-            return t("Não é possível excluir. O aluno excedeu o tempo do curso e não tem registro "
-                     "'Desligado do Curso por Limite de Prazo'! Para excluir, inclua em Situação "
-                     "Acadêmica, um registro 'Desligado do Curso por Limite de Prazo'!");
+            return u8("Não é possível excluir. O aluno excedeu o tempo do curso e não tem registro "
+                      "'Desligado do Curso por Limite de Prazo'! Para excluir, inclua em Situação "
+                      "Acadêmica, um registro 'Desligado do Curso por Limite de Prazo'!");
     }
     return {};
 }
@@ -410,8 +410,8 @@ bool EfeitosRegistro::PerguntaAntesDeExcluir(const RegistroAcademico& r)
                             vinculo)
                 .toLongLong() > 0) {
             msg().show(ui::MessageKind::Information,
-                       t("Data de Defesa não pode ser excluida pois existe \r\nData de "
-                         "Homologação!"));
+                       u8("Data de Defesa não pode ser excluida pois existe \r\nData de "
+                          "Homologação!"));
             return false;
         }
         const db::RowSet finais = db::select(
@@ -441,8 +441,8 @@ bool EfeitosRegistro::PerguntaAntesDeExcluir(const RegistroAcademico& r)
     if (r.codigo == 9) {
         m_excluiVinculo =
             msg().show(ui::MessageKind::Warning,
-                       t("    Será Excluido também o Ingresso que foi\r\ncriado por este "
-                         "registro de Mudança de Nível\r\n                     Deseja Continuar?"),
+                       u8("    Será Excluido também o Ingresso que foi\r\ncriado por este "
+                          "registro de Mudança de Nível\r\n                     Deseja Continuar?"),
                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         if (!m_excluiVinculo)
             return false;

@@ -25,7 +25,7 @@ void soColunas(db::DataSet& q, std::initializer_list<std::pair<const char*, cons
     for (const auto& [nome, titulo] : colunas) {
         const db::Field f = q.field(QString::fromLatin1(nome));
         f.setVisible(true);
-        f.setDisplayLabel(t(titulo));
+        f.setDisplayLabel(u8(titulo));
     }
 }
 
@@ -125,7 +125,7 @@ void TFormAcompanhaProjeto::Ativa()
             !QueryPeriodo.isEmpty() &&
             QueryPeriodo.field(QStringLiteral("IndicadorExclusaoMatriculado")).asString() ==
                 QLatin1String("S");
-        ui->LabelSituacaoValor->setText(excluido ? t("Não Matriculado") : t("Matriculado"));
+        ui->LabelSituacaoValor->setText(excluido ? u8("Não Matriculado") : u8("Matriculado"));
         MostraBanca();
     });
 }

@@ -135,13 +135,13 @@ void TFormAfastamentoDesligamentoAlunoSS::EscolheRegistro()
 void TFormAfastamentoDesligamentoAlunoSS::DataEscolhida()
 {
     if (m_curso <= 0) {
-        msg().information(t("É preciso selecionar um curso!"), kTituloSistema);
+        msg().information(u8("É preciso selecionar um curso!"), kTituloSistema);
         return;
     }
     const QDate de = dataDe(ui->EditIngressoDe);
     const QDate ate = dataDe(ui->EditIngressoAte);
     if (de.isValid() && ate.isValid() && ate < de) {
-        msg().information(t("Erros nos limites das datas de ingresso no curso!"), kTituloSistema);
+        msg().information(u8("Erros nos limites das datas de ingresso no curso!"), kTituloSistema);
         return;
     }
     RefazMDPessoa();

@@ -179,8 +179,8 @@ void TFormAlunoDisciplina::declaraAbas()
         partes.push_back(m_orientacao->Parte(ui->TabSheetOrientacao));
     partes.push_back(m_historico->Parte(ui->TabSheetHistorico));
     const QString recusa = m_tipo == TipoAlunoDisciplina::Especial
-                               ? t("Não é possível mudar de aba em modo de edição!")
-                               : t("Não é possível trocar de aba em modo de edição!");
+                               ? u8("Não é possível mudar de aba em modo de edição!")
+                               : u8("Não é possível trocar de aba em modo de edição!");
     DeclaraAbas(ui->PageControlAluno, std::move(partes), recusa);
     DeclaraAbas(ui->PageControlEndereco,
                 {{.pagina = ui->TabSheetEnderecoPrincipal,
@@ -284,8 +284,8 @@ TAbaMatriculaDisciplina* TFormAlunoDisciplina::abaMatricula() const
 
 void TFormAlunoDisciplina::MostraTitulo()
 {
-    static const QString prefixos[] = {t("Aluno Especial: "), t("Aluno Pós-Doutorado: "),
-                                       t("Aluno Sanduíche: ")};
+    static const QString prefixos[] = {u8("Aluno Especial: "), u8("Aluno Pós-Doutorado: "),
+                                       u8("Aluno Sanduíche: ")};
     const QString nome = QueryPessoa.isActive() && !QueryPessoa.isEmpty()
                              ? QueryPessoa.field(QStringLiteral("NomePessoa")).asString()
                              : QString();
@@ -420,7 +420,7 @@ void TFormAlunoDisciplina::AlteraEstadoForm(EstadoForm estado)
             Estado_dos_Botoes({});
         } else if (m_servidor) {
             // The staff office keeps the data of the university's own staff.
-            Escreve_na_StatusBar(t("Alteração de dados somente para não-servidores."));
+            Escreve_na_StatusBar(u8("Alteração de dados somente para não-servidores."));
             Estado_dos_Botoes(
                 {.novo = liga(identificacao && direitos().novo), .localizar = localizar});
         } else {
@@ -460,7 +460,7 @@ bool TFormAlunoDisciplina::FormCloseQuery()
         return TFormAncestral::FormCloseQuery();
     trazParaFrente();
     const auto resposta = msg().show(
-        ui::MessageKind::Question, t("Existem dados não salvos na Pessoa! Deseja salvar?"),
+        ui::MessageKind::Question, u8("Existem dados não salvos na Pessoa! Deseja salvar?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTituloSistema);
     if (resposta == QMessageBox::Yes) {
         Salvamento();

@@ -122,7 +122,7 @@ void TFormAlunoDisciplina::EscolhePeriodo()
     db::Params params;
     if (m_tipo == TipoAlunoDisciplina::Especial) {
         if (q.field(QStringLiteral("CodOrgao")).isNull()) {
-            informa(t("O campo 'Programa' deve ser preenchido antes!"));
+            informa(u8("O campo 'Programa' deve ser preenchido antes!"));
             return;
         }
         // Not before the program's first period, newest first.
@@ -133,12 +133,12 @@ void TFormAlunoDisciplina::EscolhePeriodo()
         params[QStringLiteral("Orgao")] = q.field(QStringLiteral("CodOrgao")).value();
     } else {
         if (q.field(QStringLiteral("NomeOrgao")).asString().isEmpty()) {
-            informa(t("Programa deve estar preenchido!"));
+            informa(u8("Programa deve estar preenchido!"));
             return;
         }
         const QDate inicio = q.field(QStringLiteral("DataInicio")).asDate();
         if (!inicio.isValid()) {
-            informa(t("Data de Inicio deve estar preenchido!"));
+            informa(u8("Data de Inicio deve estar preenchido!"));
             return;
         }
         // The program's kind of periods from the start's year on.
@@ -175,7 +175,7 @@ void TFormAlunoDisciplina::EscolheProjeto()
         return;
     db::DataSet& q = QueryDisciplina;
     if (q.field(QStringLiteral("CodPrograma")).isNull()) {
-        informa(t("Selecione um programa primeiro!"));
+        informa(u8("Selecione um programa primeiro!"));
         return;
     }
     // Post-doctoral: projects born in the program's organ; sandwich: of a
@@ -310,14 +310,14 @@ void AbreAlunoDisciplina(frame::TFormPrincipal& principal, TipoAlunoDisciplina t
     static const char* const codigos[] = {"pg0002", "pg0172", "pg0191"};
     if (novo &&
         !contexto.usuario->direitos(QString::fromLatin1(codigos[static_cast<int>(tipo)])).novo) {
-        msg().information(t("Operação não permitida para usuário!"), kTituloSistema);
+        msg().information(u8("Operação não permitida para usuário!"), kTituloSistema);
         return;
     }
     if (novo && tipo == TipoAlunoDisciplina::Sanduiche)
-        msg().information(t("Antes de incluir verifique se a instituição de origem do aluno "
-                            "consta no cadastro de instituições externas!\n(CADASTRO - "
-                            "INSTITUIÇÃO EXTERNA)\n\nSe não constar, solicite cadastramento "
-                            "para ") +
+        msg().information(u8("Antes de incluir verifique se a instituição de origem do aluno "
+                             "consta no cadastro de instituições externas!\n(CADASTRO - "
+                             "INSTITUIÇÃO EXTERNA)\n\nSe não constar, solicite cadastramento "
+                             "para ") +
                               ContatoCadastroExterno() + QStringLiteral("!"),
                           kTituloSistema);
     // One window of the kind at a time: the open one closes first, asking

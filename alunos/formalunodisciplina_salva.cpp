@@ -122,7 +122,7 @@ void TFormAlunoDisciplina::BeforePostQueryDisciplina(db::DataSet& q)
     const QDate inicio = q.field(kInicio).asDate();
     const QDate fim = q.field(kFim).asDate();
     if (fim.isValid() && inicio.isValid() && fim < inicio)
-        throw util::ValidationError(t("Data de fim não pode ser menor que Data de Início"),
+        throw util::ValidationError(u8("Data de fim não pode ser menor que Data de Início"),
                                     util::ValidationError::Severity::Warning);
     q.field(QStringLiteral("NrSemestres")).setValue(0);
     q.field(QStringLiteral("UsuarioUltimaAtu")).setValue(usuario().CodPessoa.toLongLong());
@@ -142,7 +142,7 @@ void TFormAlunoDisciplina::Inclusao()
 {
     // The opener's "Novo" comes here too: the rights are asked first.
     if (!direitos().novo) {
-        informa(t("Operação não permitida para usuário!"));
+        informa(u8("Operação não permitida para usuário!"));
         return;
     }
     QWidget* aba = abaAtual();
@@ -311,7 +311,7 @@ bool TFormAlunoDisciplina::ConsisteRegistro()
     const QDate fim = q.field(kFim).asDate();
     auto recusa = [this](QWidget* campo, const char* texto,
                          ui::MessageKind tipo = ui::MessageKind::Information) {
-        return recusaRegistro(*this, ui->TabSheetIngresso, campo, t(texto), tipo);
+        return recusaRegistro(*this, ui->TabSheetIngresso, campo, u8(texto), tipo);
     };
     // Every rule below compares the start.
     if (!inicio.isValid())
@@ -337,7 +337,7 @@ bool TFormAlunoDisciplina::ConsisteRegistro()
     }
     if (m_tipo == TipoAlunoDisciplina::PosDoutorado &&
         q.field(QStringLiteral("CodProjeto")).isNull())
-        informa(t("Projeto não esta preenchido!"));
+        informa(u8("Projeto não esta preenchido!"));
     if (!fim.isValid())
         return recusa(ui->DBDateEditFim, "Data fim deve ser preenchida!");
     if (inicio > fim)
@@ -380,8 +380,8 @@ bool TFormAlunoDisciplina::MesmoInicio()
     if (iguais == 0)
         return true;
     return recusaRegistro(*this, ui->TabSheetIngresso, ui->DBDateEditInicio,
-                          t("Não é permitida a inclusão de registro com data de início igual\nà "
-                            "data de início de um registro já existente!"),
+                          u8("Não é permitida a inclusão de registro com data de início igual\nà "
+                             "data de início de um registro já existente!"),
                           ui::MessageKind::Information);
 }
 
@@ -429,7 +429,7 @@ bool TFormAlunoDisciplina::FazConsistenciaAluno()
 {
     db::DataSet& q = QueryDisciplina;
     auto recusa = [this](QWidget* campo, const char* texto) {
-        return recusaRegistro(*this, ui->TabSheetIngresso, campo, t(texto),
+        return recusaRegistro(*this, ui->TabSheetIngresso, campo, u8(texto),
                               ui::MessageKind::Information);
     };
     if (!q.isActive() || q.isEmpty())
@@ -501,14 +501,14 @@ bool TFormAlunoDisciplina::FazConsistenciaPessoa()
         }
     }
     if (p.field(QStringLiteral("Logradouro")).asString().trimmed().isEmpty())
-        return noEndereco(ui->DBEditLogradouro, t("Endereço deve ser preenchido."));
+        return noEndereco(ui->DBEditLogradouro, u8("Endereço deve ser preenchido."));
     if (p.field(QStringLiteral("Cidade")).asString().trimmed().isEmpty())
-        return noEndereco(ui->DBEditCidade, t("Cidade deve ser preenchida."));
+        return noEndereco(ui->DBEditCidade, u8("Cidade deve ser preenchida."));
     const db::Field pai = p.field(QStringLiteral("NomePai"));
     if (emEdicao(&p) && !pai.isNull()) {
         try {
             pai.setValue(util::AcertaTexto(pai.asString(), QLatin1Char('A'), QLatin1Char('A'), 2,
-                                           t("Nome do Pai")));
+                                           u8("Nome do Pai")));
         } catch (const util::ValidationError& e) {
             MostraPagina(ui->TabSheetIdent);
             msg().error(QString::fromUtf8(e.what()), kTituloSistema);
@@ -563,7 +563,7 @@ void TFormAlunoDisciplina::SalvaPessoa()
         // Nothing was written: the person and the row are typed on.
         digitado.Retoma();
         relataFalha(erro);
-        msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
+        msg().error(u8("Não foi possível realizar Salvamento!"), kTituloSistema);
         return;
     }
     AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
@@ -588,7 +588,7 @@ void TFormAlunoDisciplina::SalvaAluno()
         // Nothing was written: the row is typed on.
         digitado.Retoma();
         relataFalha(erro);
-        msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
+        msg().error(u8("Não foi possível realizar Salvamento!"), kTituloSistema);
         return;
     }
     AbreRegistros();
@@ -646,7 +646,7 @@ void TFormAlunoDisciplina::ExcluiRegistro()
     db::DataSet& q = QueryDisciplina;
     if (!q.isActive() || q.isEmpty() || emEdicao(&q))
         return;
-    if (!msg().question(t("Confirma deleção de registro?"), kTituloSistema))
+    if (!msg().question(u8("Confirma deleção de registro?"), kTituloSistema))
         return;
     const db::Params chave{{QStringLiteral("P"), q.field(kCodPessoa).value()},
                            {QStringLiteral("N"), q.field(kNrSeqDisciplina).value()}};
@@ -684,7 +684,7 @@ void TFormAlunoDisciplina::ExcluiRegistro()
         });
     } catch (...) {
         relataFalha(std::current_exception());
-        msg().error(t("Não foi possível completar Exclusão!"), kTituloSistema);
+        msg().error(u8("Não foi possível completar Exclusão!"), kTituloSistema);
     }
     AbreRegistros();
     ParaNavegacao();

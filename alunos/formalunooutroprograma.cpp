@@ -159,7 +159,7 @@ TFormAlunoOutroPrograma::TFormAlunoOutroPrograma(const frame::Contexto& contexto
           .emEdicao = {ui->DBComboBoxConceito, ui->DBLookupComboBoxSituacao, ui->DBEditFrequencia},
           .emInclusao = {ui->BotaoAtividade, ui->BotaoPeriodo, ui->BotaoTurma},
           .navegando = {ui->GridHistorico}}},
-        t("Não é possível trocar de aba em modo de edição!"));
+        u8("Não é possível trocar de aba em modo de edição!"));
     SetIDENTIFICACAO(kAplicacao);
     SetDataSetAtivo(&QueryPessoa);
     FormCreate();
@@ -296,7 +296,7 @@ bool TFormAlunoOutroPrograma::Consiste()
                                        std::pair{kPeriodo, "Selecione um Periodo Letivo!"},
                                        std::pair{kTurma, "Selecione uma Turma!"}}) {
         if (q.field(campo).asString().trimmed().isEmpty()) {
-            avisa(t(texto));
+            avisa(u8(texto));
             passou = false;
         }
     }
@@ -309,7 +309,7 @@ bool TFormAlunoOutroPrograma::Consiste()
             passou = false;
         }
         if (oferta.cancelada && kNaoEmTurmaCancelada.contains(q.field(kRelacao).asInteger())) {
-            avisa(t("Situação do aluno não compativel com turma cancelada!"));
+            avisa(u8("Situação do aluno não compativel com turma cancelada!"));
             passou = false;
         }
     }
@@ -320,13 +320,13 @@ bool TFormAlunoOutroPrograma::Consiste()
             q.field(kRelacao).setValue(kMatriculado);
             m_mudando = false;
         } else {
-            avisa(t("Campo Situação deve ser preenchido!"));
+            avisa(u8("Campo Situação deve ser preenchido!"));
             passou = false;
         }
     }
     const int relacao = q.field(kRelacao).asInteger();
     if ((relacao == matricula::kAprovado || relacao == matricula::kReprovado) && semConceito) {
-        avisa(t("Campo Conceito deve ser preenchido!"));
+        avisa(u8("Campo Conceito deve ser preenchido!"));
         passou = false;
     }
     return passou;
@@ -407,7 +407,7 @@ void TFormAlunoOutroPrograma::EscolhePeriodo()
 {
     db::DataSet& q = QueryHistorico;
     if (q.field(kAtividade).isNull()) {
-        avisa(t("É necessário selecionar uma atividade de ensino antes!"));
+        avisa(u8("É necessário selecionar uma atividade de ensino antes!"));
         return;
     }
     if (!editando(q))
@@ -452,7 +452,7 @@ void TFormAlunoOutroPrograma::EscolheTurma()
     db::DataSet& q = QueryHistorico;
     // Classes belong to an activity's period: both come first.
     if (q.field(kAtividade).isNull()) {
-        avisa(t("É necessário selecionar uma atividade de ensino antes!"));
+        avisa(u8("É necessário selecionar uma atividade de ensino antes!"));
         return;
     }
     if (q.field(kPeriodo).isNull()) {
@@ -524,11 +524,11 @@ qlonglong UnidadeDeTrabalho(frame::TFormPrincipal& principal)
         sql << QStringLiteral("AND O.CodOrgao IN (%1)")
                    .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0170"))));
     if (daUniversidade) {
-        msg().information(t("Usuário Qorva, selecione o\nprograma sobre o qual esta "
-                            "trabalhando!"));
+        msg().information(u8("Usuário Qorva, selecione o\nprograma sobre o qual esta "
+                             "trabalhando!"));
     } else {
-        msg().information(t("Usuário vinculado a mais de um programa, selecione o\nprograma "
-                            "sobre o qual esta trabalhando!"));
+        msg().information(u8("Usuário vinculado a mais de um programa, selecione o\nprograma "
+                             "sobre o qual esta trabalhando!"));
         // The units of the user's scope, codes read from the scope table.
         QStringList unidades;
         for (const frame::EscopoOrgao& e : escopos)

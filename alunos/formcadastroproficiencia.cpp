@@ -43,7 +43,7 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
       ui(std::make_unique<Ui::TFormCadastroProficiencia>())
 {
     setObjectName(QStringLiteral("FormCadastroProficiencia"));
-    setWindowTitle(t("Proficiência de Idioma"));
+    setWindowTitle(u8("Proficiência de Idioma"));
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -55,7 +55,7 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
         db::FieldDef def;
         def.name = QString::fromLatin1(nome);
         def.type = tipo;
-        def.displayLabel = t(rotulo);
+        def.displayLabel = u8(rotulo);
         def.visible = visivel;
         def.displayWidth = largura;
         if (tipo == db::FieldType::Date)
@@ -374,7 +374,7 @@ bool TFormCadastroProficiencia::PassouConsistenciaAntesSalvamento(QWidget*& cont
 {
     auto falha = [&](QWidget* c, const char* texto) {
         controle = c;
-        mensagem = t(texto);
+        mensagem = u8(texto);
         return false;
     };
     if (m_curso <= 0)
@@ -394,7 +394,7 @@ void TFormCadastroProficiencia::Salvamento()
 {
     if (ui->RadioSemAvaliacao->isChecked()) {
         if (ui->RadioSemInformacao->isChecked()) {
-            msg().information(t("Proficiente ou Indicador Presença deve ser preenchido!"));
+            msg().information(u8("Proficiente ou Indicador Presença deve ser preenchido!"));
             return;
         }
         if (ui->RadioPresencaSim->isChecked()) {
@@ -524,9 +524,9 @@ void TFormCadastroProficiencia::GravaAluno(const QVariantList& aluno, const QDat
 
 void TFormCadastroProficiencia::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
-    msg().information(m_gravados > 0 ? t("As modificações foram salvas com sucesso.")
-                                     : t("Nenhum registro foi salvo. Não há avaliações de "
-                                         "proficiência atribuídas."),
+    msg().information(m_gravados > 0 ? u8("As modificações foram salvas com sucesso.")
+                                     : u8("Nenhum registro foi salvo. Não há avaliações de "
+                                          "proficiência atribuídas."),
                       kTituloSistema);
     // Students now proficient leave the list.
     SetaQueryAlunoProf();

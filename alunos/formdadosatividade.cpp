@@ -71,24 +71,24 @@ void TFormDadosAtividade::Mostra(qlonglong pessoa, qlonglong vinculo, const hist
         return rs;
     };
     const QString& a = item.Atividade;
-    if (a == t("Projeto")) {
-        Dado(1, t("Título:"), item.Titulo);
-        Dado(2, t("Data de Início:"), textoData(item.Data));
-    } else if (a == t("Estágio Docente")) {
+    if (a == u8("Projeto")) {
+        Dado(1, u8("Título:"), item.Titulo);
+        Dado(2, u8("Data de Início:"), textoData(item.Data));
+    } else if (a == u8("Estágio Docente")) {
         const db::RowSet rs = linha(QStringLiteral(
             "SELECT AE.NomeAtividadeEnsino, E.CodTurma, PE.NomePessoa FROM ESTAGIODOCENCIA E "
             "LEFT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = E.CodAtividadeEnsino "
             "LEFT JOIN ADMINI.PESSOA PE ON PE.CodPessoa = E.CodPessoaOrientador WHERE "
             "E.CodPessoa = :P AND E.NrSeqAlunoCursoPG = :N AND E.NrSeqAcompanhaAtividade = :A"));
-        Dado(1, t("Período:"), item.Periodo);
-        Dado(2, t("Conceito:"), item.Conceito);
-        Dado(3, t("Situação:"), item.Situacao);
+        Dado(1, u8("Período:"), item.Periodo);
+        Dado(2, u8("Conceito:"), item.Conceito);
+        Dado(3, u8("Situação:"), item.Situacao);
         if (!rs.isEmpty()) {
-            Dado(4, t("Atividade de Ensino:"), rs.text(0, QStringLiteral("NomeAtividadeEnsino")));
-            Dado(5, t("Turma:"), rs.text(0, QStringLiteral("CodTurma")));
-            Dado(6, t("Orientador:"), rs.text(0, QStringLiteral("NomePessoa")));
+            Dado(4, u8("Atividade de Ensino:"), rs.text(0, QStringLiteral("NomeAtividadeEnsino")));
+            Dado(5, u8("Turma:"), rs.text(0, QStringLiteral("CodTurma")));
+            Dado(6, u8("Orientador:"), rs.text(0, QStringLiteral("NomePessoa")));
         }
-    } else if (a == t("Exame de Qualificação")) {
+    } else if (a == u8("Exame de Qualificação")) {
         const db::RowSet rs = linha(QStringLiteral(
             "SELECT T.DenominaModalidadeExameQualifi, E.ParecerFavoravel FROM "
             "EXAMEQUALIFICACAOPG E LEFT JOIN TIPOMODALIDADEEXAMEQUALIFICA T ON "
@@ -96,15 +96,16 @@ void TFormDadosAtividade::Mostra(qlonglong pessoa, qlonglong vinculo, const hist
             "E.CodPessoa = :P AND E.NrSeqAlunoCursoPG = :N AND E.NrSeqAcompanhaAtividade = :A"));
         if (!rs.isEmpty()) {
             const QString parecer = rs.text(0, QStringLiteral("ParecerFavoravel"));
-            Dado(1, t("Modalidade:"), rs.text(0, QStringLiteral("DenominaModalidadeExameQualifi")));
-            Dado(2, t("Parecer Favorável:"),
-                 parecer == QLatin1String("S")   ? t("Sim")
-                 : parecer == QLatin1String("N") ? t("Não")
+            Dado(1, u8("Modalidade:"),
+                 rs.text(0, QStringLiteral("DenominaModalidadeExameQualifi")));
+            Dado(2, u8("Parecer Favorável:"),
+                 parecer == QLatin1String("S")   ? u8("Sim")
+                 : parecer == QLatin1String("N") ? u8("Não")
                                                  : QString());
         }
-    } else if (a == t("Trabalho Individual")) {
-        Dado(1, t("Data de Início:"), textoData(item.Data));
-        Dado(2, t("Conceito:"), item.Conceito);
+    } else if (a == u8("Trabalho Individual")) {
+        Dado(1, u8("Data de Início:"), textoData(item.Data));
+        Dado(2, u8("Conceito:"), item.Conceito);
     } else if (item.externo()) {
         const db::RowSet rs = linha(
             QStringLiteral("SELECT X.NomeAtividadeExtra, X.Conceito, X.NomeDocente, "
@@ -114,28 +115,29 @@ void TFormDadosAtividade::Mostra(qlonglong pessoa, qlonglong vinculo, const hist
                            "X.CodAtividadeExtra = :X"),
             {{QStringLiteral("P"), pessoa}, {QStringLiteral("X"), item.CodAtividadeExtra}});
         if (!rs.isEmpty()) {
-            Dado(1, t("Atividade:"), rs.text(0, QStringLiteral("NomeAtividadeExtra")));
-            Dado(2, t("Conceito:"), rs.text(0, QStringLiteral("Conceito")));
-            Dado(3, t("Docente:"), rs.text(0, QStringLiteral("NomeDocente")));
+            Dado(1, u8("Atividade:"), rs.text(0, QStringLiteral("NomeAtividadeExtra")));
+            Dado(2, u8("Conceito:"), rs.text(0, QStringLiteral("Conceito")));
+            Dado(3, u8("Docente:"), rs.text(0, QStringLiteral("NomeDocente")));
             ui->EditNivel->setText(rs.text(0, QStringLiteral("NomeNivelCursoPG")));
         }
-    } else if (a == t("Recital")) {
+    } else if (a == u8("Recital")) {
         const db::RowSet rs = linha(QStringLiteral(
             "SELECT T.DenominacaoTipoRecital, I.DenominacaoInstrumentoMusical FROM RECITAL R "
             "LEFT JOIN TIPORECITAL T ON T.CodTipoRecital = R.CodTipoRecital LEFT JOIN "
             "INSTRUMENTOMUSICAL I ON I.CodInstrumentoMusical = R.CodInstrumentoMusical WHERE "
             "R.CodPessoa = :P AND R.NrSeqAlunoCursoPG = :N AND R.NrSeqAcompanhaAtividade = :A "
             "ORDER BY R.NrSeqRecital"));
-        Dado(1, t("Título:"), item.Titulo);
-        Dado(2, t("Data:"), textoData(item.Data));
+        Dado(1, u8("Título:"), item.Titulo);
+        Dado(2, u8("Data:"), textoData(item.Data));
         if (!rs.isEmpty()) {
-            Dado(3, t("Tipo de Recital:"), rs.text(0, QStringLiteral("DenominacaoTipoRecital")));
-            Dado(4, t("Instrumento:"), rs.text(0, QStringLiteral("DenominacaoInstrumentoMusical")));
+            Dado(3, u8("Tipo de Recital:"), rs.text(0, QStringLiteral("DenominacaoTipoRecital")));
+            Dado(4, u8("Instrumento:"),
+                 rs.text(0, QStringLiteral("DenominacaoInstrumentoMusical")));
         }
-    } else if (a == t("Publicação")) {
-        Dado(1, t("Título:"), item.Titulo);
-        Dado(2, t("Data de Publicação:"), textoData(item.Data));
-        Dado(3, t("Local:"), item.LocalPublicacao);
+    } else if (a == u8("Publicação")) {
+        Dado(1, u8("Título:"), item.Titulo);
+        Dado(2, u8("Data de Publicação:"), textoData(item.Data));
+        Dado(3, u8("Local:"), item.LocalPublicacao);
     } else {
         const db::RowSet rs = linha(
             QStringLiteral("SELECT I.NomeIdioma, PI.DataProva, PI.DataLiberacao, "
@@ -148,19 +150,19 @@ void TFormDadosAtividade::Mostra(qlonglong pessoa, qlonglong vinculo, const hist
              {QStringLiteral("I"), item.CodIdioma},
              {QStringLiteral("S"), item.NrSeqProficienciaPG}});
         if (!rs.isEmpty()) {
-            Dado(1, t("Idioma:"), rs.text(0, QStringLiteral("NomeIdioma")));
+            Dado(1, u8("Idioma:"), rs.text(0, QStringLiteral("NomeIdioma")));
             const QDate liberacao = rs.date(0, QStringLiteral("DataLiberacao"));
             const QDate prova =
                 liberacao.isValid() ? liberacao : rs.date(0, QStringLiteral("DataProva"));
             if (prova.isValid())
-                Dado(2, liberacao.isValid() ? t("Data Liberação: ") : t("Data Prova:"),
+                Dado(2, liberacao.isValid() ? u8("Data Liberação: ") : u8("Data Prova:"),
                      textoData(prova));
             const QDate fim = rs.date(0, QStringLiteral("DataFimValidade"));
             if (fim.isValid())
-                Dado(3, t("Data Fim Validade:"), textoData(fim));
+                Dado(3, u8("Data Fim Validade:"), textoData(fim));
             const QDate revalidacao = rs.date(0, QStringLiteral("DataRevalidacao"));
             if (revalidacao.isValid())
-                Dado(4, t("Data de Revalidação:"), textoData(revalidacao));
+                Dado(4, u8("Data de Revalidação:"), textoData(revalidacao));
         }
     }
 }

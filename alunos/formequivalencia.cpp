@@ -38,7 +38,7 @@ TFormEquivalencia::TFormEquivalencia(const frame::Contexto& contexto, const Vinc
         db::FieldDef def;
         def.name = QString::fromLatin1(nome);
         def.type = db::FieldType::String;
-        def.displayLabel = nome[0] == 'N' ? t("Atividade") : t("Período");
+        def.displayLabel = nome[0] == 'N' ? u8("Atividade") : u8("Período");
         def.displayWidth = nome[0] == 'N' ? 40 : 20;
         Query1.addField(def);
     }
@@ -182,7 +182,7 @@ void TFormEquivalencia::EditNivelButtonClick()
         return;
     m_item.DiplomaLegal = rs.text(0, QStringLiteral("DiplomaLegal"));
     m_item.DataValidacao = rs.dateTime(0, QStringLiteral("DataEmissao"));
-    m_item.Situacao = t("Validação");
+    m_item.Situacao = u8("Validação");
     ui->ComboEdit1->setText(m_item.DiplomaLegal);
     MarcaAlterado();
 }
@@ -222,7 +222,7 @@ void TFormEquivalencia::ComboEdit2ButtonClick()
     // A row without an activity is one just added.
     const int l = LinhaAtual();
     if (l < 0) {
-        msg().information(t("Não há dados para alteração!\nClique em incluir para incluir!"));
+        msg().information(u8("Não há dados para alteração!\nClique em incluir para incluir!"));
         return;
     }
     using localiza::Campo;
@@ -276,7 +276,7 @@ void TFormEquivalencia::ComboEdit3ButtonClick()
 {
     const int l = LinhaAtual();
     if (l < 0 || m_lista[l].CodAtividadeEnsino == 0) {
-        msg().information(t("É necessário incluir atividade antes!"));
+        msg().information(u8("É necessário incluir atividade antes!"));
         return;
     }
     // From the activity's first period on, of the same kind.
@@ -319,17 +319,17 @@ void TFormEquivalencia::BitBtn1Click()
 {
     const auto tipo = static_cast<TipoValidacao>(m_item.CodTipoValidacao);
     if (tipo != TipoValidacao::AproveitamentoSemAta && ui->ComboEdit1->text().isEmpty()) {
-        msg().information(t("Diploma Legal deve ser preenchido!"));
+        msg().information(u8("Diploma Legal deve ser preenchido!"));
         return;
     }
     if (tipo == TipoValidacao::Equivalencia) {
         if (m_lista.empty()) {
-            msg().information(t("Deve ter no mínimo um atividade selecionada!"));
+            msg().information(u8("Deve ter no mínimo um atividade selecionada!"));
             return;
         }
         for (const historico::Equivalencia& e : m_lista)
             if (e.PeriodoLetivoValidade == 0) {
-                msg().information(t("Periodo Letivo deve ser preenchido!"));
+                msg().information(u8("Periodo Letivo deve ser preenchido!"));
                 return;
             }
     } else {

@@ -65,7 +65,7 @@ void declaraLista(db::MemoryDataSet& lista)
         db::FieldDef def;
         def.name = QString::fromLatin1(nome);
         def.type = db::FieldType::String;
-        def.displayLabel = t(titulo);
+        def.displayLabel = u8(titulo);
         // Dates and periods whole; the name takes what is left.
         def.displayWidth = nome[0] == 'A' ? 36 : nome[0] == 'P' ? 12 : 9;
         lista.addField(def);
@@ -92,7 +92,7 @@ TFormHistoricoAluno::TFormHistoricoAluno(const frame::Contexto& contexto, QWidge
       ui(std::make_unique<Ui::TFormHistoricoAluno>())
 {
     setObjectName(QStringLiteral("FormHistoricoAluno"));
-    setWindowTitle(t("Histórico do Curso do Aluno"));
+    setWindowTitle(u8("Histórico do Curso do Aluno"));
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -167,12 +167,12 @@ bool TFormHistoricoAluno::FormCloseQuery()
             janelas << sub->widget();
     for (const QWidget* w : janelas)
         if (w && w->isVisible() && w->objectName() == QLatin1String("FormPreview")) {
-            msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
+            msg().information(u8("Feche o relatório antes de fechar a janela de parâmetros!"));
             return false;
         }
     if (!TFormAncestral::FormCloseQuery())
         return false;
-    if (m_alterado && !msg().question(t("Os dados não foram salvos.\nDeseja continuar?"))) {
+    if (m_alterado && !msg().question(u8("Os dados não foram salvos.\nDeseja continuar?"))) {
         AlteraEstadoForm(EstadoForm::Edicao);
         return false;
     }
@@ -224,7 +224,7 @@ void TFormHistoricoAluno::EditCursoButtonClick()
 void TFormHistoricoAluno::EditAlunoButtonClick()
 {
     if (m_codCurso == 0) {
-        msg().information(t("É necessário selecionar um curso antes!"));
+        msg().information(u8("É necessário selecionar um curso antes!"));
         return;
     }
     using localiza::Campo;
@@ -464,10 +464,10 @@ void TFormHistoricoAluno::Volta(const std::vector<int>& indices)
     // No item of this ingress leaves the history, whichever of the selected.
     for (int indice : indices) {
         const Item& item = m_curso[indice];
-        if (item.NrSeqAlunoCursoPGOrigem == m_vinculo && item.Situacao != t("Aproveitamento") &&
+        if (item.NrSeqAlunoCursoPGOrigem == m_vinculo && item.Situacao != u8("Aproveitamento") &&
             historico::AtividadeDoIngresso(Conexao(), m_pessoa, m_vinculo, item)) {
             msg().information(
-                t("A atividade não pode ser excluída do histórico pois é deste ingresso!"));
+                u8("A atividade não pode ser excluída do histórico pois é deste ingresso!"));
             return;
         }
         if (TurmaFechada(item))
@@ -565,14 +565,14 @@ void TFormHistoricoAluno::CalculaCreditos()
     for (const Item& i : m_curso) {
         const bool doVinculo = i.NrSeqAlunoCursoPGOrigem == m_vinculo;
         if (doVinculo && i.turma()) {
-            if (i.Situacao == t("Aprovado") || i.Situacao == t("Validação"))
+            if (i.Situacao == u8("Aprovado") || i.Situacao == u8("Validação"))
                 aprovados += i.Creditos;
-            else if (i.Situacao == t("Matriculado"))
+            else if (i.Situacao == u8("Matriculado"))
                 matriculados += i.Creditos;
         } else if (doVinculo && i.acompanhamento()) {
             aprovados += i.Creditos;
         } else if (!doVinculo && !i.externo() && !i.proficiencia() &&
-                   i.Situacao != t("Matriculado")) {
+                   i.Situacao != u8("Matriculado")) {
             validacao += CreditosValidacao(i);
         }
     }
@@ -595,7 +595,7 @@ void TFormHistoricoAluno::Salvamento()
 bool TFormHistoricoAluno::Grava()
 {
     if (m_curso.empty()) {
-        msg().information(t("É necessário selecionar alguma atividade!"));
+        msg().information(u8("É necessário selecionar alguma atividade!"));
         return false;
     }
     historico::Gravacao g;
@@ -608,7 +608,7 @@ bool TFormHistoricoAluno::Grava()
                  [&] { historico::GravaHistorico(Conexao(), g, m_curso, m_pos, MDEqui); });
     } catch (const std::exception&) {
         // Rolled back whole: the lists and their marks stay as they were.
-        msg().information(t("Dados não foram salvos!"));
+        msg().information(u8("Dados não foram salvos!"));
         return false;
     }
     std::erase_if(MDEqui, [&](const historico::Equivalencia& e) {

@@ -78,7 +78,7 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
         db::FieldDef def;
         def.name = nome;
         def.type = tipo;
-        def.displayLabel = t(rotulo);
+        def.displayLabel = u8(rotulo);
         def.visible = visivel;
         def.displayWidth = largura;
         if (tipo == db::FieldType::Date)
@@ -99,7 +99,7 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
     ui->GridIngresso->setDataSource(m_fonte);
     MDIngresso.events().afterScroll = [this](db::DataSet&) { MostraLinha(); };
 
-    ui->ComboIngressar->addItems({QStringLiteral("Sim"), t("Não")});
+    ui->ComboIngressar->addItems({QStringLiteral("Sim"), u8("Não")});
     ui->ComboDedicacao->addItem(QString());
     ui->ComboDedicacao->addItems(kDedicacoes);
     ui->EditAluno->setText(kSelecioneAluno);
@@ -190,9 +190,9 @@ bool TFormAlunoEspecialParaRegular::PassouConsistenciaAntesSalvamento(QWidget*& 
                                                                       QString& mensagem)
 {
     if (m_curso == 0)
-        mensagem = t("É necessário selecionar o curso onde será feito o ingresso.");
+        mensagem = u8("É necessário selecionar o curso onde será feito o ingresso.");
     else if (!dataDe(ui->EditDataIngresso).isValid())
-        mensagem = t("É necessário informar a data na qual será feito o ingresso.");
+        mensagem = u8("É necessário informar a data na qual será feito o ingresso.");
     else
         return true;
     controle = ui->BotaoCurso;
@@ -288,7 +288,7 @@ void TFormAlunoEspecialParaRegular::Buscar()
     const QDate de = dataDe(ui->EditDataInicial);
     const QDate ate = dataDe(ui->EditDataFinal);
     if (!de.isValid() || !ate.isValid()) {
-        msg().warning(t("Você precisa selecionar os limites para a Data de Ingresso."),
+        msg().warning(u8("Você precisa selecionar os limites para a Data de Ingresso."),
                       kTituloSistema);
         return;
     }
@@ -377,8 +377,8 @@ void TFormAlunoEspecialParaRegular::MarcaLinha(const QString& valor)
     const QDate ingresso = dataDe(ui->EditDataIngresso);
     if (marca == kSim && ingresso.isValid() && MDIngresso.field(kDataInicio).asDate() > ingresso) {
         marca = kNao;
-        msg().information(t("Não é possível fazer ingresso do aluno selecionado.\n\rA data de "
-                            "ingresso no curso é anterior à data de início como Aluno Especial."),
+        msg().information(u8("Não é possível fazer ingresso do aluno selecionado.\n\rA data de "
+                             "ingresso no curso é anterior à data de início como Aluno Especial."),
                           kTituloSistema);
     }
     MDIngresso.edit();
@@ -427,8 +427,8 @@ void TFormAlunoEspecialParaRegular::Salvamento()
         return;
     if (MDIngresso.isEmpty())
         return;
-    if (!msg().question(t("Após executar este procedimento a situação dos alunos estará "
-                          "alterada e não poderá ser desfeita!\n\nConfirma o procedimento?"),
+    if (!msg().question(u8("Após executar este procedimento a situação dos alunos estará "
+                           "alterada e não poderá ser desfeita!\n\nConfirma o procedimento?"),
                         kTituloSistema))
         return;
     const QDate ingresso = dataDe(ui->EditDataIngresso);
@@ -447,7 +447,7 @@ void TFormAlunoEspecialParaRegular::Salvamento()
     Reinicia();
     // Each student stands alone: those that failed are named, the others stay admitted.
     if (!naoGravados.isEmpty())
-        msg().warning(t("Os alunos abaixo não foram ingressados:\n") +
+        msg().warning(u8("Os alunos abaixo não foram ingressados:\n") +
                           naoGravados.join(QLatin1Char('\n')),
                       kTituloSistema);
 }

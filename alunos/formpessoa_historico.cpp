@@ -80,7 +80,7 @@ bool TFormPessoa::MatriculaRepetida(QWidget*& controle, QString& mensagem)
     if (n == 0)
         return true;
     controle = findChild<QWidget*>(QStringLiteral("BotaoRxDBComboEdit1"));
-    mensagem = t("O aluno já possui matrícula nesta atividade.");
+    mensagem = u8("O aluno já possui matrícula nesta atividade.");
     return false;
 }
 

@@ -205,8 +205,8 @@ void TFormPessoa::Salvamento()
         if (!creditos.isNull() && m_ingresso->TestaAproveitamento &&
             !m_ingresso->TestaAproveitamento(links.field(QStringLiteral("CodCurso")).asInteger(),
                                              creditos.toInt())) {
-            informa(t("Aproveitamento de Créditos não pode ser maior que total de créditos do "
-                      "nível!"));
+            informa(u8("Aproveitamento de Créditos não pode ser maior que total de créditos do "
+                       "nível!"));
             return;
         }
         SalvaAluno();
@@ -335,7 +335,7 @@ bool TFormPessoa::FazConsistenciaPessoa()
             return true;
         MostraPagina(ui->TabSheetEnd);
         MostraPagina(ui->pg0075);
-        informa(t(texto));
+        informa(u8(texto));
         frame::FocaControle(this, alvo);
         return false;
     };
@@ -380,7 +380,7 @@ bool TFormPessoa::FazConsistenciaPessoa()
                 continue;
             try {
                 f.setValue(util::AcertaTexto(f.asString(), QLatin1Char('A'), QLatin1Char('A'), 2,
-                                             t(legenda)));
+                                             u8(legenda)));
             } catch (const util::ValidationError& e) {
                 MostraPagina(ui->pg0074);
                 msg().error(QString::fromUtf8(e.what()), kTituloSistema);
@@ -438,7 +438,7 @@ void TFormPessoa::SalvaPessoa()
         // Nothing was written: the person and the link are typed on.
         digitado.Retoma();
         relataFalha(erro);
-        msg().error(t("Não foi possível realizar Salvamento!"), kTituloSistema);
+        msg().error(u8("Não foi possível realizar Salvamento!"), kTituloSistema);
         return;
     }
     AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
@@ -460,7 +460,7 @@ void TFormPessoa::SalvaAluno()
         // Nothing was written: the link is typed on.
         digitado.Retoma();
         relataFalha(erro);
-        msg().error(t("Não foi possivel realizar salvamento!"), kTituloSistema);
+        msg().error(u8("Não foi possivel realizar salvamento!"), kTituloSistema);
         return;
     }
     const qlonglong nrSeq = links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();

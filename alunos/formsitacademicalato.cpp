@@ -32,7 +32,7 @@ TFormSitAcademicaAlunoLatoSensu::TFormSitAcademicaAlunoLatoSensu(const frame::Co
       ui(std::make_unique<Ui::TFormSitAcademicaAlunoLatoSensu>())
 {
     setObjectName(QStringLiteral("FormSitAcademicaAlunoLatoSensu"));
-    setWindowTitle(t("Atualização da Situação Acadêmica do Aluno Lato Sensu"));
+    setWindowTitle(u8("Atualização da Situação Acadêmica do Aluno Lato Sensu"));
     ui->setupUi(AreaDosCampos());
     LigaControles({.grade = ui->GridPessoa,
                    .atualiza = ui->ComboAtualiza,

@@ -219,7 +219,7 @@ void TFormVinculoProjetoAluno::Excluir()
         return;
     const bool dependentes =
         !m_desenho.perguntaExclusao.isEmpty() && sim(m_desenho.perguntaExclusao);
-    if (!sim(t("Confirma Exclusão?")))
+    if (!sim(u8("Confirma Exclusão?")))
         return;
     std::vector<db::Params> linhas;
     for (const Tipo& tipo : m_desenho.tipos)
@@ -293,10 +293,10 @@ TFormProjetoPesquisaAlunoPG::TFormProjetoPesquisaAlunoPG(const frame::Contexto& 
     : TFormVinculoProjetoAluno(
           contexto,
           {.nome = "FormProjetoPesquisaAlunoPG",
-           .titulo = t("Projetos de Pesquisa vinculados ao Projeto do Aluno"),
-           .tituloColuna = t("Título do Projeto"),
+           .titulo = u8("Projetos de Pesquisa vinculados ao Projeto do Aluno"),
+           .tituloColuna = u8("Título do Projeto"),
            .colunaLista = QStringLiteral("TituloProjeto"),
-           .caixaPrincipal = t("Projeto de Pesquisa Principal"),
+           .caixaPrincipal = u8("Projeto de Pesquisa Principal"),
            .tipos = {kProjeto, kLinha, kArea},
            .listaSql =
                QStringLiteral("SELECT PA.CodProjeto, P.TituloProjeto, PA.IndicadorPrincipal, "
@@ -312,15 +312,15 @@ TFormProjetoPesquisaAlunoPG::TFormProjetoPesquisaAlunoPG(const frame::Contexto& 
                                           "P.CodLinha = LP.CodLinha")},
            .pesquisaCondicoes = {QStringLiteral("LP.IndicadorVinculoLinha = 'C'")},
            .colunaPrograma = QStringLiteral("LP.CodPrograma"),
-           .perguntaInclusao = t("Deseja fazer que este projeto de pesquisa seja o principal "
-                                 "vinculado ao \nprojeto do aluno?"),
-           .falhaInclusao = t("Não foi possivel incluir Projeto!"),
-           .perguntaExclusao = t("Deseja excluir a Linha de Pesquisa e Área de Concentração "
-                                 "associada \nao projeto excluído?"),
-           .falhaExclusao = t("Não foi possivel excluir projeto!"),
-           .perguntaPrincipal = t("Deseja fazer do projeto de pesquisa selecionado o principal "
-                                  "\nvinculado ao projeto do aluno?"),
-           .falhaPrincipal = t("Não foi possivel atualizar projeto!")},
+           .perguntaInclusao = u8("Deseja fazer que este projeto de pesquisa seja o principal "
+                                  "vinculado ao \nprojeto do aluno?"),
+           .falhaInclusao = u8("Não foi possivel incluir Projeto!"),
+           .perguntaExclusao = u8("Deseja excluir a Linha de Pesquisa e Área de Concentração "
+                                  "associada \nao projeto excluído?"),
+           .falhaExclusao = u8("Não foi possivel excluir projeto!"),
+           .perguntaPrincipal = u8("Deseja fazer do projeto de pesquisa selecionado o principal "
+                                   "\nvinculado ao projeto do aluno?"),
+           .falhaPrincipal = u8("Não foi possivel atualizar projeto!")},
           {titulo("TituloProjeto", "Título do Projeto", "VARCHAR(200)", "P.TituloProjeto"),
            codigo("CodProjeto", "P.CodProjeto"), codigo("CodLinha", "P.CodLinha"),
            codigo("CodPrograma", "LP.CodPrograma"),
@@ -336,10 +336,10 @@ TFormLinhaProjetoAlunoPG::TFormLinhaProjetoAlunoPG(const frame::Contexto& contex
     : TFormVinculoProjetoAluno(
           contexto,
           {.nome = "FormLinhaProjetoAlunoPG",
-           .titulo = t("Linhas de Pesquisa vinculadas ao Projeto do Aluno"),
-           .tituloColuna = t("Nome da Linha de Pesquisa"),
+           .titulo = u8("Linhas de Pesquisa vinculadas ao Projeto do Aluno"),
+           .tituloColuna = u8("Nome da Linha de Pesquisa"),
            .colunaLista = QStringLiteral("NomeLinhaPesquisa"),
-           .caixaPrincipal = t("Linha de Pesquisa Principal"),
+           .caixaPrincipal = u8("Linha de Pesquisa Principal"),
            .tipos = {kLinha, kArea},
            .listaSql = QStringLiteral("SELECT LA.CodLinha, L.NomeLinhaPesquisa, "
                                       "LA.IndicadorPrincipal, L.CodPrograma, "
@@ -352,15 +352,15 @@ TFormLinhaProjetoAlunoPG::TFormLinhaProjetoAlunoPG(const frame::Contexto& contex
                            QStringLiteral("from LINHAPESQUISA LP")},
            .pesquisaCondicoes = {QStringLiteral("LP.IndicadorVinculoLinha = 'C'")},
            .colunaPrograma = QStringLiteral("LP.CodPrograma"),
-           .perguntaInclusao = t("Deseja fazer que esta linha de pesquisa seja a principal "
-                                 "vinculada ao \nprojeto do aluno?"),
+           .perguntaInclusao = u8("Deseja fazer que esta linha de pesquisa seja a principal "
+                                  "vinculada ao \nprojeto do aluno?"),
            .falhaInclusao = {},
-           .perguntaExclusao = t("Deseja excluir a Área de Concentração associada \nà linha "
-                                 "excluída?"),
+           .perguntaExclusao = u8("Deseja excluir a Área de Concentração associada \nà linha "
+                                  "excluída?"),
            .falhaExclusao = {},
-           .perguntaPrincipal = t("Deseja fazer da Linha de pesquisa selecionada a principal "
-                                  "\nvinculada ao projeto do aluno?"),
-           .falhaPrincipal = t("Não foi possivel atualizar Linha!")},
+           .perguntaPrincipal = u8("Deseja fazer da Linha de pesquisa selecionada a principal "
+                                   "\nvinculada ao projeto do aluno?"),
+           .falhaPrincipal = u8("Não foi possivel atualizar Linha!")},
           {titulo("NomeLinhaPesquisa", "Nome da Linha de Pesquisa", "VARCHAR(200)",
                   "LP.NomeLinhaPesquisa"),
            codigo("CodLinha", "LP.CodLinha"),
@@ -378,10 +378,10 @@ TFormAreaConcentracaoAlunoPG::TFormAreaConcentracaoAlunoPG(const frame::Contexto
     : TFormVinculoProjetoAluno(
           contexto,
           {.nome = "FormAreaConcentracaoAlunoPG",
-           .titulo = t("Áreas de Concentração vinculadas ao Projeto do Aluno"),
-           .tituloColuna = t("Nome da Área de Concentração"),
+           .titulo = u8("Áreas de Concentração vinculadas ao Projeto do Aluno"),
+           .tituloColuna = u8("Nome da Área de Concentração"),
            .colunaLista = QStringLiteral("NomeAreaConcentracao"),
-           .caixaPrincipal = t("Área de Concentração Principal"),
+           .caixaPrincipal = u8("Área de Concentração Principal"),
            .tipos = {kArea},
            .listaSql = QStringLiteral("SELECT AA.CodPrograma, AA.CodAreaConcentracao, "
                                       "A.NomeAreaConcentracao, AA.IndicadorPrincipal "
@@ -395,14 +395,14 @@ TFormAreaConcentracaoAlunoPG::TFormAreaConcentracaoAlunoPG(const frame::Contexto
                            QStringLiteral("from AREACONCENTRACAO AC")},
            .pesquisaCondicoes = {},
            .colunaPrograma = QStringLiteral("AC.CodPrograma"),
-           .perguntaInclusao = t("Deseja fazer que esta área de concentração seja a principal "
-                                 "vinculada ao \nprojeto do aluno?"),
+           .perguntaInclusao = u8("Deseja fazer que esta área de concentração seja a principal "
+                                  "vinculada ao \nprojeto do aluno?"),
            .falhaInclusao = {},
            .perguntaExclusao = {},
            .falhaExclusao = {},
-           .perguntaPrincipal = t("Deseja fazer da Area de Concentração selecionada a principal "
-                                  "\nvinculada ao projeto do aluno?"),
-           .falhaPrincipal = t("Não foi possivel atualizar Área de Concentração!")},
+           .perguntaPrincipal = u8("Deseja fazer da Area de Concentração selecionada a principal "
+                                   "\nvinculada ao projeto do aluno?"),
+           .falhaPrincipal = u8("Não foi possivel atualizar Área de Concentração!")},
           {titulo("NomeAreaConcentracao", "Nome da Área de Concentração", "VARCHAR(255)",
                   "AC.NomeAreaConcentracao"),
            codigo("CodAreaConcentracao", "AC.CodAreaConcentracao"),

@@ -396,7 +396,7 @@ std::vector<frame::ParteRegistro> TFrameAcompanhaAtividadeEnsino::PartesProjeto(
             return false;
         if (QueryProjeto.isActive() && !QueryProjeto.isEmpty())
             return true;
-        recusa = t("É necessário cadastrar um projeto antes!");
+        recusa = u8("É necessário cadastrar um projeto antes!");
         return false;
     };
     return {
@@ -541,14 +541,14 @@ bool TFrameAcompanhaAtividadeEnsino::ConsisteExclusao(QString& mensagem, bool& p
     if (teseMostrada()) {
         if (m_tese->TemBanca())
             return true;
-        mensagem = t("Não há registros para exclusão!");
+        mensagem = u8("Não há registros para exclusão!");
         return false;
     }
     // The project takes everything of it: asked after the usual question.
     pergunta = false;
-    return msg().question(t("Confirma Exclusão?"), kTituloSistema) &&
-           msg().question(t("Você está excluindo o Projeto e todas as informações a ele "
-                            "associadas!\nDeseja continuar?"),
+    return msg().question(u8("Confirma Exclusão?"), kTituloSistema) &&
+           msg().question(u8("Você está excluindo o Projeto e todas as informações a ele "
+                             "associadas!\nDeseja continuar?"),
                           kTituloSistema);
 }
 
@@ -773,7 +773,7 @@ bool TFrameAcompanhaAtividadeEnsino::eventFilter(QObject* objeto, QEvent* evento
             if (!m.dataSet->isActive() || (m.dataSet->isEmpty() && !editando(*m.dataSet)))
                 return true;
             ui::reportErrors(
-                [&] { AbreTextoLongo(t(m.titulo), m.dataSet, QString::fromLatin1(m.campo)); });
+                [&] { AbreTextoLongo(u8(m.titulo), m.dataSet, QString::fromLatin1(m.campo)); });
             return true;
         }
     }

@@ -396,14 +396,14 @@ bool TFrameOrientacaoAluno::ConsisteOrientador(QWidget*& controle, QString& mens
     for (const Regra& r : regras) {
         if (r.falha) {
             controle = r.controle;
-            mensagem = t(r.mensagem);
+            mensagem = u8(r.mensagem);
             return false;
         }
     }
     const QDate defesa = DataDefesa();
     if (defesa.isValid() && fim.isValid() && fim > defesa) {
         msg().show(ui::MessageKind::Information,
-                   t("Data de Fim da orientação não pode ser maior que Data de \r\nDefesa!"),
+                   u8("Data de Fim da orientação não pode ser maior que Data de \r\nDefesa!"),
                    QMessageBox::Ok);
         return false;
     }

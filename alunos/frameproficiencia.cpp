@@ -101,9 +101,9 @@ TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto
     ui->DBGridProficiencia->setDataSource(m_fonte);
     ui::bindControls(*this);
     ui->DBRadioGroupProficiente->setItems(
-        {{QStringLiteral("Sim"), QStringLiteral("S")}, {t("Não"), QStringLiteral("N")}}, 2);
+        {{QStringLiteral("Sim"), QStringLiteral("S")}, {u8("Não"), QStringLiteral("N")}}, 2);
     ui->DBRadioGroupPresenca->setItems(
-        {{QStringLiteral("Sim"), QStringLiteral("S")}, {t("Não"), QStringLiteral("N")}}, 2);
+        {{QStringLiteral("Sim"), QStringLiteral("S")}, {u8("Não"), QStringLiteral("N")}}, 2);
 
     QueryProficiencia.events().newRecord = [this](db::DataSet& q) { NovaLinha(q); };
     QueryProficiencia.events().afterEdit = [](db::DataSet& q) {
@@ -180,7 +180,7 @@ std::vector<frame::ParteRegistro> TFrameProficienciaAluno::Partes()
     const auto sair = [this](QString& recusa) {
         if (editando(QueryProficiencia))
             return true;
-        recusa = t("Para trocar de aba deve estar no modo de edição!");
+        recusa = u8("Para trocar de aba deve estar no modo de edição!");
         return false;
     };
     const auto marca = [this] { MarcaTipo(); };
@@ -353,8 +353,8 @@ void TFrameProficienciaAluno::AntesDeExcluir(db::DataSet& q)
             .toLongLong();
     if (outros == 0)
         return;
-    msg().information(t("Esta atividade não pode ser excluída pois foi validada em outro "
-                        "ingresso ou curso!"));
+    msg().information(u8("Esta atividade não pode ser excluída pois foi validada em outro "
+                         "ingresso ou curso!"));
     throw db::Abort();
 }
 
@@ -413,7 +413,7 @@ void TFrameProficienciaAluno::MostraLinha()
     QString ultima;
     if (linha && !editando(q)) {
         const QDateTime quando = q.field(QStringLiteral("DataUltimaAtu")).asDateTime();
-        ultima = t("Última atualização feita por %1, cartão n. %2, em %3")
+        ultima = u8("Última atualização feita por %1, cartão n. %2, em %3")
                      .arg(q.field(QStringLiteral("NomeUsuario")).asString(),
                           q.field(QStringLiteral("UsuarioUltimaAtu")).asString(),
                           quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
@@ -534,10 +534,10 @@ bool TFrameProficienciaAluno::ConsisteProficiencia(QWidget*& controle, QString& 
         }
         if (!semNumero && !frame::ProcessoCadastrado(m_contexto.db, processo)) {
             controle = ui->DBEditProcessoProva;
-            mensagem = t("Número de Processo Inexistente! Tente outro Número de Processo.");
+            mensagem = u8("Número de Processo Inexistente! Tente outro Número de Processo.");
             return false;
         }
-        if (falta("DataEquivalencia", ui->DBDateEditEquivalencia, t("Data de Equivalência")))
+        if (falta("DataEquivalencia", ui->DBDateEditEquivalencia, u8("Data de Equivalência")))
             return false;
         break;
     }
@@ -563,7 +563,7 @@ bool TFrameProficienciaAluno::ConsisteProficiencia(QWidget*& controle, QString& 
         !prova.isNull() && prova.toDate() > valido.value(0, QStringLiteral("DataProva")).toDate()) {
         passou = false;
         controle = nullptr;
-        mensagem = t("Aluno possui proficiência válida no idioma informado!");
+        mensagem = u8("Aluno possui proficiência válida no idioma informado!");
     }
     // Two empty dates (two releases) count as the same date.
     const db::RowSet datas = db::select(
@@ -577,7 +577,7 @@ bool TFrameProficienciaAluno::ConsisteProficiencia(QWidget*& controle, QString& 
                            (!d.isNull() && !prova.isNull() && d.toDate() == prova.toDate());
         if (igual) {
             controle = nullptr;
-            mensagem = t("Já existe uma proficiência neste idioma com esta data de prova!");
+            mensagem = u8("Já existe uma proficiência neste idioma com esta data de prova!");
             return false;
         }
     }
@@ -602,7 +602,7 @@ void TFrameProficienciaAluno::ConsisteAlteracaoProficiencia()
     if (n == 0)
         return;
     msg().information(QStringLiteral("Proficiencia atualizada pela DORNIX!\n") +
-                      t(" Não pode ser alterada ou excluída!"));
+                      u8(" Não pode ser alterada ou excluída!"));
     throw db::Abort();
 }
 

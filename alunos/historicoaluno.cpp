@@ -4,6 +4,7 @@
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 
 #include <QSet>
 #include <algorithm>
@@ -12,81 +13,78 @@ namespace alunos::historico {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 // The discipline's version valid in the enrolment's period, else the activity.
 const QString kColunasTurma =
-    s("M.PeriodoLetivoValidade, M.CodAtividadeEnsino, M.CodTurma, M.NrSeqTurma, M.Conceito, "
-      "M.NrSeqAlunoCursoPG AS VinculoTurma, M.NrSeqAlunoDisciplinaPG, "
-      "TR.DenominacaoTipoRelacao, AE.SiglaAtividadeEnsino, "
-      "COALESCE((SELECT DT.NomeDisciplina FROM DISCIPLINATEMPORAL DT WHERE "
-      "DT.CodAtividadeEnsino = M.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= "
-      "M.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= "
-      "M.PeriodoLetivoValidade) ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1), "
-      "AE.NomeAtividadeEnsino) AS Atividade, "
-      "COALESCE((SELECT DT.NrCreditos FROM DISCIPLINATEMPORAL DT WHERE "
-      "DT.CodAtividadeEnsino = M.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= "
-      "M.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= "
-      "M.PeriodoLetivoValidade) ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1), "
-      "AE.NrCreditosVigente) AS Creditos");
+    u8("M.PeriodoLetivoValidade, M.CodAtividadeEnsino, M.CodTurma, M.NrSeqTurma, M.Conceito, "
+       "M.NrSeqAlunoCursoPG AS VinculoTurma, M.NrSeqAlunoDisciplinaPG, "
+       "TR.DenominacaoTipoRelacao, AE.SiglaAtividadeEnsino, "
+       "COALESCE((SELECT DT.NomeDisciplina FROM DISCIPLINATEMPORAL DT WHERE "
+       "DT.CodAtividadeEnsino = M.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= "
+       "M.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= "
+       "M.PeriodoLetivoValidade) ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1), "
+       "AE.NomeAtividadeEnsino) AS Atividade, "
+       "COALESCE((SELECT DT.NrCreditos FROM DISCIPLINATEMPORAL DT WHERE "
+       "DT.CodAtividadeEnsino = M.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= "
+       "M.PeriodoLetivoValidade AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= "
+       "M.PeriodoLetivoValidade) ORDER BY DT.PeriodoLetivoInicio DESC LIMIT 1), "
+       "AE.NrCreditosVigente) AS Creditos");
 const QString kJuncaoTurma =
-    s(" JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = M.CodAtividadeEnsino"
-      " LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = M.TipoRelacao");
+    u8(" JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = M.CodAtividadeEnsino"
+       " LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = M.TipoRelacao");
 
 // Every kind of student activity on one row; the kind's columns are null for
 // the others.
 const QString kColunasAcompanhamento =
-    s("A.NrSeqAlunoCursoPG AS VinculoAtividade, A.NrSeqAcompanhaAtividade, A.DataInicio, "
-      "A.DataFim, A.Titulo, E.CodPessoa AS Estagio, E.PeriodoLetivoValidade AS PeriodoEstagio, "
-      "E.Conceito AS ConceitoEstagio, TR.DenominacaoTipoRelacao, E.NrCreditos AS "
-      "CreditosEstagio, PJ.CodPessoa AS Projeto, PJ.IndicadorAprovado, EQ.CodPessoa AS Exame, "
-      "EQ.ParecerFavoravel, TI.CodPessoa AS Trabalho, TI.Conceito AS ConceitoTrabalho, "
-      "TI.Credito AS CreditosTrabalho, "
-      "(SELECT MIN(PU.DataPublicacao) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
-      "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
-      "A.NrSeqAcompanhaAtividade) AS DataPublicacao, "
-      "(SELECT MIN(PU.LocalPublicacao) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
-      "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
-      "A.NrSeqAcompanhaAtividade) AS LocalPublicacao, "
-      "(SELECT COUNT(*) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
-      "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
-      "A.NrSeqAcompanhaAtividade) AS Publicacoes, "
-      "(SELECT COUNT(*) FROM RECITAL RE WHERE RE.CodPessoa = A.CodPessoa AND "
-      "RE.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND RE.NrSeqAcompanhaAtividade = "
-      "A.NrSeqAcompanhaAtividade) AS Recitais");
-const QString kJuncaoAcompanhamento =
-    s(" LEFT JOIN ESTAGIODOCENCIA E ON E.CodPessoa = A.CodPessoa AND E.NrSeqAlunoCursoPG = "
-      "A.NrSeqAlunoCursoPG AND E.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
-      " LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = E.TipoRelacao"
-      " LEFT JOIN PROJETOALUNOPG PJ ON PJ.CodPessoa = A.CodPessoa AND PJ.NrSeqAlunoCursoPG = "
-      "A.NrSeqAlunoCursoPG AND PJ.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
-      " LEFT JOIN EXAMEQUALIFICACAOPG EQ ON EQ.CodPessoa = A.CodPessoa AND EQ.NrSeqAlunoCursoPG = "
-      "A.NrSeqAlunoCursoPG AND EQ.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
-      " LEFT JOIN TRABALHOINDIVIDUALPG TI ON TI.CodPessoa = A.CodPessoa AND TI.NrSeqAlunoCursoPG = "
-      "A.NrSeqAlunoCursoPG AND TI.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade");
+    u8("A.NrSeqAlunoCursoPG AS VinculoAtividade, A.NrSeqAcompanhaAtividade, A.DataInicio, "
+       "A.DataFim, A.Titulo, E.CodPessoa AS Estagio, E.PeriodoLetivoValidade AS PeriodoEstagio, "
+       "E.Conceito AS ConceitoEstagio, TR.DenominacaoTipoRelacao, E.NrCreditos AS "
+       "CreditosEstagio, PJ.CodPessoa AS Projeto, PJ.IndicadorAprovado, EQ.CodPessoa AS Exame, "
+       "EQ.ParecerFavoravel, TI.CodPessoa AS Trabalho, TI.Conceito AS ConceitoTrabalho, "
+       "TI.Credito AS CreditosTrabalho, "
+       "(SELECT MIN(PU.DataPublicacao) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
+       "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
+       "A.NrSeqAcompanhaAtividade) AS DataPublicacao, "
+       "(SELECT MIN(PU.LocalPublicacao) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
+       "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
+       "A.NrSeqAcompanhaAtividade) AS LocalPublicacao, "
+       "(SELECT COUNT(*) FROM PUBLICACAO PU WHERE PU.CodPessoa = A.CodPessoa AND "
+       "PU.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND PU.NrSeqAcompanhaAtividade = "
+       "A.NrSeqAcompanhaAtividade) AS Publicacoes, "
+       "(SELECT COUNT(*) FROM RECITAL RE WHERE RE.CodPessoa = A.CodPessoa AND "
+       "RE.NrSeqAlunoCursoPG = A.NrSeqAlunoCursoPG AND RE.NrSeqAcompanhaAtividade = "
+       "A.NrSeqAcompanhaAtividade) AS Recitais");
+const QString kJuncaoAcompanhamento = u8(
+    " LEFT JOIN ESTAGIODOCENCIA E ON E.CodPessoa = A.CodPessoa AND E.NrSeqAlunoCursoPG = "
+    "A.NrSeqAlunoCursoPG AND E.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
+    " LEFT JOIN TIPORELACAO TR ON TR.TipoRelacao = E.TipoRelacao"
+    " LEFT JOIN PROJETOALUNOPG PJ ON PJ.CodPessoa = A.CodPessoa AND PJ.NrSeqAlunoCursoPG = "
+    "A.NrSeqAlunoCursoPG AND PJ.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
+    " LEFT JOIN EXAMEQUALIFICACAOPG EQ ON EQ.CodPessoa = A.CodPessoa AND EQ.NrSeqAlunoCursoPG = "
+    "A.NrSeqAlunoCursoPG AND EQ.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade"
+    " LEFT JOIN TRABALHOINDIVIDUALPG TI ON TI.CodPessoa = A.CodPessoa AND TI.NrSeqAlunoCursoPG = "
+    "A.NrSeqAlunoCursoPG AND TI.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade");
 
 const QString kColunasExterno =
-    s("X.CodAtividadeExtra, X.NomeAtividadeExtra, X.Conceito, X.NrCreditos, "
-      "X.PeriodoLetivoValidade, X.DataInicio, X.DataFim");
+    u8("X.CodAtividadeExtra, X.NomeAtividadeExtra, X.Conceito, X.NrCreditos, "
+       "X.PeriodoLetivoValidade, X.DataInicio, X.DataFim");
 const QString kColunasProficiencia =
-    s("PI.NrSeqAlunoCursoPG AS VinculoProva, PI.CodIdioma, PI.NrSeqProficienciaPG, PI.DataProva, "
-      "I.NomeIdioma");
-const QString kJuncaoProficiencia = s(" JOIN IDIOMA I ON I.CodIdioma = PI.CodIdioma");
+    u8("PI.NrSeqAlunoCursoPG AS VinculoProva, PI.CodIdioma, PI.NrSeqProficienciaPG, PI.DataProva, "
+       "I.NomeIdioma");
+const QString kJuncaoProficiencia = u8(" JOIN IDIOMA I ON I.CodIdioma = PI.CodIdioma");
 
 // The stored row's own columns.
 const QString kColunasHistorico =
-    s(", H.NrSeqHistoricoCurso, H.DiplomaLegalValidacao, H.DataValidacao, H.CodTipoValidacao, "
-      "H.NrSeqAlunoCursoPGOrigem, H.NrSeqAlunoDisciplinaPGOrigem FROM HISTORICOCURSOALUNOPG H ");
-const QString kDoVinculo = s(" WHERE H.CodPessoa = :P AND H.NrSeqAlunoCursoPG = :N");
+    u8(", H.NrSeqHistoricoCurso, H.DiplomaLegalValidacao, H.DataValidacao, H.CodTipoValidacao, "
+       "H.NrSeqAlunoCursoPGOrigem, H.NrSeqAlunoDisciplinaPGOrigem FROM HISTORICOCURSOALUNOPG H ");
+const QString kDoVinculo = u8(" WHERE H.CodPessoa = :P AND H.NrSeqAlunoCursoPG = :N");
 
 // Not yet in the link's history: the condition on the row H of the link.
 QString semLinha(const QString& condicao)
 {
-    return s(" AND NOT EXISTS (SELECT 1 FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = :P AND "
-             "H.NrSeqAlunoCursoPG = :N AND ") +
+    return u8(" AND NOT EXISTS (SELECT 1 FROM HISTORICOCURSOALUNOPG H WHERE H.CodPessoa = :P AND "
+              "H.NrSeqAlunoCursoPG = :N AND ") +
            condicao + QLatin1Char(')');
 }
 
@@ -133,31 +131,31 @@ bool itemAcompanhamento(const db::RowSet& rs, int r, Item& i)
     i.DataFim = rs.date(r, QStringLiteral("DataFim"));
     i.Periodo = data(i.Data);
     if (tem("Estagio")) {
-        i.Atividade = s("Estágio Docente");
+        i.Atividade = u8("Estágio Docente");
         i.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoEstagio");
         i.Periodo = TextoPeriodo(i.PeriodoLetivoValidade);
         i.Situacao = texto(rs, r, "DenominacaoTipoRelacao");
         i.Conceito = texto(rs, r, "ConceitoEstagio");
         i.Creditos = rs.value(r, QStringLiteral("CreditosEstagio")).toDouble();
     } else if (tem("Projeto")) {
-        i.Atividade = s("Projeto");
+        i.Atividade = u8("Projeto");
         if (texto(rs, r, "IndicadorAprovado") == QLatin1String("S"))
-            i.Situacao = s("Aprovado");
+            i.Situacao = u8("Aprovado");
     } else if (tem("Exame")) {
-        i.Atividade = s("Exame de Qualificação");
+        i.Atividade = u8("Exame de Qualificação");
         if (texto(rs, r, "ParecerFavoravel") == QLatin1String("S"))
-            i.Situacao = s("Aprovado");
+            i.Situacao = u8("Aprovado");
     } else if (tem("Trabalho")) {
-        i.Atividade = s("Trabalho Individual");
+        i.Atividade = u8("Trabalho Individual");
         i.Conceito = texto(rs, r, "ConceitoTrabalho");
         i.Creditos = rs.value(r, QStringLiteral("CreditosTrabalho")).toDouble();
     } else if (inteiro(rs, r, "Publicacoes") > 0) {
-        i.Atividade = s("Publicação");
+        i.Atividade = u8("Publicação");
         i.Data = rs.date(r, QStringLiteral("DataPublicacao"));
         i.Periodo = data(i.Data);
         i.LocalPublicacao = texto(rs, r, "LocalPublicacao");
     } else if (inteiro(rs, r, "Recitais") > 0) {
-        i.Atividade = s("Recital");
+        i.Atividade = u8("Recital");
     } else {
         return false;
     }
@@ -170,7 +168,7 @@ Item itemExterno(const db::RowSet& rs, int r)
     i.CodAtividadeExtra = inteiro(rs, r, "CodAtividadeExtra");
     i.Atividade = texto(rs, r, "NomeAtividadeExtra");
     i.Conceito = texto(rs, r, "Conceito");
-    i.Situacao = s("Aproveitamento");
+    i.Situacao = u8("Aproveitamento");
     i.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoLetivoValidade");
     i.Periodo = TextoPeriodo(i.PeriodoLetivoValidade);
     i.Data = rs.date(r, QStringLiteral("DataInicio"));
@@ -186,7 +184,7 @@ Item itemProficiencia(const db::RowSet& rs, int r)
     i.NrSeqProficienciaPG = inteiro(rs, r, "NrSeqProficienciaPG");
     i.Data = rs.date(r, QStringLiteral("DataProva"));
     i.Periodo = data(i.Data);
-    i.Atividade = s("Proficiência em ") + texto(rs, r, "NomeIdioma");
+    i.Atividade = u8("Proficiência em ") + texto(rs, r, "NomeIdioma");
     i.NrSeqAlunoCursoPGOrigem = inteiro(rs, r, "VinculoProva");
     return i;
 }
@@ -240,13 +238,13 @@ Itens ItensDisponiveis(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
     // others, and those taken as a special student.
     const db::RowSet turmas = db::select(
         base,
-        s("SELECT ") + kColunasTurma + s(" FROM HISTORICOMATRICULATURMAPG M") + kJuncaoTurma +
-            s(" WHERE M.CodPessoa = :P AND ((M.NrSeqAlunoCursoPG IS NOT NULL AND "
-              "(M.NrSeqAlunoCursoPG = :N OR M.TipoRelacao IN (2, 10))) OR "
-              "(M.NrSeqAlunoCursoPG IS NULL AND M.NrSeqAlunoDisciplinaPG IS NOT NULL))") +
-            semLinha(s("H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
-                       "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma AND H.NrSeqTurma = "
-                       "M.NrSeqTurma")),
+        u8("SELECT ") + kColunasTurma + u8(" FROM HISTORICOMATRICULATURMAPG M") + kJuncaoTurma +
+            u8(" WHERE M.CodPessoa = :P AND ((M.NrSeqAlunoCursoPG IS NOT NULL AND "
+               "(M.NrSeqAlunoCursoPG = :N OR M.TipoRelacao IN (2, 10))) OR "
+               "(M.NrSeqAlunoCursoPG IS NULL AND M.NrSeqAlunoDisciplinaPG IS NOT NULL))") +
+            semLinha(u8("H.CodAtividadeEnsino = M.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
+                        "M.PeriodoLetivoValidade AND H.CodTurma = M.CodTurma AND H.NrSeqTurma = "
+                        "M.NrSeqTurma")),
         p);
     for (int r = 0; r < turmas.size(); ++r) {
         Item i = itemTurma(turmas, r);
@@ -260,13 +258,13 @@ Itens ItensDisponiveis(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
         itens.push_back(i);
     }
 
-    const db::RowSet atividades =
-        db::select(base,
-                   s("SELECT ") + kColunasAcompanhamento + s(" FROM ACOMPANHAATIVIDADEENSINOPG A") +
-                       kJuncaoAcompanhamento + s(" WHERE A.CodPessoa = :P") +
-                       semLinha(s("H.NrSeqAlunoCursoPGOrigem = A.NrSeqAlunoCursoPG AND "
-                                  "H.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade")),
-                   p);
+    const db::RowSet atividades = db::select(
+        base,
+        u8("SELECT ") + kColunasAcompanhamento + u8(" FROM ACOMPANHAATIVIDADEENSINOPG A") +
+            kJuncaoAcompanhamento + u8(" WHERE A.CodPessoa = :P") +
+            semLinha(u8("H.NrSeqAlunoCursoPGOrigem = A.NrSeqAlunoCursoPG AND "
+                        "H.NrSeqAcompanhaAtividade = A.NrSeqAcompanhaAtividade")),
+        p);
     for (int r = 0; r < atividades.size(); ++r) {
         Item i;
         if (!itemAcompanhamento(atividades, r, i))
@@ -278,10 +276,10 @@ Itens ItensDisponiveis(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
 
     const db::RowSet externos =
         db::select(base,
-                   s("SELECT ") + kColunasExterno +
-                       s(" FROM HISTORICOATIVIDADEEXTRA X WHERE X.CodPessoa = :P AND "
-                         "X.IndicadorHistorico = 'S'") +
-                       semLinha(s("H.CodAtividadeExtra = X.CodAtividadeExtra")),
+                   u8("SELECT ") + kColunasExterno +
+                       u8(" FROM HISTORICOATIVIDADEEXTRA X WHERE X.CodPessoa = :P AND "
+                          "X.IndicadorHistorico = 'S'") +
+                       semLinha(u8("H.CodAtividadeExtra = X.CodAtividadeExtra")),
                    p);
     for (int r = 0; r < externos.size(); ++r) {
         Item i = itemExterno(externos, r);
@@ -292,10 +290,10 @@ Itens ItensDisponiveis(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
     // A test's number counts within its link: the origin is compared too.
     const db::RowSet provas = db::select(
         base,
-        s("SELECT ") + kColunasProficiencia + s(" FROM PROFICIENCIAIDIOMAPG PI") +
-            kJuncaoProficiencia + s(" WHERE PI.CodPessoa = :P AND PI.Proficiente = 'S'") +
-            semLinha(s("H.NrSeqAlunoCursoPGOrigem = PI.NrSeqAlunoCursoPG AND H.CodIdioma = "
-                       "PI.CodIdioma AND H.NrSeqProficienciaPG = PI.NrSeqProficienciaPG")),
+        u8("SELECT ") + kColunasProficiencia + u8(" FROM PROFICIENCIAIDIOMAPG PI") +
+            kJuncaoProficiencia + u8(" WHERE PI.CodPessoa = :P AND PI.Proficiente = 'S'") +
+            semLinha(u8("H.NrSeqAlunoCursoPGOrigem = PI.NrSeqAlunoCursoPG AND H.CodIdioma = "
+                        "PI.CodIdioma AND H.NrSeqProficienciaPG = PI.NrSeqProficienciaPG")),
         p);
     for (int r = 0; r < provas.size(); ++r) {
         Item i = itemProficiencia(provas, r);
@@ -313,27 +311,27 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
 
     const db::RowSet turmas = db::select(
         base,
-        s("SELECT ") + kColunasTurma + kColunasHistorico +
-            s("JOIN HISTORICOMATRICULATURMAPG M ON M.CodPessoa = H.CodPessoa AND "
-              "M.CodAtividadeEnsino = H.CodAtividadeEnsino AND M.PeriodoLetivoValidade = "
-              "H.PeriodoLetivoValidade AND M.CodTurma = H.CodTurma AND M.NrSeqTurma = "
-              "H.NrSeqTurma") +
+        u8("SELECT ") + kColunasTurma + kColunasHistorico +
+            u8("JOIN HISTORICOMATRICULATURMAPG M ON M.CodPessoa = H.CodPessoa AND "
+               "M.CodAtividadeEnsino = H.CodAtividadeEnsino AND M.PeriodoLetivoValidade = "
+               "H.PeriodoLetivoValidade AND M.CodTurma = H.CodTurma AND M.NrSeqTurma = "
+               "H.NrSeqTurma") +
             kJuncaoTurma + kDoVinculo,
         p);
     for (int r = 0; r < turmas.size(); ++r) {
         Item i = itemTurma(turmas, r);
         lidoDoHistorico(turmas, r, i);
         if (i.NrSeqAlunoCursoPGOrigem != vinculo)
-            i.Situacao = s("Validação");
+            i.Situacao = u8("Validação");
         itens.push_back(i);
     }
 
     const db::RowSet atividades = db::select(
         base,
-        s("SELECT ") + kColunasAcompanhamento + kColunasHistorico +
-            s("JOIN ACOMPANHAATIVIDADEENSINOPG A ON A.CodPessoa = H.CodPessoa AND "
-              "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPGOrigem AND A.NrSeqAcompanhaAtividade = "
-              "H.NrSeqAcompanhaAtividade") +
+        u8("SELECT ") + kColunasAcompanhamento + kColunasHistorico +
+            u8("JOIN ACOMPANHAATIVIDADEENSINOPG A ON A.CodPessoa = H.CodPessoa AND "
+               "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPGOrigem AND A.NrSeqAcompanhaAtividade = "
+               "H.NrSeqAcompanhaAtividade") +
             kJuncaoAcompanhamento + kDoVinculo,
         p);
     for (int r = 0; r < atividades.size(); ++r) {
@@ -341,16 +339,16 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
         if (!itemAcompanhamento(atividades, r, i))
             continue;
         lidoDoHistorico(atividades, r, i);
-        if (i.Atividade == s("Estágio Docente") && i.NrSeqAlunoCursoPGOrigem != vinculo)
-            i.Situacao = s("Validação");
+        if (i.Atividade == u8("Estágio Docente") && i.NrSeqAlunoCursoPGOrigem != vinculo)
+            i.Situacao = u8("Validação");
         itens.push_back(i);
     }
 
     const db::RowSet externos =
         db::select(base,
-                   s("SELECT ") + kColunasExterno + kColunasHistorico +
-                       s("JOIN HISTORICOATIVIDADEEXTRA X ON X.CodPessoa = H.CodPessoa AND "
-                         "X.CodAtividadeExtra = H.CodAtividadeExtra") +
+                   u8("SELECT ") + kColunasExterno + kColunasHistorico +
+                       u8("JOIN HISTORICOATIVIDADEEXTRA X ON X.CodPessoa = H.CodPessoa AND "
+                          "X.CodAtividadeExtra = H.CodAtividadeExtra") +
                        kDoVinculo,
                    p);
     for (int r = 0; r < externos.size(); ++r) {
@@ -361,10 +359,10 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
 
     const db::RowSet provas = db::select(
         base,
-        s("SELECT ") + kColunasProficiencia + kColunasHistorico +
-            s("JOIN PROFICIENCIAIDIOMAPG PI ON PI.CodPessoa = H.CodPessoa AND "
-              "PI.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPGOrigem AND PI.CodIdioma = H.CodIdioma "
-              "AND PI.NrSeqProficienciaPG = H.NrSeqProficienciaPG") +
+        u8("SELECT ") + kColunasProficiencia + kColunasHistorico +
+            u8("JOIN PROFICIENCIAIDIOMAPG PI ON PI.CodPessoa = H.CodPessoa AND "
+               "PI.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPGOrigem AND PI.CodIdioma = H.CodIdioma "
+               "AND PI.NrSeqProficienciaPG = H.NrSeqProficienciaPG") +
             kJuncaoProficiencia + kDoVinculo,
         p);
     for (int r = 0; r < provas.size(); ++r) {
@@ -383,14 +381,14 @@ Equivalencias EquivalenciasGravadas(const QSqlDatabase& base, qlonglong pessoa, 
     p.insert(QStringLiteral("H"), nrSeqHistorico);
     const db::RowSet rs = db::select(
         base,
-        s("SELECT E.NrSeqEquivalenciaAtivEnsinoPG, E.CodAtividadeEnsino, "
-          "E.PeriodoLetivoValidade, AE.NomeAtividadeEnsino, TP.DenominacaoTipoPeriodo "
-          "FROM EQUIVALENCIAATIVIDADEENSINOPG E "
-          "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = E.CodAtividadeEnsino "
-          "LEFT JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = E.PeriodoLetivoValidade "
-          "LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo "
-          "WHERE E.CodPessoa = :P AND E.NrSeqAlunoCursoPG = :N AND E.NrSeqHistoricoCurso = :H "
-          "ORDER BY E.NrSeqEquivalenciaAtivEnsinoPG"),
+        u8("SELECT E.NrSeqEquivalenciaAtivEnsinoPG, E.CodAtividadeEnsino, "
+           "E.PeriodoLetivoValidade, AE.NomeAtividadeEnsino, TP.DenominacaoTipoPeriodo "
+           "FROM EQUIVALENCIAATIVIDADEENSINOPG E "
+           "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = E.CodAtividadeEnsino "
+           "LEFT JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = E.PeriodoLetivoValidade "
+           "LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo "
+           "WHERE E.CodPessoa = :P AND E.NrSeqAlunoCursoPG = :N AND E.NrSeqHistoricoCurso = :H "
+           "ORDER BY E.NrSeqEquivalenciaAtivEnsinoPG"),
         p);
     Equivalencias lista;
     for (int r = 0; r < rs.size(); ++r) {
@@ -414,11 +412,11 @@ double CreditosAtividade(const QSqlDatabase& base, qlonglong atividade, qlonglon
 {
     return db::selectValue(
                base,
-               s("SELECT COALESCE((SELECT DT.NrCreditos FROM DISCIPLINATEMPORAL DT WHERE "
-                 "DT.CodAtividadeEnsino = AE.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= :Q "
-                 "AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= :Q) ORDER BY "
-                 "DT.PeriodoLetivoInicio DESC LIMIT 1), AE.NrCreditosVigente) FROM "
-                 "ATIVIDADEENSINO AE WHERE AE.CodAtividadeEnsino = :A"),
+               u8("SELECT COALESCE((SELECT DT.NrCreditos FROM DISCIPLINATEMPORAL DT WHERE "
+                  "DT.CodAtividadeEnsino = AE.CodAtividadeEnsino AND DT.PeriodoLetivoInicio <= :Q "
+                  "AND (DT.PeriodoLetivoFim IS NULL OR DT.PeriodoLetivoFim >= :Q) ORDER BY "
+                  "DT.PeriodoLetivoInicio DESC LIMIT 1), AE.NrCreditosVigente) FROM "
+                  "ATIVIDADEENSINO AE WHERE AE.CodAtividadeEnsino = :A"),
                {{QStringLiteral("A"), atividade}, {QStringLiteral("Q"), periodo}})
         .toDouble();
 }
@@ -426,9 +424,9 @@ double CreditosAtividade(const QSqlDatabase& base, qlonglong atividade, qlonglon
 qlonglong MaiorNumeroGravado(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo)
 {
     return db::selectValue(base,
-                           s("SELECT COALESCE(MAX(NrSeqHistoricoCurso), 0) FROM "
-                             "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
-                             "NrSeqAlunoCursoPG = :N"),
+                           u8("SELECT COALESCE(MAX(NrSeqHistoricoCurso), 0) FROM "
+                              "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
+                              "NrSeqAlunoCursoPG = :N"),
                            chaveVinculo(pessoa, vinculo))
         .toLongLong();
 }
@@ -441,10 +439,10 @@ bool AtividadeDoIngresso(const QSqlDatabase& base, qlonglong pessoa, qlonglong v
     db::Params p = chaveVinculo(pessoa, vinculo);
     p.insert(QStringLiteral("A"), item.CodAtividadeEnsino);
     return db::select(base,
-                      s("SELECT 1 FROM ALUNOPG AP JOIN CURSOPG C ON C.CodCurso = AP.CodCurso "
-                        "JOIN ATIVIDADEENSINO AE ON AE.CodOrgao = C.CodOrgao WHERE "
-                        "AP.CodPessoa = :P AND AP.NrSeqAlunoCursoPG = :N AND "
-                        "AE.CodAtividadeEnsino = :A"),
+                      u8("SELECT 1 FROM ALUNOPG AP JOIN CURSOPG C ON C.CodCurso = AP.CodCurso "
+                         "JOIN ATIVIDADEENSINO AE ON AE.CodOrgao = C.CodOrgao WHERE "
+                         "AP.CodPessoa = :P AND AP.NrSeqAlunoCursoPG = :N AND "
+                         "AE.CodAtividadeEnsino = :A"),
                       p)
                .size() > 0;
 }
@@ -472,12 +470,12 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
             continue;
         const db::Params p = daLinha(i.NrSeqHistoricoCurso);
         db::exec(base,
-                 s("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
-                   "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                 u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
+                    "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
                  p);
         db::exec(base,
-                 s("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
-                   "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                 u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
+                    "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
                  p);
     }
 
@@ -533,17 +531,17 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
             p.insert(QStringLiteral("V"),
                      semAta ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(agora));
             db::exec(base,
-                     s("UPDATE HISTORICOCURSOALUNOPG SET DiplomaLegalValidacao = :D, "
-                       "DataValidacao = :V, CodTipoValidacao = :T WHERE CodPessoa = :P AND "
-                       "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                     u8("UPDATE HISTORICOCURSOALUNOPG SET DiplomaLegalValidacao = :D, "
+                        "DataValidacao = :V, CodTipoValidacao = :T WHERE CodPessoa = :P AND "
+                        "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
                      p);
         } else {
             continue;
         }
         // The item's equivalences are exactly its pending ones.
         db::exec(base,
-                 s("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
-                   "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                 u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
+                    "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
                  daLinha(i.NrSeqHistoricoCurso));
         for (const Equivalencia& e : pendentes) {
             if (e.CodPessoa != g.CodPessoa || e.NrSeqAlunoCursoPG != g.NrSeqAlunoCursoPG ||
@@ -559,23 +557,23 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
                                               ? QVariant(e.PeriodoLetivoValidade)
                                               : QVariant(QMetaType::fromType<qlonglong>()));
             db::exec(base,
-                     s("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
-                       "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
-                       "PeriodoLetivoValidade) VALUES (:E, :P, :N, :H, :A, :Q)"),
+                     u8("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+                        "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+                        "PeriodoLetivoValidade) VALUES (:E, :P, :N, :H, :A, :Q)"),
                      p);
         }
     }
 
     db::exec(base,
-             s("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = :P AND "
-               "NrSeqAlunoCursoPG = :N"),
+             u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = :P AND "
+                "NrSeqAlunoCursoPG = :N"),
              vinculo);
     if (!g.Observacao.isEmpty()) {
         db::Params p = vinculo;
         p.insert(QStringLiteral("O"), g.Observacao);
         db::exec(base,
-                 s("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "Observacao) VALUES (:P, :N, :O)"),
+                 u8("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "Observacao) VALUES (:P, :N, :O)"),
                  p);
     }
 }

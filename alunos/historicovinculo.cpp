@@ -140,7 +140,7 @@ void RecuperacaoProficiencia(const frame::Contexto& contexto, qlonglong codPesso
         ui::reportErrors([&erro] { std::rethrow_exception(erro); });
         return;
     }
-    msg().information(t("Foi inserida a prova de proficiência neste ingresso!"));
+    msg().information(u8("Foi inserida a prova de proficiência neste ingresso!"));
 }
 
 } // namespace alunos

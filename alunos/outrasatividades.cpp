@@ -263,7 +263,7 @@ bool TOutrasAtividades::Consiste(db::DataSet& lista, QWidget*& controle, QString
         const db::Field f = lista.field(QString::fromLatin1(r.campo));
         if (vazio(f)) {
             controle = r.controle;
-            mensagem = t(r.mensagem);
+            mensagem = u8(r.mensagem);
             return false;
         }
     }
@@ -305,7 +305,7 @@ bool TOutrasAtividades::duplicado(db::DataSet& estagio)
 void TOutrasAtividades::Banca(db::QueryDataSet& lista, const char* vazia)
 {
     if (!lista.isActive() || lista.isEmpty()) {
-        msg().plain(t(vazia));
+        msg().plain(u8(vazia));
         return;
     }
     TFormBanca banca(m_contexto, &m_atividades,
@@ -446,7 +446,7 @@ void TOutrasAtividades::EscolheAtividade()
         return;
     const db::Field periodo = q.field(QStringLiteral("PeriodoLetivoValidadeTurma"));
     if (periodo.isNull() || periodo.asInteger() == 0) {
-        msg().plain(t("Selecione um período letivo para a atividade!"));
+        msg().plain(u8("Selecione um período letivo para a atividade!"));
         return;
     }
     // The discipline's name and code as they were in the class's period.

@@ -126,7 +126,7 @@ void PreencheNovaPessoa(db::DataSet& pessoa, const pessoas::TFormInclusaoPessoaB
     if (!busca.NomeMae().trimmed().isEmpty())
         pessoa.field(QStringLiteral("NomeMae"))
             .setValue(util::AcertaTexto(busca.NomeMae(), QLatin1Char('A'), QLatin1Char('P'), 2,
-                                        t("Nome Mãe")));
+                                        u8("Nome Mãe")));
     pessoas::MarcaUltimaAtualizacao(pessoa, usuario, agora);
     pessoa.field(QStringLiteral("Nacionalidade")).setValue(QStringLiteral("B"));
 }

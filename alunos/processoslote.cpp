@@ -26,8 +26,8 @@ void ActionAtualizaHistorico(frame::TFormPrincipal& principal)
         const qlonglong usuario = contexto.usuario->CodPessoa.toLongLong(&numero);
         if (!numero)
             throw util::ValidationError(
-                t("O código de pessoa do usuário não é um número: o histórico não foi "
-                  "atualizado."));
+                u8("O código de pessoa do usuário não é um número: o histórico não foi "
+                   "atualizado."));
         AtualizaHistorico(contexto.db, usuario, db::Clock::nowOn(contexto.db));
     });
     QApplication::restoreOverrideCursor();

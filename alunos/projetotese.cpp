@@ -76,7 +76,7 @@ QVariant textoOuNulo(const QVariant& v)
 
 QString pergunta(const char* registro, const char* acao)
 {
-    return t("%1 em Situação Acadêmica será %2!\nDeseja continuar?").arg(t(registro), t(acao));
+    return u8("%1 em Situação Acadêmica será %2!\nDeseja continuar?").arg(u8(registro), u8(acao));
 }
 
 } // namespace
@@ -112,7 +112,7 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
     db::FieldDef def;
     def.name = kDefesa;
     def.type = db::FieldType::Date;
-    def.displayLabel = t("Defesa Tese/Dissertação");
+    def.displayLabel = u8("Defesa Tese/Dissertação");
     def.displayFormat = QStringLiteral("dd/mm/yyyy");
     QueryBancaTese.addField(def);
     QueryBancaTese.open();
@@ -132,7 +132,7 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
     QueryPeriodo.setCachedUpdates(true);
     for (const char* nome : {"P", "N", "A"})
         QueryPeriodo.setParam(QString::fromLatin1(nome), 0);
-    def.displayLabel = t("Data de Defesa");
+    def.displayLabel = u8("Data de Defesa");
     QueryPeriodo.addField(def);
     QueryPeriodo.open();
     for (int i = 0; i < QueryPeriodo.fieldCount(); ++i)
@@ -141,7 +141,7 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
                                        std::pair{"DataDefesa", "Data de Defesa"}}) {
         const db::Field f = QueryPeriodo.field(QString::fromLatin1(nome));
         f.setVisible(true);
-        f.setDisplayLabel(t(titulo));
+        f.setDisplayLabel(u8(titulo));
     }
     m_fonteBanca = new ui::DataSource(&QueryBancaTese, this);
     m_fonteBanca->setObjectName(QStringLiteral("DataSourceBancaTese"));
@@ -178,7 +178,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     auto* pagina = grade->parentWidget();
     int linha = grade->rowCount();
     auto rotulo = [&](const char* texto, QWidget* campo) {
-        auto* l = new QLabel(t(texto), pagina);
+        auto* l = new QLabel(u8(texto), pagina);
         l->setBuddy(campo);
         grade->addWidget(l, linha, 0);
     };
@@ -189,7 +189,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
 
     // A label inside a row, naming its field.
     auto junto = [pagina](QHBoxLayout* l, const char* texto, QWidget* campo) {
-        auto* r = new QLabel(t(texto), pagina);
+        auto* r = new QLabel(u8(texto), pagina);
         r->setBuddy(campo);
         l->addWidget(r);
         l->addWidget(campo, 1);
@@ -254,7 +254,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
         avaliacao->addWidget(grupo);
         m_edicao << grupo;
     }
-    auto* rotuloAvaliacao = new QLabel(t("Avaliação da Banca:"), pagina);
+    auto* rotuloAvaliacao = new QLabel(u8("Avaliação da Banca:"), pagina);
     grade->addWidget(rotuloAvaliacao, linha, 0);
     grade->addLayout(avaliacao, linha++, 1);
 
@@ -266,7 +266,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     // The instrument links: the pick also shows a saved one outside edit.
     auto* diplomas = new QVBoxLayout;
     auto* gradeDiploma = listaSomenteLeitura(pagina, "DBGridDiplomaTese", QueryDiplomaTese);
-    auto* rotuloDiploma = new QLabel(t("Diploma Legal:"), pagina);
+    auto* rotuloDiploma = new QLabel(u8("Diploma Legal:"), pagina);
     rotuloDiploma->setBuddy(gradeDiploma);
     auto* escolhe = botao(pagina, "BotaoDiplomaTese", "...", [this] { escolheDiploma(); });
     auto* topoDiploma = new QHBoxLayout;
@@ -284,7 +284,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     }
     diplomas->addLayout(botoesDiploma);
     listas->addLayout(diplomas, 1);
-    auto* rotuloExaminadores = new QLabel(t("Examinadores:"), pagina);
+    auto* rotuloExaminadores = new QLabel(u8("Examinadores:"), pagina);
     rotuloExaminadores->setBuddy(examinadoresTese);
     grade->addWidget(rotuloExaminadores, linha, 0, Qt::AlignTop);
     grade->addLayout(listas, linha++, 1);
@@ -360,7 +360,7 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
         d->setObjectName(QString::fromLatin1(e.nome));
         d->setDataSource(fonteProjeto);
         d->setDataField(QString::fromLatin1(e.campo));
-        auto* l = new QLabel(t(e.rotulo), secretaria);
+        auto* l = new QLabel(u8(e.rotulo), secretaria);
         l->setBuddy(d);
         datas->addWidget(l, linha, 0);
         datas->addWidget(d, linha++, 1);
@@ -388,7 +388,8 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     campos->addLayout(situacoes);
 
     auto* banca = new QGroupBox(
-        t("Banca do Projeto (Indique o período de matrícula tese/dissertação para banca)"), pagina);
+        u8("Banca do Projeto (Indique o período de matrícula tese/dissertação para banca)"),
+        pagina);
     banca->setObjectName(QStringLiteral("GroupBancaProjeto"));
     auto* grade = new QGridLayout(banca);
     auto* fontePeriodo = new ui::DataSource(&QueryPeriodo, this);
@@ -403,7 +404,7 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     defesa->setObjectName(QStringLiteral("EditDefesaProjeto"));
     defesa->setDataSource(fontePeriodo);
     defesa->setDataField(kDefesa);
-    auto* rotuloDefesa = new QLabel(t("Data de Defesa:"), banca);
+    auto* rotuloDefesa = new QLabel(u8("Data de Defesa:"), banca);
     rotuloDefesa->setBuddy(defesa);
     grade->addWidget(rotuloDefesa, 0, 1);
     grade->addWidget(defesa, 0, 2);
@@ -416,7 +417,7 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     (new QVBoxLayout(parecer))->addWidget(memo);
     textoLongo(memo, "Parecer", &QueryPeriodo, "ParecerBanca");
     grade->addWidget(parecer, 1, 1, 2, 2);
-    auto* rotuloExaminadores = new QLabel(t("Examinadores:"), banca);
+    auto* rotuloExaminadores = new QLabel(u8("Examinadores:"), banca);
     grade->addWidget(rotuloExaminadores, 3, 0, 1, 3);
     grade->addWidget(examinadores(banca, "Periodo", QueryExaminadorPeriodo, QueryPeriodo,
                                   "Para atualizar avaliação dê dois cliques sobre o examinador!",
@@ -434,11 +435,11 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
 QGroupBox* TProjetoTese::par(QWidget* pagina, const char* titulo, const char* nome, const char* sim,
                              const char* nao, db::DataSet* alvo, const QString& campo)
 {
-    auto* grupo = new QGroupBox(t(titulo), pagina);
+    auto* grupo = new QGroupBox(u8(titulo), pagina);
     grupo->setObjectName(QStringLiteral("Group") + QLatin1String(nome));
-    auto* caixaSim = new QCheckBox(t(sim), grupo);
+    auto* caixaSim = new QCheckBox(u8(sim), grupo);
     caixaSim->setObjectName(QStringLiteral("Check%1Sim").arg(QLatin1String(nome)));
-    auto* caixaNao = new QCheckBox(t(nao), grupo);
+    auto* caixaNao = new QCheckBox(u8(nao), grupo);
     caixaNao->setObjectName(QStringLiteral("Check%1Nao").arg(QLatin1String(nome)));
     auto* l = new QHBoxLayout(grupo);
     l->addWidget(caixaSim);
@@ -571,31 +572,31 @@ QStringList TProjetoTese::perguntas(Registros r, const Dados& d, bool tese)
         if (reprovado(d.conceito) && d.aprovado != QLatin1String("S") && d.defesa.isValid()) {
             QString lista;
             if (r.defesa.existe)
-                lista = t("Data de Defesa");
+                lista = u8("Data de Defesa");
             if (r.homologacao.existe)
-                lista +=
-                    (lista.isEmpty() ? QString() : QStringLiteral(", ")) + t("Data de Homologação");
+                lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) +
+                         u8("Data de Homologação");
             if (r.diploma.existe)
                 lista += (lista.isEmpty() ? QString() : QStringLiteral(" e ")) +
                          QStringLiteral("Diplomado");
             if (!lista.isEmpty())
-                q << t("Aluno já possui registro, em Situação Acadêmica, de %1.\nEste(s) "
-                       "registro(s) será(ão) excluído(s) pois o aluno tem conceito D ou não "
-                       "foi aprovado!\nDeseja continuar?")
+                q << u8("Aluno já possui registro, em Situação Acadêmica, de %1.\nEste(s) "
+                        "registro(s) será(ão) excluído(s) pois o aluno tem conceito D ou não "
+                        "foi aprovado!\nDeseja continuar?")
                          .arg(lista);
             r.defesa = r.homologacao = r.diploma = {};
         }
     }
     if (r.homologacao.existe && d.homologacao != d.homologacaoAntes)
-        q << t("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja "
-               "continuar?");
+        q << u8("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja "
+                "continuar?");
     return q;
 }
 
 bool TProjetoTese::consisteTese(const Dados& d)
 {
     auto recusa = [](const char* texto) {
-        msg().information(t(texto), kTituloSistema);
+        msg().information(u8(texto), kTituloSistema);
         return false;
     };
     const bool sim = d.aprovado == QLatin1String("S");
@@ -641,14 +642,14 @@ bool TProjetoTese::Consiste(bool tese)
             {"CodEtapaProjetoAlunoPG", "Campo 'Etapa do Projeto' deve ser preenchido! Verifique."}};
         for (const auto& e : exigidos)
             if (falta(e.campo)) {
-                msg().information(t(e.mensagem), kTituloSistema);
+                msg().information(u8(e.mensagem), kTituloSistema);
                 return false;
             }
         if (m_projeto.field(QStringLiteral("IndicadorDispensaDefesa")).asString() ==
                 QLatin1String("S") &&
             QueryPeriodo.isActive() && !QueryPeriodo.isEmpty() &&
             !QueryPeriodo.field(kDefesa).isNull()) {
-            msg().information(t("Se Dispensado de Defesa, não pode haver Data de Defesa!"),
+            msg().information(u8("Se Dispensado de Defesa, não pode haver Data de Defesa!"),
                               kTituloSistema);
             return false;
         }
@@ -736,8 +737,8 @@ void TProjetoTese::Grava(bool tese, const std::function<void()>& comum,
     Registros r = leRegistros();
     // Another desk may have changed the registrations since the questions.
     if (perguntas(r, d, tese) != m_confirmadas)
-        throw util::ValidationError(t("Os registros acadêmicos do aluno foram alterados por "
-                                      "outro usuário. Salve novamente."),
+        throw util::ValidationError(u8("Os registros acadêmicos do aluno foram alterados por "
+                                       "outro usuário. Salve novamente."),
                                     util::ValidationError::Severity::Warning);
     if (tese) {
         const bool novaHomologacao = d.homologacao.isValid() && !r.homologacao.existe;
@@ -911,7 +912,7 @@ void TProjetoTese::montaListasBanca()
               std::pair{"IndicadorAprovado", "Aprovado"}}) {
             const db::Field f = q->field(QString::fromLatin1(nome));
             f.setVisible(true);
-            f.setDisplayLabel(t(titulo));
+            f.setDisplayLabel(u8(titulo));
         }
     const db::Field d = QueryDiplomaTese.field(QStringLiteral("IdentificacaoDocumento"));
     d.setVisible(true);
@@ -927,7 +928,7 @@ void TProjetoTese::montaListasBanca()
 QPushButton* TProjetoTese::botao(QWidget* pai, const char* nome, const char* texto,
                                  const std::function<void()>& acao)
 {
-    auto* b = new QPushButton(t(texto), pai);
+    auto* b = new QPushButton(u8(texto), pai);
     b->setObjectName(QString::fromLatin1(nome));
     connect(b, &QPushButton::clicked, this, [acao] { ui::reportErrors(acao); });
     return b;
@@ -949,7 +950,7 @@ QWidget* TProjetoTese::examinadores(QWidget* pai, const char* sufixo, db::QueryD
     auto* exclui = botao(caixa, qPrintable(QStringLiteral("BotaoExcluiExaminador") + s),
                          "Excluir Examinador", [&q] {
                              if (q.isEmpty()) {
-                                 msg().plain(t("Não há dados para exclusão!"), kTituloSistema);
+                                 msg().plain(u8("Não há dados para exclusão!"), kTituloSistema);
                                  return;
                              }
                              if (q.state() == db::DataSetState::Insert)
@@ -959,7 +960,7 @@ QWidget* TProjetoTese::examinadores(QWidget* pai, const char* sufixo, db::QueryD
                          });
     botoes->addWidget(inclui);
     botoes->addWidget(exclui);
-    botoes->addWidget(new QLabel(t(nota), caixa), 1);
+    botoes->addWidget(new QLabel(u8(nota), caixa), 1);
     layout->addLayout(botoes);
     edicao << inclui << exclui;
     grade->viewport()->installEventFilter(this);
@@ -996,7 +997,7 @@ bool TProjetoTese::novaLinhaBanca(db::DataSet& q, db::DataSet& banca)
     }
     // A project without enrolment periods has no project committee.
     if (!banca.isActive() || banca.isEmpty()) {
-        msg().plain(t("Indique o período de matrícula tese/dissertação para banca!"),
+        msg().plain(u8("Indique o período de matrícula tese/dissertação para banca!"),
                     kTituloSistema);
         return false;
     }
@@ -1047,7 +1048,7 @@ void TProjetoTese::escolheDiploma()
     db::DataSet& q = QueryDiplomaTese;
     const QString anterior = q.isEmpty() ? QString() : q.field(kDiplomaLegal).asString();
     if (q.state() != db::DataSetState::Insert && anterior.isEmpty()) {
-        msg().plain(t("Clique no botão 'Incluir Diploma Legal' antes de escolher um diploma!"),
+        msg().plain(u8("Clique no botão 'Incluir Diploma Legal' antes de escolher um diploma!"),
                     kTituloSistema);
         return;
     }
@@ -1096,7 +1097,7 @@ void TProjetoTese::excluiDiploma()
 {
     db::DataSet& q = QueryDiplomaTese;
     if (q.isEmpty()) {
-        msg().plain(t("Não há dados para exclusão!"), kTituloSistema);
+        msg().plain(u8("Não há dados para exclusão!"), kTituloSistema);
         return;
     }
     const QString chave = q.field(kDiplomaLegal).asString();
@@ -1188,7 +1189,7 @@ void TProjetoTese::textoLongo(QPlainTextEdit* memo, const char* titulo, db::Data
                                 if (!TextoLongo || !dataSet->isActive() ||
                                     (dataSet->isEmpty() && !editando(*dataSet)))
                                     return;
-                                TextoLongo(t(titulo), dataSet, QString::fromLatin1(campo));
+                                TextoLongo(u8(titulo), dataSet, QString::fromLatin1(campo));
                             }});
 }
 
@@ -1291,22 +1292,22 @@ void TProjetoTese::Web()
     bool ok = false;
     const qlonglong numero = valor.toString().trimmed().toDouble(&ok);
     if (valor.isNull() || !ok || numero <= 0) {
-        msg().plain(t("Campo 'Número da Biblioteca' deve ser preenchido!"), kTituloSistema);
+        msg().plain(u8("Campo 'Número da Biblioteca' deve ser preenchido!"), kTituloSistema);
         return;
     }
     const QString endereco = frame::ConfiguracaoBiblioteca().catalogo;
     QUrl url(endereco, QUrl::StrictMode);
     if (endereco.isEmpty()) {
-        msg().information(t("O endereço do catálogo da biblioteca não está configurado "
-                            "(chave catalogo do grupo [Biblioteca] de settings.ini)."),
+        msg().information(u8("O endereço do catálogo da biblioteca não está configurado "
+                             "(chave catalogo do grupo [Biblioteca] de settings.ini)."),
                           kTituloSistema);
         return;
     }
     const QString esquema = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
-        msg().information(t("O endereço do catálogo da biblioteca em settings.ini não é um "
-                            "endereço http ou https válido."),
+        msg().information(u8("O endereço do catálogo da biblioteca em settings.ini não é um "
+                             "endereço http ou https válido."),
                           kTituloSistema);
         return;
     }
@@ -1318,7 +1319,7 @@ void TProjetoTese::Web()
     url.setQuery(QStringLiteral("F1=SYS&V1=%1").arg(numero));
     url.setFragment(QString());
     if (!ui::Opener::instance().openUrl(url))
-        msg().information(t("Não foi possível abrir o navegador."), kTituloSistema);
+        msg().information(u8("Não foi possível abrir o navegador."), kTituloSistema);
 }
 
 void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWidget* dono)
@@ -1327,7 +1328,7 @@ void TProjetoTese::MontaBotoes(QBoxLayout* projeto, QPushButton* visualiza, QWid
     auto vinculo = [this, dono](const char* falta, auto cria) {
         return [this, dono, falta, cria] {
             if (m_nrSeqProjeto <= 0) {
-                msg().plain(t(falta), kTituloSistema);
+                msg().plain(u8(falta), kTituloSistema);
                 return;
             }
             auto janela = cria(m_contexto, m_codPessoa, m_nrSeqAlunoCurso, m_nrSeqProjeto, dono);

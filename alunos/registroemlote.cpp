@@ -35,7 +35,7 @@ TFormRegistroEmLote::TFormRegistroEmLote(const frame::Contexto& contexto, QWidge
         db::FieldDef def;
         def.name = nome;
         def.type = tipo;
-        def.displayLabel = t(rotulo);
+        def.displayLabel = u8(rotulo);
         def.visible = visivel;
         def.displayWidth = largura;
         if (tipo == db::FieldType::Date)
@@ -156,7 +156,7 @@ void TFormRegistroEmLote::Salvamento()
         return;
     auto recusa = [this](QWidget* controle, const char* texto) {
         DestacaControleInvalido(controle);
-        MostraMensagem(t(texto));
+        MostraMensagem(u8(texto));
         trazParaFrente();
     };
     const int registro = CodRegistro();
@@ -196,10 +196,10 @@ void TFormRegistroEmLote::Salvamento()
     }
     AlteraEstadoForm(EstadoForm::Navegando);
     if (falharam.isEmpty()) {
-        msg().information(t("Registros gravados: %1.").arg(gravados), kTituloSistema);
+        msg().information(u8("Registros gravados: %1.").arg(gravados), kTituloSistema);
         return;
     }
-    msg().warning(t("Registros gravados: %1.\nNão foram gravados os registros de:\n%2")
+    msg().warning(u8("Registros gravados: %1.\nNão foram gravados os registros de:\n%2")
                       .arg(gravados)
                       .arg(falharam.join(QLatin1Char('\n'))),
                   kTituloSistema);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 // The small conversions the scholarship sources share: texts written in
 // UTF-8, field names, and dates written as midnight.
 
@@ -10,10 +12,7 @@
 
 namespace bolsas {
 
-inline QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 inline QString f(const char* nome)
 {

@@ -41,7 +41,7 @@ void rotula(db::DataSet& q, std::initializer_list<Rotulo> rotulos)
     q.events().afterOpen = [lista](db::DataSet& d) {
         for (const Rotulo& r : lista) {
             const db::Field f = d.field(QLatin1String(r.campo));
-            f.setDisplayLabel(s(r.rotulo));
+            f.setDisplayLabel(u8(r.rotulo));
             if (r.obrigatorio)
                 f.setRequired(true);
         }
@@ -54,11 +54,11 @@ QString TextoVinculoLinha(int vinculo)
 {
     switch (vinculo) {
     case 0:
-        return s("Pesquisador");
+        return u8("Pesquisador");
     case 1:
-        return s("Pesquisador Responsável");
+        return u8("Pesquisador Responsável");
     case 2:
-        return s("Docente Apto");
+        return u8("Docente Apto");
     default:
         return {};
     }
@@ -286,16 +286,16 @@ void TDadosLinha::Cancela()
 
 bool TDadosLinha::PodeExcluirLinha()
 {
-    const QString atencao = s("Atenção!");
+    const QString atencao = u8("Atenção!");
     if (!QueryLinhaProjeto.isEmpty()) {
-        ui::msg().plain(s("Não é possível excluir a Linha de Pesquisa. Desvincule-a do(s) "
-                          "Projeto(s)!"),
+        ui::msg().plain(u8("Não é possível excluir a Linha de Pesquisa. Desvincule-a do(s) "
+                           "Projeto(s)!"),
                         atencao);
         return false;
     }
     if (!QueryLinhaTOGrupo.isEmpty()) {
-        ui::msg().plain(s("Não é possível excluir a Linha de Pesquisa. Desvincule-a do(s) "
-                          "Grupo(s)!"),
+        ui::msg().plain(u8("Não é possível excluir a Linha de Pesquisa. Desvincule-a do(s) "
+                           "Grupo(s)!"),
                         atencao);
         return false;
     }
@@ -306,8 +306,8 @@ bool TDadosLinha::PodeExcluirLinha()
         const int linhas = QueryExclusao.recordCount();
         QueryExclusao.close();
         if (linhas < 2) {
-            ui::msg().plain(s("Não é possível excluir a Linha de Pesquisa. Uma Área de "
-                              "Concentração precisa ter pelo menos uma Linha de Pesquisa!"),
+            ui::msg().plain(u8("Não é possível excluir a Linha de Pesquisa. Uma Área de "
+                               "Concentração precisa ter pelo menos uma Linha de Pesquisa!"),
                             atencao);
             return false;
         }

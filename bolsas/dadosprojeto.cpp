@@ -119,7 +119,7 @@ QString TextoParticipacao(const QString& forma)
                    {"X", "Outra"}};
     for (const auto& f : kFormas)
         if (forma == QLatin1String(f.codigo))
-            return s(f.texto);
+            return u8(f.texto);
     return {};
 }
 
@@ -397,7 +397,7 @@ bool TDadosProjeto::PodeExcluirProjeto(qlonglong codProjeto) const
                                 .arg(QLatin1String(r.tabela)),
                             {{QStringLiteral("C"), codProjeto}});
         if (achado.isValid()) {
-            ui::msg().plain(s(r.mensagem));
+            ui::msg().plain(u8(r.mensagem));
             return false;
         }
     }

@@ -101,7 +101,7 @@ void TFormLinhaPesquisa::declaraAbas()
          {.pagina = ui->pg0136,
           .dataSet = &d.QueryLinhaProjeto,
           .codigo = QStringLiteral("pg0136")}},
-        s("Você não pode trocar de aba em modo de Edição!"));
+        u8("Você não pode trocar de aba em modo de Edição!"));
 }
 
 void TFormLinhaPesquisa::ligaControles()
@@ -188,7 +188,7 @@ bool TFormLinhaPesquisa::PodeTrocarDeAba(QString& recusa) const
 {
     // A new line is saved before any other page is shown.
     if (IncluindoMestre() && DataSetAtivo() == DataSetMestre) {
-        recusa = s("É preciso salvar a nova Linha de Pesquisa antes de continuar.");
+        recusa = u8("É preciso salvar a nova Linha de Pesquisa antes de continuar.");
         return false;
     }
     return TFormCadastroMestreDetalhe::PodeTrocarDeAba(recusa);
@@ -380,12 +380,12 @@ void TFormLinhaPesquisa::BotaoAreaClick()
         return;
     const db::Field programa = q.field(QStringLiteral("CodPrograma"));
     if (programa.isNull()) {
-        msg().plain(s("Para a seleção de uma Área de Concentração, é necessário que seja "
-                      "selecionado um Programa de Pós - Graduação."));
+        msg().plain(u8("Para a seleção de uma Área de Concentração, é necessário que seja "
+                       "selecionado um Programa de Pós - Graduação."));
         return;
     }
     QVariant nome, codigo;
-    if (!EscolheNoLocaliza(this, Conexao(), s("Selecione a Área de Concentração"),
+    if (!EscolheNoLocaliza(this, Conexao(), u8("Selecione a Área de Concentração"),
                            QStringLiteral("SELECT NomeAreaConcentracao, CodAreaConcentracao FROM "
                                           "AREACONCENTRACAO WHERE CodPrograma = :Programa ORDER BY "
                                           "NomeAreaConcentracao"),
@@ -473,7 +473,7 @@ void TFormLinhaPesquisa::salvaPalavra()
             {{QStringLiteral("Palavra"), palavra},
              {QStringLiteral("Linha"), d.QueryLinha.field(QStringLiteral("CodLinha")).value()}})
             .toLongLong() > 0) {
-        msg().plain(s("Palavra-Chave já existe"));
+        msg().plain(u8("Palavra-Chave já existe"));
         throw db::Abort();
     }
     campo.setValue(palavra);
@@ -525,7 +525,7 @@ void TFormLinhaPesquisa::ExclusaoMestre()
         return;
     if (!d.PodeExcluirLinha())
         return;
-    if (!msg().question(s("Confirma Exclusão?"), s("Confirmação!")))
+    if (!msg().question(u8("Confirma Exclusão?"), u8("Confirmação!")))
         return;
     // The researchers, keywords, areas, sectors and groups go with the line.
     d.ExcluiLinha();
@@ -557,7 +557,7 @@ bool TFormLinhaPesquisa::FormCloseQuery()
     if (emEdicao(&d.QueryPesquisadorLinha))
         pendentes << &d.QueryPesquisadorLinha;
     return ResolvePendentesAoFechar(
-               d.QueryLinha, s("A inclusão da Linha de Pesquisa não foi salva. Deseja salvá-la?"),
+               d.QueryLinha, u8("A inclusão da Linha de Pesquisa não foi salva. Deseja salvá-la?"),
                pendentes, [this](db::DataSet& ds, bool salva) { salvaOuCancela(ds, salva); }) &&
            TFormCadastroMestreDetalhe::FormCloseQuery();
 }

@@ -41,7 +41,7 @@ QString textoVinculo(db::DataSet& q)
     if (vinculo == QLatin1String("I")) {
         const db::Field tematica = q.field(QStringLiteral("LinhaTematica"));
         return tematica.isNull() ? QStringLiteral("Projeto Isolado")
-                                 : s("Projeto Isolado com Linha Temática ") + tematica.asString();
+                                 : u8("Projeto Isolado com Linha Temática ") + tematica.asString();
     }
     if (vinculo == QLatin1String("L"))
         return QStringLiteral("Projeto da linha de pesquisa ") +
@@ -66,7 +66,7 @@ QString situacaoAvaliacaoFicha(db::DataSet& q)
     const qlonglong i = situacao.asInteger();
     if (i < 0 || i >= qlonglong(std::size(kTextos)))
         return {};
-    return s(kTextos[i]) + data(q, i == 0 ? "DataEncaminhamento" : "DataParecer");
+    return u8(kTextos[i]) + data(q, i == 0 ? "DataEncaminhamento" : "DataParecer");
 }
 
 QString identificacaoAnexo(db::DataSet& q)
@@ -74,7 +74,7 @@ QString identificacaoAnexo(db::DataSet& q)
     const QString tipo = q.field(QStringLiteral("DenominacaoTipoAnexoProjeto")).asString();
     if (q.field(QStringLiteral("IndicadorPeriodoValidade")).asString() == QLatin1String("N"))
         return tipo;
-    return tipo + s(" - Período: ") + data(q, "DataInicioValidade") + QStringLiteral(" - ") +
+    return tipo + u8(" - Período: ") + data(q, "DataInicioValidade") + QStringLiteral(" - ") +
            data(q, "DataFimValidade");
 }
 
@@ -252,18 +252,18 @@ void TFormProjeto::ligaControles()
     ui::bindControls(*this);
     ui->RadioSituacao->setItems({{QStringLiteral("Em andamento"), QStringLiteral("0")},
                                  {QStringLiteral("Desativado"), QStringLiteral("1")},
-                                 {s("Concluído"), QStringLiteral("2")},
-                                 {s("Não Iniciado"), QStringLiteral("3")},
+                                 {u8("Concluído"), QStringLiteral("2")},
+                                 {u8("Não Iniciado"), QStringLiteral("3")},
                                  {QStringLiteral("Cancelado"), QStringLiteral("4")}},
                                 5);
-    ui->RadioSubprojeto->setItems(
-        {{s("Não"), QStringLiteral("N")}, {QStringLiteral("Sim, do projeto"), QStringLiteral("S")}},
-        2);
+    ui->RadioSubprojeto->setItems({{u8("Não"), QStringLiteral("N")},
+                                   {QStringLiteral("Sim, do projeto"), QStringLiteral("S")}},
+                                  2);
     // Students' forms have no choice here: the group then shows none.
     const QList<ui::DBRadioGroup::Item> formas = {
         {QStringLiteral("Coordenador"), QStringLiteral("C")},
         {QStringLiteral("Pesquisador"), QStringLiteral("P")},
-        {s("Técnico"), QStringLiteral("T")},
+        {u8("Técnico"), QStringLiteral("T")},
         {QStringLiteral("Outra"), QStringLiteral("X")}};
     for (ui::DBRadioGroup* r :
          {ui->RadioSituacao, ui->RadioSubprojeto, ui->RadioFormaQorva, ui->RadioFormaExterna})

@@ -37,10 +37,10 @@ const QString kPrefixoProjPesq = QStringLiteral("Projeto de Pesquisa: ");
 const QList<ui::DBRadioGroup::Item> kFormas = {
     {QStringLiteral("Coordenador"), QStringLiteral("C")},
     {QStringLiteral("Pesquisador"), QStringLiteral("P")},
-    {s("Técnico"), QStringLiteral("T")},
+    {u8("Técnico"), QStringLiteral("T")},
     {QStringLiteral("Aluno de doutorado"), QStringLiteral("D")},
     {QStringLiteral("Aluno de mestrado"), QStringLiteral("M")},
-    {s("Aluno de graduação"), QStringLiteral("G")},
+    {u8("Aluno de graduação"), QStringLiteral("G")},
     {QStringLiteral("Outra"), QStringLiteral("X")}};
 
 QString forma(db::DataSet& q)
@@ -166,7 +166,7 @@ void TFormProjPesq::declaraAbas()
           .dataSet = &d.QueryAvaliacoes,
           .codigo = QStringLiteral("pg0203"),
           .estado = navegando}},
-        s("Você não pode trocar de aba em modo de Edição!"));
+        u8("Você não pode trocar de aba em modo de Edição!"));
 }
 
 void TFormProjPesq::ligaControles()
@@ -174,7 +174,7 @@ void TFormProjPesq::ligaControles()
     ui::bindControls(*this);
     ui->RadioSituacao->setItems({{QStringLiteral("Em andamento"), QStringLiteral("0")},
                                  {QStringLiteral("Desativado"), QStringLiteral("1")},
-                                 {s("Concluído"), QStringLiteral("2")},
+                                 {u8("Concluído"), QStringLiteral("2")},
                                  {QStringLiteral("Em fase de anteprojeto"), QStringLiteral("3")}},
                                 2);
     ui->RadioForma->setItems(kFormas, 4);
@@ -351,7 +351,7 @@ bool TFormProjPesq::PodeTrocarDeAba(QString& recusa) const
 {
     // A new project is saved on its own pages before any other is shown.
     if (IncluindoMestre() && DataSetAtivo() == DataSetMestre) {
-        recusa = s("É preciso salvar o novo Projeto de Pesquisa antes de continuar!");
+        recusa = u8("É preciso salvar o novo Projeto de Pesquisa antes de continuar!");
         return false;
     }
     return TFormCadastroMestreDetalhe::PodeTrocarDeAba(recusa);
@@ -406,7 +406,7 @@ void TFormProjPesq::mostraVinculo()
     if (vinculo == QLatin1String("I"))
         ui->LabelVinculo->setText(linha.isEmpty()
                                       ? QStringLiteral("isolado")
-                                      : s("isolado com linha temática ") +
+                                      : u8("isolado com linha temática ") +
                                             p.field(QStringLiteral("LinhaTematica")).asString());
     else if (vinculo == QLatin1String("L"))
         ui->LabelVinculo->setText(QStringLiteral("da linha de pesquisa ") + linha);
@@ -570,7 +570,7 @@ void TFormProjPesq::BotaoAtividadeClick()
     const QString f = forma(equipe);
     QVariant nome, codigo;
     if (f == QLatin1String("T")) {
-        if (escolhe(s("Selecione a Atividade Técnica"),
+        if (escolhe(u8("Selecione a Atividade Técnica"),
                     QStringLiteral("SELECT NomeAtividadeTecnica, CodAtividadeTecnica FROM "
                                    "ATIVIDADETECNICA ORDER BY Upper(NomeAtividadeTecnica)"),
                     nome, codigo)) {
@@ -615,7 +615,7 @@ void TFormProjPesq::BotaoPesquisadorClick()
     TDadosProjeto& d = *m_dados;
     db::DataSet& externa = d.QueryPesquisadorExternoProjeto;
     if (!emEdicao(&externa)) {
-        ui::msg().plain(s("Você não está em modo de edição."));
+        ui::msg().plain(u8("Você não está em modo de edição."));
         return;
     }
     localiza::TLocalizaBDDialog& l = *m_localizaPesquisadorExterno;
@@ -645,7 +645,7 @@ void TFormProjPesq::BotaoAtividadeExternaClick()
 {
     db::DataSet& externa = m_dados->QueryPesquisadorExternoProjeto;
     if (!emEdicao(&externa)) {
-        ui::msg().plain(s("Você não está em modo de edição."));
+        ui::msg().plain(u8("Você não está em modo de edição."));
         return;
     }
     const QString f = forma(externa);

@@ -31,7 +31,7 @@ QDate dataDe(const db::Field& campo)
 // Refuses with the message in a plain box; the save stops.
 [[noreturn]] void recusa(const char* mensagem)
 {
-    msg().plain(s(mensagem));
+    msg().plain(u8(mensagem));
     throw db::Abort();
 }
 
@@ -181,7 +181,7 @@ void TFormProjPesq::consisteExterno()
     db::DataSet& x = d.QueryPesquisadorExternoProjeto;
     db::DataSet& p = d.QueryProjetoPesq;
     const auto preenchido = [](QWidget* controle, const char* titulo) {
-        if (frame::VerificaPreenchimento(controle, s(titulo), ui::MessageKind::Information,
+        if (frame::VerificaPreenchimento(controle, u8(titulo), ui::MessageKind::Information,
                                          QMessageBox::Ok) != -1)
             throw db::Abort();
     };
@@ -235,7 +235,7 @@ void TFormProjPesq::salvaPalavra()
                                        "PalavraChave = :K AND CodProjeto = :P"),
                         {{QStringLiteral("K"), palavra}, {QStringLiteral("P"), projeto}})
             .toLongLong() > 0) {
-        msg().plain(s("Palavra-Chave já existe"));
+        msg().plain(u8("Palavra-Chave já existe"));
         throw db::Abort();
     }
     if (k.state() == db::DataSetState::Insert) {
@@ -304,15 +304,15 @@ void TFormProjPesq::ExclusaoMestre()
     if (!d.PodeExcluirProjeto(p.field(QStringLiteral("CodProjeto")).asInteger()))
         return;
     if (!d.QueryBolsaProjeto.isEmpty()) {
-        msg().plain(s("O Projeto não pode ser excluído. Existe(m) Bolsa(s)vinculada(s) a ele."),
-                    s("Atenção!"));
+        msg().plain(u8("O Projeto não pode ser excluído. Existe(m) Bolsa(s)vinculada(s) a ele."),
+                    u8("Atenção!"));
         return;
     }
     if (!d.QueryURL.isEmpty()) {
-        msg().plain(s("O Projeto não pode ser excluído. Existem Referências Webvinculada a ele."));
+        msg().plain(u8("O Projeto não pode ser excluído. Existem Referências Webvinculada a ele."));
         return;
     }
-    if (!msg().question(s("Confirma exclusão?"), s("Confirmação!")))
+    if (!msg().question(u8("Confirma exclusão?"), u8("Confirmação!")))
         return;
     // The team, external team, institutions and keywords go with the
     // project; an attachment's reference refuses it and keeps every row.
@@ -368,10 +368,10 @@ void TFormProjPesq::excluiApoio()
     db::DataSet& apoio = d.QueryApoioExternoProjeto;
     if (!direitos().excluir)
         return;
-    if (!msg().question(s("Confirma Exclusão de Instituição selecionada?")))
+    if (!msg().question(u8("Confirma Exclusão de Instituição selecionada?")))
         return;
     if (apoio.isEmpty()) {
-        msg().plain(s("Nã há registros para serem excluídos."));
+        msg().plain(u8("Nã há registros para serem excluídos."));
         return;
     }
     db::save(Conexao(), [&] {
@@ -419,7 +419,7 @@ bool TFormProjPesq::FormCloseQuery()
         pendentes << &d.QueryProjetoPesq;
     return ResolvePendentesAoFechar(
                d.QueryProjetoPesq,
-               s("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?"), pendentes,
+               u8("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?"), pendentes,
                [this](db::DataSet& ds, bool salva) { salvaOuCancela(ds, salva); }) &&
            TFormCadastroMestreDetalhe::FormCloseQuery();
 }

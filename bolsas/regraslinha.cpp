@@ -44,7 +44,7 @@ void TDadosLinha::pesquisadoresFora(qlonglong codigo, const char* condicao, cons
             QLatin1String(condicao),
         {{QStringLiteral("C"), codigo}, {QStringLiteral("D"), data}});
     if (achado.isValid())
-        recusa(s(mensagem));
+        recusa(u8(mensagem));
 }
 
 bool TDadosLinha::precisaPerguntar(db::DataSet& q)
@@ -72,9 +72,9 @@ bool TDadosLinha::ConfirmaFinalizacao()
     // A question must never wait with the save's transaction open.
     if (db::Transaction(m_db).isRunning())
         throw std::logic_error("deactivation question asked inside a transaction");
-    if (!ui::msg().question(s("Confirma a finalização da Linha de Pesquisa e todas as atividades "
-                              "de pesquisa relacionadas a ela?"),
-                            s("Confirmação!")))
+    if (!ui::msg().question(u8("Confirma a finalização da Linha de Pesquisa e todas as atividades "
+                               "de pesquisa relacionadas a ela?"),
+                            u8("Confirmação!")))
         return false;
     m_fimConfirmado = DataDoCampo(q.field(QStringLiteral("DataFim")));
     return true;
@@ -88,17 +88,17 @@ void TDadosLinha::verificaDatas(db::DataSet& q)
     const QDate fim = DataDoCampo(campoFim);
     const qlonglong situacao = q.field(QStringLiteral("SitLinhaPesquisa")).asInteger();
     if ((inicio.isValid() && inicio > hoje) || (fim.isValid() && fim > hoje))
-        recusa(s(kDataFutura));
+        recusa(u8(kDataFutura));
     if (fim.isValid() && inicio.isValid() && fim < inicio)
-        recusa(s("A data de fim da Linha de Pesquisa deve ser maior que a de Início."));
+        recusa(u8("A data de fim da Linha de Pesquisa deve ser maior que a de Início."));
     if (situacao == kDesativada && !fim.isValid())
-        recusa(s("É preciso informar a Data de Fim de uma Linha Desativada."));
+        recusa(u8("É preciso informar a Data de Fim de uma Linha Desativada."));
     const bool alteracao = alterando(q);
     const QVariant situacaoAntiga = q.field(QStringLiteral("SitLinhaPesquisa")).oldValue();
     if (alteracao && fim != DataAntigaDoCampo(campoFim) && situacao == kDesativada &&
         !situacaoAntiga.isNull() && situacaoAntiga.toInt() == kDesativada)
-        recusa(s("Atualização Não Permitida. Não é possível alterar a Data de Fim de uma Linha "
-                 "de Pesquisa Desativada."));
+        recusa(u8("Atualização Não Permitida. Não é possível alterar a Data de Fim de uma Linha "
+                  "de Pesquisa Desativada."));
     // A line in progress has no end; the researchers' ends are not checked.
     if (situacao == 1 && !campoFim.isNull())
         campoFim.setValue(QVariant());
@@ -158,27 +158,27 @@ void TDadosLinha::pesquisadorBeforePost(db::DataSet& q)
     db::Field campoInicio = q.field(QStringLiteral("DataInicio"));
     const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if ((!campoInicio.isNull() && DataDoCampo(campoInicio) > hoje) || (fim.isValid() && fim > hoje))
-        recusa(s(kDataFutura));
+        recusa(u8(kDataFutura));
     const QDate inicioLinha = DataDoCampo(QueryLinha.field(QStringLiteral("DataInicio")));
     const QDate fimLinha = DataDoCampo(QueryLinha.field(QStringLiteral("DataFim")));
     if (QueryLinha.field(QStringLiteral("SitLinhaPesquisa")).asInteger() == kDesativada &&
         !fim.isValid())
-        recusa(s("É preciso informar a Data de Fim desta participação, pois a Linha de Pesquisa "
-                 "encontra-se Desativada."));
+        recusa(u8("É preciso informar a Data de Fim desta participação, pois a Linha de Pesquisa "
+                  "encontra-se Desativada."));
     if (campoInicio.isNull() && inicioLinha.isValid())
         campoInicio.setValue(inicioLinha);
     const QDate inicio = DataDoCampo(campoInicio);
     if (inicio.isValid() && inicioLinha.isValid() && inicio < inicioLinha)
-        recusa(s("A Data de Início da Participação de uma Pessoa deve ser maior ou igual à Data "
-                 "de Início da Linha de Pesquisa."));
+        recusa(u8("A Data de Início da Participação de uma Pessoa deve ser maior ou igual à Data "
+                  "de Início da Linha de Pesquisa."));
     if (!fim.isValid())
         return;
     if (inicio.isValid() && fim <= inicio)
-        recusa(s("A Data de Fim da Participação deve ser maior que a Data de Início da "
-                 "Participação."));
+        recusa(u8("A Data de Fim da Participação deve ser maior que a Data de Início da "
+                  "Participação."));
     if (fimLinha.isValid() && fim > fimLinha)
-        recusa(s("A Data de Fim da participação deve ser menor/ou igual a Data de Fim da Linha "
-                 "de Pesquisa."));
+        recusa(u8("A Data de Fim da participação deve ser menor/ou igual a Data de Fim da Linha "
+                  "de Pesquisa."));
 }
 
 } // namespace bolsas

@@ -78,23 +78,23 @@ void TDadosProjeto::projetoBeforePost(db::DataSet& q)
 {
     m_pendentes.clear();
     if (vazio(q.field(QStringLiteral("TituloProjeto"))))
-        recusa(s("É preciso preencher Título do Projeto!"));
+        recusa(u8("É preciso preencher Título do Projeto!"));
     if (q.field(QStringLiteral("DataInicio")).isNull())
-        recusa(s("É preciso preencher Data de Início do Projeto!"));
+        recusa(u8("É preciso preencher Data de Início do Projeto!"));
     if (q.field(QStringLiteral("SitProjetoPesquisa")).isNull())
-        recusa(s("É preciso definir a Situação do Projeto!"));
+        recusa(u8("É preciso definir a Situação do Projeto!"));
     if (vazio(q.field(QStringLiteral("CodAreaConhecimento"))))
-        recusa(s("É preciso preencher a Area de Conhecimento do Projeto"));
+        recusa(u8("É preciso preencher a Area de Conhecimento do Projeto"));
     const qlonglong situacao = q.field(QStringLiteral("SitProjetoPesquisa")).asInteger();
     const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
     const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if ((situacao == 1 || situacao == 2) && !fim.isValid())
-        recusa(s("Para um projeto Concluído ou Desativado é preciso preencher Data de Fim."));
+        recusa(u8("Para um projeto Concluído ou Desativado é preciso preencher Data de Fim."));
     if (fim.isValid() && fim <= inicio)
-        recusa(s("Data de Fim não pode ser inferior ou igual à Data de Início do Projeto!"));
+        recusa(u8("Data de Fim não pode ser inferior ou igual à Data de Início do Projeto!"));
     if (q.field(QStringLiteral("IndicadorVinculoProjeto")).asString() == QLatin1String("L") &&
         q.field(QStringLiteral("CodLinha")).isNull())
-        recusa(s("É necessário vincular projeto a uma Linha de Pesquisa"));
+        recusa(u8("É necessário vincular projeto a uma Linha de Pesquisa"));
     // The unit above the program's unit, read again when the unit changes.
     const db::Field local = q.field(QStringLiteral("LocalOrigem"));
     db::Field unidade = q.field(QStringLiteral("UnidadeOrigem"));
@@ -126,12 +126,12 @@ void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
                        {QStringLiteral("Novo"), novo},
                        {QStringLiteral("Antigo"), antigo}};
     const QString nao =
-        s("\rSe você escolher Não, o Projeto permanecerá com a antiga Data de Início, sem "
-          "alterações na Equipe.\rConfirma a alteração?");
+        u8("\rSe você escolher Não, o Projeto permanecerá com a antiga Data de Início, sem "
+           "alterações na Equipe.\rConfirma a alteração?");
     if (novo < antigo) {
-        if (!ui::msg().question(s("A alteração da Data de Início do Projeto resultará na "
-                                  "atualização dos participantes da Equipe cuja Data de Início "
-                                  "seja igual a antiga Data de Início do Projeto.") +
+        if (!ui::msg().question(u8("A alteração da Data de Início do Projeto resultará na "
+                                   "atualização dos participantes da Equipe cuja Data de Início "
+                                   "seja igual a antiga Data de Início do Projeto.") +
                                     nao,
                                 kAtencao)) {
             campo.setValue(antigo);
@@ -143,9 +143,9 @@ void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
                                      p};
         return;
     }
-    if (!ui::msg().question(s("A alteração da Data de Início do Projeto resultará na atualização "
-                              "dos participantes da Equipe cuja Data de Início seja inferior à "
-                              "nova Data de Início.") +
+    if (!ui::msg().question(u8("A alteração da Data de Início do Projeto resultará na atualização "
+                               "dos participantes da Equipe cuja Data de Início seja inferior à "
+                               "nova Data de Início.") +
                                 nao,
                             kAtencao)) {
         campo.setValue(antigo);
@@ -153,9 +153,9 @@ void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
     }
     const QString nomes = nomesDaEquipe(QStringLiteral("AP.DataFim <= :Novo"), p);
     if (!nomes.isEmpty())
-        recusa(s("Atualização não permitida!\rO(s) seguinte(s) participante(s) da Equipe do "
-                 "Projeto possui(em) Data de Fim de participação igual ou inferior a nova Data "
-                 "de Início do Projeto:\r") +
+        recusa(u8("Atualização não permitida!\rO(s) seguinte(s) participante(s) da Equipe do "
+                  "Projeto possui(em) Data de Fim de participação igual ou inferior a nova Data "
+                  "de Início do Projeto:\r") +
                nomes);
     m_pendentes << db::Statement{QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataInicio = :Novo "
                                                 "WHERE CodProjeto = :C AND DataInicio < :Novo"),
@@ -176,7 +176,7 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
     if (antigo.isValid())
         p.insert(QStringLiteral("Antigo"), antigo);
     const auto pergunta = [&](const char* texto) {
-        if (ui::msg().question(s(texto), kConfirmacao))
+        if (ui::msg().question(u8(texto), kConfirmacao))
             return true;
         campo.setValue(antigo.isValid() ? valorAntigo : QVariant());
         return false;
@@ -191,9 +191,9 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
             return;
         const QString nomes = nomesDaEquipe(QStringLiteral("AP.DataInicio >= :Novo"), p);
         if (!nomes.isEmpty())
-            recusa(s("Atualização não permitida!\rO(s) seguinte(s) participante(s) da equipe do "
-                     "Projeto possui(em) Data de Início de participação igual ou superior à Data "
-                     "de Fim do Projeto:\r") +
+            recusa(u8("Atualização não permitida!\rO(s) seguinte(s) participante(s) da equipe do "
+                      "Projeto possui(em) Data de Início de participação igual ou superior à Data "
+                      "de Fim do Projeto:\r") +
                    nomes);
         pendente("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
                  "(DataFim IS NULL OR DataFim > :Novo)");
@@ -223,11 +223,11 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
 void TDadosProjeto::equipeBeforePost(db::DataSet& q)
 {
     if (q.field(QStringLiteral("CodPessoa")).isNull())
-        recusa(s("Campo 'Nome do Participante' deve ser preenchido! Verifique."));
+        recusa(u8("Campo 'Nome do Participante' deve ser preenchido! Verifique."));
     if (q.field(QStringLiteral("DataInicio")).isNull())
-        recusa(s("Campo 'Data de Início' deve ser preenchido! Verifique."));
+        recusa(u8("Campo 'Data de Início' deve ser preenchido! Verifique."));
     if (vazio(q.field(QStringLiteral("FormaParticipacao"))))
-        recusa(s("Campo 'Forma de Participação' deve ser preenchida! Verifique."));
+        recusa(u8("Campo 'Forma de Participação' deve ser preenchida! Verifique."));
     const bool inclusao = q.state() == db::DataSetState::Insert;
     const QVariant codigo = QueryProjetoPesq.field(QStringLiteral("CodProjeto")).value();
     const QString forma = q.field(QStringLiteral("FormaParticipacao")).asString();
@@ -240,38 +240,38 @@ void TDadosProjeto::equipeBeforePost(db::DataSet& q)
                                            "WHERE CodPessoa = :P"),
                             {{QStringLiteral("P"), q.field(QStringLiteral("CodPessoa")).value()}})
                     .toString() == QLatin1String("S"))
-            throw EPartProjError(s("O coordenador deve ser da Qorva!"));
+            throw EPartProjError(u8("O coordenador deve ser da Qorva!"));
     }
     const QDate inicio = DataDoCampo(q.field(QStringLiteral("DataInicio")));
     const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if (fim.isValid() && fim <= inicio)
         throw EPartProjError(
-            s("Data de Fim do participante não pode ser inferior ou igual à sua Data de Início!"));
+            u8("Data de Fim do participante não pode ser inferior ou igual à sua Data de Início!"));
     const QDate inicioProjeto = DataDoCampo(QueryProjetoPesq.field(QStringLiteral("DataInicio")));
     const QDate fimProjeto = DataDoCampo(QueryProjetoPesq.field(QStringLiteral("DataFim")));
     if (inicio < inicioProjeto)
-        throw EPartProjError(s("A Data de Início do Participante não pode ser inferior à Data de "
-                               "Início do Projeto!"));
+        throw EPartProjError(u8("A Data de Início do Participante não pode ser inferior à Data de "
+                                "Início do Projeto!"));
     if (fimProjeto.isValid()) {
         if (inicio > fimProjeto)
-            throw EPartProjError(s("A Data de Início do Participante não pode ser superior à "
-                                   "Data de Fim do Projeto"));
+            throw EPartProjError(u8("A Data de Início do Participante não pode ser superior à "
+                                    "Data de Fim do Projeto"));
         if (!fim.isValid())
-            throw EPartProjError(s("A Data de Fim do Participante deve ser informada pois o "
-                                   "Projeto está Concluído ou Desativado!"));
+            throw EPartProjError(u8("A Data de Fim do Participante deve ser informada pois o "
+                                    "Projeto está Concluído ou Desativado!"));
         if (fim > fimProjeto)
-            throw EPartProjError(s("A Data de Fim do participante não pode ser superior à Data "
-                                   "de Fim do Projeto"));
+            throw EPartProjError(u8("A Data de Fim do participante não pode ser superior à Data "
+                                    "de Fim do Projeto"));
     }
     if (coordenador)
         regraCoordenador(q, codigo.toLongLong(), inclusao);
     regraFormaUnica(q, codigo.toLongLong(), inclusao);
     if (forma == QLatin1String("X")) {
         if (q.field(QStringLiteral("CodOutraAtividade")).isNull())
-            recusa(s("Campo 'Outra Atividade' deve ser preenchido! Verifique."));
+            recusa(u8("Campo 'Outra Atividade' deve ser preenchido! Verifique."));
     } else if (forma == QLatin1String("T")) {
         if (vazio(q.field(QStringLiteral("CodAtividadeTecnica"))))
-            recusa(s("Campo 'Atividade Tecnica' deve ser preenchido! Verifique."));
+            recusa(u8("Campo 'Atividade Tecnica' deve ser preenchido! Verifique."));
     } else {
         for (const char* c : {"CodOutraAtividade", "CodAtividadeTecnica", "NomeAtividadeTecnica",
                               "NomeOutraAtividade"})
@@ -293,7 +293,7 @@ void TDadosProjeto::regraCoordenador(db::DataSet& q, qlonglong codigo, bool incl
                                        "FormaParticipacao = 'C'"),
                         p)
                 .toLongLong() == 1)
-        throw EPartProjError(s("O Projeto de Pesquisa não pode ficar sem coordenador!"));
+        throw EPartProjError(u8("O Projeto de Pesquisa não pode ficar sem coordenador!"));
 
     // Each day of the project holds at least one coordinator; the upper limit
     // is kept far out of reach.
@@ -304,7 +304,7 @@ void TDadosProjeto::regraCoordenador(db::DataSet& q, qlonglong codigo, bool incl
                             "CodProjeto = :C AND FormaParticipacao = 'C'"),
              p, 1, kMaximo);
     const auto ate = [&](const QDate& d) { return d.isValid() ? dia(d) : c.Dias() - 1; };
-    const QString demais = s("Não é permitido mais de dois coordenadores simultâneos!");
+    const QString demais = u8("Não é permitido mais de dois coordenadores simultâneos!");
     if (inclusao) {
         if (c.FrequenciaTemporal(dia(inicio), ate(fim), 0, 1, kMaximo) != -1)
             throw EPartProjError(demais);
@@ -315,8 +315,8 @@ void TDadosProjeto::regraCoordenador(db::DataSet& q, qlonglong codigo, bool incl
         throw EPartProjError(demais);
     if (fim.isValid() && (!fimAntigo.isValid() || fimAntigo > fim) &&
         c.FrequenciaTemporal(dia(fim) + 1, ate(fimAntigo), 1, 1, kMaximo) != -1)
-        throw EPartProjError(s("O Projeto de Pesquisa não pode ficar sem coordenador durante "
-                               "qualquer período de sua existência!"));
+        throw EPartProjError(u8("O Projeto de Pesquisa não pode ficar sem coordenador durante "
+                                "qualquer período de sua existência!"));
 }
 
 void TDadosProjeto::regraFormaUnica(db::DataSet& q, qlonglong codigo, bool inclusao)
@@ -340,7 +340,7 @@ void TDadosProjeto::regraFormaUnica(db::DataSet& q, qlonglong codigo, bool inclu
         dia0 = c.FrequenciaTemporal(dia(fimAntigo) + 1, ate(fim), 0, 0, 1);
     if (dia0 != -1)
         throw EPartProjError(
-            s("Não é permitido a uma pessoa mais de uma forma de participação simultânea!"));
+            u8("Não é permitido a uma pessoa mais de uma forma de participação simultânea!"));
 }
 
 void TDadosProjeto::equipeBeforeDelete(db::DataSet& q)
@@ -357,8 +357,8 @@ void TDadosProjeto::equipeBeforeDelete(db::DataSet& q)
     const QDate fim = DataDoCampo(q.field(QStringLiteral("DataFim")));
     if (c.FrequenciaTemporal(dia(DataDoCampo(q.field(QStringLiteral("DataInicio")))),
                              fim.isValid() ? dia(fim) : c.Dias() - 1, 1, 1, kMaximo) != -1)
-        throw EPartProjError(s("O Projeto de Pesquisa não pode ficar sem coordenador durante "
-                               "qualquer período de sua existência!"));
+        throw EPartProjError(u8("O Projeto de Pesquisa não pode ficar sem coordenador durante "
+                                "qualquer período de sua existência!"));
 }
 
 db::UpdateAction TDadosProjeto::aplicaProjeto(db::DataSet& q, db::UpdateKind kind)
@@ -425,7 +425,7 @@ void TDadosProjeto::ConsisteAlteracao(db::DataSet& projeto)
                                         {{QStringLiteral("C"), codigo},
                                          {QStringLiteral("D"), v.limite == Inicio ? inicio : fim}})
                             .isValid())
-            recusa(s(v.mensagem));
+            recusa(u8(v.mensagem));
     }
 
     const auto ambasEquipes = [&](const QString& sql, const db::Params& p) {

@@ -156,7 +156,7 @@ bool TAbaAproveitamentoPrograma::Consiste(db::DataSet* q) const
         if (r.soIndices && !indices)
             continue;
         if (q->field(QLatin1String(r.campo)).asString().trimmed().isEmpty()) {
-            msg().information(s(r.mensagem));
+            msg().information(u8(r.mensagem));
             return false;
         }
     }
@@ -171,7 +171,7 @@ void TAbaAproveitamentoPrograma::botaoPeriodo(int botao)
     const bool fim = botao % 2 == 0;
     const db::Field inicio = q.field(QStringLiteral("PeriodoLetivoInicio"));
     if (fim && inicio.isNull()) {
-        msg().information(s("Seleciona um Período de Início antes!"));
+        msg().information(u8("Seleciona um Período de Início antes!"));
         return;
     }
     // The periods of the program's period type from its academic period on;

@@ -198,7 +198,7 @@ void TAbaAvaliacaoPrograma::EscolheOrgaoAvaliador(qlonglong codigo, const QStrin
 void TAbaAvaliacaoPrograma::botaoAnoInicio()
 {
     if (ui->EditOrgaoAvaliador->text().trimmed().isEmpty()) {
-        msg().information(s("Deve selecionar um orgão antes!"));
+        msg().information(u8("Deve selecionar um orgão antes!"));
         return;
     }
     localiza::TLocalizaBDDialog& l = *m_localizaAno;
@@ -212,7 +212,7 @@ void TAbaAvaliacaoPrograma::botaoAnoFim()
 {
     const int inicio = ui->ComboAnoInicio->text().trimmed().toInt();
     if (inicio <= 0) {
-        msg().information(s("Deve selecionar um Ano Início antes!"));
+        msg().information(u8("Deve selecionar um Ano Início antes!"));
         return;
     }
     localiza::TLocalizaBDDialog& l = *m_localizaAno;

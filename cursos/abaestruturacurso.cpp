@@ -104,21 +104,21 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
         w->setLayout(h);
         return w;
     };
-    f1->addRow(s("Área Concentração:"),
+    f1->addRow(u8("Área Concentração:"),
                comBotao(tab1, edAreaConcentracao, [this] { BotaoAreaClick(); }));
-    f1->addRow(s("Nome Currículo:"), edNomeCurriculoPG);
-    f1->addRow(s("Periodo Letivo Inicio:"),
+    f1->addRow(u8("Nome Currículo:"), edNomeCurriculoPG);
+    f1->addRow(u8("Periodo Letivo Inicio:"),
                comBotao(tab1, edPeriodoInicio, [this] { BotaoPeriodoCurriculoClick(true); }));
-    f1->addRow(s("Periodo Letivo Fim:"),
+    f1->addRow(u8("Periodo Letivo Fim:"),
                comBotao(tab1, edPeriodoFim, [this] { BotaoPeriodoCurriculoClick(false); }));
-    f1->addRow(s("Data de Início:"), deDataInicio);
-    f1->addRow(s("Data de Fim:"), deDataFim);
+    f1->addRow(u8("Data de Início:"), deDataInicio);
+    f1->addRow(u8("Data de Fim:"), deDataFim);
     DBGridCurriculo = new ui::DBGrid(tab1);
     DBGridCurriculo->setObjectName(QStringLiteral("DBGridCurriculo"));
     DBGridCurriculo->setMinimumRows(10);
     DBGridCurriculo->setDataSource(DataSourceCurriculo);
-    f1->addRow(s("Curriculos"), DBGridCurriculo);
-    PageControl1->addTab(tab1, s("Currículo"));
+    f1->addRow(u8("Curriculos"), DBGridCurriculo);
+    PageControl1->addTab(tab1, u8("Currículo"));
 
     auto* tab2 = TabSheet2 = new QWidget;
     tab2->setObjectName(QStringLiteral("TabSheet2"));
@@ -126,10 +126,10 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     edNomeAtividade =
         edit(tab2, DataSourceAtividadeCurricular, "edNomeAtividade", "NomeAtividadeEnsino");
     edNomeAtividade->setReadOnly(true);
-    RadioButton1 = new QRadioButton(s("Atividade do Programa"), tab2);
+    RadioButton1 = new QRadioButton(u8("Atividade do Programa"), tab2);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(s("Atividade de outro Programa"), tab2);
+    RadioButton2 = new QRadioButton(u8("Atividade de outro Programa"), tab2);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     EditOrgao = edit(tab2, DataSourceAtividadeCurricular, "EditOrgao", "NomeOrgao");
     EditOrgao->setEnabled(false);
@@ -139,9 +139,9 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     EditLinha = edit(tab2, DataSourceAtividadeCurricular, "EditLinha", "NomeLinhaPesquisa");
     for (ui::DBEdit* e : {RxDBComboEdit1, RxDBComboEdit2, EditLinha})
         e->setReadOnly(true);
-    Button2 = new QPushButton(s("Abrir Atividade"), tab2);
+    Button2 = new QPushButton(u8("Abrir Atividade"), tab2);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(s("Visualizar currículo por Período"), tab2);
+    Button1 = new QPushButton(u8("Visualizar currículo por Período"), tab2);
     Button1->setObjectName(QStringLiteral("Button1"));
     DBGridAtividadeCurricular = new ui::DBGrid(tab2);
     DBGridAtividadeCurricular->setObjectName(QStringLiteral("DBGridAtividadeCurricular"));
@@ -159,7 +159,8 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     // Digits only, at most two: the binding sizes the edit by the field.
     edEtapa->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), edEtapa));
-    f2->addRow(s("Atividade:"), comBotao(tab2, edNomeAtividade, [this] { BotaoAtividadeClick(); }));
+    f2->addRow(u8("Atividade:"),
+               comBotao(tab2, edNomeAtividade, [this] { BotaoAtividadeClick(); }));
     f2->addRow(RadioButton1, RadioButton2);
     f2->addRow(QString(), EditOrgao);
     // Two fields on one row, the second after its label: the page keeps
@@ -173,15 +174,15 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
         h->addWidget(segundo, 1);
         return w;
     };
-    f2->addRow(s("Periodo Início:"),
+    f2->addRow(u8("Periodo Início:"),
                lado(comBotao(tab2, RxDBComboEdit1, [this] { BotaoPeriodoAtividadeClick(true); }),
-                    s("Periodo Fim:"),
+                    u8("Periodo Fim:"),
                     comBotao(tab2, RxDBComboEdit2, [this] { BotaoPeriodoAtividadeClick(false); })));
-    f2->addRow(s("Carater:"), lado(DBLookupComboBox1, s("Etapa Aconselhada:"), edEtapa));
-    f2->addRow(s("Linha de Pesquisa:"), comBotao(tab2, EditLinha, [this] { BotaoLinhaClick(); }));
+    f2->addRow(u8("Carater:"), lado(DBLookupComboBox1, u8("Etapa Aconselhada:"), edEtapa));
+    f2->addRow(u8("Linha de Pesquisa:"), comBotao(tab2, EditLinha, [this] { BotaoLinhaClick(); }));
     f2->addRow(Button2, Button1);
-    f2->addRow(s("GRADE"), DBGridAtividadeCurricular);
-    PageControl1->addTab(tab2, s("Atividade Curricular"));
+    f2->addRow(u8("GRADE"), DBGridAtividadeCurricular);
+    PageControl1->addTab(tab2, u8("Atividade Curricular"));
 
     connect(Button2, &QPushButton::clicked, this, ui::reporting([this] { AbreAtividade(); }));
     connect(Button1, &QPushButton::clicked, this, ui::reporting([this] { VisualizaCurriculo(); }));
@@ -292,7 +293,7 @@ void TAbaEstruturaCurso::AlteraEstado(EstadoForm estado)
 bool TAbaEstruturaCurso::consisteCurriculo()
 {
     db::QueryDataSet& q = m_dados.QueryCurriculo;
-    if (frame::VerificaPreenchimento(edNomeCurriculoPG, s("Nome do Currículo"),
+    if (frame::VerificaPreenchimento(edNomeCurriculoPG, u8("Nome do Currículo"),
                                      ui::MessageKind::Warning, QMessageBox::Ok) != -1)
         return false;
     const QString inicio = edPeriodoInicio->text().trimmed();
@@ -307,28 +308,28 @@ bool TAbaEstruturaCurso::consisteCurriculo()
         return false;
     }
     if (!dataFim.isNull() && fim.isEmpty()) {
-        msg().warning(s("O campo ''Periodo Fim'' deve ser preenchido"));
+        msg().warning(u8("O campo ''Periodo Fim'' deve ser preenchido"));
         return false;
     }
     if (!fim.isEmpty() && !frame::PeriodoAnteriorOuIgual(inicio, fim)) {
-        msg().plain(s("Periodo Letivo de Inicio deve ser menor do que Periodo Letivo de Fim! "
-                      "Verifique."));
+        msg().plain(u8("Periodo Letivo de Inicio deve ser menor do que Periodo Letivo de Fim! "
+                       "Verifique."));
         return false;
     }
     if (dataFim.isNull() && !fim.isEmpty()) {
-        msg().warning(s("O campo ''Data Fim'' deve ser preenchido"));
+        msg().warning(u8("O campo ''Data Fim'' deve ser preenchido"));
         return false;
     }
     // The year of a period is the first four digits of its code.
     const auto anoPeriodo = [&](const char* c) { return textoDoCampo(q, c).left(4).toInt(); };
     if (!dataInicio.isNull() &&
         anoPeriodo("PeriodoLetivoInicio") > dataInicio.asDateTime().date().year()) {
-        msg().plain(s("Data início não é válida para o período selecionado!"));
+        msg().plain(u8("Data início não é válida para o período selecionado!"));
         return false;
     }
     if (!fim.isEmpty() && !dataFim.isNull() &&
         dataFim.asDateTime().date().year() < anoPeriodo("PeriodoLetivoFim")) {
-        msg().plain(s("Data fim não é válida para o período selecionado!"));
+        msg().plain(u8("Data fim não é válida para o período selecionado!"));
         return false;
     }
     try {
@@ -341,7 +342,7 @@ bool TAbaEstruturaCurso::consisteCurriculo()
     }
     if (!dataInicio.isNull() && !dataFim.isNull() &&
         dataFim.asDateTime() < dataInicio.asDateTime()) {
-        msg().plain(s("Data de Início não pode ser maior que Data de Fim! Verifique."));
+        msg().plain(u8("Data de Início não pode ser maior que Data de Fim! Verifique."));
         return false;
     }
     return true;
@@ -387,7 +388,7 @@ void TAbaEstruturaCurso::excluiCurriculo()
         });
         q.commitUpdates();
     } catch (...) {
-        msg().plain(s("Não foi possivel realizar exclusão de Curriculo!"));
+        msg().plain(u8("Não foi possivel realizar exclusão de Curriculo!"));
     }
     reabre(q);
     reabre(m_dados.QueryAtividadeCurricular);
@@ -399,7 +400,7 @@ bool TAbaEstruturaCurso::emAtualizacao()
 {
     if (EmEdicao(m_dados.QueryAtividadeCurricular))
         return true;
-    msg().plain(s("Você não está em modo de atualização!"));
+    msg().plain(u8("Você não está em modo de atualização!"));
     return false;
 }
 
@@ -448,7 +449,7 @@ bool TAbaEstruturaCurso::EscolhePeriodoAtividade(bool inicio, qlonglong codigo,
              {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()}});
         for (int i = 0; i < usados.size(); ++i)
             if (usados.integer(i, QStringLiteral("PeriodoLetivoInicio")) == codigo) {
-                msg().plain(s("Período igual a outro desta atividade nesse currículo!"));
+                msg().plain(u8("Período igual a outro desta atividade nesse currículo!"));
                 return false;
             }
     }
@@ -472,8 +473,8 @@ void TAbaEstruturaCurso::AbreAtividade()
          {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()},
          {QStringLiteral("I"), a.field(QStringLiteral("PeriodoLetivoInicio")).value()}});
     if (posterior.toLongLong() > 0) {
-        msg().plain(s("Atividade não pode ser aberta pois existe atividade posterior a \r\n"
-                      "esta!"));
+        msg().plain(u8("Atividade não pode ser aberta pois existe atividade posterior a \r\n"
+                       "esta!"));
         return;
     }
     a.field(QStringLiteral("PeriodoLetivoFim")).clear();
@@ -490,14 +491,14 @@ void TAbaEstruturaCurso::salvaAtividade()
          {std::pair<QWidget*, const char*>{edNomeAtividade, "Nome da Atividade"},
           {DBLookupComboBox1, "Carater"},
           {RxDBComboEdit1, "Período Início"}})
-        if (frame::VerificaPreenchimento(controle, s(titulo), ui::MessageKind::Warning,
+        if (frame::VerificaPreenchimento(controle, u8(titulo), ui::MessageKind::Warning,
                                          QMessageBox::Ok) != -1)
             return;
     const QString inicio = textoDoCampo(a, "PeriodoInicio");
     const QString fim = textoDoCampo(a, "PeriodoFim");
     if (!a.field(QStringLiteral("PeriodoLetivoFim")).isNull() && !fim.isEmpty() &&
         !frame::PeriodoAnteriorOuIgual(inicio, fim)) {
-        msg().plain(s("Período de Início não pode ser maior do que Período de Fim!"));
+        msg().plain(u8("Período de Início não pode ser maior do que Período de Fim!"));
         return;
     }
     a.post();
@@ -506,7 +507,7 @@ void TAbaEstruturaCurso::salvaAtividade()
         a.commitUpdates();
     } catch (const db::Abort&) {
     } catch (...) {
-        msg().plain(s("Não Realizou Salvamento!"));
+        msg().plain(u8("Não Realizou Salvamento!"));
     }
     a.cancelUpdates();
     reabre(a);
@@ -531,7 +532,7 @@ void TAbaEstruturaCurso::excluiAtividade()
                  {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()}});
         });
     } catch (...) {
-        msg().plain(s("Não foi possivel realizar exclusão de Atividade Curricular!"));
+        msg().plain(u8("Não foi possivel realizar exclusão de Atividade Curricular!"));
     }
     reabre(a);
 }
@@ -548,7 +549,7 @@ void TAbaEstruturaCurso::Salva()
 
 void TAbaEstruturaCurso::Exclui()
 {
-    if (!msg().question(s("Confirma Exclusão?")))
+    if (!msg().question(u8("Confirma Exclusão?")))
         return;
     if (m_subAba == 1)
         excluiAtividade();

@@ -235,12 +235,12 @@ bool TAbaGrupoIngresso::Salva()
         return false;
     m_atual.CodGrupoIngresso = EditCodigo->text().trimmed();
     if (m_atual.CodGrupoIngresso.isEmpty()) {
-        msg().plain(s("Código é campo obrigatório!"));
+        msg().plain(u8("Código é campo obrigatório!"));
         EditCodigo->setFocus();
         return false;
     }
     if (m_atual.PeriodoLetivoIngresso.isNull()) {
-        msg().plain(s("Período de Ingresso é campo obrigatório!"));
+        msg().plain(u8("Período de Ingresso é campo obrigatório!"));
         EditPeriodo->setFocus();
         return false;
     }
@@ -290,7 +290,7 @@ bool TAbaGrupoIngresso::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || m_linha < 0 || !m_direitos.excluir)
         return false;
-    if (!msg().question(s("Confirma Exclusão?")))
+    if (!msg().question(u8("Confirma Exclusão?")))
         return false;
     db::exec(
         m_db,

@@ -341,8 +341,8 @@ bool TAbaGrupoAlternativo::Salva()
     const QString nrAtiv = EditNrAtiv->text().trimmed();
     const QString nrCreditos = EditNrCreditos->text().trimmed();
     if (nrAtiv.isEmpty() == nrCreditos.isEmpty()) {
-        msg().warning(s("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas "
-                        "nunca simultaneamente!"));
+        msg().warning(u8("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas "
+                         "nunca simultaneamente!"));
         EditNrAtiv->setFocus();
         return false;
     }
@@ -352,14 +352,14 @@ bool TAbaGrupoAlternativo::Salva()
         return false;
     }
     if (!nrAtiv.isEmpty() && nrAtiv.toLongLong() > m_grupo.size()) {
-        msg().plain(s("Número de atividades deve ser menor ou igual ao número de atividades "
-                      "selecionadas!"));
+        msg().plain(u8("Número de atividades deve ser menor ou igual ao número de atividades "
+                       "selecionadas!"));
         EditNrAtiv->setFocus();
         return false;
     }
     if (m_grupo.isEmpty()) {
-        if (!msg().question(s("Não há atividades selecionadas e o grupo será excluído! Deseja "
-                              "continuar?")))
+        if (!msg().question(u8("Não há atividades selecionadas e o grupo será excluído! Deseja "
+                               "continuar?")))
             return false;
         return excluiGrupo();
     }
@@ -414,7 +414,7 @@ bool TAbaGrupoAlternativo::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || m_codGrupo == 0 || !m_direitos.excluir)
         return false;
-    if (!msg().question(s("Confirma exclusão?")))
+    if (!msg().question(u8("Confirma exclusão?")))
         return false;
     return excluiGrupo();
 }

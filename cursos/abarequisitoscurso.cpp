@@ -86,7 +86,7 @@ void TAbaRequisitosCurso::criaControles()
     auto* idiomas = TabSheet5 = new QWidget;
     idiomas->setObjectName(QStringLiteral("TabSheet5"));
     PageControl2->addTab(geral, QStringLiteral("Geral"));
-    PageControl2->addTab(idiomas, s("Proficiências"));
+    PageControl2->addTab(idiomas, u8("Proficiências"));
 
     const auto edit = [this](const char* nome, ui::DataSource* f, const char* campo) {
         auto* e = new ui::DBEdit(this);
@@ -114,7 +114,7 @@ void TAbaRequisitosCurso::criaControles()
         b->setText(QStringLiteral("..."));
         connect(b, &QToolButton::clicked, this,
                 ui::reporting([this, clique] { (this->*clique)(); }));
-        auto* l = new QLabel(s(rotulo), this);
+        auto* l = new QLabel(u8(rotulo), this);
         g->addWidget(l, linha, 0);
         auto* h = new QHBoxLayout;
         h->addWidget(e);
@@ -131,16 +131,16 @@ void TAbaRequisitosCurso::criaControles()
              &TAbaRequisitosCurso::BotaoPeriodoInicioClick);
     comBotao(g, 2, "Periodo Fim:", ComboPFim, &TAbaRequisitosCurso::BotaoPeriodoFimClick);
     ComboCarater = lista("ComboCarater", dsReqCurso);
-    g->addWidget(new QLabel(s("Caráter:"), this), 3, 0);
+    g->addWidget(new QLabel(u8("Caráter:"), this), 3, 0);
     g->addWidget(ComboCarater, 3, 1);
     EditValorRequisito = edit("EditValorRequisito", dsReqCurso, "ValorRequisito");
     EditValorRequisito->setMaxLength(3);
     g->addWidget(new QLabel(QStringLiteral("Valor:"), this), 4, 0);
     g->addWidget(EditValorRequisito, 4, 1);
     EditDescricao = edit("EditDescricao", dsReqCurso, "DescricaoRequisito");
-    g->addWidget(new QLabel(s("Descrição:"), this), 5, 0);
+    g->addWidget(new QLabel(u8("Descrição:"), this), 5, 0);
     g->addWidget(EditDescricao, 5, 1);
-    Label34 = new QLabel(s("Valor do Requisito é menor que o exigido pelo nível!"), this);
+    Label34 = new QLabel(u8("Valor do Requisito é menor que o exigido pelo nível!"), this);
     Label34->setObjectName(QStringLiteral("Label34"));
     Label34->setStyleSheet(QStringLiteral("color: maroon"));
     Label34->hide();
@@ -165,7 +165,7 @@ void TAbaRequisitosCurso::criaControles()
              &TAbaRequisitosCurso::BotaoPeriodoInicioClick);
     comBotao(p, 3, "Periodo Fim:", RxDBComboEdit4, &TAbaRequisitosCurso::BotaoPeriodoFimClick);
     DBLookupComboBox3 = lista("DBLookupComboBox3", DataSourceReqIdioma);
-    p->addWidget(new QLabel(s("Caráter:"), this), 4, 0);
+    p->addWidget(new QLabel(u8("Caráter:"), this), 4, 0);
     p->addWidget(DBLookupComboBox3, 4, 1);
     DBEdit1 = edit("DBEdit1", DataSourceReqIdioma, "ValorRequisito");
     DBEdit1->setMaxLength(3);
@@ -509,7 +509,7 @@ void TAbaRequisitosCurso::BotaoPeriodoInicioClick()
     QVariantMap limites;
     if (!proficiencias()) {
         if (EditRequisito->text().trimmed().isEmpty()) {
-            msg().plain(s("Escolha um Requisito antes!"));
+            msg().plain(u8("Escolha um Requisito antes!"));
             return;
         }
         const QVariant tipo = valor(r, "CodRequisitoTitulo");
@@ -554,7 +554,7 @@ void TAbaRequisitosCurso::BotaoPeriodoInicioClick()
     } else {
         db::QueryDataSet& q = m_dados.QueryReqIdioma;
         if (!q.isActive() || q.isEmpty() || q.field(QStringLiteral("CodIdioma")).isNull()) {
-            msg().plain(s("Escolha um Idioma antes!"));
+            msg().plain(u8("Escolha um Idioma antes!"));
             return;
         }
         const db::RowSet idiomas = db::select(
@@ -578,12 +578,12 @@ void TAbaRequisitosCurso::BotaoPeriodoFimClick()
     const QVariant inicio =
         q.isActive() && !q.isEmpty() ? valor(q, "PeriodoLetivoInicio") : QVariant();
     if (inicio.isNull()) {
-        msg().plain(s("Entre com o Periodo de Inicio antes!"));
+        msg().plain(u8("Entre com o Periodo de Inicio antes!"));
         return;
     }
     const ui::DBEdit* textoInicio = proficiencias() ? RxDBComboEdit3 : ComboPInicio;
     if (textoInicio->text().trimmed().isEmpty()) {
-        msg().plain(s("Escolha um Periodo de Inicio antes!"));
+        msg().plain(u8("Escolha um Periodo de Inicio antes!"));
         return;
     }
     QVariantMap limites{{QStringLiteral("Inferior"), inicio}};

@@ -68,7 +68,7 @@ std::function<void()> AbreCursoPG(frame::TFormPrincipal& principal)
         }
         if (!existia)
             janela->close();
-        msg().information(s("Usuário sem permissão para essa operação!"));
+        msg().information(u8("Usuário sem permissão para essa operação!"));
     };
 }
 

@@ -114,7 +114,7 @@ bool TAreasCurso::EscolheAreaConcentracao(qlonglong codPrograma, qlonglong codAr
         q.field(QStringLiteral("NomeAreaConcentracao")).setValue(QVariant());
         m_codAreaEscolhida = 0;
         m_codProgramaArea = 0;
-        msg().information(s("Área de Concentração já existente!"));
+        msg().information(u8("Área de Concentração já existente!"));
         return false;
     }
     q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);
@@ -144,9 +144,10 @@ bool TAreasCurso::ConsisteAreaConcentracao(db::DataSet& area, QWidget*& controle
         return false;
     };
     if (area.state() == db::DataSetState::Insert && m_codAreaEscolhida == 0)
-        return recusa(m_controles.areaConcentracao, s("Área de Concentração deve ser preenchido."));
+        return recusa(m_controles.areaConcentracao,
+                      u8("Área de Concentração deve ser preenchido."));
     if (area.field(QStringLiteral("DataInicio")).isNull())
-        return recusa(m_controles.dataInicio, s("Data de Início é campo obrigatório!"));
+        return recusa(m_controles.dataInicio, u8("Data de Início é campo obrigatório!"));
     return true;
 }
 
@@ -154,7 +155,7 @@ bool TAreasCurso::ConsisteAreaAfim(db::DataSet& area) const
 {
     if (area.state() == db::DataSetState::Insert &&
         area.field(QStringLiteral("CodAreaConhecimento")).asString().trimmed().isEmpty()) {
-        msg().plain(s("Área de Conhecimento deve ser preenchido."));
+        msg().plain(u8("Área de Conhecimento deve ser preenchido."));
         return false;
     }
     return true;

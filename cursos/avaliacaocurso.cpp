@@ -117,14 +117,14 @@ bool TAvaliacaoCurso::Consiste(QWidget*& controle) const
     const Controles& c = m_controles;
     if (m_dados.QueryHistoricoCurso.field(QStringLiteral("CodOrgao")).asInteger() == kOrgaoPorAno) {
         if (c.anoInicio->text().trimmed().isEmpty())
-            return recusa(c.anoInicio, s("Ano Início é campo obrigatório!"));
+            return recusa(c.anoInicio, u8("Ano Início é campo obrigatório!"));
         if (c.anoFim->text().trimmed().isEmpty())
-            return recusa(c.anoFim, s("Ano Fim é campo obrigatório!"));
+            return recusa(c.anoFim, u8("Ano Fim é campo obrigatório!"));
     } else {
         if (!data(c.dataInicio).isValid())
-            return recusa(c.dataInicio, s("Data Início é campo obrigatório!"));
+            return recusa(c.dataInicio, u8("Data Início é campo obrigatório!"));
         if (!data(c.dataFim).isValid())
-            return recusa(c.dataFim, s("Data Fim é campo obrigatório!"));
+            return recusa(c.dataFim, u8("Data Fim é campo obrigatório!"));
     }
     return true;
 }
@@ -174,7 +174,7 @@ void TAvaliacaoCurso::botaoOrgao()
 void TAvaliacaoCurso::botaoAnoInicio()
 {
     if (m_controles.orgao->text().trimmed().isEmpty()) {
-        msg().plain(s("Deve selecionar um orgão antes!"));
+        msg().plain(u8("Deve selecionar um orgão antes!"));
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaAno;
@@ -188,7 +188,7 @@ void TAvaliacaoCurso::botaoAnoFim()
 {
     const QString inicio = m_controles.anoInicio->text().trimmed();
     if (inicio.isEmpty()) {
-        msg().plain(s("Deve selecionar um Ano Início antes!"));
+        msg().plain(u8("Deve selecionar um Ano Início antes!"));
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaAno;

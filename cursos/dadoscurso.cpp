@@ -57,7 +57,7 @@ bool periodoVazio(const QString& texto)
 db::UpdateSql tabela(const QSqlDatabase& c, const char* nome, const QStringList& chave,
                      const QStringList& outros)
 {
-    return db::UpdateSql::forTable(db::Dialect::of(c), s(nome), chave, outros);
+    return db::UpdateSql::forTable(db::Dialect::of(c), u8(nome), chave, outros);
 }
 
 QStringList nomes(std::initializer_list<const char*> lista)
@@ -623,7 +623,7 @@ void TDadosCurso::cursoBeforePost(db::DataSet& q)
 {
     for (const ObrigatorioCurso& o : kObrigatoriosCurso)
         if (texto(o.controle).trimmed().isEmpty())
-            recusa(s(o.mensagem), o.controle);
+            recusa(u8(o.mensagem), o.controle);
     // Checked only: the name is stored as typed.
     util::AcertaTexto(texto("EditNomeCursoPG"), QLatin1Char('A'), QLatin1Char('N'), 1,
                       QStringLiteral("Nome"));
@@ -705,14 +705,14 @@ void TDadosCurso::historicoBeforePost(db::DataSet& q)
         const QDate inicio = m_janela->Data(QStringLiteral("EditDataInicioConceito"));
         const QDate fim = m_janela->Data(QStringLiteral("EditDataFimConceito"));
         if (inicio.isValid() && (!fim.isValid() || fim < inicio))
-            recusa(s("Data de Início deve ser menor que Data de Fim."));
+            recusa(u8("Data de Início deve ser menor que Data de Fim."));
     }
     if (texto("ComboOrgao").trimmed().isEmpty())
-        recusa(s("O campo ''Órgao'' deve ser preenchido."));
+        recusa(u8("O campo ''Órgao'' deve ser preenchido."));
     const db::Field fim = q.field(QStringLiteral("DataFimConceito"));
     if (!fim.isNull() &&
         fim.asDateTime() < q.field(QStringLiteral("DataInicioConceito")).asDateTime())
-        recusa(s("Data Início do Conceito não pode ser maior do que Data Fim do Conceito!"));
+        recusa(u8("Data Início do Conceito não pode ser maior do que Data Fim do Conceito!"));
     if (m_janela)
         q.field(QStringLiteral("CodCurso")).setValue(m_janela->CodCursoAtual());
 }
@@ -720,21 +720,21 @@ void TDadosCurso::historicoBeforePost(db::DataSet& q)
 void TDadosCurso::requisitoBeforePost(db::DataSet& q)
 {
     if (texto("EditRequisito").trimmed().isEmpty())
-        recusa(s("É necessário preencher o campo Requisito."));
+        recusa(u8("É necessário preencher o campo Requisito."));
     if (texto("EditValorRequisito").trimmed().isEmpty())
-        recusa(s("É necessário preencher o campo Valor."));
+        recusa(u8("É necessário preencher o campo Valor."));
     if (q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger() <= 0)
-        recusa(s("O campo Periodo Inicio deve ser preenchido."), "ComboPInicio", Aviso);
+        recusa(u8("O campo Periodo Inicio deve ser preenchido."), "ComboPInicio", Aviso);
     for (const char* c : {"ComboPInicio", "ComboPFim"})
         if (m_janela && texto(c).trimmed() == QLatin1String("/ -"))
             m_janela->DefineTexto(QLatin1String(c), QString());
     const QString fim = texto("ComboPFim");
     if (!frame::PeriodoAnteriorOuIgual(texto("ComboPInicio"), periodoVazio(fim) ? QString() : fim))
-        recusa(s("Período de Início não pode ser maior do que Período de Fim!"), nullptr, Simples);
+        recusa(u8("Período de Início não pode ser maior do que Período de Fim!"), nullptr, Simples);
     if (m_janela)
         q.field(QStringLiteral("CodCurso")).setValue(m_janela->CodCursoAtual());
     if (q.field(QStringLiteral("DataInicio")).isNull())
-        recusa(s("Data de Inicio deve ser preenchido!"), nullptr, Simples);
+        recusa(u8("Data de Inicio deve ser preenchido!"), nullptr, Simples);
     // A new row is numbered by the key generator within course and type.
     if (q.state() == db::DataSetState::Insert)
         q.field(QStringLiteral("Sequencia")).clear();
@@ -750,9 +750,9 @@ void TDadosCurso::reqIdiomaAfterInsert(db::DataSet& q)
 void TDadosCurso::reqIdiomaBeforePost(db::DataSet& q)
 {
     if (q.field(QStringLiteral("CodIdioma")).isNull())
-        recusa(s("Idioma deve ser preenchido!"), nullptr, Simples);
+        recusa(u8("Idioma deve ser preenchido!"), nullptr, Simples);
     if (q.field(QStringLiteral("ValorRequisito")).isNull())
-        recusa(s("Valor deve ser preenchido!"), nullptr, Simples);
+        recusa(u8("Valor deve ser preenchido!"), nullptr, Simples);
 }
 
 void TDadosCurso::curriculoBeforePost(db::DataSet& q)
@@ -809,12 +809,12 @@ db::UpdateAction TDadosCurso::atividadeUpdateRecord(db::DataSet& q, db::UpdateKi
         QueryCurriculo.lookup(chave, curriculo, QStringLiteral("PeriodoLetivoFim"));
     const db::Field fim = q.field(QStringLiteral("PeriodoLetivoFim"));
     if (q.field(QStringLiteral("PeriodoLetivoInicio")).asInteger() < inicioCurriculo)
-        recusa(s("Período de início da atividade não pode ser menor que \r\n"
-                 "período de início do currículo!"),
+        recusa(u8("Período de início da atividade não pode ser menor que \r\n"
+                  "período de início do currículo!"),
                nullptr, Simples);
     if (!fim.isNull() && !fimCurriculo.isNull() && fim.asInteger() > fimCurriculo.toLongLong())
-        recusa(s("Período de fim da atividade não pode ser maior que \r\n"
-                 "período fim do currículo!"),
+        recusa(u8("Período de fim da atividade não pode ser maior que \r\n"
+                  "período fim do currículo!"),
                nullptr, Simples);
     if (kind == db::UpdateKind::Insert) {
         q.applyUpdateObject(kind);

@@ -45,7 +45,7 @@ std::optional<qlonglong> numero(const QVariant& valor)
 db::UpdateSql tabelaPrograma(const QSqlDatabase& c, const char* nome, const QStringList& chave,
                              const QStringList& outros)
 {
-    return db::UpdateSql::forTable(db::Dialect::of(c), s(nome), chave, outros);
+    return db::UpdateSql::forTable(db::Dialect::of(c), u8(nome), chave, outros);
 }
 
 db::UpdateAction erroDeAtualizacao(const db::DbError& erro)
@@ -494,11 +494,11 @@ void TDadosPrograma::linhaBeforePost(db::DataSet& q)
     const db::Field campoFim = q.field(QStringLiteral("DataFim"));
     const QDate fim = campoFim.isNull() ? QDate() : campoFim.asDate();
     if (inicio > hoje || (fim.isValid() && fim > hoje))
-        recusa(s("Nenhuma data pode ser superior a data de hoje!"));
+        recusa(u8("Nenhuma data pode ser superior a data de hoje!"));
     if (q.field(QStringLiteral("SitLinhaPesquisa")).asInteger() == 2 && !fim.isValid())
-        recusa(s("É preciso informar a Data de Fim de uma Linha Desativada."));
+        recusa(u8("É preciso informar a Data de Fim de uma Linha Desativada."));
     if (fim.isValid() && fim < inicio)
-        recusa(s("A data de fim da Linha de Pesquisa deve ser maior que a de Início."));
+        recusa(u8("A data de fim da Linha de Pesquisa deve ser maior que a de Início."));
     if (QueryAreaConcentracao.isActive() && !QueryAreaConcentracao.isEmpty()) {
         // An empty area start compares lower than any date.
         const QDate areaInicio =
@@ -506,17 +506,17 @@ void TDadosPrograma::linhaBeforePost(db::DataSet& q)
         const db::Field campoAreaFim = QueryAreaConcentracao.field(QStringLiteral("DataFim"));
         const QDate areaFim = campoAreaFim.isNull() ? QDate() : campoAreaFim.asDateTime().date();
         if (areaInicio.isValid() && inicio < areaInicio)
-            recusa(s("A data de Início da Linha deve ser maior/igual que a data de Início da "
-                     "Área de Concentração."));
+            recusa(u8("A data de Início da Linha deve ser maior/igual que a data de Início da "
+                      "Área de Concentração."));
         if (areaFim.isValid() && inicio > areaFim)
-            recusa(s("A data de Início da Linha deve ser menor que a data de Fim da Área de "
-                     "Concentração."));
+            recusa(u8("A data de Início da Linha deve ser menor que a data de Fim da Área de "
+                      "Concentração."));
         if (areaFim.isValid() && fim.isValid() && fim > areaFim)
-            recusa(s("A data de Fim da Linha deve ser menor que a data de Fim da Área de "
-                     "Concentração."));
+            recusa(u8("A data de Fim da Linha deve ser menor que a data de Fim da Área de "
+                      "Concentração."));
         if (areaFim.isValid() && fim.isValid() && areaInicio.isValid() && fim < areaInicio)
-            recusa(s("A data de Fim da Linha deve ser maior que a data de Início da Área de "
-                     "Concentração."));
+            recusa(u8("A data de Fim da Linha deve ser maior que a data de Início da Área de "
+                      "Concentração."));
     }
 }
 
@@ -544,9 +544,9 @@ void TDadosPrograma::avaliacaoBeforePost(db::DataSet& q)
         const QString anoInicio = m_janela->AnoInicio().trimmed();
         const QString anoFim = m_janela->AnoFim().trimmed();
         if (anoInicio.isEmpty())
-            recusa(s("Campo Ano Início deve ser preenchido!"));
+            recusa(u8("Campo Ano Início deve ser preenchido!"));
         if (anoFim.isEmpty())
-            recusa(s("Campo Ano Fim deve ser preenchido!"));
+            recusa(u8("Campo Ano Fim deve ser preenchido!"));
         // Evaluated by years: the whole first year to the whole last one.
         q.field(QStringLiteral("DataInicioConceito"))
             .setValue(QDateTime(QDate(anoInicio.toInt(), 1, 1), QTime(0, 0)));
@@ -559,7 +559,7 @@ void TDadosPrograma::avaliacaoBeforePost(db::DataSet& q)
     const db::Field campoFim = q.field(QStringLiteral("DataFimConceito"));
     const QDateTime fim = campoFim.isNull() ? QDateTime() : campoFim.asDateTime();
     if (fim.isValid() && fim < inicio)
-        recusa(s("Início do Conceito não pode ser maior que o Fim do Conceito! Verifique."));
+        recusa(u8("Início do Conceito não pode ser maior que o Fim do Conceito! Verifique."));
     if (q.state() != db::DataSetState::Insert)
         return;
     const db::RowSet limites =
@@ -575,7 +575,7 @@ void TDadosPrograma::avaliacaoBeforePost(db::DataSet& q)
     // An open end reaches every later evaluation.
     if (ultimo.isValid() && primeiro.isValid() && ultimo > inicio &&
         (!fim.isValid() || primeiro < fim))
-        recusa(s("Período inválido! Não é permitido intercalar períodos!"));
+        recusa(u8("Período inválido! Não é permitido intercalar períodos!"));
 }
 
 TDadosPrograma* DadosPrograma()

@@ -123,7 +123,7 @@ void TFormCursoPG::ligaControles()
     dsPeriodicidade = fonte(m_dados->QueryPeriodicidade, "dsPeriodicidade");
 
     ui->rgModalidadeEnsino->setItems({{QStringLiteral("Presencial"), QStringLiteral("1")},
-                                      {s("A distância"), QStringLiteral("2")},
+                                      {u8("A distância"), QStringLiteral("2")},
                                       {QStringLiteral("Semi-Presencial"), QStringLiteral("3")}},
                                      3);
     ui->DBRadioGroup1->setItems({{QStringLiteral("Interno"), QStringLiteral("U")},
@@ -233,7 +233,7 @@ void TFormCursoPG::declaraPartes()
 {
     TDadosCurso& d = *m_dados;
     LocalizaHabilitado = true;
-    const QString recusa = s("Você deve salvar ou cancelar antes de mudar de aba!");
+    const QString recusa = u8("Você deve salvar ou cancelar antes de mudar de aba!");
     // Each tab is the application of its own code, its page's name.
     DeclaraAbas(
         ui->PageControlCursoPG,

@@ -90,7 +90,7 @@ TFormProgramaPG::TFormProgramaPG(const frame::Contexto& contexto, QWidget* paren
     DataSourceMinimoAprov = fonte(d.QueryMinimoAprov, "DataSourceMinimoAprov");
     DataSourceTipoAproveitamento = fonte(d.QueryTipoAproveitamento, "DataSourceTipoAproveitamento");
     m_avaliacao = new TAbaAvaliacaoPrograma(d, DataSourceAvaliacaoProgramaPG);
-    abas->insertTab(abas->indexOf(ui->TabSheetEnd) + 1, m_avaliacao, s("Avaliações do Programa"));
+    abas->insertTab(abas->indexOf(ui->TabSheetEnd) + 1, m_avaliacao, u8("Avaliações do Programa"));
     m_aproveitamento = new TAbaAproveitamentoPrograma(
         d, {DataSourceAproveitamento, DataSourceMinimoAprov, DataSourceTipoAproveitamento});
     abas->addTab(m_aproveitamento, QStringLiteral("Aproveitamento"));
@@ -103,7 +103,7 @@ TFormProgramaPG::TFormProgramaPG(const frame::Contexto& contexto, QWidget* paren
     }
     m_simNao.open();
     m_simNao.appendRecord({QStringLiteral("S"), QStringLiteral("Sim")});
-    m_simNao.appendRecord({QStringLiteral("N"), s("Não")});
+    m_simNao.appendRecord({QStringLiteral("N"), u8("Não")});
     m_fonteSimNao = new ui::DataSource(&m_simNao, this);
     m_fonteSimNao->setObjectName(QStringLiteral("DataSourceSimNao"));
 
@@ -171,9 +171,9 @@ void TFormProgramaPG::declaraAbas()
                   .aoMostrar = [this] { m_pesquisa->MostraProjetos(); },
                   .estado = navegando},
                  {.pagina = m_aproveitamento, .codigo = QStringLiteral("pg0238")}},
-                s("É preciso salvar o novo Programa de Pós-Graduação antes de continuar!"));
+                u8("É preciso salvar o novo Programa de Pós-Graduação antes de continuar!"));
     DeclaraAbas(m_aproveitamento->Abas(), m_aproveitamento->Partes(),
-                s("Não é possível mudar de aba em modo de edição!"));
+                u8("Não é possível mudar de aba em modo de edição!"));
 }
 
 TFormProgramaPG::~TFormProgramaPG()
@@ -301,7 +301,7 @@ bool TFormProgramaPG::VerificaPreenchimento(const QString& controle)
     QString titulo = controle;
     for (const ObrigatorioPrograma& o : kObrigatorios)
         if (controle == QLatin1String(o.controle))
-            titulo = s(o.titulo);
+            titulo = u8(o.titulo);
     return frame::VerificaPreenchimento(w, titulo, ui::MessageKind::Information, QMessageBox::Ok) ==
            -1;
 }

@@ -52,11 +52,11 @@ bool TFormProgramaPG::FazConsistenciaPrograma()
         const db::Field inicio = ativo->field(QStringLiteral("DataInicio"));
         const db::Field fim = ativo->field(QStringLiteral("DataFim"));
         if (inicio.isNull()) {
-            msg().information(s("Data de Início é campo obrigatório!"));
+            msg().information(u8("Data de Início é campo obrigatório!"));
             return false;
         }
         if (!fim.isNull() && fim.asDateTime() < inicio.asDateTime()) {
-            msg().information(s("Data de Fim deve ser maior que Data de Início! Verifique."));
+            msg().information(u8("Data de Fim deve ser maior que Data de Início! Verifique."));
             return false;
         }
     }
@@ -191,7 +191,7 @@ bool TFormProgramaPG::FormCloseQuery()
         pendentes << &d.QueryAreaConcentracao;
     return ResolvePendentesAoFechar(
                d.QueryPrograma,
-               s("A inclusão do Programa de Pós-Graduação não foi salva. Deseja salvá-la?"),
+               u8("A inclusão do Programa de Pós-Graduação não foi salva. Deseja salvá-la?"),
                pendentes, [this](db::DataSet& ds, bool salva) { salvaOuCancela(ds, salva); }) &&
            TFormCadastroMestreDetalhe::FormCloseQuery();
 }

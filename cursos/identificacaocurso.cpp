@@ -117,7 +117,7 @@ void TIdentificacaoCurso::ResponsavelNaLista()
                        qorva.field(QStringLiteral("AmbitoCurso")).asString() == QLatin1String("I");
     if (!inter) {
         msg().information(
-            s("Responsável pode ser selecionado para curso de ambito Interinstitucional."));
+            u8("Responsável pode ser selecionado para curso de ambito Interinstitucional."));
         return;
     }
     localiza::TLocalizaBDDialog& d = *LocalizaPessoa;

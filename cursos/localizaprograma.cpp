@@ -35,7 +35,7 @@ QStringList sqlProgramas(bool escopoTotal)
 localiza::DefinicaoLocaliza DefinicaoLocalizaPrograma(bool escopoTotal)
 {
     localiza::DefinicaoLocaliza d;
-    d.TxtTitulo = s("Selecione o Programa de Pós-Graduação");
+    d.TxtTitulo = u8("Selecione o Programa de Pós-Graduação");
     d.SQL = {QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
                             "O.NomeConsulta"),
              QStringLiteral("FROM PROGRAMAPG PP JOIN ADMINI.ORGAO O ON O.CodOrgao = PP.CodOrgao")};

@@ -328,8 +328,8 @@ QString TPesquisaPrograma::RecusaExclusao() const
                                            "WHERE LP.CodLinha = :L"),
                             linha)
                 .toLongLong() > 0)
-            return s("Exclusão não permitida, pois existe Linha de Pesquisa deste Programa "
-                     "vinculada a Projeto de Pesquisa.");
+            return u8("Exclusão não permitida, pois existe Linha de Pesquisa deste Programa "
+                      "vinculada a Projeto de Pesquisa.");
         const db::RowSet grupos = db::select(
             base,
             QStringLiteral("SELECT GP.CodGrupo FROM LINHAPESQUISA LP JOIN LINHAGRUPO GP ON "
@@ -340,8 +340,8 @@ QString TPesquisaPrograma::RecusaExclusao() const
                     base, QStringLiteral("SELECT COUNT(*) FROM LINHAGRUPO WHERE CodGrupo = :G"),
                     {{QStringLiteral("G"), grupos.value(g, 0)}})
                     .toLongLong() == 1)
-                return s("Exclusão não permitida, pois Linha de Pesquisa do Programa é a única "
-                         "Linha de um Grupo de Pesquisa.");
+                return u8("Exclusão não permitida, pois Linha de Pesquisa do Programa é a única "
+                          "Linha de um Grupo de Pesquisa.");
     }
     if (linhas.fetchedCount() > 0)
         return QStringLiteral("Exclua as Linhas de Pesquisa vinculadas a este Programa através "

@@ -170,7 +170,7 @@ void TRegistroCurso::Salva()
             throw;
     }
     if (!salvou)
-        msg().error(s("Não foi possível completar salvamento!"));
+        msg().error(u8("Não foi possível completar salvamento!"));
     // The code of a new course is given by the save.
     const qlonglong codigo = curso.field(QStringLiteral("CodCurso")).asInteger();
     m_janela.AlteraEstadoForm(EstadoForm::Navegando);

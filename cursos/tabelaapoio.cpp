@@ -9,6 +9,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
+#include "platform/util/utf8.h"
 
 #include <QGridLayout>
 #include <QIntValidator>
@@ -21,10 +22,7 @@ namespace cursos {
 
 namespace {
 
-QString texto(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 const QString kDenominacao = QStringLiteral("Denominação");
 
@@ -34,8 +32,8 @@ TFormTabelaApoio::TFormTabelaApoio(const frame::Contexto& contexto, const Membro
                                    QWidget* parent)
     : TFormCadastroAncestral(contexto, parent), m_membro(membro)
 {
-    setObjectName(texto(membro.janela).mid(1));
-    setWindowTitle(texto(membro.titulo));
+    setObjectName(u8(membro.janela).mid(1));
+    setWindowTitle(u8(membro.titulo));
     montaQuery();
     montaControles();
     FormCreate();
@@ -46,19 +44,19 @@ TFormTabelaApoio::~TFormTabelaApoio() = default;
 void TFormTabelaApoio::montaQuery()
 {
     const Membro& m = m_membro;
-    const QString chave = texto(m.chave);
-    const QString nome = texto(m.nome);
+    const QString chave = u8(m.chave);
+    const QString nome = u8(m.nome);
     QStringList colunas{chave, nome};
     QStringList outras{nome};
     for (const Extra& e : m.extras) {
-        colunas << texto(e.campo);
-        outras << texto(e.campo);
+        colunas << u8(e.campo);
+        outras << u8(e.campo);
     }
-    QString sql = m.sql ? texto(m.sql)
+    QString sql = m.sql ? u8(m.sql)
                         : QStringLiteral("SELECT %1 FROM %2")
-                              .arg(colunas.join(QStringLiteral(", ")), texto(m.tabela));
+                              .arg(colunas.join(QStringLiteral(", ")), u8(m.tabela));
     if (m.ordem)
-        sql += QStringLiteral(" ORDER BY ") + texto(m.ordem);
+        sql += QStringLiteral(" ORDER BY ") + u8(m.ordem);
     Query.setSql(sql);
 
     // Shown: the grid's columns, or every column under its own name.
@@ -66,10 +64,10 @@ void TFormTabelaApoio::montaQuery()
         if (m.todasAsColunas)
             return QString();
         if (m.grade.empty())
-            return campo == texto(m.nome) ? std::optional<QString>(kDenominacao) : std::nullopt;
+            return campo == u8(m.nome) ? std::optional<QString>(kDenominacao) : std::nullopt;
         for (const Coluna& c : m.grade)
-            if (campo.compare(texto(c.campo), Qt::CaseInsensitive) == 0)
-                return texto(c.titulo);
+            if (campo.compare(u8(c.campo), Qt::CaseInsensitive) == 0)
+                return u8(c.titulo);
         return std::nullopt;
     };
     auto declara = [&](const QString& campo, db::FieldType tipo, db::FieldKind tipoCampo,
@@ -83,37 +81,36 @@ void TFormTabelaApoio::montaQuery()
         f.visible = t.has_value();
         f.displayLabel = t.value_or(QString());
         if (inicial)
-            f.defaultValue = texto(inicial);
+            f.defaultValue = u8(inicial);
         Query.addField(f);
     };
     declara(chave, m.chaveTexto ? db::FieldType::String : db::FieldType::Integer,
             db::FieldKind::Data, m.chaveTexto ? 1 : 0, nullptr);
     declara(nome, db::FieldType::String, db::FieldKind::Data, m.tamanhoNome, nullptr);
     for (const Extra& e : m.extras)
-        declara(texto(e.campo), e.inteiro ? db::FieldType::Integer : db::FieldType::String,
+        declara(u8(e.campo), e.inteiro ? db::FieldType::Integer : db::FieldType::String,
                 db::FieldKind::Data, 0, e.valorInicial);
     for (const Calculado& c : m.calculados)
-        declara(texto(c.campo), db::FieldType::String, db::FieldKind::Calculated, c.tamanho,
-                nullptr);
+        declara(u8(c.campo), db::FieldType::String, db::FieldKind::Calculated, c.tamanho, nullptr);
     if (!m.calculados.empty())
         Query.events().calcFields = [&m](db::DataSet& q) {
             for (const Calculado& c : m.calculados) {
-                const QString valor = q.field(texto(c.origem)).asString().trimmed();
-                QString mostra = texto(c.outro);
+                const QString valor = q.field(u8(c.origem)).asString().trimmed();
+                QString mostra = u8(c.outro);
                 for (const Opcao& o : c.textos)
-                    if (valor == texto(o.valor))
-                        mostra = texto(o.texto);
-                q.field(texto(c.campo)).setValue(mostra);
+                    if (valor == u8(o.valor))
+                        mostra = u8(o.texto);
+                q.field(u8(c.campo)).setValue(mostra);
             }
         };
 
-    Query.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Query.database()),
-                                                  texto(m.tabela), {chave}, outras));
+    Query.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()), u8(m.tabela), {chave}, outras));
     if (m.codigo == NovoCodigo::MaisUm)
-        Query.addKeyGenerator({.field = chave, .table = texto(m.tabela)});
+        Query.addKeyGenerator({.field = chave, .table = u8(m.tabela)});
     else if (m.codigo == NovoCodigo::UmDigito)
         Query.addKeyGenerator({.field = chave,
-                               .table = texto(m.tabela),
+                               .table = u8(m.tabela),
                                .compute = [this](const QSqlDatabase& base, db::DataSet&) {
                                    const QVariant codigo = proximoDigito(base);
                                    if (!codigo.isValid())
@@ -134,13 +131,13 @@ void TFormTabelaApoio::montaControles()
     int linha = 0;
     auto poe = [&](const char* rotulo, QWidget* controle, const char* sufixo = nullptr) {
         if (rotulo) {
-            auto* l = new QLabel(texto(rotulo), Campos());
+            auto* l = new QLabel(u8(rotulo), Campos());
             l->setBuddy(controle);
             grade->addWidget(l, linha, 0);
         }
         grade->addWidget(controle, linha, 1, 1, sufixo ? 1 : 2);
         if (sufixo)
-            grade->addWidget(new QLabel(texto(sufixo), Campos()), linha, 2);
+            grade->addWidget(new QLabel(u8(sufixo), Campos()), linha, 2);
         ++linha;
     };
     auto edit = [&](const QString& nomeControle, const QString& campo, int tamanho) {
@@ -153,16 +150,16 @@ void TFormTabelaApoio::montaControles()
         return e;
     };
     if (m.codigo == NovoCodigo::Digitado) {
-        m_codigo = edit(QStringLiteral("DBEditCodigo"), texto(m.chave), 1);
+        m_codigo = edit(QStringLiteral("DBEditCodigo"), u8(m.chave), 1);
         poe("&Código:", m_codigo);
     }
-    m_nome = edit(texto(m.nomeEdit), texto(m.nome), m.tamanhoNome);
+    m_nome = edit(u8(m.nomeEdit), u8(m.nome), m.tamanhoNome);
     poe("&Denominação:", m_nome);
     for (const Extra& e : m.extras) {
         QWidget* w = nullptr;
         switch (e.controle) {
         case Controle::Edit: {
-            auto* d = edit(texto(e.nomeControle), texto(e.campo), e.tamanho);
+            auto* d = edit(u8(e.nomeControle), u8(e.campo), e.tamanho);
             if (e.inteiro)
                 d->setValidator(new QIntValidator(0, 99, d));
             w = d;
@@ -170,32 +167,32 @@ void TFormTabelaApoio::montaControles()
         }
         case Controle::Radio: {
             auto* r = new ui::DBRadioGroup(Campos());
-            r->setObjectName(texto(e.nomeControle));
-            r->setTitle(texto(e.rotulo));
+            r->setObjectName(u8(e.nomeControle));
+            r->setTitle(u8(e.rotulo));
             QList<ui::DBRadioGroup::Item> itens;
             for (const Opcao& o : e.opcoes)
-                itens.append({texto(o.texto), texto(o.valor)});
+                itens.append({u8(o.texto), u8(o.valor)});
             r->setDataSource(DataSource);
-            r->setDataField(texto(e.campo));
+            r->setDataField(u8(e.campo));
             r->setItems(itens, e.colunas);
             w = r;
             break;
         }
         case Controle::Combo: {
             auto* c = new ui::DBComboBox(Campos());
-            c->setObjectName(texto(e.nomeControle));
+            c->setObjectName(u8(e.nomeControle));
             for (const Opcao& o : e.opcoes)
-                c->addItem(texto(o.texto));
+                c->addItem(u8(o.texto));
             c->setDataSource(DataSource);
-            c->setDataField(texto(e.campo));
+            c->setDataField(u8(e.campo));
             w = c;
             break;
         }
         case Controle::Memo: {
             auto* t = new ui::DBMemo(Campos());
-            t->setObjectName(texto(e.nomeControle));
+            t->setObjectName(u8(e.nomeControle));
             t->setDataSource(DataSource);
-            t->setDataField(texto(e.campo));
+            t->setDataField(u8(e.campo));
             t->setMaximumHeight(80);
             w = t;
             break;
@@ -214,7 +211,7 @@ void TFormTabelaApoio::montaControles()
 void TFormTabelaApoio::FormCreate()
 {
     TFormCadastroAncestral::FormCreate();
-    SetIDENTIFICACAO(texto(m_membro.aplicacao));
+    SetIDENTIFICACAO(u8(m_membro.aplicacao));
 }
 
 void TFormTabelaApoio::FormActivate()
@@ -259,7 +256,7 @@ bool TFormTabelaApoio::PassouConsistenciaAntesSalvamento(QWidget*& controle, QSt
     const Validacao v = m_membro.validacao;
     if ((v == Validacao::B || v == Validacao::BA) && m_nome->text().trimmed().isEmpty()) {
         controle = m_nome;
-        mensagem = texto(m_membro.mensagemB);
+        mensagem = u8(m_membro.mensagemB);
         return false;
     }
     return true;
@@ -283,16 +280,16 @@ void TFormTabelaApoio::QueryBeforePost(db::DataSet& query)
                                              QMessageBox::Ok) >= 0)
                 throw db::Abort();
     } else if (m.validacao != Validacao::B &&
-               query.field(texto(m.nome)).asString().trimmed().isEmpty()) {
+               query.field(u8(m.nome)).asString().trimmed().isEmpty()) {
         recusa(QStringLiteral("É necessário preencher o campo Denominação"));
     }
     for (const Extra& e : m.extras) {
-        if (e.obrigatorio && query.field(texto(e.campo)).asString().trimmed().isEmpty())
-            recusa(texto(e.obrigatorio));
+        if (e.obrigatorio && query.field(u8(e.campo)).asString().trimmed().isEmpty())
+            recusa(u8(e.obrigatorio));
         // The combo's separator item records no situation.
         if (e.controle == Controle::Combo && e.opcoes.size() > 2 &&
-            query.field(texto(e.campo)).asString() == texto(e.opcoes[2].texto))
-            query.field(texto(e.campo)).clear();
+            query.field(u8(e.campo)).asString() == u8(e.opcoes[2].texto))
+            query.field(u8(e.campo)).clear();
     }
     if (m.codigo == NovoCodigo::UmDigito && query.state() == db::DataSetState::Insert &&
         !proximoDigito(query.database()).isValid())
@@ -304,8 +301,9 @@ void TFormTabelaApoio::QueryBeforePost(db::DataSet& query)
 QVariant TFormTabelaApoio::proximoDigito(const QSqlDatabase& base) const
 {
     const QString maior =
-        db::selectValue(base, QStringLiteral("SELECT MAX(%1) FROM %2")
-                                  .arg(texto(m_membro.chave), texto(m_membro.tabela)))
+        db::selectValue(
+            base,
+            QStringLiteral("SELECT MAX(%1) FROM %2").arg(u8(m_membro.chave), u8(m_membro.tabela)))
             .toString()
             .trimmed();
     const int proximo = maior.isEmpty() || maior == QLatin1String("0") ? 1 : maior.toInt() + 1;

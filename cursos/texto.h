@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 #include <QString>
 
 namespace cursos {
 
-// The windows' texts, written in UTF-8 in the sources.
-inline QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 } // namespace cursos

@@ -109,13 +109,13 @@ bool TUnidadesPrograma::Consiste() const
     if (!EmEdicao(q))
         return true;
     if (q.field(QStringLiteral("NomeOrgao")).asString().trimmed().isEmpty()) {
-        msg().information(s("O campo Unidades Vinculadas é obrigatório!"));
+        msg().information(u8("O campo Unidades Vinculadas é obrigatório!"));
         return false;
     }
     const db::Field inicio = q.field(QStringLiteral("DataInicio"));
     const db::Field fim = q.field(QStringLiteral("DataFim"));
     if (!inicio.isNull() && !fim.isNull() && fim.asDateTime() < inicio.asDateTime()) {
-        msg().information(s("Data de término não pode ser anterior à data de início!"));
+        msg().information(u8("Data de término não pode ser anterior à data de início!"));
         return false;
     }
     return true;

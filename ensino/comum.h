@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/field.h"
+#include "platform/util/utf8.h"
 
 #include <QString>
 
@@ -21,11 +22,7 @@ inline const QString kNao = QStringLiteral("N");
 // The line break of the messages.
 inline const QString kCrLf = QStringLiteral("\r\n");
 
-// The windows' texts, written in UTF-8 in the sources.
-inline QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 // A list column of the given type, shown under its title unless hidden.
 inline db::FieldDef coluna(const char* nome, const char* titulo, int largura, db::FieldType tipo,
@@ -33,7 +30,7 @@ inline db::FieldDef coluna(const char* nome, const char* titulo, int largura, db
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
-    f.displayLabel = t(titulo);
+    f.displayLabel = u8(titulo);
     f.displayWidth = largura;
     f.type = tipo;
     f.visible = visivel;

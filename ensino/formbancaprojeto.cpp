@@ -193,7 +193,7 @@ void TFrameBancaProjeto::SpeedButton1Click()
 void TFrameBancaProjeto::SpeedButton2Click()
 {
     if (!QueryExaminador.isActive() || QueryExaminador.isEmpty()) {
-        ui::msg().information(t("Não há registros para exclusão!"));
+        ui::msg().information(u8("Não há registros para exclusão!"));
         return;
     }
     QueryExaminador.deleteRecord();
@@ -212,11 +212,11 @@ bool TFrameBancaProjeto::Salva()
     bool vazia = true;
     const QDate defesa = dataDefesa(vazia);
     if (ligada == 0 && vazia) {
-        ui::msg().information(t("Obrigatório preencher Data de Defesa!"));
+        ui::msg().information(u8("Obrigatório preencher Data de Defesa!"));
         return false;
     }
     if (ligada == 0 && !defesa.isValid()) {
-        ui::msg().information(t("Data inválida!"));
+        ui::msg().information(u8("Data inválida!"));
         return false;
     }
     const QString parecer = ui->DBRichEdit1->toPlainText();

@@ -56,7 +56,7 @@ TFormImpCompMat::TFormImpCompMat(const frame::Contexto& contexto, QWidget* paren
     : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormImpCompMat>())
 {
     setObjectName(QStringLiteral("FormImpCompMat"));
-    setWindowTitle(t("Impressão do Comprovante de Matrícula"));
+    setWindowTitle(u8("Impressão do Comprovante de Matrícula"));
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -132,7 +132,7 @@ void TFormImpCompMat::EditAlunoButtonClick()
 void TFormImpCompMat::EditPeriodoButtonClick()
 {
     if (m_codPessoa.isEmpty()) {
-        ui::msg().information(t("Selecione um aluno antes!"));
+        ui::msg().information(u8("Selecione um aluno antes!"));
         return;
     }
     // From the program's first period, of its periodicity, up to next year.
@@ -157,11 +157,11 @@ void TFormImpCompMat::EditPeriodoButtonClick()
 void TFormImpCompMat::Comprovante(bool visualiza)
 {
     if (m_codPessoa.isEmpty()) {
-        ui::msg().information(t("Selecione um aluno antes!"));
+        ui::msg().information(u8("Selecione um aluno antes!"));
         return;
     }
     if (m_periodo == QLatin1String("0")) {
-        ui::msg().information(t("Selecione um periodo antes!"));
+        ui::msg().information(u8("Selecione um periodo antes!"));
         return;
     }
     const auto mostra = [&](TQRComprovanteBase& rel) {
@@ -196,7 +196,7 @@ void TFormImpCompMat::Comprovante(bool visualiza)
 bool TFormImpCompMat::FormCloseQuery()
 {
     if (frame::PreviewAberto(contexto())) {
-        ui::msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
+        ui::msg().information(u8("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }
     return TFormAncestral::FormCloseQuery();

@@ -124,7 +124,7 @@ private:
 bool falta(bool faltando, const char* texto)
 {
     if (faltando)
-        ui::msg().information(t(texto));
+        ui::msg().information(u8(texto));
     return faltando;
 }
 
@@ -155,7 +155,7 @@ bool dataImpossivel(QLineEdit* caixa)
     if (!caixa->hasAcceptableInput() || dataDaCaixa(caixa).isValid())
         return false;
     caixa->clear();
-    ui::msg().information(t("Data inválida!"));
+    ui::msg().information(u8("Data inválida!"));
     return true;
 }
 
@@ -166,7 +166,7 @@ TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, 
       ui(std::make_unique<Ui::TFormMatriculaPorTurma>())
 {
     setObjectName(QStringLiteral("FormMatriculaPorTurma"));
-    setWindowTitle(t("Matrícula de Alunos por Turma"));
+    setWindowTitle(u8("Matrícula de Alunos por Turma"));
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -444,7 +444,7 @@ void TFormMatriculaPorTurma::DateEdit2Change()
     if (m_data2.isValid() && m_data1.isValid() && m_data2 < m_data1) {
         m_data2 = QDate();
         ui->DateEdit2->clear();
-        ui::msg().information(t("Data inválida!"));
+        ui::msg().information(u8("Data inválida!"));
     }
 }
 
@@ -684,8 +684,8 @@ void TFormMatriculaPorTurma::Salvamento()
                     !r.matriculado);
                 if (motivo.isEmpty())
                     return;
-                const QString titulo = r.matriculado ? t("Matrículas não excluídas: ")
-                                                     : t("Alunos não matriculados: ");
+                const QString titulo = r.matriculado ? u8("Matrículas não excluídas: ")
+                                                     : u8("Alunos não matriculados: ");
                 const QString chave = motivo + QLatin1Char('\n') + titulo;
                 auto it = std::find_if(falhas.begin(), falhas.end(),
                                        [&](const auto& f) { return f.first == chave; });
@@ -741,7 +741,7 @@ void TFormMatriculaPorTurma::Salvamento()
         ui::msg().warning(partes.join(QStringLiteral("\n\n")));
     }
     if (!fechada && falhas.empty())
-        ui::msg().information(t("Matrícula efetuada com sucesso!"));
+        ui::msg().information(u8("Matrícula efetuada com sucesso!"));
 }
 
 void TFormMatriculaPorTurma::Cancelamento()
@@ -759,7 +759,7 @@ bool TFormMatriculaPorTurma::FormCloseQuery()
     if (!TFormAncestral::FormCloseQuery())
         return false;
     if (marcasPendentes() > 0 &&
-        !ui::msg().question(t("Informações não salvas serão perdidas.\nDeseja continuar?"))) {
+        !ui::msg().question(u8("Informações não salvas serão perdidas.\nDeseja continuar?"))) {
         AlteraEstadoForm(EstadoForm::Navegando);
         return false;
     }

@@ -26,7 +26,7 @@ db::FieldDef colunaAluno(const char* nome, const char* rotulo = nullptr, int lar
     f.name = QLatin1String(nome);
     f.visible = rotulo != nullptr;
     if (rotulo)
-        f.displayLabel = t(rotulo);
+        f.displayLabel = u8(rotulo);
     f.displayWidth = largura;
     return f;
 }
@@ -47,7 +47,7 @@ TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contex
         QStringLiteral("SELECT P.NomePessoa, A.CodPessoa, A.DataIngresso, A.NrSeqAlunoCursoPG, "
                        "K.NrSeqAcompanhaAtividade, H.NrSeqHistoricoProjeto, CASE WHEN "
                        "H.IndicadorExclusaoMatriculado = 'N' THEN 'Sim' ELSE '") +
-        t("Não") +
+        u8("Não") +
         QStringLiteral(
             "' END AS Matriculado FROM ALUNOCURSOPG A "
             "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = A.CodPessoa "
@@ -88,7 +88,7 @@ TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contex
     connect(ui->BitBtnCancelar, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(ui->BitBtn2, &QAbstractButton::clicked, this, [] {
         ui::MessageService::instance().information(
-            t("Para efetuar matrícula, o aluno deve ter projeto cadastrado!"));
+            u8("Para efetuar matrícula, o aluno deve ter projeto cadastrado!"));
     });
 }
 

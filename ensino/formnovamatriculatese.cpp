@@ -39,7 +39,7 @@ std::optional<QString> perguntaMotivo(QWidget* dono, const QString& atual)
     d.setObjectName(QStringLiteral("FormMotivo"));
     d.setWindowTitle(QStringLiteral("Sistema Trelmo"));
     auto* layout = new QVBoxLayout(&d);
-    layout->addWidget(new QLabel(t("Motivo da Exclusão da Matrícula"), &d));
+    layout->addWidget(new QLabel(u8("Motivo da Exclusão da Matrícula"), &d));
     auto* edit = new QLineEdit(atual, &d);
     edit->setObjectName(QStringLiteral("EditMotivo"));
     edit->setMinimumWidth(360);
@@ -61,7 +61,7 @@ TFormNovaMatriculaTese::TFormNovaMatriculaTese(const frame::Contexto& contexto, 
       ui(std::make_unique<Ui::TFormNovaMatriculaTese>())
 {
     setObjectName(QStringLiteral("FormNovaMatriculaTese"));
-    setWindowTitle(t("Matrícula Tese/Dissertação"));
+    setWindowTitle(u8("Matrícula Tese/Dissertação"));
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -318,7 +318,7 @@ void TFormNovaMatriculaTese::bbOkClick()
         QueryMatricula.field(kIndicador).setValue(QStringLiteral("N"));
     }
     if (QueryMatricula.state() == db::DataSetState::Insert && !ui->CheckBox1->isChecked()) {
-        if (!ui::msg().question(t("Aluno não esta matriculado!\nDeseja continuar?")))
+        if (!ui::msg().question(u8("Aluno não esta matriculado!\nDeseja continuar?")))
             return;
         Cancelamento();
         return;
@@ -379,7 +379,7 @@ void TFormNovaMatriculaTese::Button2Click()
 bool TFormNovaMatriculaTese::FormCloseQuery()
 {
     if (frame::PreviewAberto(contexto())) {
-        ui::msg().information(t("Feche o relatório antes de fechar a janela de parâmetros!"));
+        ui::msg().information(u8("Feche o relatório antes de fechar a janela de parâmetros!"));
         return false;
     }
     return TFormAncestral::FormCloseQuery();

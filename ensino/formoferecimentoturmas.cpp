@@ -143,7 +143,7 @@ protected:
         const EstiloMarca* e = estiloDe(nomeDoCampo(indice));
         QToolTip::showText(
             evento->globalPos(),
-            e ? t(e->dica) : t("Clique UMA vez na coluna em que deseja fazer a marcação"), vista);
+            e ? u8(e->dica) : u8("Clique UMA vez na coluna em que deseja fazer a marcação"), vista);
         return true;
     }
 
@@ -176,7 +176,7 @@ TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contex
       ui(std::make_unique<Ui::TFormOferecimentoTurmas2>())
 {
     setObjectName(QStringLiteral("FormOferecimentoTurmas2"));
-    setWindowTitle(t("Oferecimendo de Turmas"));
+    setWindowTitle(u8("Oferecimendo de Turmas"));
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);
@@ -350,7 +350,7 @@ std::unique_ptr<localiza::TLocalizaBDDialog> TFormOferecimentoTurmas2::periodos(
 void TFormOferecimentoTurmas2::EditOrigemButtonClick()
 {
     if (m_orgao == 0) {
-        ui::msg().information(t("Selecione um programa antes."));
+        ui::msg().information(u8("Selecione um programa antes."));
         return;
     }
     m_destino = 0;
@@ -367,7 +367,7 @@ void TFormOferecimentoTurmas2::EditOrigemButtonClick()
 void TFormOferecimentoTurmas2::EditDestinoButtonClick()
 {
     if (m_origem == 0) {
-        ui::msg().information(t("Selecione um período de origem antes."));
+        ui::msg().information(u8("Selecione um período de origem antes."));
         return;
     }
     QueryAtividadesTurma.close();
@@ -384,7 +384,7 @@ void TFormOferecimentoTurmas2::EditDestinoButtonClick()
     if (escolhido <= m_origem) {
         m_destino = 0;
         ui->EditDestino->clear();
-        ui::msg().information(t("O Período Letivo de Destino precisa ser maior que o de Origem."));
+        ui::msg().information(u8("O Período Letivo de Destino precisa ser maior que o de Origem."));
         return;
     }
     m_destino = escolhido;
@@ -395,7 +395,7 @@ void TFormOferecimentoTurmas2::EditDestinoButtonClick()
         return;
     AlteraEstadoForm(EstadoForm::Edicao);
     if (QueryAtividadesTurma.isEmpty())
-        ui::msg().information(t("Não há nenhuma turma para esse período"));
+        ui::msg().information(u8("Não há nenhuma turma para esse período"));
     const qlonglong calendarios =
         db::selectValue(Conexao(),
                         QStringLiteral("SELECT COUNT(*) FROM EVENTOACADEMICO WHERE CodTipoEvento "
@@ -407,11 +407,11 @@ void TFormOferecimentoTurmas2::EditDestinoButtonClick()
     if (calendarios > 0)
         return;
     if (ui::msg().show(ui::MessageKind::Warning,
-                       t("O calendário acadêmico do Período Letivo de Destino não foi definido.") +
+                       u8("O calendário acadêmico do Período Letivo de Destino não foi definido.") +
                            kCrLf +
-                           t("As datas de Início para docentes serão consideradas igual a hoje.") +
-                           kCrLf + t("Deseja continuar assim mesmo?"),
-                       QMessageBox::Yes | QMessageBox::No, t("Alerta sobre Calendário Acadêmico"),
+                           u8("As datas de Início para docentes serão consideradas igual a hoje.") +
+                           kCrLf + u8("Deseja continuar assim mesmo?"),
+                       QMessageBox::Yes | QMessageBox::No, u8("Alerta sobre Calendário Acadêmico"),
                        QMessageBox::No) != QMessageBox::Yes)
         fecha();
 }
@@ -426,8 +426,8 @@ void TFormOferecimentoTurmas2::AbreLista()
     QString sql = m_sqlBase;
     if (!dados.AdicionaFiltroDireitos(&sql, QStringLiteral("AE.CodOrgao"),
                                       QStringLiteral("pg0184"))) {
-        ui::msg().show(ui::MessageKind::Error, t("Você não tem direitos sobre Órgãos"),
-                       QMessageBox::Ok, t("Sem direitos"));
+        ui::msg().show(ui::MessageKind::Error, u8("Você não tem direitos sobre Órgãos"),
+                       QMessageBox::Ok, u8("Sem direitos"));
         return;
     }
     QueryAtividadesTurma.close();
@@ -493,25 +493,25 @@ bool TFormOferecimentoTurmas2::MarcaOferecimento(bool professores, bool horarios
     const auto confirma = [&](const QString& texto) {
         return ui::msg().show(ui::MessageKind::Warning,
                               texto + kCrLf + kCrLf +
-                                  t("Confirma oferecimento desta turma ainda assim?"),
-                              QMessageBox::Yes | QMessageBox::No, t("Avisos Importantes!"),
+                                  u8("Confirma oferecimento desta turma ainda assim?"),
+                              QMessageBox::Yes | QMessageBox::No, u8("Avisos Importantes!"),
                               QMessageBox::No) == QMessageBox::Yes;
     };
     bool aceito = true;
     if (relatou && impedido) {
-        ui::msg().error(titulo + t("Há impedimentos para este oferecimento, são eles: ") + kCrLf +
+        ui::msg().error(titulo + u8("Há impedimentos para este oferecimento, são eles: ") + kCrLf +
                             mensagens,
-                        t("Impedimento para Oferecimento!"));
+                        u8("Impedimento para Oferecimento!"));
         aceito = false;
     } else if (relatou) {
-        aceito = confirma(titulo + t("Há alguns avisos quanto a este oferecimento: ") + kCrLf +
+        aceito = confirma(titulo + u8("Há alguns avisos quanto a este oferecimento: ") + kCrLf +
                           mensagens);
     }
     if (aceito && q.field(QStringLiteral("indJaOferecida")).asString() == kSim)
         aceito =
-            confirma(titulo + t("Esta turma já está oferecida para o novo semestre. ") + kCrLf +
-                     t("A sua cópia implicará a perda dos dados atualmente cadastrados "
-                       "para este oferecimento.") +
+            confirma(titulo + u8("Esta turma já está oferecida para o novo semestre. ") + kCrLf +
+                     u8("A sua cópia implicará a perda dos dados atualmente cadastrados "
+                        "para este oferecimento.") +
                      kCrLf + mensagens);
     if (!aceito)
         return false;
@@ -611,16 +611,16 @@ db::UpdateAction TFormOferecimentoTurmas2::ClonaLinha(db::DataSet& d)
                 .toLongLong();
         if (matriculas > 0)
             throw util::ValidationError(
-                t("A turma já tem alunos matriculados no Período Letivo de Destino."));
+                u8("A turma já tem alunos matriculados no Período Letivo de Destino."));
         const QString notas = m_clonagem->Clona(turma, origem, destino, opcoes);
         if (!notas.isEmpty())
             m_avisos += nome + QStringLiteral(" (ou sua turma agregadora)") + kCrLf + notas;
     } catch (const util::ValidationError& e) {
-        throw util::ValidationError(t("Erro ao copiar ") + nome + kCrLf + e.message());
+        throw util::ValidationError(u8("Erro ao copiar ") + nome + kCrLf + e.message());
     } catch (const ExcecaoClonagem& e) {
-        throw util::ValidationError(t("Erro ao copiar ") + nome + kCrLf + e.Texto);
+        throw util::ValidationError(u8("Erro ao copiar ") + nome + kCrLf + e.Texto);
     } catch (const db::DbError& e) {
-        throw util::ValidationError(t("Erro ao copiar ") + nome + kCrLf +
+        throw util::ValidationError(u8("Erro ao copiar ") + nome + kCrLf +
                                     frame::RedacaoDoErro(e).text);
     }
     return db::UpdateAction::Applied;
@@ -635,11 +635,11 @@ void TFormOferecimentoTurmas2::Salvamento()
     m_avisos.clear();
     TFormAncestral::Salvamento();
     ReleLista();
-    QString texto = t("Oferecimentos selecionados foram realizados com sucesso.");
+    QString texto = u8("Oferecimentos selecionados foram realizados com sucesso.");
     if (!m_avisos.isEmpty())
         texto +=
-            kCrLf + t("Porém, alguns avisos foram gerados durante o processo:") + kCrLf + m_avisos;
-    ui::msg().show(ui::MessageKind::Information, texto, QMessageBox::Ok, t("Sucesso"));
+            kCrLf + u8("Porém, alguns avisos foram gerados durante o processo:") + kCrLf + m_avisos;
+    ui::msg().show(ui::MessageKind::Information, texto, QMessageBox::Ok, u8("Sucesso"));
 }
 
 void TFormOferecimentoTurmas2::Cancelamento()
@@ -679,7 +679,7 @@ bool TFormOferecimentoTurmas2::FormCloseQuery()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == QLatin1String("FormPreview")) {
             ui::msg().show(ui::MessageKind::Plain,
-                           t("Feche o relatório antes de fechar a janela de parâmetros!"));
+                           u8("Feche o relatório antes de fechar a janela de parâmetros!"));
             return false;
         }
     // Pending marks are given up without a question.

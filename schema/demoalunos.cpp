@@ -12,7 +12,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -72,7 +72,7 @@ void insertRegistros(const QSqlDatabase& c, const QDateTime& carimbo)
                   {QStringLiteral("N"), QStringLiteral("61874%1%2")
                                             .arg(r.pessoa, 6, 10, QLatin1Char('0'))
                                             .arg(r.inicio.year())},
-                  {QStringLiteral("O"), r.obs ? QVariant(txt(r.obs)) : QVariant()},
+                  {QStringLiteral("O"), r.obs ? QVariant(u8(r.obs)) : QVariant()},
                   {QStringLiteral("U"), kDemoAdminCode},
                   {QStringLiteral("T"), carimbo}});
     }
@@ -86,19 +86,19 @@ void insertDemoAlunos(const QSqlDatabase& c)
                  QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
                                 "IndicadorOcupaVaga) VALUES (:C, :N, :V)"),
                  {{{QStringLiteral("C"), 1},
-                   {QStringLiteral("N"), txt("Sem conceito")},
+                   {QStringLiteral("N"), u8("Sem conceito")},
                    {QStringLiteral("V"), QStringLiteral("S")}},
                   {{QStringLiteral("C"), 2},
-                   {QStringLiteral("N"), txt("Aprovado")},
+                   {QStringLiteral("N"), u8("Aprovado")},
                    {QStringLiteral("V"), QStringLiteral("S")}},
                   {{QStringLiteral("C"), 3},
-                   {QStringLiteral("N"), txt("Reprovado")},
+                   {QStringLiteral("N"), u8("Reprovado")},
                    {QStringLiteral("V"), QStringLiteral("S")}},
                   {{QStringLiteral("C"), 6},
-                   {QStringLiteral("N"), txt("Matriculado")},
+                   {QStringLiteral("N"), u8("Matriculado")},
                    {QStringLiteral("V"), QStringLiteral("S")}},
                   {{QStringLiteral("C"), 10},
-                   {QStringLiteral("N"), txt("Cancelado")},
+                   {QStringLiteral("N"), u8("Cancelado")},
                    {QStringLiteral("V"), QStringLiteral("N")}}});
 
     // The stricto-sensu courses, each in its program's unit.

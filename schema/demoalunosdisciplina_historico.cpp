@@ -8,7 +8,7 @@
 namespace schema {
 
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -26,11 +26,11 @@ void inserePessoa(const QSqlDatabase& c, qlonglong codigo, const char* nome, con
                             "(:C, :N, :Q, :CPF, :D, :S, 'B', 'Qorva', 'QV', 'N', :U, :T, :EC, "
                             ":ES)"),
              {{QStringLiteral("C"), codigo},
-              {QStringLiteral("N"), txt(nome)},
-              {QStringLiteral("Q"), txt(nome).toUpper()},
+              {QStringLiteral("N"), u8(nome)},
+              {QStringLiteral("Q"), u8(nome).toUpper()},
               {QStringLiteral("CPF"), 20000000000LL + codigo * 7919},
               {QStringLiteral("D"), QDate(1988, 5, int(codigo % 28) + 1)},
-              {QStringLiteral("S"), txt(sexo)},
+              {QStringLiteral("S"), u8(sexo)},
               {QStringLiteral("U"), kDemoAdminCode},
               {QStringLiteral("T"), QDateTime(QDate(2025, 2, 10), QTime(9, 0))},
               {QStringLiteral("EC"), demoEstadoCivil(int(codigo))},
@@ -92,7 +92,7 @@ void insertDemoEspeciaisHistorico(const QSqlDatabase& c)
                                 "UsuarioUltimaAtu, DataUltimaAtu) VALUES (:P, 1, :K, :I, :F, :Per, "
                                 ":O, :Inst, :N, :U, :T)"),
                  {{QStringLiteral("P"), m.pessoa},
-                  {QStringLiteral("K"), txt(m.tipo)},
+                  {QStringLiteral("K"), u8(m.tipo)},
                   {QStringLiteral("I"), m.inicio},
                   {QStringLiteral("F"), m.fim},
                   {QStringLiteral("Per"), primeiroPeriodo},
@@ -118,7 +118,7 @@ void insertDemoEspeciaisHistorico(const QSqlDatabase& c)
                  {QStringLiteral("T"), turmas.value(t, QStringLiteral("CodTurma"))},
                  {QStringLiteral("N"), turmas.value(t, QStringLiteral("NrSeqTurma"))},
                  {QStringLiteral("R"), corrente ? 6 : 2},
-                 {QStringLiteral("C"), corrente ? nulo() : QVariant(txt("A"))},
+                 {QStringLiteral("C"), corrente ? nulo() : QVariant(u8("A"))},
                  {QStringLiteral("F"), corrente ? nulo() : QVariant(95)}});
         }
     }

@@ -9,7 +9,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -109,72 +109,67 @@ void insertDemoApoio(const QSqlDatabase& c)
     for (const Tabela& t : simples) {
         // Table and column names come from the list above.
         const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:C, :N)")
-                                .arg(txt(t.tabela), txt(t.chave), txt(t.nome));
+                                .arg(u8(t.tabela), u8(t.chave), u8(t.nome));
         QList<db::Params> linhas;
         int codigo = 0;
         for (const char* nome : t.nomes)
-            linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), txt(nome)}});
+            linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u8(nome)}});
         db::execMany(c, sql, linhas);
     }
 
     auto linhas = [&c](const char* sql, std::initializer_list<db::Params> valores) {
-        db::execMany(c, txt(sql), QList<db::Params>(valores));
+        db::execMany(c, u8(sql), QList<db::Params>(valores));
     };
     const QString C = QStringLiteral("C"), N = QStringLiteral("N"), A = QStringLiteral("A"),
                   S = QStringLiteral("S"), M = QStringLiteral("M");
     linhas("INSERT INTO TIPOSITUACAO (CodTipoSituacao, DenominacaoTipoSituacao) VALUES (:C, :N)",
-           {{{C, txt("1")}, {N, txt("Em funcionamento")}},
-            {{C, txt("2")}, {N, txt("Em extinção")}},
-            {{C, txt("3")}, {N, txt("Extinto")}}});
-    linhas(
-        "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
-        "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
-        {{{C, 1}, {N, txt("Doutorado")}, {A, txt("S")}, {S, txt("DO")}, {M, 48}},
-         {{C, 2}, {N, txt("Mestrado Acadêmico")}, {A, txt("S")}, {S, txt("ME")}, {M, 24}},
-         {{C, 3}, {N, txt("Mestrado Profissionalizante")}, {A, txt("S")}, {S, txt("MP")}, {M, 24}},
-         {{C, 4}, {N, txt("Especialização")}, {A, txt("L")}, {S, txt("ESP")}, {M, 18}},
-         {{C, 5}, {N, txt("Aperfeiçoamento")}, {A, txt("L")}, {S, txt("APERF")}, {M, 12}}});
+           {{{C, u8("1")}, {N, u8("Em funcionamento")}},
+            {{C, u8("2")}, {N, u8("Em extinção")}},
+            {{C, u8("3")}, {N, u8("Extinto")}}});
+    linhas("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
+           "SiglaNivelCursoPG, NrMesesMaximo) VALUES (:C, :N, :A, :S, :M)",
+           {{{C, 1}, {N, u8("Doutorado")}, {A, u8("S")}, {S, u8("DO")}, {M, 48}},
+            {{C, 2}, {N, u8("Mestrado Acadêmico")}, {A, u8("S")}, {S, u8("ME")}, {M, 24}},
+            {{C, 3}, {N, u8("Mestrado Profissionalizante")}, {A, u8("S")}, {S, u8("MP")}, {M, 24}},
+            {{C, 4}, {N, u8("Especialização")}, {A, u8("L")}, {S, u8("ESP")}, {M, 18}},
+            {{C, 5}, {N, u8("Aperfeiçoamento")}, {A, u8("L")}, {S, u8("APERF")}, {M, 12}}});
     linhas("INSERT INTO CARATER (CodCarater, DenominacaoCarater, SiglaCarater) "
            "VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, txt("Obrigatória")}, {S, txt("OB")}},
-            {{C, 2}, {N, txt("Optativa")}, {S, txt("OP")}},
-            {{C, 3}, {N, txt("Eletiva")}, {S, txt("EL")}}});
+           {{{C, 1}, {N, u8("Obrigatória")}, {S, u8("OB")}},
+            {{C, 2}, {N, u8("Optativa")}, {S, u8("OP")}},
+            {{C, 3}, {N, u8("Eletiva")}, {S, u8("EL")}}});
     linhas("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
            "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, txt("Créditos em disciplinas")}, {S, txt("Somar")}},
-            {{C, 2}, {N, txt("Publicações")}, {S, txt("Contar")}},
-            {{C, 3}, {N, txt("Proficiência em idioma")}, {S, txt("Contar")}}});
+           {{{C, 1}, {N, u8("Créditos em disciplinas")}, {S, u8("Somar")}},
+            {{C, 2}, {N, u8("Publicações")}, {S, u8("Contar")}},
+            {{C, 3}, {N, u8("Proficiência em idioma")}, {S, u8("Contar")}}});
     linhas("INSERT INTO TIPOAVALIACAO (CodTipoAvaliacao, DenominacaoTipoAvaliacao) "
            "VALUES (:C, :N)",
-           {{{C, txt("N")}, {N, txt("Nota")}}, {{C, txt("C")}, {N, txt("Conceito")}}});
+           {{{C, u8("N")}, {N, u8("Nota")}}, {{C, u8("C")}, {N, u8("Conceito")}}});
     // 1 to 3 for requests before 2004; 4 is the collaborator bond, 6 the one
     // of an external person.
     linhas(
         "INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
         "DenominacaoVinculoCredenciado, ServidorQorva, TempoVinculo, "
         "DescricaoVinculoCredenciado) VALUES (:C, :N, :S, :M, :A)",
-        {{{C, 1}, {N, txt("Permanente")}, {S, txt("S")}, {M, 48}, {A, txt("Docente do quadro")}},
-         {{C, 2}, {N, txt("Colaborador")}, {S, txt("N")}, {M, 24}, {A, txt("Docente colaborador")}},
-         {{C, 3}, {N, txt("Visitante")}, {S, txt("N")}, {M, 12}, {A, txt("Docente visitante")}},
+        {{{C, 1}, {N, u8("Permanente")}, {S, u8("S")}, {M, 48}, {A, u8("Docente do quadro")}},
+         {{C, 2}, {N, u8("Colaborador")}, {S, u8("N")}, {M, 24}, {A, u8("Docente colaborador")}},
+         {{C, 3}, {N, u8("Visitante")}, {S, u8("N")}, {M, 12}, {A, u8("Docente visitante")}},
          {{C, 4},
-          {N, txt("Colaborador")},
-          {S, txt("N")},
+          {N, u8("Colaborador")},
+          {S, u8("N")},
           {M, 24},
-          {A, txt("Colaborador convidado do programa")}},
-         {{C, 5},
-          {N, txt("Eventual")},
-          {S, txt("N")},
-          {M, 1},
-          {A, txt("Atuação em uma atividade")}},
+          {A, u8("Colaborador convidado do programa")}},
+         {{C, 5}, {N, u8("Eventual")}, {S, u8("N")}, {M, 1}, {A, u8("Atuação em uma atividade")}},
          {{C, 6},
-          {N, txt("Não-Docente")},
-          {S, txt("N")},
+          {N, u8("Não-Docente")},
+          {S, u8("N")},
           {M, 0},
-          {A, txt("Pessoa externa na coorientação de um aluno")}}});
+          {A, u8("Pessoa externa na coorientação de um aluno")}}});
     linhas("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao, "
            "DescricaoOrientacao) VALUES (:C, :N, :S)",
-           {{{C, 1}, {N, txt("Orientação")}, {S, txt("Orientador principal")}},
-            {{C, 2}, {N, txt("Coorientação")}, {S, txt("Divide a orientação")}}});
+           {{{C, 1}, {N, u8("Orientação")}, {S, u8("Orientador principal")}},
+            {{C, 2}, {N, u8("Coorientação")}, {S, u8("Divide a orientação")}}});
     // The registration codes the student windows, the reports and the lato
     // classes give a fixed meaning; an empty ambit serves both course scopes.
     const struct
@@ -214,44 +209,44 @@ void insertDemoApoio(const QSqlDatabase& c)
                                 "NomeRegistroAluno, SitAluDecorrenteRegistro, PositivaNegativa, "
                                 "AmbitoNivelCursoPG) VALUES (:C, :N, :S, :M, :A)"),
                  {{C, r.codigo},
-                  {N, txt(r.nome)},
-                  {S, r.situacao ? QVariant(txt(r.situacao)) : QVariant()},
-                  {M, txt(r.sinal)},
-                  {A, txt(r.ambito)}});
+                  {N, u8(r.nome)},
+                  {S, r.situacao ? QVariant(u8(r.situacao)) : QVariant()},
+                  {M, u8(r.sinal)},
+                  {A, u8(r.ambito)}});
 
     const QDateTime quando(QDate(2026, 3, 2), QTime(9, 30));
     linhas("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
            "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, IndicadorExecucaoPassado, "
            "IndicadorVerificarHierarquia, IndicadorExibicao) "
            "VALUES (:C, :N, 'N', 'N', 'N', 'N', :S)",
-           {{{C, 1}, {N, txt("Calendário de aulas")}, {S, txt("S")}},
-            {{C, 2}, {N, txt("Lançamento de notas")}, {S, txt("S")}},
-            {{C, 3}, {N, txt("Trancamento de disciplina")}, {S, txt("S")}},
-            {{C, 4}, {N, txt("Defesa de dissertação")}, {S, txt("N")}}});
+           {{{C, 1}, {N, u8("Calendário de aulas")}, {S, u8("S")}},
+            {{C, 2}, {N, u8("Lançamento de notas")}, {S, u8("S")}},
+            {{C, 3}, {N, u8("Trancamento de disciplina")}, {S, u8("S")}},
+            {{C, 4}, {N, u8("Defesa de dissertação")}, {S, u8("N")}}});
     linhas("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
            "UsuarioUltimaAtualizacao, DataHoraUltimaAtualizacao, IndicadorAtualizacaoRestrita) "
            "VALUES (:C, 2, :U, :D, :S)",
            {{{C, 1},
              {QStringLiteral("U"), kDemoAdminCode},
              {QStringLiteral("D"), quando},
-             {S, txt("N")}},
+             {S, u8("N")}},
             {{C, 2},
              {QStringLiteral("U"), kDemoAdminCode},
              {QStringLiteral("D"), quando},
-             {S, txt("S")}}});
+             {S, u8("S")}}});
 
     linhas("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, CodAjuda, IdCampo, TextoCompacto, "
            "TextoExtenso) VALUES (:Sistema, :C, :N, :S, :D)",
            {{{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
              {C, 1},
-             {N, txt("NomePessoa")},
-             {S, txt("Nome completo da pessoa")},
-             {QStringLiteral("D"), txt("Nome completo, sem abreviações, como no documento.")}},
+             {N, u8("NomePessoa")},
+             {S, u8("Nome completo da pessoa")},
+             {QStringLiteral("D"), u8("Nome completo, sem abreviações, como no documento.")}},
             {{QStringLiteral("Sistema"), QLatin1String(util::kSystemCode)},
              {C, 2},
-             {N, txt("CodPeriodoLetivo")},
-             {S, txt("Período letivo")},
-             {QStringLiteral("D"), txt("Ano, ordem e letra da periodicidade do período.")}}});
+             {N, u8("CodPeriodoLetivo")},
+             {S, u8("Período letivo")},
+             {QStringLiteral("D"), u8("Ano, ordem e letra da periodicidade do período.")}}});
 }
 
 } // namespace schema

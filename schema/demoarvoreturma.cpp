@@ -7,7 +7,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 void insertDemoArvoreTurma(const QSqlDatabase& c)
 {
@@ -27,13 +27,13 @@ void insertDemoArvoreTurma(const QSqlDatabase& c)
                    {"U", 2024012, 2026012, nullptr},
                    {"V", 2025022, 2025022, "Seminário avançado"}};
     for (const auto& o : ofertas) {
-        const bool existe = db::selectValue(c,
-                                            QStringLiteral("SELECT COUNT(*) FROM TURMA WHERE "
-                                                           "CodAtividadeEnsino = :A AND CodTurma "
-                                                           "= :T"),
-                                            {{QStringLiteral("A"), atividade},
-                                             {QStringLiteral("T"), txt(o.codigo)}})
-                                .toInt() > 0;
+        const bool existe =
+            db::selectValue(c,
+                            QStringLiteral("SELECT COUNT(*) FROM TURMA WHERE "
+                                           "CodAtividadeEnsino = :A AND CodTurma "
+                                           "= :T"),
+                            {{QStringLiteral("A"), atividade}, {QStringLiteral("T"), u8(o.codigo)}})
+                .toInt() > 0;
         if (!existe)
             db::exec(c,
                      QStringLiteral("INSERT INTO TURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
@@ -41,7 +41,7 @@ void insertDemoArvoreTurma(const QSqlDatabase& c)
                                     "CodOcorrencia, IndicadorCargaHorariaCompleta) VALUES (:A, :T, "
                                     "1, :I, 18, 'N', '06', 'N')"),
                      {{QStringLiteral("A"), atividade},
-                      {QStringLiteral("T"), txt(o.codigo)},
+                      {QStringLiteral("T"), u8(o.codigo)},
                       {QStringLiteral("I"), o.inicio}});
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, "
@@ -51,9 +51,9 @@ void insertDemoArvoreTurma(const QSqlDatabase& c)
                                 "IndicadorFechamentoTurma, IndicadorEAD, SubTitulo) VALUES (:A, "
                                 ":T, 1, :P, 25, 0, 'N', 'N', 'N', 'N', 'N', :S)"),
                  {{QStringLiteral("A"), atividade},
-                  {QStringLiteral("T"), txt(o.codigo)},
+                  {QStringLiteral("T"), u8(o.codigo)},
                   {QStringLiteral("P"), o.periodo},
-                  {QStringLiteral("S"), o.subtitulo ? QVariant(txt(o.subtitulo))
+                  {QStringLiteral("S"), o.subtitulo ? QVariant(u8(o.subtitulo))
                                                     : QVariant(QMetaType::fromType<QString>())}});
     }
 }

@@ -9,7 +9,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -42,7 +42,7 @@ int novaAtividadeAcompanhada(const QSqlDatabase& c, qlonglong pessoa, qlonglong 
               {QStringLiteral("I"), dt(a.inicio)},
               {QStringLiteral("F"), dt(a.fim)},
               {QStringLiteral("T"),
-               a.titulo ? QVariant(txt(a.titulo)) : QVariant(QMetaType::fromType<QString>())}});
+               a.titulo ? QVariant(u8(a.titulo)) : QVariant(QMetaType::fromType<QString>())}});
     // Numbered over all the student's links.
     const int historico =
         db::selectValue(c,
@@ -72,7 +72,7 @@ void bancaDe(const QSqlDatabase& c, const db::Params& chave)
     const QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
                                            "NrSeqBancaCursoPG");
     db::Params p = chave;
-    p.insert(QStringLiteral("L"), txt("Sala 204 do Instituto, com transmissão pela rede"));
+    p.insert(QStringLiteral("L"), u8("Sala 204 do Instituto, com transmissão pela rede"));
     db::exec(c,
              QStringLiteral("INSERT INTO BANCACURSOPG (") + colunas +
                  QStringLiteral(", TipoBanca, DataDefesa, Conceito, IndicadorAprovado, "
@@ -149,12 +149,12 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                                   {}});
     db::Params p = chave(projeto);
     p.insert(QStringLiteral("D"),
-             txt(musica ? "Estudo das gravações brasileiras das sonatas, de 1950 a 2010, e das "
-                          "escolhas de andamento e de pedal de cada intérprete."
-                        : "O projeto compara modelos de turbulência em canais abertos com "
-                          "medições de campo feitas em três rios da região.\n\nA primeira etapa "
-                          "reúne os dados; a segunda calibra os modelos; a terceira avalia a "
-                          "previsão de cheias."));
+             u8(musica ? "Estudo das gravações brasileiras das sonatas, de 1950 a 2010, e das "
+                         "escolhas de andamento e de pedal de cada intérprete."
+                       : "O projeto compara modelos de turbulência em canais abertos com "
+                         "medições de campo feitas em três rios da região.\n\nA primeira etapa "
+                         "reúne os dados; a segunda calibra os modelos; a terceira avalia a "
+                         "previsão de cheias."));
     db::exec(c,
              QStringLiteral("INSERT INTO PROJETOALUNOPG (") + colunas +
                  QStringLiteral(", CodEtapaProjetoAlunoPG, Descricao, DataEntregaSecretaria) "
@@ -192,7 +192,7 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                                 "Observacao) VALUES (:P, :N, :A, 3, 'S', :O)"),
              [&] {
                  db::Params e = chave(exame);
-                 e.insert(QStringLiteral("O"), txt("Aprovado por unanimidade."));
+                 e.insert(QStringLiteral("O"), u8("Aprovado por unanimidade."));
                  return e;
              }());
     bancaDe(c, chave(exame));
@@ -222,9 +222,9 @@ void atividadesDe(const QSqlDatabase& c, qlonglong pessoa, bool musica)
                                 "'2024-09-15', :L, 'S', 'A')"),
              [&] {
                  db::Params e = chave(publicacao);
-                 e.insert(QStringLiteral("L"), txt(musica ? "Revista Música Hodie"
-                                                          : "Revista Brasileira de Recursos "
-                                                            "Hídricos"));
+                 e.insert(QStringLiteral("L"), u8(musica ? "Revista Música Hodie"
+                                                         : "Revista Brasileira de Recursos "
+                                                           "Hídricos"));
                  return e;
              }());
 

@@ -15,7 +15,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -43,8 +43,8 @@ void tabelasApoio(const QSqlDatabase& c)
                  QStringLiteral("INSERT INTO BOLSASNOVO.MODALIDADEBOLSA (CodModalidadeBolsa, "
                                 "DenominacaoModalidadeBolsa, Descricao) VALUES (:C, :N, :D)"),
                  {{QStringLiteral("C"), m.codigo},
-                  {QStringLiteral("N"), txt(m.nome)},
-                  {QStringLiteral("D"), txt(m.descricao)}});
+                  {QStringLiteral("N"), u8(m.nome)},
+                  {QStringLiteral("D"), u8(m.descricao)}});
     const struct
     {
         int codigo;
@@ -57,7 +57,7 @@ void tabelasApoio(const QSqlDatabase& c)
         db::exec(c,
                  QStringLiteral("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
                                 "DenominacaoMotivoFimOcupacao) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), m.codigo}, {QStringLiteral("N"), txt(m.nome)}});
+                 {{QStringLiteral("C"), m.codigo}, {QStringLiteral("N"), u8(m.nome)}});
     const struct
     {
         int codigo;
@@ -69,8 +69,8 @@ void tabelasApoio(const QSqlDatabase& c)
                  QStringLiteral("INSERT INTO ADMINI.MOEDA (CodMoeda, DenominacaoMoeda, "
                                 "SimboloMoeda) VALUES (:C, :N, :S)"),
                  {{QStringLiteral("C"), m.codigo},
-                  {QStringLiteral("N"), txt(m.nome)},
-                  {QStringLiteral("S"), txt(m.simbolo)}});
+                  {QStringLiteral("N"), u8(m.nome)},
+                  {QStringLiteral("S"), u8(m.simbolo)}});
     const struct
     {
         int codigo;
@@ -79,7 +79,7 @@ void tabelasApoio(const QSqlDatabase& c)
     for (const auto& b : bancos)
         db::exec(c,
                  QStringLiteral("INSERT INTO ADMINI.BANCO (CodBanco, NomeBanco) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), b.codigo}, {QStringLiteral("N"), txt(b.nome)}});
+                 {{QStringLiteral("C"), b.codigo}, {QStringLiteral("N"), u8(b.nome)}});
     const struct
     {
         int banco;
@@ -95,15 +95,15 @@ void tabelasApoio(const QSqlDatabase& c)
                  QStringLiteral("INSERT INTO ADMINI.AGENCIA (CodBanco, CodAgencia, NomeAgencia) "
                                 "VALUES (:B, :C, :N)"),
                  {{QStringLiteral("B"), a.banco},
-                  {QStringLiteral("C"), txt(a.codigo)},
-                  {QStringLiteral("N"), txt(a.nome)}});
+                  {QStringLiteral("C"), u8(a.codigo)},
+                  {QStringLiteral("N"), u8(a.nome)}});
     // The bond types of the stricto-sensu levels, as the programs' target
     // public names them; the lato-sensu levels have one of their own.
     for (const auto& [sigla, tipo] : {std::pair{"ME", 6}, std::pair{"DO", 7}, std::pair{"MP", 16}})
         db::exec(c,
                  QStringLiteral("UPDATE NIVELCURSOPG SET TipoVinculoPessoa = :T WHERE "
                                 "SiglaNivelCursoPG = :S"),
-                 {{QStringLiteral("T"), tipo}, {QStringLiteral("S"), txt(sigla)}});
+                 {{QStringLiteral("T"), tipo}, {QStringLiteral("S"), u8(sigla)}});
     db::exec(c, QStringLiteral("UPDATE NIVELCURSOPG SET TipoVinculoPessoa = 17 WHERE "
                                "AmbitoNivelCursoPG = 'L'"));
 }
@@ -137,13 +137,13 @@ void fomento(const QSqlDatabase& c, int codigo, const char* nome, qlonglong gest
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
                             "DataInicio) VALUES (:C, :N, 1, :G, :D)"),
              {{QStringLiteral("C"), codigo},
-              {QStringLiteral("N"), txt(nome)},
+              {QStringLiteral("N"), u8(nome)},
               {QStringLiteral("G"), gestor},
               {QStringLiteral("D"), dt(QDate(2020, 1, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
                             "cd_sistema) VALUES (:C, :S)"),
-             {{QStringLiteral("C"), codigo}, {QStringLiteral("S"), txt(sistema)}});
+             {{QStringLiteral("C"), codigo}, {QStringLiteral("S"), u8(sistema)}});
 }
 
 void programas(const QSqlDatabase& c)
@@ -172,13 +172,13 @@ void programas(const QSqlDatabase& c)
                                 "CodProgramaFomento) VALUES (:C, :N, :S, :M, :H, :D, :P, :V, 2, "
                                 ":MO, :F)"),
                  {{QStringLiteral("C"), p.codigo},
-                  {QStringLiteral("N"), txt(p.nome)},
-                  {QStringLiteral("S"), txt(p.sigla)},
+                  {QStringLiteral("N"), u8(p.nome)},
+                  {QStringLiteral("S"), u8(p.sigla)},
                   {QStringLiteral("M"), p.meses},
                   {QStringLiteral("H"), p.horas},
                   {QStringLiteral("D"), dt(QDate(2020, 1, 1))},
-                  {QStringLiteral("P"), txt(p.pagamento)},
-                  {QStringLiteral("V"), txt(p.voluntario)},
+                  {QStringLiteral("P"), u8(p.pagamento)},
+                  {QStringLiteral("V"), u8(p.voluntario)},
                   {QStringLiteral("MO"), p.modalidade},
                   {QStringLiteral("F"), p.fomento}});
     // Values: a closed and a current one for the master's program; the
@@ -201,7 +201,7 @@ void programas(const QSqlDatabase& c)
                                 "VALUES (:C, :P, :V, :I, :F, 'Real')"),
                  {{QStringLiteral("C"), v.codigo},
                   {QStringLiteral("P"), v.programa},
-                  {QStringLiteral("V"), txt(v.valor)},
+                  {QStringLiteral("V"), u8(v.valor)},
                   {QStringLiteral("I"), dt(v.inicio)},
                   {QStringLiteral("F"), dt(v.fim)}});
     const int publico[][2] = {{41, 6}, {41, 7}, {42, 6}, {42, 16}, {43, 7}, {44, 6}, {44, 7}};
@@ -251,7 +251,7 @@ void ocupacao(const QSqlDatabase& c, int numero, int seq, const Bolsista& b, con
               {QStringLiteral("H"), horas},
               {QStringLiteral("V"), valor},
               {QStringLiteral("BC"), banco ? QVariant(104) : nulo()},
-              {QStringLiteral("AG"), banco ? QVariant(txt("2210")) : QVariant()},
+              {QStringLiteral("AG"), banco ? QVariant(u8("2210")) : QVariant()},
               {QStringLiteral("CC"),
                banco ? QVariant(QStringLiteral("%1-7").arg(b.pessoa * 13)) : QVariant()},
               {QStringLiteral("U"), kDemoAdminCode}});
@@ -289,7 +289,7 @@ void periodoEFomentoExterno(const QSqlDatabase& c)
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
                             "cd_sistema) VALUES (44, :S)"),
-             {{QStringLiteral("S"), txt(util::kSystemCode)}});
+             {{QStringLiteral("S"), u8(util::kSystemCode)}});
 }
 
 } // namespace
@@ -319,15 +319,15 @@ void insertDemoBolsas(const QSqlDatabase& c)
     bolsa(c, 47, 45, {2024, 1, 1}, {}, 1, nenhum);
 
     // 41: an ended occupation (paid), then a second one up to the end.
-    ocupacao(c, 41, 1, alunos[1], {2023, 3, 1}, {2024, 2, 29}, 3, 40, txt("1500.00"), true);
-    ocupacao(c, 41, 2, alunos[3], {2024, 3, 1}, {2026, 2, 28}, 2, 40, txt("2100.00"), true);
+    ocupacao(c, 41, 1, alunos[1], {2023, 3, 1}, {2024, 2, 29}, 3, 40, u8("1500.00"), true);
+    ocupacao(c, 41, 2, alunos[3], {2024, 3, 1}, {2026, 2, 28}, 2, 40, u8("2100.00"), true);
     // Running: with attendance, a person's, the graduate program's own and
     // the volunteer's (no value, no bank).
-    ocupacao(c, 42, 1, alunos[2], {2025, 3, 1}, {}, nenhum, 40, txt("2100.00"), true);
-    ocupacao(c, 43, 1, alunos[4], {2024, 3, 1}, {}, nenhum, 40, txt("3100.00"), true);
-    ocupacao(c, 45, 1, alunos[0], {2025, 3, 1}, {2027, 2, 28}, nenhum, 30, txt("1800.00"), false);
+    ocupacao(c, 42, 1, alunos[2], {2025, 3, 1}, {}, nenhum, 40, u8("2100.00"), true);
+    ocupacao(c, 43, 1, alunos[4], {2024, 3, 1}, {}, nenhum, 40, u8("3100.00"), true);
+    ocupacao(c, 45, 1, alunos[0], {2025, 3, 1}, {2027, 2, 28}, nenhum, 30, u8("1800.00"), false);
     ocupacao(c, 46, 1, alunos[5], {2025, 8, 1}, {}, nenhum, 12, QVariant(), false);
-    ocupacao(c, 47, 1, alunos[6], {2024, 1, 1}, {}, nenhum, 20, txt("700.00"), true);
+    ocupacao(c, 47, 1, alunos[6], {2024, 1, 1}, {}, nenhum, 20, u8("700.00"), true);
 
     for (int mes = 0; mes < 12; ++mes)
         db::exec(c,

@@ -12,7 +12,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -34,7 +34,7 @@ void tiposECategorias(const QSqlDatabase& c)
         db::exec(c,
                  QStringLiteral("INSERT INTO TIPOCOLABORADOR (CodTipoColaborador, "
                                 "DenominacaoTipoColaborador) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), t.codigo}, {QStringLiteral("N"), txt(t.nome)}});
+                 {{QStringLiteral("C"), t.codigo}, {QStringLiteral("N"), u8(t.nome)}});
     const struct
     {
         int codigo;
@@ -47,7 +47,7 @@ void tiposECategorias(const QSqlDatabase& c)
         db::exec(c,
                  QStringLiteral("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, "
                                 "NomeCategoria) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), k.codigo}, {QStringLiteral("N"), txt(k.nome)}});
+                 {{QStringLiteral("C"), k.codigo}, {QStringLiteral("N"), u8(k.nome)}});
 }
 
 void aposentado(const QSqlDatabase& c)
@@ -76,12 +76,12 @@ void programaBolsa(const QSqlDatabase& c)
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
                             "DenominacaoFinalidadeBolsa) VALUES (31, :N)"),
-             {{QStringLiteral("N"), txt("Docência")}});
+             {{QStringLiteral("N"), u8("Docência")}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
                             "DataInicio) VALUES (31, :N, 9001, 1, :D)"),
-             {{QStringLiteral("N"), txt("Programa de Apoio à Docência")},
+             {{QStringLiteral("N"), u8("Programa de Apoio à Docência")},
               {QStringLiteral("D"), dt(QDate(2008, 1, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
@@ -92,7 +92,7 @@ void programaBolsa(const QSqlDatabase& c)
                             "NomeProgramaBolsa, CargaHorariaSemanal, DataInicio, "
                             "CodFinalidadeBolsa, CodProgramaFomento) "
                             "VALUES (31, :N, 20, :D, 31, 31)"),
-             {{QStringLiteral("N"), txt("Bolsa Docente Colaborador")},
+             {{QStringLiteral("N"), u8("Bolsa Docente Colaborador")},
               {QStringLiteral("D"), dt(QDate(2008, 1, 1))}});
 }
 
@@ -138,7 +138,7 @@ void periodos(const QSqlDatabase& c)
                   {QStringLiteral("D"), dt(l.inicio)},
                   {QStringLiteral("V"), l.instituicao ? QVariant(1) : nulo()},
                   {QStringLiteral("E"), l.instituicao ? QVariant(l.instituicao) : nulo()},
-                  {QStringLiteral("N"), l.processo ? QVariant(txt(l.processo))
+                  {QStringLiteral("N"), l.processo ? QVariant(u8(l.processo))
                                                    : QVariant(QMetaType::fromType<QString>())},
                   {QStringLiteral("T"), l.tipo},
                   {QStringLiteral("M"), l.tipo == 1 ? QVariant(kMatriculaAposentado) : nulo()},

@@ -11,7 +11,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 void insertDemoConceitos(const QSqlDatabase& c)
 {
@@ -45,7 +45,7 @@ void insertDemoConceitos(const QSqlDatabase& c)
         p.insert(QStringLiteral("P"), alunos.value(i, 0));
         p.insert(QStringLiteral("R"), notas[i].tipo);
         p.insert(QStringLiteral("C"),
-                 notas[i].conceito ? QVariant(txt(notas[i].conceito)) : demo::nulo());
+                 notas[i].conceito ? QVariant(u8(notas[i].conceito)) : demo::nulo());
         p.insert(QStringLiteral("F"),
                  notas[i].frequencia.isValid() ? notas[i].frequencia : demo::nulo());
         db::exec(c,

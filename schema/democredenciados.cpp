@@ -12,7 +12,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -23,8 +23,8 @@ void insereProfessor(const QSqlDatabase& c, qlonglong codigo, const char* nome)
                             "Nacionalidade, Escolaridade) VALUES (:C, :N, :Q, 'B', "
                             "(SELECT MIN(Escolaridade) FROM ADMINI.ESCOLARIDADE))"),
              {{QStringLiteral("C"), codigo},
-              {QStringLiteral("N"), txt(nome)},
-              {QStringLiteral("Q"), txt(nome).toUpper()}});
+              {QStringLiteral("N"), u8(nome)},
+              {QStringLiteral("Q"), u8(nome).toUpper()}});
 }
 
 // One approved request with its period; cobertura names the covered column.

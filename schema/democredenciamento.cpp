@@ -12,7 +12,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -23,15 +23,15 @@ void insereInstituicoes(const QSqlDatabase& c)
              QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = :L, NrLogradouro = :N, "
                             "ComplementoLogradouro = :C, Bairro = :B, CEP = :P, UF = :U, "
                             "Telefone = :T, EMail = :E, URLWeb = :W WHERE CodOrgao = 9001"),
-             {{QStringLiteral("L"), txt("Avenida das Araucárias")},
+             {{QStringLiteral("L"), u8("Avenida das Araucárias")},
               {QStringLiteral("N"), 1450},
-              {QStringLiteral("C"), txt("Bloco B")},
-              {QStringLiteral("B"), txt("Vale Azul")},
+              {QStringLiteral("C"), u8("Bloco B")},
+              {QStringLiteral("B"), u8("Vale Azul")},
               {QStringLiteral("P"), 88040900},
-              {QStringLiteral("U"), txt("SC")},
-              {QStringLiteral("T"), txt("4837210000")},
-              {QStringLiteral("E"), txt("pos@uva.edu.br")},
-              {QStringLiteral("W"), txt("https://www.uva.edu.br")}});
+              {QStringLiteral("U"), u8("SC")},
+              {QStringLiteral("T"), u8("4837210000")},
+              {QStringLiteral("E"), u8("pos@uva.edu.br")},
+              {QStringLiteral("W"), u8("https://www.uva.edu.br")}});
 }
 
 void insereAnotacoes(const QSqlDatabase& c)
@@ -53,7 +53,7 @@ void insereAnotacoes(const QSqlDatabase& c)
                                 ":A, :U, :D)"),
                  {{QStringLiteral("S"), ++seq},
                   {QStringLiteral("E"), n.externa},
-                  {QStringLiteral("A"), txt(n.texto)},
+                  {QStringLiteral("A"), u8(n.texto)},
                   {QStringLiteral("U"), kDemoAdminCode},
                   {QStringLiteral("D"), dt(QDate(2024, 3, 4))}});
 }
@@ -79,7 +79,7 @@ void insereSituacoesCredenciamento(const QSqlDatabase& c)
     QList<db::Params> linhas;
     int codigo = 0;
     for (const char* nome : nomes)
-        linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), txt(nome)}});
+        linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u8(nome)}});
     db::execMany(c,
                  QStringLiteral("INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
                                 "DenominacaoSitCredenciamento) VALUES (:C, :N)"),
@@ -103,7 +103,7 @@ void insereCredenciamentos(const QSqlDatabase& c)
         db::exec(c,
                  QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
                                 "DenominacaoGrupoNivelCredencia) VALUES (:G, :N)"),
-                 {{QStringLiteral("G"), g.codigo}, {QStringLiteral("N"), txt(g.nome)}});
+                 {{QStringLiteral("G"), g.codigo}, {QStringLiteral("N"), u8(g.nome)}});
         for (int nivel : g.niveis)
             db::exec(c,
                      QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
@@ -154,7 +154,7 @@ void insereCredenciamentos(const QSqlDatabase& c)
                   {QStringLiteral("T"), h.situacao},
                   {QStringLiteral("I"), dt(h.inicio)},
                   {QStringLiteral("F"), dt(h.fim)},
-                  {QStringLiteral("A"), txt("Docência e orientação no programa.")},
+                  {QStringLiteral("A"), u8("Docência e orientação no programa.")},
                   {QStringLiteral("U"), kDemoAdminCode}});
 }
 
@@ -167,7 +167,7 @@ void insereDiligencias(const QSqlDatabase& c)
          {std::pair{1340, "cpg@qorva.edu.br"}, std::pair{200, "ppgmat@qorva.edu.br"},
           std::pair{201, "ppgfis@qorva.edu.br"}})
         db::exec(c, QStringLiteral("UPDATE ADMINI.ORGAO SET EMail = :E WHERE CodOrgao = :O"),
-                 {{QStringLiteral("E"), txt(email)}, {QStringLiteral("O"), orgao}});
+                 {{QStringLiteral("E"), u8(email)}, {QStringLiteral("O"), orgao}});
 
     const QDate pedido(2024, 2, 5);
     const QDate inicio(2028, 8, 1);
@@ -222,7 +222,7 @@ void insereDiligencias(const QSqlDatabase& c)
                   {QStringLiteral("Q"), t.quando},
                   {QStringLiteral("O"), t.orgao},
                   {QStringLiteral("P"), proposta},
-                  {QStringLiteral("T"), txt(t.parecer)}});
+                  {QStringLiteral("T"), u8(t.parecer)}});
 
     const struct
     {
@@ -245,7 +245,7 @@ void insereDiligencias(const QSqlDatabase& c)
                                 "UsuarioUltimaAtu, NrSeqDiligenciaCredenciamento, "
                                 "IndicadorParecerFechado) VALUES (41, :P, :T, :Q, :P, :N, :F)"),
                  {{QStringLiteral("P"), m.parecerista},
-                  {QStringLiteral("T"), txt(m.texto)},
+                  {QStringLiteral("T"), u8(m.texto)},
                   {QStringLiteral("Q"), m.quando},
                   {QStringLiteral("N"), m.turno ? QVariant(m.turno) : nulo()},
                   {QStringLiteral("F"), m.turno ? QStringLiteral("S") : QStringLiteral("N")}});
@@ -283,9 +283,9 @@ void insereAnexos(const QSqlDatabase& c)
                  {{QStringLiteral("S"), a.pedido},
                   {QStringLiteral("D"), dt(a.data)},
                   {QStringLiteral("N"), a.nrSeq},
-                  {QStringLiteral("T"), txt(a.denominacao)},
-                  {QStringLiteral("O"), txt(a.original)},
-                  {QStringLiteral("G"), txt(a.guardado)},
+                  {QStringLiteral("T"), u8(a.denominacao)},
+                  {QStringLiteral("O"), u8(a.original)},
+                  {QStringLiteral("G"), u8(a.guardado)},
                   {QStringLiteral("U"), kDemoAdminCode}});
 }
 
@@ -298,15 +298,15 @@ void insereParecerCamara(const QSqlDatabase& c)
              QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = :L, NrLogradouro = :N, "
                             "ComplementoLogradouro = :C, Cidade = :D, UF = :U, CEP = :P, "
                             "Telefone = :T, Fax = :F, EMail = :E WHERE CodOrgao = 1340"),
-             {{QStringLiteral("L"), txt("Rua dos Ipês")},
+             {{QStringLiteral("L"), u8("Rua dos Ipês")},
               {QStringLiteral("N"), 300},
-              {QStringLiteral("C"), txt("Sala 12")},
-              {QStringLiteral("D"), txt("Vale Azul")},
-              {QStringLiteral("U"), txt("SC")},
+              {QStringLiteral("C"), u8("Sala 12")},
+              {QStringLiteral("D"), u8("Vale Azul")},
+              {QStringLiteral("U"), u8("SC")},
               {QStringLiteral("P"), 88040100},
-              {QStringLiteral("T"), txt("4837219000")},
-              {QStringLiteral("F"), txt("4837219001")},
-              {QStringLiteral("E"), txt("camara.pos@qorva.edu.br")}});
+              {QStringLiteral("T"), u8("4837219000")},
+              {QStringLiteral("F"), u8("4837219001")},
+              {QStringLiteral("E"), u8("camara.pos@qorva.edu.br")}});
     const struct
     {
         const char* chave;
@@ -325,8 +325,8 @@ void insereParecerCamara(const QSqlDatabase& c)
                                 "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
                                 "DataEmissao) VALUES (:K, 14, :I, :A, 1340, :E)"),
                  {{QStringLiteral("K"), QString::fromLatin1(i.chave)},
-                  {QStringLiteral("I"), txt(i.numero)},
-                  {QStringLiteral("A"), txt(i.assunto)},
+                  {QStringLiteral("I"), u8(i.numero)},
+                  {QStringLiteral("A"), u8(i.assunto)},
                   {QStringLiteral("E"), i.emissao}});
     const struct
     {
@@ -342,7 +342,7 @@ void insereParecerCamara(const QSqlDatabase& c)
                                 "TextoComplementar = :T WHERE CodSolCredenciamento = :S AND "
                                 "DataSolicitacao = :D"),
                  {{QStringLiteral("L"), QString::fromLatin1(p.diploma)},
-                  {QStringLiteral("T"), txt("Aprovado por unanimidade.")},
+                  {QStringLiteral("T"), u8("Aprovado por unanimidade.")},
                   {QStringLiteral("S"), p.pedido},
                   {QStringLiteral("D"), dt(p.data)}});
     const struct
@@ -367,13 +367,13 @@ void insereProgramaBolsa(const QSqlDatabase& c)
     db::execMany(c,
                  QStringLiteral("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
                                 "DenominacaoFinalidadeBolsa) VALUES (:C, :N)"),
-                 {{{QStringLiteral("C"), 1}, {QStringLiteral("N"), txt("Docência")}},
-                  {{QStringLiteral("C"), 2}, {QStringLiteral("N"), txt("Pesquisa")}}});
+                 {{{QStringLiteral("C"), 1}, {QStringLiteral("N"), u8("Docência")}},
+                  {{QStringLiteral("C"), 2}, {QStringLiteral("N"), u8("Pesquisa")}}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
                             "DataInicio) VALUES (1, :N, 1, 1, :D)"),
-             {{QStringLiteral("N"), txt("Programa Institucional de Docência Colaboradora")},
+             {{QStringLiteral("N"), u8("Programa Institucional de Docência Colaboradora")},
               {QStringLiteral("D"), dt(QDate(2015, 1, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
@@ -385,7 +385,7 @@ void insereProgramaBolsa(const QSqlDatabase& c)
                             "CargaHorariaSemanal, DataInicio, IndicadorGeraPagamento, "
                             "IndicadorVoluntario, CodFinalidadeBolsa, CodProgramaFomento) "
                             "VALUES (1, :N, 'BDC', 24, 20, :D, 'S', 'N', 1, 1)"),
-             {{QStringLiteral("N"), txt("Bolsa de Docente Colaborador")},
+             {{QStringLiteral("N"), u8("Bolsa de Docente Colaborador")},
               {QStringLiteral("D"), dt(QDate(2015, 1, 1))}});
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 // First semesters of the curricula: 2004/1 and 2016/1; the first curriculum
 // closed in 2015/2.
@@ -71,11 +71,11 @@ void insereVersoes(const QSqlDatabase& c, int codigo, const AtividadeCurriculo& 
         db::Params p = chave;
         p.insert(QStringLiteral("F"), v.fim);
         p.insert(QStringLiteral("S"), sigla);
-        p.insert(QStringLiteral("N"), txt(a.nome));
+        p.insert(QStringLiteral("N"), u8(a.nome));
         p.insert(QStringLiteral("K"), v.creditos);
         p.insert(QStringLiteral("H"), v.creditos * 15);
         p.insert(QStringLiteral("SU"),
-                 QStringLiteral("Fundamentos e prática de %1.").arg(txt(a.nome).toLower()));
+                 QStringLiteral("Fundamentos e prática de %1.").arg(u8(a.nome).toLower()));
         p.insert(QStringLiteral("OB"), QStringLiteral("Preparar o aluno para a pesquisa."));
         p.insert(QStringLiteral("O"), orgao);
         db::exec(c,
@@ -121,7 +121,7 @@ void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel,
         const AtividadeCurriculo& a = kAtividades[i];
         const bool revista = i == kRevista;
         const bool encerrada = primeiro && i == kEncerrada;
-        const QString sigla = QStringLiteral("%1%2").arg(txt(a.sigla)).arg(programa * 100 + i);
+        const QString sigla = QStringLiteral("%1%2").arg(u8(a.sigla)).arg(programa * 100 + i);
         // Disciplines are numbered for the national evaluation in turn.
         const QVariant capes =
             a.tipo == 'D'
@@ -139,7 +139,7 @@ void insereAtividades(const QSqlDatabase& c, int programa, int orgao, int nivel,
                                 ":F, 2, :L, 1, :K)"),
                  {{QStringLiteral("C"), codigo},
                   {QStringLiteral("T"), QString(QLatin1Char(a.tipo))},
-                  {QStringLiteral("N"), txt(a.nome)},
+                  {QStringLiteral("N"), u8(a.nome)},
                   {QStringLiteral("S"), sigla},
                   {QStringLiteral("O"), orgao},
                   {QStringLiteral("I"), revista ? kInicioNovo : kInicioAntigo},
@@ -192,7 +192,7 @@ void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
                  {{QStringLiteral("C"), curso},
                   {QStringLiteral("I"), dt(QDate(a.inicio, 1, 1))},
                   {QStringLiteral("F"), dt(QDate(a.fim, 12, 31))},
-                  {QStringLiteral("K"), txt(a.conceito)}});
+                  {QStringLiteral("K"), u8(a.conceito)}});
 
     // Credits (raised in 2016), publications for the doctorate, and English.
     const struct
@@ -222,7 +222,7 @@ void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
                   {QStringLiteral("F"),
                    r.fim.isNull() ? dt({}) : dt(QDate(r.fim.toInt() / 1000, 12, 31))},
                   {QStringLiteral("V"), r.valor},
-                  {QStringLiteral("D"), txt(r.descricao)},
+                  {QStringLiteral("D"), u8(r.descricao)},
                   {QStringLiteral("PI"), r.inicio},
                   {QStringLiteral("PF"), r.fim}});
     }
@@ -261,7 +261,7 @@ void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
                                 ":P, :A)"),
                  {{QStringLiteral("C"), curso},
                   {QStringLiteral("K"), k.codigo},
-                  {QStringLiteral("N"), txt(k.nome)},
+                  {QStringLiteral("N"), u8(k.nome)},
                   {QStringLiteral("I"), dt(QDate(k.inicio / 1000, 3, 1))},
                   {QStringLiteral("F"), vigente ? dt({}) : dt(QDate(k.fim.toInt() / 1000, 12, 31))},
                   {QStringLiteral("PI"), k.inicio},
@@ -307,7 +307,7 @@ void insertDemoCurso(const QSqlDatabase& database)
         db::exec(database,
                  QStringLiteral("INSERT INTO TIPOATIVIDADEENSINO (CodTipoAtivEnsino, "
                                 "DenominacaoTipoAtivEnsino) VALUES (:T, :N)"),
-                 {{QStringLiteral("T"), txt(t.tipo)}, {QStringLiteral("N"), txt(t.nome)}});
+                 {{QStringLiteral("T"), u8(t.tipo)}, {QStringLiteral("N"), u8(t.nome)}});
     for (int r = 0; r < cursos.size(); ++r) {
         const int programa = int(cursos.integer(r, QStringLiteral("CodPrograma")));
         const int orgao = int(cursos.integer(r, QStringLiteral("CodOrgao")));

@@ -8,7 +8,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoEstatistica(const QSqlDatabase& c)
 {
@@ -20,8 +20,8 @@ void insertDemoEstatistica(const QSqlDatabase& c)
                             "UsuarioUltimaAtu, DataUltimaAtu, EstadoCivil, Escolaridade) VALUES "
                             "(6400, :N, :Q, 20050640001, '1972-09-14', 'F', 'B', 'Qorva', 'QV', "
                             "'N', :U, :T, :EC, :ES)"),
-             {{QStringLiteral("N"), txt("Helena Vasconcelos Rocha")},
-              {QStringLiteral("Q"), txt("HELENA VASCONCELOS ROCHA")},
+             {{QStringLiteral("N"), u8("Helena Vasconcelos Rocha")},
+              {QStringLiteral("Q"), u8("HELENA VASCONCELOS ROCHA")},
               {QStringLiteral("U"), kDemoAdminCode},
               {QStringLiteral("T"), atualizacao},
               {QStringLiteral("EC"), demoEstadoCivil(6400)},

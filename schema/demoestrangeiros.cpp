@@ -10,7 +10,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoEstrangeiros(const QSqlDatabase& c)
 {
@@ -34,7 +34,7 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
                             "DataCriacao, CodTipoSituacao, AmbitoCurso, ModalidadeEnsino) VALUES "
                             "(:C, :N, 2, :D, 'A', 'U', 1)"),
              {{QStringLiteral("C"), cursoLato},
-              {QStringLiteral("N"), txt("Especialização em Relações Internacionais")},
+              {QStringLiteral("N"), u8("Especialização em Relações Internacionais")},
               {QStringLiteral("D"), dt(QDate(2015, 3, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG, CodOrgao) VALUES "
@@ -46,7 +46,7 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
                        "AnoInicio, DataInicio, DataFim) VALUES (:C, :E, :N, 24, 2022, :I, :F)"),
         {{QStringLiteral("C"), cursoLato},
          {QStringLiteral("E"), edicao},
-         {QStringLiteral("N"), txt("Especialização em Relações Internacionais")},
+         {QStringLiteral("N"), u8("Especialização em Relações Internacionais")},
          {QStringLiteral("I"), dt(QDate(2022, 8, 1))},
          {QStringLiteral("F"), dt(QDate(2024, 8, 31))}});
     const struct
@@ -93,7 +93,7 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
          6},
     };
     for (const auto& a : alunos) {
-        const QString nome = txt(a.nome);
+        const QString nome = u8(a.nome);
         db::exec(c,
                  QStringLiteral(
                      "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo, "
@@ -116,7 +116,7 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
                   {QStringLiteral("PR"), QStringLiteral("08000.%1/23").arg(a.pessoa)},
                   {QStringLiteral("TV"), a.visto},
                   {QStringLiteral("I"),
-                   *a.inciso ? QVariant(txt(a.inciso)) : QVariant(QMetaType::fromType<QString>())},
+                   *a.inciso ? QVariant(u8(a.inciso)) : QVariant(QMetaType::fromType<QString>())},
                   {QStringLiteral("DE"), a.ingresso.addMonths(-1)},
                   {QStringLiteral("DV"), a.ingresso.addYears(2)},
                   {QStringLiteral("DP"), a.pessoa % 2 ? QVariant(a.ingresso.addYears(3))
@@ -142,7 +142,7 @@ void insertDemoEstrangeiros(const QSqlDatabase& c)
                       {QStringLiteral("T"), tipo},
                       {QStringLiteral("D"), dia},
                       {QStringLiteral("N"), QStringLiteral("23080.%1/%2").arg(a.pessoa).arg(seq)},
-                      {QStringLiteral("O"), txt("Registro da secretaria")}});
+                      {QStringLiteral("O"), u8("Registro da secretaria")}});
         };
         if (a.trancamento)
             registro(a.trancamento, a.dataSaida.addMonths(-6));

@@ -11,7 +11,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoExtracao(const QSqlDatabase& c)
 {
@@ -36,7 +36,7 @@ void insertDemoExtracao(const QSqlDatabase& c)
                             "DataCriacao, CodTipoSituacao, AmbitoCurso, ModalidadeEnsino) VALUES "
                             "(:C, :N, 2, :D, 'A', 'S', 1)"),
              {{QStringLiteral("C"), curso},
-              {QStringLiteral("N"), txt("Física/Química de Materiais")},
+              {QStringLiteral("N"), u8("Física/Química de Materiais")},
               {QStringLiteral("D"), dt(QDate(2018, 3, 1))}});
     db::exec(
         c,
@@ -50,7 +50,7 @@ void insertDemoExtracao(const QSqlDatabase& c)
                             "SitAluDecorrenteRegistro, PositivaNegativa, AmbitoNivelCursoPG) "
                             "VALUES (:C, :N, 'AFASTADO', 'N', 'S')"),
              {{QStringLiteral("C"), tipoApostrofo},
-              {QStringLiteral("N"), txt("Afastamento para Missão d'Estudos")}});
+              {QStringLiteral("N"), u8("Afastamento para Missão d'Estudos")}});
 
     const struct
     {
@@ -71,8 +71,8 @@ void insertDemoExtracao(const QSqlDatabase& c)
                                 "Sexo, Nacionalidade, CodPais, CPF, Cidade, UF, Escolaridade) "
                                 "VALUES (:P, :N, :C, 'F', 'B', :PA, :CPF, 'Qorva', 'RS', 1)"),
                  {{QStringLiteral("P"), a.pessoa},
-                  {QStringLiteral("N"), txt(a.nome)},
-                  {QStringLiteral("C"), txt(a.nome).toUpper()},
+                  {QStringLiteral("N"), u8(a.nome)},
+                  {QStringLiteral("C"), u8(a.nome).toUpper()},
                   {QStringLiteral("PA"),
                    paises.value(qMin(a.pais, paises.size() - 1), QStringLiteral("CodPais"))},
                   {QStringLiteral("CPF"), a.cpf ? QVariant(a.cpf) : demo::nulo()}});
@@ -107,8 +107,8 @@ void insertDemoExtracao(const QSqlDatabase& c)
     db::exec(c,
              QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo, "
                             "Nacionalidade, CodPais) VALUES (7303, :N, :C, 'M', 'B', :PA)"),
-             {{QStringLiteral("N"), txt("Vicente Albuquerque")},
-              {QStringLiteral("C"), txt("VICENTE ALBUQUERQUE")},
+             {{QStringLiteral("N"), u8("Vicente Albuquerque")},
+              {QStringLiteral("C"), u8("VICENTE ALBUQUERQUE")},
               {QStringLiteral("PA"), paises.value(0, QStringLiteral("CodPais"))}});
     db::exec(c, QStringLiteral("INSERT INTO ALUNO (CodPessoa) VALUES (7303)"));
     for (const auto& [seq, inicio, fim] : {std::tuple{1, QDate(2023, 3, 1), QDate(2023, 7, 15)},

@@ -9,7 +9,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -30,7 +30,7 @@ qlonglong novaAtividadeFormacao(const QSqlDatabase& c, const QVariant& pessoa,
              {{QStringLiteral("P"), pessoa},
               {QStringLiteral("N"), vinculo},
               {QStringLiteral("A"), seq},
-              {QStringLiteral("T"), titulo ? txt(titulo) : demo::nulo()}});
+              {QStringLiteral("T"), titulo ? u8(titulo) : demo::nulo()}});
     return seq;
 }
 
@@ -86,7 +86,7 @@ void teses(const QSqlDatabase& c)
         h.insert(QStringLiteral("X"), i == 0 ? QStringLiteral("N") : QStringLiteral("S"));
         h.insert(QStringLiteral("D"), i == 0 ? QVariant(QDate(2026, 11, 30)) : demo::nulo());
         h.insert(QStringLiteral("O"),
-                 i == 0 ? txt("Defesa prevista para o fim do ano.") : demo::nulo());
+                 i == 0 ? u8("Defesa prevista para o fim do ano.") : demo::nulo());
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, "
                                 "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
@@ -108,7 +108,7 @@ void teses(const QSqlDatabase& c)
                       {QStringLiteral("I"), orientadores.value(t, 1)},
                       {QStringLiteral("T"), t + 1}});
         db::Params b = chave;
-        b.insert(QStringLiteral("R"), txt("Trabalho aprovado; a banca recomenda publicação."));
+        b.insert(QStringLiteral("R"), u8("Trabalho aprovado; a banca recomenda publicação."));
         db::exec(c,
                  QStringLiteral("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, ParecerBanca) "
@@ -172,7 +172,7 @@ void estagios(const QSqlDatabase& c)
                   {QStringLiteral("PL"), periodo},
                   {QStringLiteral("O"), base.value(0, 1)},
                   {QStringLiteral("T"), base.value(0, 2)},
-                  {QStringLiteral("C"), comNota ? txt("B") : demo::nulo()},
+                  {QStringLiteral("C"), comNota ? u8("B") : demo::nulo()},
                   {QStringLiteral("AE"), turma.isEmpty() ? demo::nulo() : turma.value(0, 0)},
                   {QStringLiteral("TU"), turma.isEmpty() ? demo::nulo() : turma.value(0, 1)},
                   {QStringLiteral("S"), turma.isEmpty() ? demo::nulo() : turma.value(0, 2)},

@@ -9,7 +9,7 @@
 namespace schema {
 
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -35,15 +35,15 @@ void insereSituacoesHistorico(const QSqlDatabase& c)
             db::exec(c,
                      QStringLiteral("UPDATE TIPORELACAO SET IndicadorOcupaVaga = :V WHERE "
                                     "TipoRelacao = :C AND IndicadorOcupaVaga IS NULL"),
-                     {{QStringLiteral("C"), s.codigo}, {QStringLiteral("V"), txt(s.ocupa)}});
+                     {{QStringLiteral("C"), s.codigo}, {QStringLiteral("V"), u8(s.ocupa)}});
             continue;
         }
         db::exec(c,
                  QStringLiteral("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
                                 "IndicadorOcupaVaga) VALUES (:C, :N, :V)"),
                  {{QStringLiteral("C"), s.codigo},
-                  {QStringLiteral("N"), txt(s.nome)},
-                  {QStringLiteral("V"), txt(s.ocupa)}});
+                  {QStringLiteral("N"), u8(s.nome)},
+                  {QStringLiteral("V"), u8(s.ocupa)}});
     }
 }
 
@@ -133,7 +133,7 @@ void insertDemoHistorico(const QSqlDatabase& c)
                              {{QStringLiteral("A"), turma.value(QStringLiteral("A"))},
                               {QStringLiteral("Per"), periodo},
                               {QStringLiteral("Sub"),
-                               p == 0 ? QVariant(txt("Turma de verão"))
+                               p == 0 ? QVariant(u8("Turma de verão"))
                                       : QVariant(QMetaType::fromType<QString>())}});
                 // The current period's enrolments have no grade yet.
                 const bool corrente = p == periodos.size() - 1;
@@ -143,7 +143,7 @@ void insertDemoHistorico(const QSqlDatabase& c)
                 m.insert(QStringLiteral("P"), pessoa);
                 m.insert(QStringLiteral("N"), nr);
                 m.insert(QStringLiteral("R"), relacao);
-                m.insert(QStringLiteral("C"), conceito ? QVariant(txt(conceito)) : nulo());
+                m.insert(QStringLiteral("C"), conceito ? QVariant(u8(conceito)) : nulo());
                 m.insert(QStringLiteral("F"), corrente ? nulo() : QVariant(90 + (v + a) % 10));
                 db::exec(c,
                          QStringLiteral("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, "
@@ -179,10 +179,10 @@ void insertDemoHistorico(const QSqlDatabase& c)
                  {QStringLiteral("D"), inicio},
                  {QStringLiteral("F"), inicio.addMonths(4)},
                  {QStringLiteral("Nome"),
-                  txt(v % 2 ? "Monitoria de graduação" : "Estudo dirigido em arquivo")},
+                  u8(v % 2 ? "Monitoria de graduação" : "Estudo dirigido em arquivo")},
                  {QStringLiteral("Per"), periodos.integer(0, QStringLiteral("CodPeriodoLetivo"))},
                  {QStringLiteral("O"), vinculos.value(v, QStringLiteral("CodOrgao"))},
-                 {QStringLiteral("Obs"), txt("Acompanhada pelo orientador.")},
+                 {QStringLiteral("Obs"), u8("Acompanhada pelo orientador.")},
                  {QStringLiteral("U"), kDemoAdminCode},
                  {QStringLiteral("T"), carimbo}});
         }
@@ -199,9 +199,9 @@ void insertDemoHistorico(const QSqlDatabase& c)
                                "'S', :D, :F, :Per, 1, :U, :T)"),
                 {{QStringLiteral("P"), pessoa},
                  {QStringLiteral("C"), vinculos.value(v, QStringLiteral("CodCurso"))},
-                 {QStringLiteral("Nome"), txt("Tópicos de Acústica")},
-                 {QStringLiteral("Doc"), txt("Helena Ravasco")},
-                 {QStringLiteral("Inst"), txt("Universidade do Vale")},
+                 {QStringLiteral("Nome"), u8("Tópicos de Acústica")},
+                 {QStringLiteral("Doc"), u8("Helena Ravasco")},
+                 {QStringLiteral("Inst"), u8("Universidade do Vale")},
                  {QStringLiteral("D"), QDate(2025, 3, 3)},
                  {QStringLiteral("F"), QDate(2025, 7, 4)},
                  {QStringLiteral("Per"), periodos.integer(0, QStringLiteral("CodPeriodoLetivo"))},

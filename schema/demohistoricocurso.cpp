@@ -16,7 +16,7 @@ void insertDemoHistoricoCurso(const QSqlDatabase& c)
                           "LIMIT 1"));
     const QVariant idioma = db::selectValue(
         c, QStringLiteral("SELECT MIN(CodIdioma) FROM IDIOMA WHERE NomeIdioma = :N"),
-        {{QStringLiteral("N"), demo::txt("Inglês")}});
+        {{QStringLiteral("N"), demo::u8("Inglês")}});
     if (vinculo.isEmpty() || idioma.isNull())
         return;
     const db::Params p{{QStringLiteral("P"), vinculo.value(0, QStringLiteral("CodPessoa"))},
@@ -46,9 +46,9 @@ void insertDemoHistoricoCurso(const QSqlDatabase& c)
                             "PERIODOLETIVO WHERE AnoPeriodo = 2025 AND SiglaPeriodo = 'S'), 2, "
                             ":U, :T)"),
              {{QStringLiteral("P"), p.value(QStringLiteral("P"))},
-              {QStringLiteral("Nome"), demo::txt("Seminários de Musicologia")},
-              {QStringLiteral("Doc"), demo::txt("Otávio Brandeira")},
-              {QStringLiteral("Inst"), demo::txt("Universidade do Vale")},
+              {QStringLiteral("Nome"), demo::u8("Seminários de Musicologia")},
+              {QStringLiteral("Doc"), demo::u8("Otávio Brandeira")},
+              {QStringLiteral("Inst"), demo::u8("Universidade do Vale")},
               {QStringLiteral("U"), kDemoAdminCode},
               {QStringLiteral("T"), p.value(QStringLiteral("T"))}});
 }

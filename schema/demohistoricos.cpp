@@ -14,7 +14,7 @@ namespace schema {
 namespace {
 
 using demo::run;
-using demo::txt;
+using demo::u8;
 
 // A class of the activity in the period (code "H8"), with a plan of these
 // credits when above 0.
@@ -97,7 +97,7 @@ void insertDemoHistoricos(const QSqlDatabase& c)
                   {QStringLiteral("A"), m.atividade},
                   {QStringLiteral("V"), m.vinculo},
                   {QStringLiteral("R"), m.relacao},
-                  {QStringLiteral("C"), txt(m.conceito)}});
+                  {QStringLiteral("C"), u8(m.conceito)}});
     // Each link's history holds its own classes.
     run(c, "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
            "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "

@@ -11,7 +11,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -80,7 +80,7 @@ void matriculaCruzada(const QSqlDatabase& c, bool doPrimeiro, int qual, const ch
         {QStringLiteral("Pe"), turma.value(0, QStringLiteral("PeriodoLetivoValidade"))},
         {QStringLiteral("T"), turma.value(0, QStringLiteral("CodTurma"))},
         {QStringLiteral("S"), turma.value(0, QStringLiteral("NrSeqTurma"))},
-        {QStringLiteral("C"), txt(conceito)}};
+        {QStringLiteral("C"), u8(conceito)}};
     if (db::selectValue(c,
                         QStringLiteral("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE "
                                        "CodPessoa = :P AND PeriodoLetivoValidade = :Pe AND "
@@ -158,8 +158,8 @@ void insertDemoInscricoesProficiencia(const QSqlDatabase& c)
                  QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, "
                                 "Nacionalidade) VALUES (:C, :N, :Q, 'B')"),
                  {{QStringLiteral("C"), e.codigo},
-                  {QStringLiteral("N"), txt(e.nome)},
-                  {QStringLiteral("Q"), txt(e.nome).toUpper()}});
+                  {QStringLiteral("N"), u8(e.nome)},
+                  {QStringLiteral("Q"), u8(e.nome).toUpper()}});
         inscreve(c, 9 + e.codigo - 7480, e.codigo, semVinculo, 'P', {ingles});
     }
 

@@ -15,7 +15,7 @@ namespace schema {
 namespace {
 
 using demo::run;
-using demo::txt;
+using demo::u8;
 
 } // namespace
 

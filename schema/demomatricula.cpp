@@ -7,7 +7,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -28,7 +28,7 @@ void tiposDeEvento(const QSqlDatabase& c)
                                 "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, "
                                 "IndicadorExecucaoPassado, IndicadorVerificarHierarquia, "
                                 "IndicadorExibicao) VALUES (:C, :N, 'N', 'N', 'N', 'S', 'S')"),
-                 {{QStringLiteral("C"), t.codigo}, {QStringLiteral("N"), txt(t.nome)}});
+                 {{QStringLiteral("C"), t.codigo}, {QStringLiteral("N"), u8(t.nome)}});
         db::exec(c,
                  QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
                                 "UsuarioUltimaAtualizacao, DataHoraUltimaAtualizacao, "

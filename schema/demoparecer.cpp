@@ -13,7 +13,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 void insertDemoParecer(const QSqlDatabase& c)
 {
@@ -53,8 +53,8 @@ void insertDemoParecer(const QSqlDatabase& c)
                   {QStringLiteral("T"), p.situacao},
                   {QStringLiteral("I"), dt(p.inicio)},
                   {QStringLiteral("F"), dt(p.fim)},
-                  {QStringLiteral("A"), txt("Orientação de mestrado e disciplinas do núcleo "
-                                            "comum.")},
+                  {QStringLiteral("A"), u8("Orientação de mestrado e disciplinas do núcleo "
+                                           "comum.")},
                   {QStringLiteral("U"), kDemoAdminCode}});
     }
 
@@ -92,7 +92,7 @@ void insertDemoParecer(const QSqlDatabase& c)
                   {QStringLiteral("Q"), t.quando},
                   {QStringLiteral("U"), kDemoAdminCode},
                   {QStringLiteral("O"), t.orgao},
-                  {QStringLiteral("T"), txt(t.parecer)}});
+                  {QStringLiteral("T"), u8(t.parecer)}});
 
     // 6201: the newest statement closed and not yet tied to a turn (shown in
     // the Chamber's list); 6202: one still open.
@@ -117,7 +117,7 @@ void insertDemoParecer(const QSqlDatabase& c)
                                 ":Q, :P, :F)"),
                  {{QStringLiteral("S"), m.pedido},
                   {QStringLiteral("P"), m.parecerista},
-                  {QStringLiteral("T"), txt(m.texto)},
+                  {QStringLiteral("T"), u8(m.texto)},
                   {QStringLiteral("Q"), m.quando},
                   {QStringLiteral("F"), QString::fromLatin1(m.fechado)}});
 }

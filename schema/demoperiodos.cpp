@@ -14,7 +14,7 @@ namespace {
 
 using demo::dt;
 using demo::run;
-using demo::txt;
+using demo::u8;
 
 void insertPeriodTypes(const QSqlDatabase& c)
 {
@@ -34,9 +34,9 @@ void insertPeriodTypes(const QSqlDatabase& c)
                 {{QStringLiteral("C"), ++code},
                  {QStringLiteral("S"), QString(QLatin1Char(t.letter))},
                  {QStringLiteral("O"), ordem},
-                 {QStringLiteral("D"),
-                  t.count == 1 ? txt(t.name)
-                               : QStringLiteral("%1º %2").arg(ordem).arg(txt(t.name))}});
+                 {QStringLiteral("D"), t.count == 1
+                                           ? u8(t.name)
+                                           : QStringLiteral("%1º %2").arg(ordem).arg(u8(t.name))}});
 }
 
 void insertPeriods(const QSqlDatabase& c)
@@ -103,15 +103,15 @@ void insertKnowledgeAreas(const QSqlDatabase& c)
         {"90000005", "Multidisciplinar", 'G', nullptr, nullptr, nullptr},
     };
     auto nulo = [](const char* s) {
-        return s ? QVariant(txt(s)) : QVariant(QMetaType::fromType<QString>());
+        return s ? QVariant(u8(s)) : QVariant(QMetaType::fromType<QString>());
     };
     for (const auto& a : areas)
         run(c,
             QStringLiteral("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, "
                            "NomeAreaConhecimento, NivelHierarquico, CodGrandeArea, CodArea, "
                            "CodSubArea) VALUES (:C, :N, :L, :G, :A, :S)"),
-            {{QStringLiteral("C"), txt(a.code)},
-             {QStringLiteral("N"), txt(a.name)},
+            {{QStringLiteral("C"), u8(a.code)},
+             {QStringLiteral("N"), u8(a.name)},
              {QStringLiteral("L"), QString(QLatin1Char(a.level))},
              {QStringLiteral("G"), nulo(a.great)},
              {QStringLiteral("A"), nulo(a.area)},
@@ -148,9 +148,9 @@ void insertLevels(const QSqlDatabase& c)
                                "AmbitoNivelCursoPG, SiglaNivelCursoPG, NrMesesMaximo) VALUES "
                                "(:C, :N, :A, :S, :M)"),
                 {{QStringLiteral("C"), l.code},
-                 {QStringLiteral("N"), txt(l.name)},
+                 {QStringLiteral("N"), u8(l.name)},
                  {QStringLiteral("A"), QString(QLatin1Char(l.scope))},
-                 {QStringLiteral("S"), txt(l.acronym)},
+                 {QStringLiteral("S"), u8(l.acronym)},
                  {QStringLiteral("M"), l.months}});
     const struct
     {
@@ -166,8 +166,8 @@ void insertLevels(const QSqlDatabase& c)
                 QStringLiteral("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
                                "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES (:C, :N, :F)"),
                 {{QStringLiteral("C"), t.code},
-                 {QStringLiteral("N"), txt(t.name)},
-                 {QStringLiteral("F"), txt(t.how)}});
+                 {QStringLiteral("N"), u8(t.name)},
+                 {QStringLiteral("F"), u8(t.how)}});
 }
 
 void insertRequirements(const QSqlDatabase& c)
@@ -199,7 +199,7 @@ void insertRequirements(const QSqlDatabase& c)
              {QStringLiteral("I"), dt(r.start)},
              {QStringLiteral("F"), dt(r.end)},
              {QStringLiteral("V"), r.value},
-             {QStringLiteral("D"), txt(r.text)},
+             {QStringLiteral("D"), u8(r.text)},
              {QStringLiteral("P"), r.fromPeriod}});
 }
 
@@ -244,7 +244,7 @@ void insertCourses(const QSqlDatabase& c)
                            "(:P, :O, :A, 'N', 2025012)"),
             {{QStringLiteral("P"), p.program},
              {QStringLiteral("O"), p.unit},
-             {QStringLiteral("A"), txt(p.area)}});
+             {QStringLiteral("A"), u8(p.area)}});
 
     const struct
     {
@@ -272,7 +272,7 @@ void insertCourses(const QSqlDatabase& c)
                            "DataCriacao, CodTipoSituacao, AmbitoCurso, ModalidadeEnsino) VALUES "
                            "(:C, :N, 2, :D, 'A', 'U', 1)"),
             {{QStringLiteral("C"), k.code},
-             {QStringLiteral("N"), txt(k.name)},
+             {QStringLiteral("N"), u8(k.name)},
              {QStringLiteral("D"), dt(QDate(lato ? 2015 : 1995, 3, 1))}});
         run(c,
             QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, "

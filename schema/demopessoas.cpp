@@ -9,7 +9,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -24,13 +24,13 @@ void insertNomes(const QSqlDatabase& c, const char* sql, const char* const (&nom
     QList<db::Params> linhas;
     int codigo = 0;
     for (const char* nome : nomes)
-        linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), txt(nome)}});
-    db::execMany(c, txt(sql), linhas);
+        linhas.append({{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u8(nome)}});
+    db::execMany(c, u8(sql), linhas);
 }
 
 void rows(const QSqlDatabase& c, const char* sql, std::initializer_list<db::Params> valores)
 {
-    db::execMany(c, txt(sql), QList<db::Params>(valores));
+    db::execMany(c, u8(sql), QList<db::Params>(valores));
 }
 
 } // namespace
@@ -63,9 +63,9 @@ void insertDemoPessoas(const QSqlDatabase& c)
     rows(c,
          "INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, NrSeqNecessidadeEspecial, "
          "TipoNecessidadeEspecial, Descricao) VALUES (:P, :S, :T, :D)",
-         {{{P, 1130}, {S, 1}, {T, 1}, {D, txt("Baixa visão")}},
+         {{{P, 1130}, {S, 1}, {T, 1}, {D, u8("Baixa visão")}},
           {{P, 1130}, {S, 2}, {T, 3}, {D, demo::nulo()}},
-          {{P, 1131}, {S, 1}, {T, 2}, {D, txt("Surdez bilateral")}}});
+          {{P, 1131}, {S, 1}, {T, 2}, {D, u8("Surdez bilateral")}}});
     rows(c,
          "INSERT INTO ADMINI.RECURSOAPOIOUTILIZADO (CodPessoa, NrSeqNecessidadeEspecial, "
          "TipoRecursoApoio) VALUES (:P, :S, :T)",
@@ -83,13 +83,13 @@ void insertDemoPessoas(const QSqlDatabase& c)
          "CodTipoEndereco) VALUES (:P, :S, :L, :N, :C, :E, :B, :D, :U, :K, :T)",
          {{{P, 1130},
            {S, 1},
-           {QStringLiteral("L"), txt("Rua das Palmeiras")},
+           {QStringLiteral("L"), u8("Rua das Palmeiras")},
            {QStringLiteral("N"), 120},
-           {QStringLiteral("C"), txt("Sala 4")},
+           {QStringLiteral("C"), u8("Sala 4")},
            {QStringLiteral("E"), 88010200},
-           {QStringLiteral("B"), txt("Centro")},
-           {D, txt("Qorva")},
-           {QStringLiteral("U"), txt("QV")},
+           {QStringLiteral("B"), u8("Centro")},
+           {D, u8("Qorva")},
+           {QStringLiteral("U"), u8("QV")},
            {QStringLiteral("K"), 1},
            {T, 2}}});
     rows(c,
@@ -98,14 +98,14 @@ void insertDemoPessoas(const QSqlDatabase& c)
          {{{S, 1},
            {P, 1130},
            {T, 2},
-           {QStringLiteral("F"), txt("4832210000")},
-           {QStringLiteral("R"), txt("214")},
+           {QStringLiteral("F"), u8("4832210000")},
+           {QStringLiteral("R"), u8("214")},
            {QStringLiteral("X"), demo::nulo()},
            {QStringLiteral("E"), 1}},
           {{S, 2},
            {P, 1130},
            {T, 1},
-           {QStringLiteral("F"), txt("48999120000")},
+           {QStringLiteral("F"), u8("48999120000")},
            {QStringLiteral("R"), demo::nulo()},
            {QStringLiteral("X"), demo::nulo()},
            {QStringLiteral("E"), demo::nulo()}}});
@@ -114,7 +114,7 @@ void insertDemoPessoas(const QSqlDatabase& c)
          "NrSeqEndereco) VALUES (:P, :S, :M, :T, :E)",
          {{{P, 1130},
            {S, 1},
-           {QStringLiteral("M"), txt("pessoal.1130@exemplo.com.br")},
+           {QStringLiteral("M"), u8("pessoal.1130@exemplo.com.br")},
            {T, 1},
            {QStringLiteral("E"), demo::nulo()}}});
 }

@@ -9,7 +9,7 @@
 namespace schema {
 
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -20,7 +20,7 @@ QVariant dataProficiencia(const QDate& d)
 
 QVariant texto(const char* s)
 {
-    return s ? QVariant(txt(s)) : QVariant(QMetaType::fromType<QString>());
+    return s ? QVariant(u8(s)) : QVariant(QMetaType::fromType<QString>());
 }
 
 void orgaoSeFaltar(const QSqlDatabase& c, int codigo, const char* nome, const char* sigla)
@@ -34,9 +34,9 @@ void orgaoSeFaltar(const QSqlDatabase& c, int codigo, const char* nome, const ch
              QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
                             "NomeConsulta, AmbitoOrgao) VALUES (:C, :N, :S, :Q, 'E')"),
              {{QStringLiteral("C"), codigo},
-              {QStringLiteral("N"), txt(nome)},
-              {QStringLiteral("S"), txt(sigla)},
-              {QStringLiteral("Q"), txt(nome).toUpper()}});
+              {QStringLiteral("N"), u8(nome)},
+              {QStringLiteral("S"), u8(sigla)},
+              {QStringLiteral("Q"), u8(nome).toUpper()}});
 }
 
 struct Resultado

@@ -15,7 +15,7 @@ namespace {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 struct Programa
 {
@@ -55,13 +55,13 @@ void insertDemoPrograma(const QSqlDatabase& c)
         c,
         QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, "
                        "NomeConsulta) VALUES (727, :N, 'CAPES', :C)"),
-        {{QStringLiteral("N"), txt("Coordenação de Aperfeiçoamento de Pessoal de Nível Superior")},
+        {{QStringLiteral("N"), u8("Coordenação de Aperfeiçoamento de Pessoal de Nível Superior")},
          {QStringLiteral("C"),
           QStringLiteral("COORDENACAO DE APERFEICOAMENTO DE PESSOAL DE NIVEL SUPERIOR")}});
 
-    db::exec(c, txt("INSERT INTO TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento, "
-                    "DenominacaoTipoIndice, Sigla) VALUES (1, 'Coeficiente de Rendimento', "
-                    "'CR'), (2, 'Índice de Aprovação', 'IA')"));
+    db::exec(c, u8("INSERT INTO TIPOINDICEAPROVEITAMENTO (TipoIndiceAproveitamento, "
+                   "DenominacaoTipoIndice, Sigla) VALUES (1, 'Coeficiente de Rendimento', "
+                   "'CR'), (2, 'Índice de Aprovação', 'IA')"));
 
     int linha = 0;
     int projeto = 0;
@@ -108,7 +108,7 @@ void insertDemoPrograma(const QSqlDatabase& c)
                      {{QStringLiteral("P"), p.codigo},
                       {QStringLiteral("I"), dt(QDate(a.inicio, 1, 1))},
                       {QStringLiteral("F"), dt(QDate(a.fim, 12, 31))},
-                      {QStringLiteral("C"), txt(a.conceito)}});
+                      {QStringLiteral("C"), u8(a.conceito)}});
 
         for (int a = 0; a < 2; ++a)
             db::exec(c,
@@ -117,7 +117,7 @@ void insertDemoPrograma(const QSqlDatabase& c)
                                     "CodCAPES) VALUES (:P, :A, :N, :I, :C)"),
                      {{QStringLiteral("P"), p.codigo},
                       {QStringLiteral("A"), a + 1},
-                      {QStringLiteral("N"), txt(p.areas[a])},
+                      {QStringLiteral("N"), u8(p.areas[a])},
                       {QStringLiteral("I"), dt(QDate(1995, 3, 1))},
                       {QStringLiteral("C"), QString::number(a + 1)}});
 
@@ -131,7 +131,7 @@ void insertDemoPrograma(const QSqlDatabase& c)
                                     "IndicadorVinculoLinha, CodPrograma, CodAreaConcentracao, "
                                     "CodOrgao) VALUES (:L, :N, :I, :F, :S, 'C', :P, :A, :O)"),
                      {{QStringLiteral("L"), linha},
-                      {QStringLiteral("N"), txt(p.linhas[l])},
+                      {QStringLiteral("N"), u8(p.linhas[l])},
                       {QStringLiteral("I"), QDate(2005 + l, 3, 1)},
                       {QStringLiteral("F"), encerrada ? QVariant(QDate(2020, 12, 31))
                                                       : QVariant(QMetaType::fromType<QDate>())},
@@ -142,7 +142,7 @@ void insertDemoPrograma(const QSqlDatabase& c)
             db::exec(c,
                      QStringLiteral("INSERT INTO AREALINHA (CodLinha, CodAreaConhecimento) "
                                     "VALUES (:L, :A)"),
-                     {{QStringLiteral("L"), linha}, {QStringLiteral("A"), txt(p.area)}});
+                     {{QStringLiteral("L"), linha}, {QStringLiteral("A"), u8(p.area)}});
             ++projeto;
             db::exec(c,
                      QStringLiteral("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, "
@@ -151,13 +151,13 @@ void insertDemoPrograma(const QSqlDatabase& c)
                                     "UnidadeOrigem) VALUES (:J, :T, 'L', :L, :S, :I, :F, :A, :O, "
                                     ":U)"),
                      {{QStringLiteral("J"), projeto},
-                      {QStringLiteral("T"), txt("Projeto: ") + txt(p.linhas[l])},
+                      {QStringLiteral("T"), u8("Projeto: ") + u8(p.linhas[l])},
                       {QStringLiteral("L"), linha},
                       {QStringLiteral("S"), encerrada ? 2 : 0},
                       {QStringLiteral("I"), QDate(2010 + l, 3, 1)},
                       {QStringLiteral("F"), encerrada ? QVariant(QDate(2019, 12, 31))
                                                       : QVariant(QMetaType::fromType<QDate>())},
-                      {QStringLiteral("A"), txt(p.area)},
+                      {QStringLiteral("A"), u8(p.area)},
                       {QStringLiteral("O"), p.orgao},
                       {QStringLiteral("U"), p.superior}});
             db::exec(c,
@@ -181,9 +181,9 @@ void insertDemoPrograma(const QSqlDatabase& c)
                                     "PeriodoLetivoFim, Valor) VALUES (:O, 1, :C, 2025012, :F, "
                                     "CAST(:V AS NUMERIC(5,2)))"),
                      {{QStringLiteral("O"), p.orgao},
-                      {QStringLiteral("C"), txt(i.conceito)},
+                      {QStringLiteral("C"), u8(i.conceito)},
                       {QStringLiteral("F"), nulo()},
-                      {QStringLiteral("V"), txt(i.valor)}});
+                      {QStringLiteral("V"), u8(i.valor)}});
         db::exec(c,
                  QStringLiteral("INSERT INTO APROVEITAMENTOMINIMOPG (CodOrgao, "
                                 "TipoIndiceAproveitamento, PeriodoLetivoInicio, "

@@ -14,7 +14,7 @@ namespace schema {
 namespace {
 
 using demo::run;
-using demo::txt;
+using demo::u8;
 
 QVariant dataProjeto(int y, int m, int d)
 {
@@ -74,12 +74,12 @@ void completaProjetoDaLinha(const QSqlDatabase& c)
                             "CodComissao = 101, LocalRealizacao = 201, TituloConsulta = "
                             "UPPER(TituloProjeto) WHERE CodProjeto = :J"),
              {{QStringLiteral("J"), kProjetoLinha},
-              {QStringLiteral("Ob"), txt("Medir a anisotropia de filmes finos magnéticos.")},
-              {QStringLiteral("De"), txt("Crescimento de amostras e medidas de magnetização.")},
-              {QStringLiteral("Mo"), txt("Memórias magnéticas de baixo consumo.")},
+              {QStringLiteral("Ob"), u8("Medir a anisotropia de filmes finos magnéticos.")},
+              {QStringLiteral("De"), u8("Crescimento de amostras e medidas de magnetização.")},
+              {QStringLiteral("Mo"), u8("Memórias magnéticas de baixo consumo.")},
               {QStringLiteral("Me"),
-               txt("Magnetometria de amostra vibrante e simulação micromagnética.")},
-              {QStringLiteral("Bi"), txt("Cullity, Introduction to Magnetic Materials.")},
+               u8("Magnetometria de amostra vibrante e simulação micromagnética.")},
+              {QStringLiteral("Bi"), u8("Cullity, Introduction to Magnetic Materials.")},
               {QStringLiteral("Pr"), dataProjeto(2027, 12, 31)}});
 
     // Beside the coordinator (from the program's demonstration): a
@@ -109,9 +109,9 @@ void completaProjetoDaLinha(const QSqlDatabase& c)
                   {QStringLiteral("P"), m.pessoa},
                   {QStringLiteral("I"), m.inicio},
                   {QStringLiteral("F"), m.fim.isValid() ? QVariant(m.fim) : semData()},
-                  {QStringLiteral("Fo"), txt(m.forma)},
+                  {QStringLiteral("Fo"), u8(m.forma)},
                   {QStringLiteral("T"),
-                   m.tecnica ? QVariant(txt(m.tecnica)) : QVariant(QMetaType::fromType<QString>())},
+                   m.tecnica ? QVariant(u8(m.tecnica)) : QVariant(QMetaType::fromType<QString>())},
                   {QStringLiteral("O"), m.outra ? QVariant(m.outra) : demo::nulo()}});
 
     run(c,

@@ -12,7 +12,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoRecredenciamento(const QSqlDatabase& c)
 {
@@ -61,7 +61,7 @@ void insertDemoRecredenciamento(const QSqlDatabase& c)
                       {QStringLiteral("T"), h.situacao},
                       {QStringLiteral("I"), dt(h.inicio)},
                       {QStringLiteral("F"), dt(h.fim)},
-                      {QStringLiteral("A"), txt(p.proposta)},
+                      {QStringLiteral("A"), u8(p.proposta)},
                       {QStringLiteral("U"), kDemoAdminCode}});
         }
     }

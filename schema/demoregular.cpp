@@ -9,7 +9,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -35,11 +35,11 @@ void inserePessoas(const QSqlDatabase& c)
                                 "Telefone, EMail, IndicadorForaQorva, UsuarioUltimaAtu) VALUES "
                                 "(:C, :N, :Q, :T, :E, 'N', :U)"),
                  {{QStringLiteral("C"), codigo},
-                  {QStringLiteral("N"), txt(p.nome)},
-                  {QStringLiteral("Q"), txt(p.consulta)},
-                  {QStringLiteral("T"), txt(p.telefone)},
+                  {QStringLiteral("N"), u8(p.nome)},
+                  {QStringLiteral("Q"), u8(p.consulta)},
+                  {QStringLiteral("T"), u8(p.telefone)},
                   {QStringLiteral("E"),
-                   txt(p.consulta).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
+                   u8(p.consulta).toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
                        QStringLiteral("@qorva.edu.br")},
                   {QStringLiteral("U"), kDemoAdminCode}});
         ++codigo;

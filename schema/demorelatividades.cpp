@@ -8,7 +8,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 void insertDemoRelAtividades(const QSqlDatabase& c)
 {
@@ -43,7 +43,7 @@ void insertDemoRelAtividades(const QSqlDatabase& c)
                  chave);
         db::Params oferta = chave;
         oferta.insert(QStringLiteral("Obs"),
-                      txt(i == 0 ? "Turma intensiva de verão." : "Aulas concentradas em janeiro."));
+                      u8(i == 0 ? "Turma intensiva de verão." : "Aulas concentradas em janeiro."));
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, "
                                 "NrSeqTurma, PeriodoLetivoValidade, NrVagasOferecidas, "

@@ -12,7 +12,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoRelatoriosBolsas(const QSqlDatabase& c)
 {
@@ -34,20 +34,20 @@ void insertDemoRelatoriosBolsas(const QSqlDatabase& c)
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, "
                             "NomeProgramaFomento, CodOrgaoFinanciador, CodOrgaoGestor, "
                             "DataInicio) VALUES (45, :N, 9101, :G, :D)"),
-             {{QStringLiteral("N"), txt("Bolsas FAPQ de Pós-Graduação")},
+             {{QStringLiteral("N"), u8("Bolsas FAPQ de Pós-Graduação")},
               {QStringLiteral("G"), kDemoLogoProgram},
               {QStringLiteral("D"), dt(QDate(2021, 1, 1))}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, "
                             "cd_sistema) VALUES (45, :S)"),
-             {{QStringLiteral("S"), txt(util::kSystemCode)}});
+             {{QStringLiteral("S"), u8(util::kSystemCode)}});
     db::exec(c,
              QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
                             "NomeProgramaBolsa, SiglaProgramaBolsa, NrMesesDuracaoMaxima, "
                             "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
                             "CodFinalidadeBolsa, CodModalidadeBolsa, CodProgramaFomento) VALUES "
                             "(46, :N, 'BFM', 24, :D, 'S', 'N', 2, 2, 45)"),
-             {{QStringLiteral("N"), txt("Bolsa FAPQ de Mestrado")},
+             {{QStringLiteral("N"), u8("Bolsa FAPQ de Mestrado")},
               {QStringLiteral("D"), dt(QDate(2021, 1, 1))}});
     const struct
     {

@@ -10,7 +10,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoRelOrientacoes(const QSqlDatabase& c)
 {
@@ -25,8 +25,8 @@ void insertDemoRelOrientacoes(const QSqlDatabase& c)
                                 "EstadoCivil, Escolaridade) VALUES (:C, :N, :Q, :F, "
                                 "'1970-05-20', 'M', 'B', 'Qorva', 'QV', 'N', :U, :T, :EC, :ES)"),
                  {{QStringLiteral("C"), codigo},
-                  {QStringLiteral("N"), txt(nome)},
-                  {QStringLiteral("Q"), txt(nome).toUpper()},
+                  {QStringLiteral("N"), u8(nome)},
+                  {QStringLiteral("Q"), u8(nome).toUpper()},
                   {QStringLiteral("F"), cpf},
                   {QStringLiteral("U"), kDemoAdminCode},
                   {QStringLiteral("T"), atualizacao},

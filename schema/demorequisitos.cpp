@@ -15,7 +15,7 @@ namespace schema {
 using demo::dt;
 using demo::nulo;
 using demo::run;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -41,7 +41,7 @@ void garante(const QSqlDatabase& c, const char* tabela, const char* chave, const
         db::exec(c,
                  QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:C, :N)")
                      .arg(t, k, QLatin1String(nome)),
-                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), txt(texto)}});
+                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(texto)}});
 }
 
 void pessoaRequisitos(const QSqlDatabase& c, int codigo, const char* nome, const char* consulta)
@@ -51,8 +51,8 @@ void pessoaRequisitos(const QSqlDatabase& c, int codigo, const char* nome, const
         "Cidade, UF, IndicadorForaQorva, EstadoCivil, Escolaridade) VALUES (:C, :N, :Q, 'F', "
         "'B', 'Qorva', 'QV', 'N', 1, 1)",
         {{QStringLiteral("C"), codigo},
-         {QStringLiteral("N"), txt(nome)},
-         {QStringLiteral("Q"), txt(consulta)}});
+         {QStringLiteral("N"), u8(nome)},
+         {QStringLiteral("Q"), u8(consulta)}});
 }
 
 void vinculo(const QSqlDatabase& c, int pessoa, int seq, int curso, const QDate& ingresso,
@@ -82,7 +82,7 @@ public:
         const db::Params p = chave({{QStringLiteral("A"), atividade},
                                     {QStringLiteral("PL"), periodo},
                                     {QStringLiteral("R"), relacao},
-                                    {QStringLiteral("K"), txt(conceito)}});
+                                    {QStringLiteral("K"), u8(conceito)}});
         run(m_c,
             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
             "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
@@ -105,7 +105,7 @@ public:
             "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES (:P, :S, :N, :I, :T)",
             chave({{QStringLiteral("N"), nr},
                    {QStringLiteral("I"), dt(inicio)},
-                   {QStringLiteral("T"), txt(titulo)}}));
+                   {QStringLiteral("T"), u8(titulo)}}));
         run(m_c,
             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
             "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, TipoInclusao, IndicadorFechado) "
@@ -148,7 +148,7 @@ public:
             "INSERT INTO TRABALHOINDIVIDUALPG (CodPessoa, NrSeqAlunoCursoPG, "
             "NrSeqAcompanhaAtividade, Conceito, Credito) VALUES (:P, :S, :N, :K, :C)",
             chave({{QStringLiteral("N"), acompanha(data, "Trabalho individual")},
-                   {QStringLiteral("K"), txt(conceito)},
+                   {QStringLiteral("K"), u8(conceito)},
                    {QStringLiteral("C"), creditos}}));
     }
 
@@ -159,7 +159,7 @@ public:
             "PeriodoLetivoValidade, Conceito, NrCreditos) VALUES (:P, :S, :N, :PL, :K, :C)",
             chave({{QStringLiteral("N"), acompanha(data, "Estágio de docência")},
                    {QStringLiteral("PL"), periodo},
-                   {QStringLiteral("K"), txt(conceito)},
+                   {QStringLiteral("K"), u8(conceito)},
                    {QStringLiteral("C"), creditos}}));
     }
 
@@ -172,8 +172,8 @@ public:
             ":N, 'Universidade Qorva', :K, :CR, 'S', 'S', 'S', :PL)",
             chave({{QStringLiteral("E"), codigo},
                    {QStringLiteral("C"), kMestrado},
-                   {QStringLiteral("N"), txt(nome)},
-                   {QStringLiteral("K"), txt(conceito)},
+                   {QStringLiteral("N"), u8(nome)},
+                   {QStringLiteral("K"), u8(conceito)},
                    {QStringLiteral("CR"), creditos},
                    {QStringLiteral("PL"), periodo}}));
         run(m_c,
@@ -277,7 +277,7 @@ void insertDemoRequisitos(const QSqlDatabase& c)
          {std::tuple{kMestrado, 2, "Mestrado em Matemática Aplicada"},
           {kDoutorado, 1, "Doutorado em Matemática Aplicada"}}) {
         const db::Params p{
-            {QStringLiteral("C"), curso},  {QStringLiteral("N"), txt(nome)},
+            {QStringLiteral("C"), curso},  {QStringLiteral("N"), u8(nome)},
             {QStringLiteral("L"), nivel},  {QStringLiteral("G"), kPrograma},
             {QStringLiteral("O"), kOrgao}, {QStringLiteral("D"), dt(QDate(2025, 3, 1))}};
         run(c,
@@ -325,7 +325,7 @@ void insertDemoRequisitos(const QSqlDatabase& c)
              {QStringLiteral("S"), r.seq},
              {QStringLiteral("D"), dt(QDate(2025, 3, 1))},
              {QStringLiteral("V"), r.valor},
-             {QStringLiteral("X"), txt(r.texto)},
+             {QStringLiteral("X"), u8(r.texto)},
              {QStringLiteral("K"), r.carater ? QVariant(r.carater) : nulo()},
              {QStringLiteral("PI"), kInicio}});
     for (int idioma : {2, 3})
@@ -342,7 +342,7 @@ void insertDemoRequisitos(const QSqlDatabase& c)
         "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES (:C, 1, :N, :D, 'A', :PI, "
         ":G)",
         {{QStringLiteral("C"), kMestrado},
-         {QStringLiteral("N"), txt("Estrutura Curricular 2025")},
+         {QStringLiteral("N"), u8("Estrutura Curricular 2025")},
          {QStringLiteral("D"), dt(QDate(2025, 3, 1))},
          {QStringLiteral("PI"), kInicio},
          {QStringLiteral("G"), kPrograma}});

@@ -10,11 +10,11 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 void insertDemoResumo(const QSqlDatabase& c)
 {
-    const auto exec = [&c](const char* sql, const db::Params& p = {}) { db::exec(c, txt(sql), p); };
+    const auto exec = [&c](const char* sql, const db::Params& p = {}) { db::exec(c, u8(sql), p); };
     if (db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao IN "
                                           "(200, 201)"))
             .toInt() < 2)
@@ -37,8 +37,8 @@ void insertDemoResumo(const QSqlDatabase& c)
         exec("INSERT INTO CURSOQORVA (CodCurso, NomeCurso, CodNivelCurso, CodTipoSituacao, "
              "AmbitoCurso, ModalidadeEnsino) VALUES (:C, :N, 2, 'A', :A, 1)",
              {{QStringLiteral("C"), k.codigo},
-              {QStringLiteral("N"), txt(k.nome)},
-              {QStringLiteral("A"), txt(k.ambito)}});
+              {QStringLiteral("N"), u8(k.nome)},
+              {QStringLiteral("A"), u8(k.ambito)}});
         exec("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, CodOrgao) VALUES (:C, "
              ":P, :L, :O)",
              {{QStringLiteral("C"), k.codigo},
@@ -59,8 +59,8 @@ void insertDemoResumo(const QSqlDatabase& c)
         exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo) VALUES (:P, "
              ":N, :C, 'F')",
              {{QStringLiteral("P"), p.pessoa},
-              {QStringLiteral("N"), txt(p.nome)},
-              {QStringLiteral("C"), txt(p.nome).toUpper()}});
+              {QStringLiteral("N"), u8(p.nome)},
+              {QStringLiteral("C"), u8(p.nome).toUpper()}});
     for (const auto& p : pessoas)
         exec("INSERT INTO ALUNO (CodPessoa) VALUES (:P)", {{QStringLiteral("P"), p.pessoa}});
     const struct

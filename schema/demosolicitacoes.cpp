@@ -15,7 +15,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 void insertDemoSolicitacoes(const QSqlDatabase& c)
 {
@@ -91,9 +91,9 @@ void insertDemoSolicitacoes(const QSqlDatabase& c)
                   {QStringLiteral("T"), p.situacao},
                   {QStringLiteral("I"), dt(p.inicio)},
                   {QStringLiteral("F"), dt(p.fim)},
-                  {QStringLiteral("A"), txt(p.proposta)},
-                  {QStringLiteral("M"), p.motivo ? QVariant(txt(p.motivo)) : QVariant()},
-                  {QStringLiteral("X"), p.complemento ? QVariant(txt(p.complemento)) : QVariant()},
+                  {QStringLiteral("A"), u8(p.proposta)},
+                  {QStringLiteral("M"), p.motivo ? QVariant(u8(p.motivo)) : QVariant()},
+                  {QStringLiteral("X"), p.complemento ? QVariant(u8(p.complemento)) : QVariant()},
                   {QStringLiteral("U"), kDemoAdminCode}});
     }
 
@@ -118,7 +118,7 @@ void insertDemoSolicitacoes(const QSqlDatabase& c)
                  {{QStringLiteral("S"), t.pedido},
                   {QStringLiteral("N"), t.nr},
                   {QStringLiteral("O"), t.orgao},
-                  {QStringLiteral("P"), txt(t.texto)},
+                  {QStringLiteral("P"), u8(t.texto)},
                   {QStringLiteral("D"), QDateTime(QDate(2025, 5, t.nr), QTime(9, 0))},
                   {QStringLiteral("U"), kDemoAdminCode}});
 
@@ -140,7 +140,7 @@ void insertDemoSolicitacoes(const QSqlDatabase& c)
                                 "UsuarioUltimaAtu, NrSeqDiligenciaCredenciamento, "
                                 "IndicadorParecerFechado) VALUES (:S, 1012, :M, :D, :U, :N, 'S')"),
                  {{QStringLiteral("S"), m.pedido},
-                  {QStringLiteral("M"), txt(m.texto)},
+                  {QStringLiteral("M"), u8(m.texto)},
                   {QStringLiteral("D"), QDateTime(QDate(2025, 6, 20), QTime(10, 0))},
                   {QStringLiteral("U"), kDemoAdminCode},
                   {QStringLiteral("N"), m.turno}});
@@ -154,7 +154,7 @@ void insertDemoSolicitacoes(const QSqlDatabase& c)
                                 "(:S, :D, 1, :A, 'ata.pdf', :N, :D, :U)"),
                  {{QStringLiteral("S"), pedido},
                   {QStringLiteral("D"), dt(data)},
-                  {QStringLiteral("A"), txt("Ata da comissão do programa")},
+                  {QStringLiteral("A"), u8("Ata da comissão do programa")},
                   {QStringLiteral("N"), QStringLiteral("Anexo-%1-%2-1-0.pdf")
                                             .arg(pedido)
                                             .arg(data.toString(QStringLiteral("ddMMyyyy")))},

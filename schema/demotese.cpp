@@ -8,7 +8,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -53,7 +53,7 @@ void insertDemoTese(const QSqlDatabase& c)
                                {QStringLiteral("N"), vinculo},
                                {QStringLiteral("A"), 1}};
         db::Params p = chave;
-        p.insert(QStringLiteral("T"), txt(kTitulos[i % 4]));
+        p.insert(QStringLiteral("T"), u8(kTitulos[i % 4]));
         p.insert(QStringLiteral("I"), ingresso);
         db::exec(c,
                  QStringLiteral("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, "
@@ -122,7 +122,7 @@ void insertDemoTese(const QSqlDatabase& c)
                                     "1"),
                      [&] {
                          db::Params w = chave;
-                         w.insert(QStringLiteral("M"), txt("Afastamento para tratamento de saúde"));
+                         w.insert(QStringLiteral("M"), u8("Afastamento para tratamento de saúde"));
                          w.insert(QStringLiteral("U"), kDemoAdminCode);
                          return w;
                      }());
@@ -131,8 +131,8 @@ void insertDemoTese(const QSqlDatabase& c)
             db::Params b = chave;
             b.insert(QStringLiteral("U"), kDemoAdminCode);
             b.insert(QStringLiteral("D"), kCarimboTese);
-            b.insert(QStringLiteral("R"), txt("Projeto aprovado com sugestões de revisão do "
-                                              "cronograma de campo."));
+            b.insert(QStringLiteral("R"), u8("Projeto aprovado com sugestões de revisão do "
+                                             "cronograma de campo."));
             db::exec(c,
                      QStringLiteral("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                     "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "

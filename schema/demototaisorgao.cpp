@@ -8,11 +8,11 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 void insertDemoTotaisOrgao(const QSqlDatabase& c)
 {
-    const auto exec = [&c](const char* sql, const db::Params& p = {}) { db::exec(c, txt(sql), p); };
+    const auto exec = [&c](const char* sql, const db::Params& p = {}) { db::exec(c, u8(sql), p); };
     if (db::selectValue(c, QStringLiteral("SELECT COUNT(*) FROM ADMINI.ORGAO WHERE CodOrgao = 10"))
             .toInt() == 0)
         return;
@@ -29,9 +29,9 @@ void insertDemoTotaisOrgao(const QSqlDatabase& c)
              "CodOrgaoHierarquicamSuperior, CodOrgaoReferencia, AmbitoOrgao, Cidade) VALUES (:C, "
              ":N, :S, :Q, 10, :C, 'I', 'Qorva')",
              {{QStringLiteral("C"), o.codigo},
-              {QStringLiteral("N"), txt(o.nome)},
-              {QStringLiteral("S"), txt(o.sigla)},
-              {QStringLiteral("Q"), txt(o.nome).toUpper()}});
+              {QStringLiteral("N"), u8(o.nome)},
+              {QStringLiteral("S"), u8(o.sigla)},
+              {QStringLiteral("Q"), u8(o.nome).toUpper()}});
         exec("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, IndicadorOrgaoEnsino, "
              "StatusOrgao) VALUES (:C, :T, 'N', 'A')",
              {{QStringLiteral("C"), o.codigo}, {QStringLiteral("T"), o.tipo}});
@@ -47,8 +47,8 @@ void insertDemoTotaisOrgao(const QSqlDatabase& c)
         exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo) VALUES (:P, "
              ":N, :C, 'F')",
              {{QStringLiteral("P"), codigo},
-              {QStringLiteral("N"), txt(nome)},
-              {QStringLiteral("C"), txt(nome).toUpper()}});
+              {QStringLiteral("N"), u8(nome)},
+              {QStringLiteral("C"), u8(nome).toUpper()}});
         exec("INSERT INTO ALUNO (CodPessoa) VALUES (:P)", {{QStringLiteral("P"), codigo}});
         exec("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
              "CodTipoAluno) VALUES (:P, 1, 60, :I, 1)",

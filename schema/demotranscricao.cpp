@@ -13,7 +13,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -22,7 +22,7 @@ qlonglong relacao(const QSqlDatabase& c, const char* nome)
     return db::selectValue(c,
                            QStringLiteral("SELECT MIN(TipoRelacao) FROM TIPORELACAO WHERE "
                                           "DenominacaoTipoRelacao = :N"),
-                           {{QStringLiteral("N"), txt(nome)}})
+                           {{QStringLiteral("N"), u8(nome)}})
         .toLongLong();
 }
 
@@ -53,7 +53,7 @@ void insertDemoTranscricao(const QSqlDatabase& c)
                     p2 = periodos.integer(1, QStringLiteral("CodPeriodoLetivo")),
                     p3 = periodos.integer(0, QStringLiteral("CodPeriodoLetivo"));
     const auto exec = [&c](const char* sql, const db::Params& params = {}) {
-        db::exec(c, txt(sql), params);
+        db::exec(c, u8(sql), params);
     };
 
     exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, NrRegistroGeral, "
@@ -94,7 +94,7 @@ void insertDemoTranscricao(const QSqlDatabase& c)
                            {QStringLiteral("P"), t.periodo},
                            {QStringLiteral("R"), t.relacao},
                            {QStringLiteral("C"), t.conceito[0]
-                                                     ? QVariant(txt(t.conceito))
+                                                     ? QVariant(u8(t.conceito))
                                                      : QVariant(QMetaType::fromType<QString>())},
                            {QStringLiteral("V"), t.vinculo},
                            {QStringLiteral("H"), ++seq}};
@@ -157,15 +157,15 @@ void insertDemoTranscricao(const QSqlDatabase& c)
 
     // Colloquia of her first year, one credit each: a transcript of two pages.
     for (int i = 3; i <= 24; ++i) {
-        db::exec(c,
-                 QStringLiteral("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, "
-                                "CodAtividadeExtra, NomeAtividadeExtra, Conceito, NrCreditos, "
-                                "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES "
-                                "(7000, :C, :N, 'A', 1, 15, 'S', :P)"),
-                 {{QStringLiteral("C"), i},
-                  {QStringLiteral("N"),
-                   txt("Colóquio de Física %1").arg(i - 2, 2, 10, QLatin1Char('0'))},
-                  {QStringLiteral("P"), p1}});
+        db::exec(
+            c,
+            QStringLiteral("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, "
+                           "CodAtividadeExtra, NomeAtividadeExtra, Conceito, NrCreditos, "
+                           "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES "
+                           "(7000, :C, :N, 'A', 1, 15, 'S', :P)"),
+            {{QStringLiteral("C"), i},
+             {QStringLiteral("N"), u8("Colóquio de Física %1").arg(i - 2, 2, 10, QLatin1Char('0'))},
+             {QStringLiteral("P"), p1}});
         db::exec(c,
                  QStringLiteral("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "NrSeqHistoricoCurso, CodAtividadeExtra) VALUES (7000, 1, :H, :C)"),
@@ -221,14 +221,14 @@ void insertDemoTranscricao(const QSqlDatabase& c)
                            "V.EscopoCredenciamento >= 4 AND V.CodPessoa IS NOT NULL AND "
                            "V.DataInicio <= :I AND (V.DataFim IS NULL OR V.DataFim >= :I2)"),
             {{QStringLiteral("C"), cursoAluno},
-             {QStringLiteral("I"), QDate::fromString(txt(inicio), Qt::ISODate)},
-             {QStringLiteral("I2"), QDate::fromString(txt(inicio), Qt::ISODate)}});
+             {QStringLiteral("I"), QDate::fromString(u8(inicio), Qt::ISODate)},
+             {QStringLiteral("I2"), QDate::fromString(u8(inicio), Qt::ISODate)}});
         if (!sol.isNull())
             exec("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
                  "NrSeqOrientacao, DataInicio) VALUES (:P, 1, :S, 1, :I)",
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("S"), sol},
-                  {QStringLiteral("I"), QDate::fromString(txt(inicio), Qt::ISODate)}});
+                  {QStringLiteral("I"), QDate::fromString(u8(inicio), Qt::ISODate)}});
     }
     exec("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, Observacao) "
          "VALUES (7000, 1, 'Bolsista do programa de demanda social.')");

@@ -10,7 +10,7 @@ namespace schema {
 
 using demo::dt;
 using demo::nulo;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -82,7 +82,7 @@ void insertDemoTurmaAbas(const QSqlDatabase& c)
                                 "'C', 1, :P, 25, 0, 'N', 'N', 'N', 'N', 'N', :S)"),
                  {{QStringLiteral("A"), atividade},
                   {QStringLiteral("P"), periodo},
-                  {QStringLiteral("S"), txt("Turma da manhã")}});
+                  {QStringLiteral("S"), u8("Turma da manhã")}});
     }
     const struct
     {
@@ -100,7 +100,7 @@ void insertDemoTurmaAbas(const QSqlDatabase& c)
                  {{QStringLiteral("A"), atividade},
                   {QStringLiteral("N"), h.slot},
                   {QStringLiteral("P"), primeiro},
-                  {QStringLiteral("D"), txt(h.dia)},
+                  {QStringLiteral("D"), u8(h.dia)},
                   {QStringLiteral("HI"), h.inicio},
                   {QStringLiteral("HF"), h.inicio + h.periodos * 100},
                   {QStringLiteral("NP"), h.periodos}});
@@ -163,8 +163,8 @@ void insertDemoTurmaAbas(const QSqlDatabase& c)
                       {QStringLiteral("F"), dt(fim)},
                       {QStringLiteral("T"), d == 0 ? 30.0 : 15.0},
                       {QStringLiteral("Pr"), d == 0 ? 15.0 : 0.0},
-                      {QStringLiteral("Tipo"), txt(d == 0 ? "3" : "1")},
-                      {QStringLiteral("R"), txt(d == 0 ? "S" : "N")},
+                      {QStringLiteral("Tipo"), u8(d == 0 ? "3" : "1")},
+                      {QStringLiteral("R"), u8(d == 0 ? "S" : "N")},
                       {QStringLiteral("M"), docentes[d].matricula},
                       {QStringLiteral("V"), docentes[d].vinculo},
                       {QStringLiteral("C"), docentes[d].colaborador}});

@@ -8,7 +8,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -26,15 +26,15 @@ void plano(const QSqlDatabase& c, const db::RowSet& ofertas, int i)
              {{QStringLiteral("A"), ofertas.value(i, 0)},
               {QStringLiteral("T"), ofertas.value(i, 1)},
               {QStringLiteral("P"), ofertas.value(i, 2)},
-              {QStringLiteral("Obj"), txt("Apresentar os fundamentos da área e preparar o aluno "
-                                          "para a pesquisa.")},
-              {QStringLiteral("Sum"), txt("Conceitos fundamentais, métodos e aplicações.")},
-              {QStringLiteral("Bib"), txt("Livro-texto da disciplina e artigos indicados em "
-                                          "aula.")},
-              {QStringLiteral("Con"), txt("1. Introdução\n2. Métodos\n3. Estudos de caso\n4. "
-                                          "Seminários")},
-              {QStringLiteral("Ava"), txt("Duas provas e um seminário.")},
-              {QStringLiteral("Met"), txt("Aulas expositivas e discussão de artigos.")}});
+              {QStringLiteral("Obj"), u8("Apresentar os fundamentos da área e preparar o aluno "
+                                         "para a pesquisa.")},
+              {QStringLiteral("Sum"), u8("Conceitos fundamentais, métodos e aplicações.")},
+              {QStringLiteral("Bib"), u8("Livro-texto da disciplina e artigos indicados em "
+                                         "aula.")},
+              {QStringLiteral("Con"), u8("1. Introdução\n2. Métodos\n3. Estudos de caso\n4. "
+                                         "Seminários")},
+              {QStringLiteral("Ava"), u8("Duas provas e um seminário.")},
+              {QStringLiteral("Met"), u8("Aulas expositivas e discussão de artigos.")}});
 }
 
 } // namespace
@@ -71,11 +71,11 @@ void insertDemoTurmaPlano(const QSqlDatabase& c)
                      QStringLiteral("INSERT INTO RECURSOTURMA (DataInicio, TipoRecurso, "
                                     "CodTurma, NrSeqTurma, CodAtividadeEnsino, DataFim, "
                                     "QuantidadeTurma) VALUES (:I, :T, 'B', 1, :A, :F, :Q)"),
-                     {{QStringLiteral("I"), QDate::fromString(txt(r.inicio), Qt::ISODate)},
-                      {QStringLiteral("T"), txt(r.tipo)},
+                     {{QStringLiteral("I"), QDate::fromString(u8(r.inicio), Qt::ISODate)},
+                      {QStringLiteral("T"), u8(r.tipo)},
                       {QStringLiteral("A"), turmas.value(t, 0)},
                       {QStringLiteral("F"),
-                       r.fim ? QVariant(QDate::fromString(txt(r.fim), Qt::ISODate)) : demo::nulo()},
+                       r.fim ? QVariant(QDate::fromString(u8(r.fim), Qt::ISODate)) : demo::nulo()},
                       {QStringLiteral("Q"), r.quantidade}});
     }
 
@@ -142,7 +142,7 @@ void insertDemoTurmaPlano(const QSqlDatabase& c)
                   {QStringLiteral("A"), agregadora},
                   {QStringLiteral("Teo"), d == 0 ? 2 : 0},
                   {QStringLiteral("Pra"), 2},
-                  {QStringLiteral("R"), txt(d == 0 ? "S" : "N")}});
+                  {QStringLiteral("R"), u8(d == 0 ? "S" : "N")}});
     }
     if (!docentes.isEmpty())
         db::exec(c,

@@ -9,7 +9,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -22,7 +22,7 @@ void insereListas(const QSqlDatabase& c)
             c,
             QStringLiteral("INSERT INTO DIASEMANA (DiaSemana, DenominacaoDiaSemana) "
                            "VALUES (:D, :N)"),
-            {{QStringLiteral("D"), QString::number(i + 1)}, {QStringLiteral("N"), txt(dias[i])}});
+            {{QStringLiteral("D"), QString::number(i + 1)}, {QStringLiteral("N"), u8(dias[i])}});
     const struct
     {
         const char* tabela;
@@ -53,7 +53,7 @@ void insereListas(const QSqlDatabase& c)
                 c,
                 QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:C, :N)")
                     .arg(QLatin1String(l.tabela), QLatin1String(l.codigo), QLatin1String(l.nome)),
-                {{QStringLiteral("C"), txt(codigo)}, {QStringLiteral("N"), txt(nome)}});
+                {{QStringLiteral("C"), u8(codigo)}, {QStringLiteral("N"), u8(nome)}});
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.CAMPUS (Campus, DenominacaoCampus) VALUES "
                                "(1, 'Campus Central'), (2, 'Campus do Vale')"));
     db::exec(c, QStringLiteral("INSERT INTO ADMINI.ESPACOFISICO (CodEspacoFisico, Campus, "
@@ -99,10 +99,10 @@ void insereHorario(const QSqlDatabase& c, qlonglong atividade, const char* turma
                             "E.Campus, E.CodEspacoFisico, E.CodPredio FROM ADMINI.ESPACOFISICO "
                             "E WHERE E.CodEspacoFisico = :E"),
              {{QStringLiteral("A"), atividade},
-              {QStringLiteral("T"), txt(turma)},
+              {QStringLiteral("T"), u8(turma)},
               {QStringLiteral("N"), slot},
               {QStringLiteral("P"), periodo},
-              {QStringLiteral("D"), txt(dia)},
+              {QStringLiteral("D"), u8(dia)},
               {QStringLiteral("HI"), inicio},
               {QStringLiteral("HF"), inicio + periodos * 100},
               {QStringLiteral("NP"), periodos},
@@ -159,12 +159,12 @@ void insertDemoTurmas(const QSqlDatabase& c)
                      {{QStringLiteral("A"), atividade},
                       {QStringLiteral("P"), periodo},
                       {QStringLiteral("V"), 15 + 5 * a},
-                      {QStringLiteral("C"), txt(cancelada ? "S" : "N")},
-                      {QStringLiteral("O"), txt(a == 1 ? "S" : "N")},
-                      {QStringLiteral("F"), txt(fechada ? "S" : "N")},
-                      {QStringLiteral("Sub"), txt(a == 2 ? "Tópicos avançados" : "Turma noturna")},
-                      {QStringLiteral("Obs"), cancelada ? QVariant(txt("Cancelada por falta de "
-                                                                       "docente"))
+                      {QStringLiteral("C"), u8(cancelada ? "S" : "N")},
+                      {QStringLiteral("O"), u8(a == 1 ? "S" : "N")},
+                      {QStringLiteral("F"), u8(fechada ? "S" : "N")},
+                      {QStringLiteral("Sub"), u8(a == 2 ? "Tópicos avançados" : "Turma noturna")},
+                      {QStringLiteral("Obs"), cancelada ? QVariant(u8("Cancelada por falta de "
+                                                                      "docente"))
                                                         : demo::nulo()}});
             insereHorario(c, atividade, "B", 1, periodo, dias[(a + p) % 5], 1900, 2,
                           salas[(a + p) % 4]);
@@ -189,8 +189,8 @@ void insertDemoTurmas(const QSqlDatabase& c)
                           {QStringLiteral("A"), atividade},
                           {QStringLiteral("Per"), periodo},
                           {QStringLiteral("R"), relacao},
-                          {QStringLiteral("C"), relacao == 3   ? QVariant(txt("FF"))
-                                                : relacao == 2 ? QVariant(txt("B"))
+                          {QStringLiteral("C"), relacao == 3   ? QVariant(u8("FF"))
+                                                : relacao == 2 ? QVariant(u8("B"))
                                                                : demo::nulo()},
                           {QStringLiteral("F"), fechada ? QVariant(85) : demo::nulo()}});
                 db::exec(c,

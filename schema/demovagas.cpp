@@ -15,7 +15,7 @@
 namespace schema {
 
 using demo::dt;
-using demo::txt;
+using demo::u8;
 
 namespace {
 
@@ -44,7 +44,7 @@ void pessoaVagas(const QSqlDatabase& c, int codigo, const QString& nome)
 void docentes(const QSqlDatabase& c)
 {
     for (const auto& d : kDocentes) {
-        pessoaVagas(c, d.pessoa, txt(d.nome));
+        pessoaVagas(c, d.pessoa, u8(d.nome));
         db::exec(c,
                  QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) "
                                 "VALUES (:M, :P)"),
@@ -281,10 +281,10 @@ void colaboracoes(const QSqlDatabase& c)
                    "Favorável",
                    "Servidora aposentada convidada."}};
     const auto texto = [](const char* s) {
-        return s ? QVariant(txt(s)) : QVariant(QMetaType::fromType<QString>());
+        return s ? QVariant(u8(s)) : QVariant(QMetaType::fromType<QString>());
     };
     for (const auto& l : linhas) {
-        pessoaVagas(c, l.pessoa, txt(l.nome));
+        pessoaVagas(c, l.pessoa, u8(l.nome));
         db::exec(c,
                  QStringLiteral("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, DataFim, "
                                 "CodOrgao, InstituicaoEmprego, VinculoEmpregoExterno, "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,10 +11,7 @@
 // Values the demonstration rows are written with.
 namespace schema::demo {
 
-inline QString txt(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 // Date-time columns take a date-time value (midnight), so that both engines
 // store and compare them alike; an invalid date is a null.
@@ -36,7 +34,7 @@ inline void run(const QSqlDatabase& c, const QString& sql, const db::Params& p =
 
 inline void run(const QSqlDatabase& c, const char* sql, const db::Params& p = {})
 {
-    db::exec(c, txt(sql), p);
+    db::exec(c, u8(sql), p);
 }
 
 } // namespace schema::demo

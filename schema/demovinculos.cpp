@@ -9,7 +9,7 @@
 
 namespace schema {
 
-using demo::txt;
+using demo::u8;
 
 void insertDemoVinculos(const QSqlDatabase& c)
 {
@@ -33,7 +33,7 @@ void insertDemoVinculos(const QSqlDatabase& c)
         db::exec(c,
                  QStringLiteral("INSERT INTO ADMINI.TIPOVINCULOPESSOA (TipoVinculo, "
                                 "DenominacaoTipoVinculo) VALUES (:T, :N)"),
-                 {{QStringLiteral("T"), t.tipo}, {QStringLiteral("N"), txt(t.nome)}});
+                 {{QStringLiteral("T"), t.tipo}, {QStringLiteral("N"), u8(t.nome)}});
 
     const struct
     {
@@ -55,7 +55,7 @@ void insertDemoVinculos(const QSqlDatabase& c)
          QDate(1982, 11, 8), "F"},
     };
     for (const auto& e : externas) {
-        const QString nome = txt(e.nome);
+        const QString nome = u8(e.nome);
         db::exec(c,
                  QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
                                 "NomePessoaExterna, Instituicao, CPF, NomeConsulta, "
@@ -63,12 +63,12 @@ void insertDemoVinculos(const QSqlDatabase& c)
                                 "VALUES (:C, :N, :I, :CPF, :Q, :RG, :D, 'B', :S)"),
                  {{QStringLiteral("C"), e.codigo},
                   {QStringLiteral("N"), nome},
-                  {QStringLiteral("I"), txt(e.instituicao)},
+                  {QStringLiteral("I"), u8(e.instituicao)},
                   {QStringLiteral("CPF"), e.cpf},
                   {QStringLiteral("Q"), util::removeAccents(nome).toUpper()},
-                  {QStringLiteral("RG"), txt(e.rg)},
+                  {QStringLiteral("RG"), u8(e.rg)},
                   {QStringLiteral("D"), e.nascimento},
-                  {QStringLiteral("S"), txt(e.sexo)}});
+                  {QStringLiteral("S"), u8(e.sexo)}});
     }
 }
 

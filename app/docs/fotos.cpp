@@ -82,6 +82,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
+#include "platform/util/utf8.h"
 #include "relatorios/docentes/formestatorientacao.h"
 #include "relatorios/docentes/formorientacoes.h"
 #include "relatorios/docentes/formrelprofessor.h"
@@ -340,10 +341,7 @@ void salvaConteudo(Fotografo& fotos, QWidget& janela, const QSize& tamanho, cons
     fotos.salva(*sub, nome, janela.geometry());
 }
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 template <class T = QWidget> T* filho(const QObject& pai, const char* nome)
 {
@@ -587,9 +585,9 @@ void janelasDeCursos(Sessao& s, Fotografo& fotos)
     // The first stricto sensu course, then its alternative groups.
     const qlonglong codigo =
         db::selectValue(Sessao::conexao(),
-                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
-                          "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
-                          "N.AmbitoNivelCursoPG = 'S'"))
+                        u8("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                           "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                           "N.AmbitoNivelCursoPG = 'S'"))
             .toLongLong();
     principal.resize(1024, 700);
     cursos::TFormCursoPG* curso = nullptr;
@@ -633,7 +631,7 @@ void janelasDeCursos(Sessao& s, Fotografo& fotos)
     auto* capes = new cursos::TFormCompPrograma(principal.contexto(), 1);
     principal.MostraNovaJanela(capes);
     settle();
-    capes->setWindowTitle(u("Complemento Programa CAPES - PPGMAT - Programa de Matemática"));
+    capes->setWindowTitle(u8("Complemento Programa CAPES - PPGMAT - Programa de Matemática"));
     capes->parentWidget()->resize(900, 520);
     capes->QueryUtil.last();
     filho<QTabWidget>(*capes, "PageControl2")->setCurrentWidget(filho(*capes, "TabSheet9"));
@@ -784,14 +782,14 @@ void matriculaPorTurma(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet oferta = db::select(
         Sessao::conexao(),
-        u("SELECT H.CodAtividadeEnsino, AE.CodOrgao, H.PeriodoLetivoValidade FROM "
-          "HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
-          "H.CodAtividadeEnsino WHERE H.PeriodoLetivoValidade = (SELECT "
-          "MAX(PeriodoLetivoValidade) FROM HISTORICOTURMA) AND H.CodTurma = 'A' AND "
-          "H.NrSeqTurma = 1 AND NOT EXISTS (SELECT 1 FROM EVENTOACADEMICO E WHERE E.CodOrgao = "
-          "AE.CodOrgao AND E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodTipoEvento IN "
-          "(59, 60)) AND EXISTS (SELECT 1 FROM ALUNOPG A WHERE A.CodOrgaoEnsino = AE.CodOrgao) "
-          "ORDER BY H.CodAtividadeEnsino LIMIT 1"));
+        u8("SELECT H.CodAtividadeEnsino, AE.CodOrgao, H.PeriodoLetivoValidade FROM "
+           "HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+           "H.CodAtividadeEnsino WHERE H.PeriodoLetivoValidade = (SELECT "
+           "MAX(PeriodoLetivoValidade) FROM HISTORICOTURMA) AND H.CodTurma = 'A' AND "
+           "H.NrSeqTurma = 1 AND NOT EXISTS (SELECT 1 FROM EVENTOACADEMICO E WHERE E.CodOrgao = "
+           "AE.CodOrgao AND E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodTipoEvento IN "
+           "(59, 60)) AND EXISTS (SELECT 1 FROM ALUNOPG A WHERE A.CodOrgaoEnsino = AE.CodOrgao) "
+           "ORDER BY H.CodAtividadeEnsino LIMIT 1"));
     auto* janela = qobject_cast<ensino::TFormMatriculaPorTurma*>(s.aciona("ActionMatricPorTurma"));
     if (!janela || oferta.isEmpty()) {
         fotos.falha(QStringLiteral("a matrícula por turma não abriu: ") + s.mensagens());
@@ -816,7 +814,7 @@ void matriculaPorTurma(Sessao& s, Fotografo& fotos)
     // The first student not enrolled and the first enrolled, double-clicked.
     auto* grade = filho<ui::DBGrid>(*janela, "GridAlunos");
     const auto marca = [&](const char* matriculado) {
-        if (!janela->QueryAlunos.locate(QStringLiteral("Matriculado"), u(matriculado)))
+        if (!janela->QueryAlunos.locate(QStringLiteral("Matriculado"), u8(matriculado)))
             return;
         const QRect r =
             grade->visualRect(grade->model()->index(janela->QueryAlunos.recNo() - 1, 1));
@@ -829,7 +827,7 @@ void matriculaPorTurma(Sessao& s, Fotografo& fotos)
     fotos.salva(*sub, "FormMatriculaPorTurma.png");
     // Nothing is saved: the marks are taken back before the window closes.
     for (int i = 0; i < janela->QueryAlunos.recordCount(); ++i)
-        if (janela->QueryAlunos.valueAt(i, janela->QueryAlunos.fieldIndex(u("MudaCor"))).toInt()) {
+        if (janela->QueryAlunos.valueAt(i, janela->QueryAlunos.fieldIndex(u8("MudaCor"))).toInt()) {
             janela->QueryAlunos.setRecNo(i + 1);
             const QRect r = grade->visualRect(grade->model()->index(i, 1));
             QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
@@ -844,9 +842,9 @@ void impressaoComprovante(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet aluno = db::select(
         Sessao::conexao(),
-        u("SELECT H.CodPessoa, H.PeriodoLetivoValidade FROM HISTORICOMATRICULATURMAPG H WHERE "
-          "H.TipoRelacao = 6 AND H.NrSeqAlunoCursoPG IS NOT NULL ORDER BY "
-          "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+        u8("SELECT H.CodPessoa, H.PeriodoLetivoValidade FROM HISTORICOMATRICULATURMAPG H WHERE "
+           "H.TipoRelacao = 6 AND H.NrSeqAlunoCursoPG IS NOT NULL ORDER BY "
+           "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
     auto* janela = qobject_cast<ensino::TFormImpCompMat*>(s.aciona("ActionImpCompMat"));
     if (!janela || aluno.isEmpty()) {
         fotos.falha(QStringLiteral("a impressão do comprovante não abriu: ") + s.mensagens());
@@ -869,13 +867,13 @@ void matriculaTese(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet aluno = db::select(
         Sessao::conexao(),
-        u("SELECT A.CodCurso, H.PeriodoLetivoValidade, P.NomePessoa FROM "
-          "HISTORICOPROJETOALUNOPG H JOIN BANCACURSOPG B ON B.CodPessoa = H.CodPessoa AND "
-          "B.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
-          "H.NrSeqAcompanhaAtividade AND B.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG AND "
-          "B.TipoBanca = 'P' JOIN ALUNOCURSOPG A ON A.CodPessoa = H.CodPessoa AND "
-          "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN ADMINI.PESSOA P ON P.CodPessoa = "
-          "H.CodPessoa ORDER BY H.CodPessoa LIMIT 1"));
+        u8("SELECT A.CodCurso, H.PeriodoLetivoValidade, P.NomePessoa FROM "
+           "HISTORICOPROJETOALUNOPG H JOIN BANCACURSOPG B ON B.CodPessoa = H.CodPessoa AND "
+           "B.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG AND B.NrSeqAcompanhaAtividade = "
+           "H.NrSeqAcompanhaAtividade AND B.NrSeqBancaCursoPG = H.NrSeqBancaCursoPG AND "
+           "B.TipoBanca = 'P' JOIN ALUNOCURSOPG A ON A.CodPessoa = H.CodPessoa AND "
+           "A.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN ADMINI.PESSOA P ON P.CodPessoa = "
+           "H.CodPessoa ORDER BY H.CodPessoa LIMIT 1"));
     if (aluno.isEmpty()) {
         fotos.falha(QStringLiteral("nenhuma matrícula de tese com banca de projeto"));
         return;
@@ -968,19 +966,19 @@ void janelasDePessoas(Sessao& s, Fotografo& fotos)
 {
     const QSqlDatabase c = Sessao::conexao();
     const qlonglong servidor =
-        db::selectValue(c, u("SELECT MIN(S.CodPessoa) FROM ADMINI.SERVIDOR S JOIN "
-                             "ADMINI.DADOFUNCIONAL D ON (D.MatriculaServidor = "
-                             "S.MatriculaServidor)"))
+        db::selectValue(c, u8("SELECT MIN(S.CodPessoa) FROM ADMINI.SERVIDOR S JOIN "
+                              "ADMINI.DADOFUNCIONAL D ON (D.MatriculaServidor = "
+                              "S.MatriculaServidor)"))
             .toLongLong();
     const qlonglong curso =
-        db::selectValue(c, u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
-                             "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
-                             "N.AmbitoNivelCursoPG = 'S'"))
+        db::selectValue(c, u8("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                              "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                              "N.AmbitoNivelCursoPG = 'S'"))
             .toLongLong();
     db::exec(c,
-             u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
-               "SELECT :P, COALESCE(MAX(NrSeqAlunoCursoPG), 0) + 1, :C, '2024-03-01' "
-               "FROM ALUNOCURSOPG WHERE CodPessoa = :P"),
+             u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+                "SELECT :P, COALESCE(MAX(NrSeqAlunoCursoPG), 0) + 1, :C, '2024-03-01' "
+                "FROM ALUNOCURSOPG WHERE CodPessoa = :P"),
              {{QStringLiteral("P"), servidor}, {QStringLiteral("C"), curso}});
     testsupport::BibliotecaFake biblioteca(testsupport::BibliotecaFake::Resposta::Nao);
     frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 2000});
@@ -1001,8 +999,8 @@ void janelasDePessoas(Sessao& s, Fotografo& fotos)
     s.principal().CriaJanela(colaborador);
     if (colaborador) {
         const qlonglong pessoa =
-            db::selectValue(c, u("SELECT MIN(CodPessoa) FROM COLABORADOR WHERE "
-                                 "CodTipoColaborador NOT IN (1, 4, 6)"))
+            db::selectValue(c, u8("SELECT MIN(CodPessoa) FROM COLABORADOR WHERE "
+                                  "CodTipoColaborador NOT IN (1, 4, 6)"))
                 .toLongLong();
         colaborador->AbrePessoa(pessoa);
         colaborador->MostraAba(pessoas::TFormColaborador::AbaColaboracao);
@@ -1016,7 +1014,7 @@ void janelasDePessoas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 
     const QString nome =
-        db::selectValue(c, u("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = :P"),
+        db::selectValue(c, u8("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = :P"),
                         {{QStringLiteral("P"), servidor}})
             .toString();
     pessoas::TFormInclusaoPessoa busca(nullptr, c);
@@ -1040,7 +1038,7 @@ void gruposDeNiveis(Sessao& s, Fotografo& fotos)
     settle();
     QTest::keyClicks(filho<QLineEdit>(*janela, "DBEditNome"), QStringLiteral("Pos-graduacao"));
     auto* disponiveis = filho<ui::DBGrid>(*janela, "DBGridDisponiveis");
-    for (const QString& nivel : {u("Doutorado"), u("Mestrado Acadêmico")}) {
+    for (const QString& nivel : {u8("Doutorado"), u8("Mestrado Acadêmico")}) {
         const QModelIndexList achados = disponiveis->model()->match(
             disponiveis->model()->index(0, 0), Qt::DisplayRole, nivel, 1, Qt::MatchExactly);
         if (achados.isEmpty()) {
@@ -1062,9 +1060,9 @@ void credenciamentosDeDocente(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet docente = db::select(
         Sessao::conexao(),
-        u("SELECT C.CodPessoa, P.NomePessoa FROM v_CREDENCIAMENTO C JOIN ADMINI.PESSOA P ON "
-          "P.CodPessoa = C.CodPessoa GROUP BY C.CodPessoa, P.NomePessoa ORDER BY COUNT(*) DESC, "
-          "C.CodPessoa LIMIT 1"));
+        u8("SELECT C.CodPessoa, P.NomePessoa FROM v_CREDENCIAMENTO C JOIN ADMINI.PESSOA P ON "
+           "P.CodPessoa = C.CodPessoa GROUP BY C.CodPessoa, P.NomePessoa ORDER BY COUNT(*) DESC, "
+           "C.CodPessoa LIMIT 1"));
     if (docente.isEmpty()) {
         fotos.falha(QStringLiteral("nenhum professor credenciado na demonstração"));
         return;
@@ -1114,7 +1112,7 @@ void parecerDaCamara(Sessao& s, Fotografo& fotos)
         s.aciona("ActionParecerSolicitacaoDocente"));
     if (!parecer)
         return;
-    s.principal().acao(u("ActionAlterar"))->trigger();
+    s.principal().acao(u8("ActionAlterar"))->trigger();
     settle();
     QTest::mouseClick(filho<QPushButton>(*parecer, "BtnAprovado"), Qt::LeftButton);
     settle();
@@ -1123,7 +1121,7 @@ void parecerDaCamara(Sessao& s, Fotografo& fotos)
     QTest::mouseClick(filho<QPushButton>(*parecer, "BtnDiligencia"), Qt::LeftButton);
     settle();
     auto* memo = filho<QPlainTextEdit>(*parecer, "MemoParecer");
-    memo->setPlainText(u("Apresentar o plano de trabalho para o período pedido."));
+    memo->setPlainText(u8("Apresentar o plano de trabalho para o período pedido."));
     fotos.salva(*dimensiona(*parecer, QSize(860, parecer->height())),
                 "TFormParecerSolicitacaoDocenteDiligencia.png");
     credenciamento::TFormConfirmaSolCred confirmacao(&s.principal());
@@ -1132,7 +1130,7 @@ void parecerDaCamara(Sessao& s, Fotografo& fotos)
     settle();
     fotos.salva(confirmacao, "TFormConfirmaSolCred.png");
     confirmacao.reject();
-    s.principal().acao(u("ActionCancelar"))->trigger();
+    s.principal().acao(u8("ActionCancelar"))->trigger();
     settle();
 
     credenciamento::TFormHistoricoDiligencia::Abre(s.principal().contexto(), 6206);
@@ -1163,7 +1161,7 @@ void renovacaoEFimDeCredenciamento(Sessao& s, Fotografo& fotos)
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     };
     escolhe(7160);
     if (QWidget* renovacao = s.aciona("ActionSolRecredenciamentoDocente")) {
@@ -1171,9 +1169,9 @@ void renovacaoEFimDeCredenciamento(Sessao& s, Fotografo& fotos)
         digita(*renovacao, "DBEditAta", "042026");
         digita(*renovacao, "DBEditDataAta", "02032026");
         filho<QPlainTextEdit>(*renovacao, "DBMemoOutrasInformacoes")
-            ->insertPlainText(u("Orientações em andamento e disciplinas do mestrado."));
+            ->insertPlainText(u8("Orientações em andamento e disciplinas do mestrado."));
         fotos.salva(*dimensiona(*renovacao, QSize(820, 720)), "TFormRecredenciamentoDocente.png");
-        s.principal().acao(u("ActionCancelar"))->trigger();
+        s.principal().acao(u8("ActionCancelar"))->trigger();
         settle();
     }
     s.fechaJanelas();
@@ -1182,7 +1180,7 @@ void renovacaoEFimDeCredenciamento(Sessao& s, Fotografo& fotos)
     if (QWidget* fim = s.aciona("ActionSolDescredenciamento")) {
         digita(*fim, "EditDataDescredenciamento", "30062026");
         fotos.salva(*dimensiona(*fim, QSize(820, 720)), "TFormDescredenciamento.png");
-        s.principal().acao(u("ActionCancelar"))->trigger();
+        s.principal().acao(u8("ActionCancelar"))->trigger();
         settle();
     }
     s.fechaJanelas();
@@ -1201,7 +1199,7 @@ void solicitacoesDoEscritorio(Sessao& s, Fotografo& fotos)
     escolhe("CodSolCredenciamento", 7160);
     if (QWidget* alteracao = s.aciona("ActionAlteraCredencAprovado")) {
         fotos.salva(*dimensiona(*alteracao, QSize(820, 820)), "TFormAlteraCredencAprovado.png");
-        s.principal().acao(u("ActionCancelar"))->trigger();
+        s.principal().acao(u8("ActionCancelar"))->trigger();
         settle();
     }
     s.fechaJanelas();
@@ -1217,7 +1215,7 @@ void solicitacoesDoEscritorio(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 
     if (QWidget* busca = s.aciona("ActionConsultaSolicitacao")) {
-        QTest::keyClicks(filho<QLineEdit>(*busca, "EditCodigo"), u("7880"));
+        QTest::keyClicks(filho<QLineEdit>(*busca, "EditCodigo"), u8("7880"));
         QTest::keyClick(filho<QLineEdit>(*busca, "EditCodigo"), Qt::Key_Return);
         settle();
         fotos.salva(*dimensiona(*busca, QSize(820, 460)), "TFormLocalizaSolicitacao.png");
@@ -1241,14 +1239,14 @@ void solicitacaoDeCredenciamento(Sessao& s, Fotografo& fotos)
 {
     const QSqlDatabase c = Sessao::conexao();
     const db::RowSet programa = db::select(
-        c, u("SELECT O.CodOrgao FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
-             "O.CodOrgao WHERE OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' ORDER BY O.NomeOrgao "
-             "LIMIT 1"));
+        c, u8("SELECT O.CodOrgao FROM ADMINI.ORGAO O JOIN ADMINI.ORGAOQORVA OU ON OU.CodOrgao = "
+              "O.CodOrgao WHERE OU.TipoOrgao = 11 AND OU.StatusOrgao = 'A' ORDER BY O.NomeOrgao "
+              "LIMIT 1"));
     const db::RowSet docente = db::select(
-        c, u("SELECT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P JOIN ADMINI.SERVIDOR S ON "
-             "S.CodPessoa = P.CodPessoa JOIN ADMINI.DADOFUNCIONAL F ON F.MatriculaServidor = "
-             "S.MatriculaServidor WHERE F.DataAposentadoria IS NULL AND F.DataDesligamento IS "
-             "NULL ORDER BY P.NomePessoa LIMIT 1"));
+        c, u8("SELECT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P JOIN ADMINI.SERVIDOR S ON "
+              "S.CodPessoa = P.CodPessoa JOIN ADMINI.DADOFUNCIONAL F ON F.MatriculaServidor = "
+              "S.MatriculaServidor WHERE F.DataAposentadoria IS NULL AND F.DataDesligamento IS "
+              "NULL ORDER BY P.NomePessoa LIMIT 1"));
     if (programa.isEmpty() || docente.isEmpty()) {
         fotos.falha(QStringLiteral("nenhum programa ou servidor ativo na demonstração"));
         return;
@@ -1258,7 +1256,7 @@ void solicitacaoDeCredenciamento(Sessao& s, Fotografo& fotos)
         s.aciona("ActionSolCredenciamentoDocente"));
     if (!janela)
         return;
-    s.principal().acao(u("ActionNovo"))->trigger();
+    s.principal().acao(u8("ActionNovo"))->trigger();
     settle();
     const auto escolhe = [&](const char* botao, const char* campo, const QVariant& valor,
                              const QString& busca) {
@@ -1267,7 +1265,7 @@ void solicitacaoDeCredenciamento(Sessao& s, Fotografo& fotos)
                 filho<QLineEdit>(d, "EditAcha")->setText(busca);
                 filho<QPushButton>(d, "btLocaliza")->click();
             }
-            escolheNaPesquisa(d, u(campo), valor);
+            escolheNaPesquisa(d, u8(campo), valor);
         });
         QTest::mouseClick(filho<QToolButton>(*janela, botao), Qt::LeftButton);
         settle();
@@ -1281,30 +1279,30 @@ void solicitacaoDeCredenciamento(Sessao& s, Fotografo& fotos)
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     };
     digita("DBEditAta", "022026");
     digita("DBEditDataAta", "02032026");
     auto* escopo = filho<QComboBox>(*janela, "ComboEscopo");
     escopo->setFocus();
-    while (escopo->currentText() != u("Ensino") && escopo->currentIndex() < escopo->count() - 1)
+    while (escopo->currentText() != u8("Ensino") && escopo->currentIndex() < escopo->count() - 1)
         QTest::keyClick(escopo, Qt::Key_Down);
     digita("DBEditInicio", "01042026");
     digita("DBEditFim", "31032030");
     filho<QPlainTextEdit>(*janela, "MemoOutrasInformacoes")
-        ->setPlainText(u("Ministrará a disciplina de Metodologia da Pesquisa."));
+        ->setPlainText(u8("Ministrará a disciplina de Metodologia da Pesquisa."));
     QTemporaryDir pasta;
     util::ScopedSeam<ui::FileDialogProvider, ui::ScriptedFileDialogProvider> arquivos;
     for (const auto& [arquivo, descricao] : {std::pair{"curriculo.pdf", "Curriculo Lattes"},
                                              std::pair{"plano.pdf", "Plano de ensino"}}) {
-        QFile f(pasta.filePath(u(arquivo)));
+        QFile f(pasta.filePath(u8(arquivo)));
         if (f.open(QIODevice::WriteOnly))
             f.write("%PDF");
         f.close();
         arquivos->answer(f.fileName());
         QTest::mouseClick(filho<QPushButton>(*janela, "BtnInserirAnexo"), Qt::LeftButton);
         settle();
-        QTest::keyClicks(filho<QPlainTextEdit>(*janela, "DBRichEditConteudo"), u(descricao));
+        QTest::keyClicks(filho<QPlainTextEdit>(*janela, "DBRichEditConteudo"), u8(descricao));
     }
     filho<QPushButton>(*janela, "BtnInserirAnexo")->setFocus();
     if (janela->FrameAnexo->QueryAnexo.recordCount() != 2)
@@ -1319,7 +1317,7 @@ void solicitacaoDeCredenciamento(Sessao& s, Fotografo& fotos)
     settle();
     fotos.salva(confirmacao, "TFormConfirmacaoSolCredenciamento.png");
     confirmacao.reject();
-    s.principal().acao(u("ActionCancelar"))->trigger();
+    s.principal().acao(u8("ActionCancelar"))->trigger();
     s.fechaJanelas();
 }
 
@@ -1361,10 +1359,10 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     const frame::Contexto contexto = s.principal().contexto();
     const qlonglong disciplina =
         db::selectValue(contexto.db,
-                        u("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A WHERE "
-                          "A.CodTipoAtivEnsino = 'D' AND (SELECT COUNT(*) FROM "
-                          "DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = "
-                          "A.CodAtividadeEnsino) > 1"))
+                        u8("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A WHERE "
+                           "A.CodTipoAtivEnsino = 'D' AND (SELECT COUNT(*) FROM "
+                           "DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = "
+                           "A.CodAtividadeEnsino) > 1"))
             .toLongLong();
     ensino::TFormHistoricoAtividade historico(contexto);
     historico.resize(680, 580);
@@ -1378,10 +1376,11 @@ void janelasDeEnsino(Sessao& s, Fotografo& fotos)
     // The activity window on a discipline with prerequisites: its data, then
     // its prerequisite tab.
     const qlonglong comPreRequisito =
-        db::selectValue(contexto.db,
-                        u("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A JOIN PREREQPG P "
-                          "ON P.CodAtividadeEnsino = A.CodAtividadeEnsino WHERE "
-                          "A.CodTipoAtivEnsino = 'D'"))
+        db::selectValue(
+            contexto.db,
+            u8("SELECT MIN(A.CodAtividadeEnsino) FROM ATIVIDADEENSINO A JOIN PREREQPG P "
+               "ON P.CodAtividadeEnsino = A.CodAtividadeEnsino WHERE "
+               "A.CodTipoAtivEnsino = 'D'"))
             .toLongLong();
     ensino::TFormAtividadeEnsino* janela = nullptr;
     s.principal().CriaJanela(janela);
@@ -1406,11 +1405,11 @@ void janelasDeTurmas(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet oferta = db::select(
         Sessao::conexao(),
-        u("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade FROM HISTORICOTURMA H WHERE "
-          "H.CodTurma = 'B' AND EXISTS (SELECT 1 FROM HORARIOTURMA T WHERE "
-          "T.CodAtividadeEnsino = H.CodAtividadeEnsino AND T.CodTurma = 'B' AND "
-          "T.PeriodoLetivoInicio = H.PeriodoLetivoValidade) AND H.IndicadorCancelamento = 'N' "
-          "ORDER BY H.CodAtividadeEnsino DESC, H.PeriodoLetivoValidade DESC LIMIT 1"));
+        u8("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade FROM HISTORICOTURMA H WHERE "
+           "H.CodTurma = 'B' AND EXISTS (SELECT 1 FROM HORARIOTURMA T WHERE "
+           "T.CodAtividadeEnsino = H.CodAtividadeEnsino AND T.CodTurma = 'B' AND "
+           "T.PeriodoLetivoInicio = H.PeriodoLetivoValidade) AND H.IndicadorCancelamento = 'N' "
+           "ORDER BY H.CodAtividadeEnsino DESC, H.PeriodoLetivoValidade DESC LIMIT 1"));
     if (!oferta.size()) {
         fotos.falha(QStringLiteral("nenhuma turma oferecida nos dados de demonstração"));
         return;
@@ -1458,9 +1457,9 @@ void apropriacaoDeConceito(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet oferta = db::select(
         Sessao::conexao(),
-        u("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade, AE.CodOrgao FROM "
-          "HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
-          "H.CodAtividadeEnsino WHERE H.TipoRelacao = 10 AND H.CodTurma = 'B' LIMIT 1"));
+        u8("SELECT H.CodAtividadeEnsino, H.PeriodoLetivoValidade, AE.CodOrgao FROM "
+           "HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+           "H.CodAtividadeEnsino WHERE H.TipoRelacao = 10 AND H.CodTurma = 'B' LIMIT 1"));
     auto* janela = qobject_cast<ensino::TFormApropriaConceito*>(s.aciona("ActionApropriaConceito"));
     if (oferta.isEmpty() || !janela) {
         fotos.falha(QStringLiteral("a apropriação de conceito não abriu: ") + s.mensagens());
@@ -1495,9 +1494,9 @@ void relatoriosDeAtividades(Sessao& s, Fotografo& fotos)
 {
     const QVariant periodo = db::selectValue(
         Sessao::conexao(),
-        u("SELECT MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE "
-          "ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = :O AND "
-          "H.IndicadorPeriodoEspecial = 'S'"),
+        u8("SELECT MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE "
+           "ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = :O AND "
+           "H.IndicadorPeriodoEspecial = 'S'"),
         {{QStringLiteral("O"), schema::kDemoLogoProgram}});
     const auto escolheEm = [&s](QWidget& j, const char* botao, const char* campo,
                                 const QVariant& valor) {
@@ -1531,16 +1530,16 @@ void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet escolha = db::select(
         Sessao::conexao(),
-        u("SELECT E.CodOrgao, E.CodPeriodoLetivo AS Destino, (SELECT "
-          "MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON "
-          "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = E.CodOrgao AND "
-          "H.PeriodoLetivoValidade < E.CodPeriodoLetivo) AS Origem FROM EVENTOACADEMICO E WHERE "
-          "E.CodTipoEvento = 1 AND E.CodPeriodoLetivo > (SELECT MAX(PeriodoLetivoValidade) FROM "
-          "HISTORICOTURMA WHERE CodTurma = 'B') AND EXISTS (SELECT 1 FROM PROGRAMAPG P WHERE "
-          "P.CodOrgao = E.CodOrgao) AND EXISTS (SELECT 1 FROM HISTORICOTURMA H JOIN "
-          "ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao "
-          "= E.CodOrgao AND H.PeriodoLetivoValidade < E.CodPeriodoLetivo) ORDER BY "
-          "E.CodPeriodoLetivo, E.CodOrgao LIMIT 1"));
+        u8("SELECT E.CodOrgao, E.CodPeriodoLetivo AS Destino, (SELECT "
+           "MAX(H.PeriodoLetivoValidade) FROM HISTORICOTURMA H JOIN ATIVIDADEENSINO AE ON "
+           "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao = E.CodOrgao AND "
+           "H.PeriodoLetivoValidade < E.CodPeriodoLetivo) AS Origem FROM EVENTOACADEMICO E WHERE "
+           "E.CodTipoEvento = 1 AND E.CodPeriodoLetivo > (SELECT MAX(PeriodoLetivoValidade) FROM "
+           "HISTORICOTURMA WHERE CodTurma = 'B') AND EXISTS (SELECT 1 FROM PROGRAMAPG P WHERE "
+           "P.CodOrgao = E.CodOrgao) AND EXISTS (SELECT 1 FROM HISTORICOTURMA H JOIN "
+           "ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE AE.CodOrgao "
+           "= E.CodOrgao AND H.PeriodoLetivoValidade < E.CodPeriodoLetivo) ORDER BY "
+           "E.CodPeriodoLetivo, E.CodOrgao LIMIT 1"));
     auto* janela =
         qobject_cast<ensino::TFormOferecimentoTurmas2*>(s.aciona("ActionCopiaOferecTurma"));
     if (!janela || escolha.isEmpty()) {
@@ -1562,7 +1561,7 @@ void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
     db::DataSet& lista = janela->QueryAtividadesTurma;
     const auto clica = [&](int linha, const char* titulo) {
         for (int c = 0; c < grade->model()->columnCount(); ++c)
-            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u(titulo)) {
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u8(titulo)) {
                 const QRect r = grade->visualRect(grade->model()->index(linha, c));
                 QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
                 settle();
@@ -1585,9 +1584,9 @@ void oferecimentoDeTurmas(Sessao& s, Fotografo& fotos)
 void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet plano = db::select(
-        Sessao::conexao(), u("SELECT CodAtividadeEnsino, CodTurma, PeriodoLetivoValidade FROM "
-                             "PLANOENSINOTURMA ORDER BY CodAtividadeEnsino DESC, "
-                             "PeriodoLetivoValidade DESC LIMIT 1"));
+        Sessao::conexao(), u8("SELECT CodAtividadeEnsino, CodTurma, PeriodoLetivoValidade FROM "
+                              "PLANOENSINOTURMA ORDER BY CodAtividadeEnsino DESC, "
+                              "PeriodoLetivoValidade DESC LIMIT 1"));
     ensino::TFormTurma* turma = nullptr;
     if (!plano.isEmpty())
         s.principal().CriaJanela(turma);
@@ -1606,11 +1605,11 @@ void planoEDadosDeTurma(Sessao& s, Fotografo& fotos)
 
     const db::RowSet oferta = db::select(
         Sessao::conexao(),
-        u("SELECT T.CodAtividadeEnsino, T.CodTurma, T.NrSeqTurma, H.PeriodoLetivoValidade FROM "
-          "TURMA T JOIN HISTORICOTURMA H ON H.CodAtividadeEnsino = T.CodAtividadeEnsino AND "
-          "H.CodTurma = T.CodTurma AND H.NrSeqTurma = T.NrSeqTurma WHERE "
-          "T.AgregadaCodAtividadeEnsino IS NOT NULL AND H.IndicadorCancelamento = 'N' ORDER BY "
-          "H.PeriodoLetivoValidade DESC LIMIT 1"));
+        u8("SELECT T.CodAtividadeEnsino, T.CodTurma, T.NrSeqTurma, H.PeriodoLetivoValidade FROM "
+           "TURMA T JOIN HISTORICOTURMA H ON H.CodAtividadeEnsino = T.CodAtividadeEnsino AND "
+           "H.CodTurma = T.CodTurma AND H.NrSeqTurma = T.NrSeqTurma WHERE "
+           "T.AgregadaCodAtividadeEnsino IS NOT NULL AND H.IndicadorCancelamento = 'N' ORDER BY "
+           "H.PeriodoLetivoValidade DESC LIMIT 1"));
     if (oferta.isEmpty()) {
         fotos.falha(QStringLiteral("nenhuma turma agregada nos dados de demonstração"));
         return;
@@ -1633,9 +1632,9 @@ void fechamentoEListas(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet oferta = db::select(
         Sessao::conexao(),
-        u("SELECT PT.CodAtividadeEnsino, PT.PeriodoLetivoValidade, AE.CodOrgao FROM "
-          "PLANOENSINOTURMA PT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
-          "PT.CodAtividadeEnsino WHERE PT.CodTurma = 'B' ORDER BY PT.CodAtividadeEnsino LIMIT 1"));
+        u8("SELECT PT.CodAtividadeEnsino, PT.PeriodoLetivoValidade, AE.CodOrgao FROM "
+           "PLANOENSINOTURMA PT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+           "PT.CodAtividadeEnsino WHERE PT.CodTurma = 'B' ORDER BY PT.CodAtividadeEnsino LIMIT 1"));
     if (!oferta.size()) {
         fotos.falha(QStringLiteral("nenhuma turma com plano de ensino nos dados de demonstração"));
         return;
@@ -1696,13 +1695,13 @@ void arvoreDeTurmas(Sessao& s, Fotografo& fotos)
         return nullptr;
     };
     QTreeWidgetItem* programa =
-        expande(expande(arvore->invisibleRootItem(), u("Departamento de Matemática")),
-                u("Programa de Pós-Graduação em Matemática"));
+        expande(expande(arvore->invisibleRootItem(), u8("Departamento de Matemática")),
+                u8("Programa de Pós-Graduação em Matemática"));
     QTreeWidgetItem* oferta = nullptr;
     for (int i = 0; programa && i < programa->childCount(); ++i) {
         QTreeWidgetItem* atividade = programa->child(i);
         atividade->setExpanded(true);
-        if (QTreeWidgetItem* turma = expande(atividade, u("U")); turma && turma->childCount() > 1)
+        if (QTreeWidgetItem* turma = expande(atividade, u8("U")); turma && turma->childCount() > 1)
             oferta = turma->child(1);
     }
     if (!oferta) {
@@ -1723,9 +1722,9 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
         db::selectValue(Sessao::conexao(),
-                        u("SELECT MIN(P.CodPessoa) FROM ADMINI.PESSOA P WHERE P.Foto IS NOT NULL "
-                          "AND (SELECT COUNT(*) FROM ALUNOCURSOPG A WHERE A.CodPessoa = "
-                          "P.CodPessoa) > 1"))
+                        u8("SELECT MIN(P.CodPessoa) FROM ADMINI.PESSOA P WHERE P.Foto IS NOT NULL "
+                           "AND (SELECT COUNT(*) FROM ALUNOCURSOPG A WHERE A.CodPessoa = "
+                           "P.CodPessoa) > 1"))
             .toLongLong();
     s.principal().resize(1024, 700);
     alunos::TFormPessoa* janela = nullptr;
@@ -1742,24 +1741,24 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
     sub->resize(sub->size() + QSize(800, 540) - janela->size());
     fotos.salva(*sub, "FormPessoa.png");
     // The student with the most registrations, on "Situação Acadêmica".
-    janela->AbrePessoa(
-        db::selectValue(Sessao::conexao(), u("SELECT CodPessoa FROM REGISTROALUNOPG GROUP BY "
-                                             "CodPessoa ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"))
-            .toLongLong());
+    janela->AbrePessoa(db::selectValue(Sessao::conexao(),
+                                       u8("SELECT CodPessoa FROM REGISTROALUNOPG GROUP BY "
+                                          "CodPessoa ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"))
+                           .toLongLong());
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaSituacao);
     settle();
     fotos.salva(*sub, "FormPessoaSituacao.png");
     // A student with an advisor and two co-advisors, on "Orientação".
     janela->AbrePessoa(
-        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ORIENTACAOPG"))
+        db::selectValue(Sessao::conexao(), u8("SELECT MIN(CodPessoa) FROM ORIENTACAOPG"))
             .toLongLong());
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaOrientacao);
     settle();
     fotos.salva(*sub, "FormPessoaOrientacao.png");
     // A student who left a link for a later one, on "Estrutura Curricular".
     janela->AbrePessoa(
-        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM ALUNOCURRICULOPG WHERE "
-                                             "PeriodoLetivoFim IS NOT NULL"))
+        db::selectValue(Sessao::conexao(), u8("SELECT MIN(CodPessoa) FROM ALUNOCURRICULOPG WHERE "
+                                              "PeriodoLetivoFim IS NOT NULL"))
             .toLongLong());
     janela->PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaCurriculo);
     settle();
@@ -1772,7 +1771,7 @@ void janelasDeAlunos(Sessao& s, Fotografo& fotos)
 void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const qlonglong aluno =
-        db::selectValue(Sessao::conexao(), u("SELECT MIN(CodPessoa) FROM PROJETOALUNOPG"))
+        db::selectValue(Sessao::conexao(), u8("SELECT MIN(CodPessoa) FROM PROJETOALUNOPG"))
             .toLongLong();
     alunos::TFormPessoa* janela = nullptr;
     s.principal().CriaJanela(janela);
@@ -1800,7 +1799,7 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     fotos.salva(*sub, "FormPessoaEstagioDocencia.png");
     tipos->setCurrentIndex(0);
     settle();
-    atividades->AbreTextoLongo(u("Descrição"), &atividades->QueryProjeto,
+    atividades->AbreTextoLongo(u8("Descrição"), &atividades->QueryProjeto,
                                QStringLiteral("Descricao"));
     if (auto* texto = s.principal().findChild<frame::TFAtividadeEnsinoSumula*>())
         fotos.salva(*texto->parentWidget(), "AtividadeEnsinoSumula.png");
@@ -1812,8 +1811,8 @@ void historicoDeAlunos(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet vinculo = db::select(
         Sessao::conexao(),
-        u("SELECT CodPessoa, NrSeqAlunoCursoPG FROM HISTORICOMATRICULATURMAPG GROUP BY CodPessoa, "
-          "NrSeqAlunoCursoPG ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"));
+        u8("SELECT CodPessoa, NrSeqAlunoCursoPG FROM HISTORICOMATRICULATURMAPG GROUP BY CodPessoa, "
+           "NrSeqAlunoCursoPG ORDER BY COUNT(*) DESC, CodPessoa LIMIT 1"));
     alunos::TFormPessoa* janela = nullptr;
     s.principal().CriaJanela(janela);
     if (!janela || vinculo.isEmpty()) {
@@ -1838,11 +1837,11 @@ void alunoDisciplina(Sessao& s, Fotografo& fotos, const char* tipo, const char* 
 {
     const qlonglong pessoa =
         db::selectValue(Sessao::conexao(),
-                        u("SELECT D.CodPessoa FROM ALUNODISCIPLINAPG D LEFT JOIN "
-                          "ORIENTACAOALUNODISCIPLINAPG O ON O.CodPessoa = D.CodPessoa WHERE "
-                          "D.CodTipoVinculo = :T ORDER BY CASE WHEN O.CodPessoa IS NULL THEN 1 "
-                          "ELSE 0 END, D.CodPessoa LIMIT 1"),
-                        {{QStringLiteral("T"), u(tipo)}})
+                        u8("SELECT D.CodPessoa FROM ALUNODISCIPLINAPG D LEFT JOIN "
+                           "ORIENTACAOALUNODISCIPLINAPG O ON O.CodPessoa = D.CodPessoa WHERE "
+                           "D.CodTipoVinculo = :T ORDER BY CASE WHEN O.CodPessoa IS NULL THEN 1 "
+                           "ELSE 0 END, D.CodPessoa LIMIT 1"),
+                        {{QStringLiteral("T"), u8(tipo)}})
             .toLongLong();
     Janela* janela = nullptr;
     s.principal().CriaJanela(janela);
@@ -1874,11 +1873,12 @@ void alunosSemCurso(Sessao& s, Fotografo& fotos)
 // The stricto-sensu demonstration course with the most students.
 qlonglong cursoStrictoComMaisAlunos()
 {
-    return db::selectValue(Sessao::conexao(),
-                           u("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
-                             "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
-                             "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' GROUP BY "
-                             "A.CodCurso ORDER BY COUNT(*) DESC, A.CodCurso LIMIT 1"))
+    return db::selectValue(
+               Sessao::conexao(),
+               u8("SELECT A.CodCurso FROM ALUNOCURSOPG A JOIN CURSOPG C ON C.CodCurso = "
+                  "A.CodCurso JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = "
+                  "C.CodNivelCursoPG WHERE N.AmbitoNivelCursoPG = 'S' GROUP BY "
+                  "A.CodCurso ORDER BY COUNT(*) DESC, A.CodCurso LIMIT 1"))
         .toLongLong();
 }
 
@@ -1905,7 +1905,7 @@ void proficienciaEmLote(Sessao& s, Fotografo& fotos)
     QTest::mouseClick(filho<QToolButton>(*janela, "BotaoCurso"), Qt::LeftButton);
     auto* idioma = filho<QComboBox>(*janela, "ComboIdioma");
     idioma->setFocus();
-    while (idioma->currentText() != u("Inglês") && idioma->currentIndex() < idioma->count() - 1)
+    while (idioma->currentText() != u8("Inglês") && idioma->currentIndex() < idioma->count() - 1)
         QTest::keyClick(idioma, Qt::Key_Down);
     auto* prova = filho<QLineEdit>(*janela, "EditDataProva");
     prova->setFocus();
@@ -1924,9 +1924,9 @@ void historicoDoCurso(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet vinculo = db::select(
         Sessao::conexao(),
-        u("SELECT AC.CodPessoa, AC.CodCurso FROM HISTORICOCURSOALUNOPG H JOIN ALUNOCURSOPG AC ON "
-          "AC.CodPessoa = H.CodPessoa AND AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG WHERE "
-          "H.CodAtividadeExtra IS NOT NULL ORDER BY H.CodPessoa, H.NrSeqAlunoCursoPG LIMIT 1"));
+        u8("SELECT AC.CodPessoa, AC.CodCurso FROM HISTORICOCURSOALUNOPG H JOIN ALUNOCURSOPG AC ON "
+           "AC.CodPessoa = H.CodPessoa AND AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG WHERE "
+           "H.CodAtividadeExtra IS NOT NULL ORDER BY H.CodPessoa, H.NrSeqAlunoCursoPG LIMIT 1"));
     auto* janela =
         qobject_cast<alunos::TFormHistoricoAluno*>(s.aciona("ActionHistoricoAlunoNoCurso"));
     if (vinculo.isEmpty() || !janela) {
@@ -1983,8 +1983,8 @@ void ingressoEOutroPrograma(Sessao& s, Fotografo& fotos)
 {
     const qlonglong curso =
         db::selectValue(Sessao::conexao(),
-                        u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN ALUNODISCIPLINAPG A ON "
-                          "A.CodOrgao = C.CodOrgao WHERE A.CodPessoa = 3851"))
+                        u8("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN ALUNODISCIPLINAPG A ON "
+                           "A.CodOrgao = C.CodOrgao WHERE A.CodPessoa = 3851"))
             .toLongLong();
     auto* janela = qobject_cast<alunos::TFormAlunoEspecialParaRegular*>(
         s.aciona("ActionAlunoEspecialParaRegular"));
@@ -2041,9 +2041,9 @@ void bancaDeAluno(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet banca = db::select(
         Sessao::conexao(),
-        u("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade FROM BANCACURSOPG "
-          "WHERE TipoBanca = 'F' ORDER BY CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade "
-          "LIMIT 1"));
+        u8("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade FROM BANCACURSOPG "
+           "WHERE TipoBanca = 'F' ORDER BY CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade "
+           "LIMIT 1"));
     if (banca.size() == 0) {
         fotos.falha(QStringLiteral("nenhuma banca de demonstração"));
         return;
@@ -2064,19 +2064,19 @@ void matriculaEmTurma(Sessao& s, Fotografo& fotos)
 {
     const db::RowSet aluno = db::select(
         Sessao::conexao(),
-        u("SELECT H.CodPessoa, H.PeriodoLetivoValidade, AC.CodCurso FROM "
-          "HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG AC ON AC.CodPessoa = H.CodPessoa AND "
-          "AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN CURSOPG CP ON CP.CodCurso = "
-          "AC.CodCurso JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
-          "WHERE H.TipoRelacao = 6 AND AE.CodOrgao = CP.CodOrgao AND NOT EXISTS (SELECT 1 FROM "
-          "EVENTOACADEMICO E WHERE E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodOrgao "
-          "= CP.CodOrgao AND E.CodTipoEvento = 60) AND EXISTS (SELECT 1 FROM HISTORICOTURMA T "
-          "JOIN ATIVIDADEENSINO A ON A.CodAtividadeEnsino = T.CodAtividadeEnsino WHERE "
-          "A.CodOrgao = CP.CodOrgao AND T.PeriodoLetivoValidade = H.PeriodoLetivoValidade AND "
-          "T.IndicadorCancelamento = 'N' AND NOT EXISTS (SELECT 1 FROM HISTORICOMATRICULATURMAPG "
-          "X WHERE X.CodPessoa = H.CodPessoa AND X.PeriodoLetivoValidade = "
-          "T.PeriodoLetivoValidade AND X.CodAtividadeEnsino = T.CodAtividadeEnsino)) ORDER BY "
-          "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
+        u8("SELECT H.CodPessoa, H.PeriodoLetivoValidade, AC.CodCurso FROM "
+           "HISTORICOMATRICULATURMAPG H JOIN ALUNOCURSOPG AC ON AC.CodPessoa = H.CodPessoa AND "
+           "AC.NrSeqAlunoCursoPG = H.NrSeqAlunoCursoPG JOIN CURSOPG CP ON CP.CodCurso = "
+           "AC.CodCurso JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
+           "WHERE H.TipoRelacao = 6 AND AE.CodOrgao = CP.CodOrgao AND NOT EXISTS (SELECT 1 FROM "
+           "EVENTOACADEMICO E WHERE E.CodPeriodoLetivo = H.PeriodoLetivoValidade AND E.CodOrgao "
+           "= CP.CodOrgao AND E.CodTipoEvento = 60) AND EXISTS (SELECT 1 FROM HISTORICOTURMA T "
+           "JOIN ATIVIDADEENSINO A ON A.CodAtividadeEnsino = T.CodAtividadeEnsino WHERE "
+           "A.CodOrgao = CP.CodOrgao AND T.PeriodoLetivoValidade = H.PeriodoLetivoValidade AND "
+           "T.IndicadorCancelamento = 'N' AND NOT EXISTS (SELECT 1 FROM HISTORICOMATRICULATURMAPG "
+           "X WHERE X.CodPessoa = H.CodPessoa AND X.PeriodoLetivoValidade = "
+           "T.PeriodoLetivoValidade AND X.CodAtividadeEnsino = T.CodAtividadeEnsino)) ORDER BY "
+           "H.PeriodoLetivoValidade DESC, H.CodPessoa LIMIT 1"));
     auto* janela = qobject_cast<ensino::TFormMatricula*>(s.aciona("ActionMatriculaAlunoTurma"));
     if (aluno.isEmpty() || !janela) {
         fotos.falha(QStringLiteral("a matrícula em turma não abriu: ") + s.mensagens());
@@ -2126,8 +2126,8 @@ void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
     const QSqlDatabase c = Sessao::conexao();
     // The commonest first name, and the surname of one person who has it.
     const db::RowSet nomes = db::select(
-        c, u("SELECT NomeConsulta FROM ADMINI.PESSOA WHERE NomeConsulta IS NOT NULL ORDER BY "
-             "NomeConsulta"));
+        c, u8("SELECT NomeConsulta FROM ADMINI.PESSOA WHERE NomeConsulta IS NOT NULL ORDER BY "
+              "NomeConsulta"));
     QHash<QString, int> vezes;
     for (int r = 0; r < nomes.size(); ++r)
         ++vezes[nomes.value(r, 0).toString().section(QLatin1Char(' '), 0, 0)];
@@ -2146,8 +2146,8 @@ void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
     }
 
     bolsas::TFormLocaliza pessoa(c, &s.principal());
-    pessoa.Prepara(u("Selecione a Pessoa"),
-                   u("SELECT NomeConsulta NomePessoa, CodPessoa FROM ADMINI.v_PESSOA"));
+    pessoa.Prepara(u8("Selecione a Pessoa"),
+                   u8("SELECT NomeConsulta NomePessoa, CodPessoa FROM ADMINI.v_PESSOA"));
     pessoa.resize(560, 420);
     pessoa.show();
     auto* acha = filho<QLineEdit>(pessoa, "EditAcha");
@@ -2164,11 +2164,11 @@ void pesquisasDeProjeto(Sessao& s, Fotografo& fotos)
     frame::TDadosLocaliza localiza(c);
     bolsas::TFormIncluiPesquisadorExterno externo(localiza, &s.principal());
     externo.show();
-    QTest::keyClicks(filho<QLineEdit>(externo, "EditNome"), u("mariana costa lima"));
+    QTest::keyClicks(filho<QLineEdit>(externo, "EditNome"), u8("mariana costa lima"));
     s.dialogos().addScript([](QDialog& d) {
-        filho<QLineEdit>(d, "EditAcha")->setText(u("universidade do vale"));
+        filho<QLineEdit>(d, "EditAcha")->setText(u8("universidade do vale"));
         QTest::mouseClick(filho<QPushButton>(d, "btLocaliza"), Qt::LeftButton);
-        escolheNaPesquisa(d, u("CodOrgao"), 9001);
+        escolheNaPesquisa(d, u8("CodOrgao"), 9001);
     });
     QTest::mouseClick(filho<QToolButton>(externo, "BotaoInstituicao"), Qt::LeftButton);
     if (externo.CodOrgao() != 9001)
@@ -2316,7 +2316,7 @@ void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
     QWidget* sub = janela->parentWidget();
     filho<QCheckBox>(*janela, "CBRestrEscopoCred")->click();
     auto* escopo = filho<QComboBox>(*janela, "ComboBoxEscopoCred");
-    escopo->setCurrentIndex(escopo->findText(u("Grupo de níveis")));
+    escopo->setCurrentIndex(escopo->findText(u8("Grupo de níveis")));
     filho<QCheckBox>(*janela, "CBRestrOrientacaoData")->click();
     QTest::keyClicks(filho<QLineEdit>(*janela, "DtOrientacao1"), QStringLiteral("01032022"));
     filho<QLineEdit>(*janela, "DtOrientacao2")->setText(QStringLiteral("31/12/2025"));
@@ -2336,13 +2336,13 @@ void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
         {"Orientações por Programa", "0", 1, 1, "Orientações por Escopo de Credenciamento"}};
     for (int i = 0; i < 2; ++i) {
         reldocentes::TFrameTipoEstat* p = estat->Painel(i);
-        p->EditCampo1->setCurrentIndex(p->EditCampo1->findText(u(definicoes[i].campo1)));
+        p->EditCampo1->setCurrentIndex(p->EditCampo1->findText(u8(definicoes[i].campo1)));
         QTest::keyClicks(p->EditNum, QLatin1String(definicoes[i].num));
         p->EditOrdenacao->setCurrentIndex(definicoes[i].ordem);
         p->EditTipo->setCurrentIndex(definicoes[i].tipo);
         if (definicoes[i].campo2) {
             p->CBUsarSegNivel->click();
-            p->EditCampo2->setCurrentIndex(p->EditCampo2->findText(u(definicoes[i].campo2)));
+            p->EditCampo2->setCurrentIndex(p->EditCampo2->findText(u8(definicoes[i].campo2)));
         }
     }
     filho<QTabWidget>(*janela, "PageControl1")->setCurrentIndex(1);
@@ -2485,7 +2485,7 @@ void transcricaoDoCurso(Sessao& s, Fotografo& fotos)
 {
     const QVariant curso = db::selectValue(
         Sessao::conexao(),
-        u("SELECT CodCurso FROM ALUNOCURSOPG WHERE CodPessoa = 7000 AND NrSeqAlunoCursoPG = 1"));
+        u8("SELECT CodCurso FROM ALUNOCURSOPG WHERE CodPessoa = 7000 AND NrSeqAlunoCursoPG = 1"));
     auto* janela =
         qobject_cast<alunos::TFormHistoricoAluno*>(s.aciona("ActionHistoricoAlunoNoCurso"));
     if (curso.isNull() || !janela) {
@@ -2501,7 +2501,7 @@ void transcricaoDoCurso(Sessao& s, Fotografo& fotos)
     settle();
     filho<QRadioButton>(*janela, "RadioGroup3Sim")->click(); // the registrations
     QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
-    fotografaPreview(s, fotos, "TRelHistoricoAluno.png", u("o histórico do curso"));
+    fotografaPreview(s, fotos, "TRelHistoricoAluno.png", u8("o histórico do curso"));
     const QList<QMdiSubWindow*> abertas = s.principal().mdiArea()->subWindowList();
     if (auto* preview = abertas.isEmpty()
                             ? nullptr
@@ -2525,7 +2525,7 @@ void historicosEFinal(Sessao& s, Fotografo& fotos)
         s.dialogos().addScript([busca, campo, valor](QDialog& d) {
             filho<QLineEdit>(d, "EditAcha")->setText(busca);
             filho<QPushButton>(d, "btLocaliza")->click();
-            escolheNaPesquisa(d, u(campo), valor);
+            escolheNaPesquisa(d, u8(campo), valor);
         });
         QTest::mouseClick(filho<QToolButton>(janela, botao), Qt::LeftButton);
         settle();
@@ -2537,7 +2537,7 @@ void historicosEFinal(Sessao& s, Fotografo& fotos)
         QTest::mouseClick(filho<QToolButton>(*janela, "ComboProgramaButton"), Qt::LeftButton);
         settle();
         filho<QPlainTextEdit>(*janela, "Memo1")
-            ->setPlainText(u("Histórico emitido a pedido da aluna."));
+            ->setPlainText(u8("Histórico emitido a pedido da aluna."));
         fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormHistoricos.png");
         QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
         settle();
@@ -2549,7 +2549,7 @@ void historicosEFinal(Sessao& s, Fotografo& fotos)
     }
     s.fechaJanelas();
     if (QWidget* janela = s.aciona("ActionHistoricoAlunoEspecial")) {
-        buscaEEscolhe(*janela, "ComboEdit1Button", u("Rafael"), "CodPessoa;CodOrgao",
+        buscaEEscolhe(*janela, "ComboEdit1Button", u8("Rafael"), "CodPessoa;CodOrgao",
                       QVariantList{7641, 200});
         s.dialogos().addScript(escolhe("CodPeriodoLetivo", 2022012));
         QTest::mouseClick(filho<QToolButton>(*janela, "ComboEdit2Button"), Qt::LeftButton);
@@ -2561,9 +2561,9 @@ void historicosEFinal(Sessao& s, Fotografo& fotos)
     if (QWidget* janela = s.aciona("ActionRelAlunosStrictoSensu")) {
         filho<QAbstractButton>(*janela, "RbHistoricoEscolar")->click();
         settle();
-        buscaEEscolhe(*janela, "EditHAlunoBotao", u("Helena"), "CodCurso", 2);
+        buscaEEscolhe(*janela, "EditHAlunoBotao", u8("Helena"), "CodCurso", 2);
         QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
-        fotografaPreview(s, fotos, "TRelHistoricoEscolarFinal.png", u("o histórico escolar"));
+        fotografaPreview(s, fotos, "TRelHistoricoEscolarFinal.png", u8("o histórico escolar"));
     }
     s.fechaJanelas();
     frame::ConfiguraBiblioteca({});
@@ -2679,7 +2679,7 @@ void relatoriosLatoETurmas(Sessao& s, Fotografo& fotos)
                 filho<QLineEdit>(d, "EditAcha")->setText(texto);
                 filho<QPushButton>(d, "btLocaliza")->click();
             }
-            escolheNaPesquisa(d, u(campo), valor);
+            escolheNaPesquisa(d, u8(campo), valor);
         });
         QTest::mouseClick(filho<QToolButton>(janela, botao), Qt::LeftButton);
         settle();
@@ -2692,7 +2692,7 @@ void relatoriosLatoETurmas(Sessao& s, Fotografo& fotos)
         settle();
     };
     if (QWidget* janela = s.aciona("ActionRelAlunosLatoSensu")) {
-        busca(*janela, "EditCursoButton", u("Aperf"), "CodCurso", 87);
+        busca(*janela, "EditCursoButton", u8("Aperf"), "CodCurso", 87);
         lista(*janela, "DBLookupComboEdicao", QStringLiteral("2026"));
         lista(*janela, "DBLookupComboTurma", QStringLiteral("CL-A"));
         fotos.salva(*dimensiona(*janela, janela->sizeHint()), "TFormSelRelLatoSensu.png");
@@ -2818,7 +2818,7 @@ void janelasDeBolsas(Sessao& s, Fotografo& fotos)
     if (auto* programa =
             qobject_cast<bolsas::TFormBolsasProgramaBolsa*>(s.aciona("ActionProgramaBolsa"))) {
         // The institutional master's program, with a closed and a current value.
-        programa->QueryPrograma.locate(u("CodProgramaBolsa"), 42);
+        programa->QueryPrograma.locate(u8("CodProgramaBolsa"), 42);
         QWidget* sub = dimensiona(*programa, QSize(760, 700));
         fotos.salva(*sub, "TFormBolsasProgramaBolsa.png");
         filho<QTabWidget>(*programa, "PageControl1")
@@ -2928,7 +2928,7 @@ void requisitosETempoMedio(Sessao& s, Fotografo& fotos)
                       "TFormSelecionaRelRequisitoTitulacao.png");
         QTest::mouseClick(filho<QPushButton>(*janela, "BVisualizar"), Qt::LeftButton);
         fotografaPreview(s, fotos, "TRelRequisitoTitulacaoComp.png",
-                         u("o relatório de requisitos de titulação"));
+                         u8("o relatório de requisitos de titulação"));
     }
     s.fechaJanelas();
     if (QWidget* janela = s.aciona("ActionTempoMedioAluno")) {
@@ -2942,7 +2942,7 @@ void requisitosETempoMedio(Sessao& s, Fotografo& fotos)
         salvaConteudo(fotos, *janela, janela->sizeHint().expandedTo(QSize(560, 0)),
                       "TFormRelTempoMedio.png");
         QTest::mouseClick(filho<QPushButton>(*janela, "Visualiza"), Qt::LeftButton);
-        fotografaPreview(s, fotos, "TQRTempoMedio.png", u("o relatório de tempo médio"));
+        fotografaPreview(s, fotos, "TQRTempoMedio.png", u8("o relatório de tempo médio"));
     }
     s.fechaJanelas();
 }

@@ -51,9 +51,9 @@ const char* const kComum =
 QString sexo(const QString& codigo)
 {
     if (codigo == QLatin1String("F"))
-        return u("Feminino");
+        return u8("Feminino");
     if (codigo == QLatin1String("M"))
-        return u("Masculino");
+        return u8("Masculino");
     return {};
 }
 
@@ -62,10 +62,10 @@ QString nacionalidade(const QString& codigo)
     if (codigo.isEmpty())
         return {};
     if (codigo == QLatin1String("B"))
-        return u("Brasileira");
+        return u8("Brasileira");
     if (codigo == QLatin1String("E"))
-        return u("Estrangeira");
-    return u("Naturalizado");
+        return u8("Estrangeira");
+    return u8("Naturalizado");
 }
 
 } // namespace
@@ -77,7 +77,7 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
       m_afastamentoInicio(FichaAfastamentoInicio), m_afastamentoFim(FichaAfastamentoFim)
 {
     setObjectName(QStringLiteral("RelSCFichaCadastral"));
-    title = u("Ficha Cadastral");
+    title = u8("Ficha Cadastral");
     dataSet = &QueryFicha;
     firstPageHeader = true;
     Query1.setSql(QStringLiteral(
@@ -102,7 +102,7 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
     pageHeader->add(report::picture(QStringLiteral("QRImage1"), armas)
                         .at(0, 1, 20 * 119 / 223.0, 20)
                         .visible(!armas.isNull()));
-    pageHeader->add(report::label(QStringLiteral("QRLabelUniversidade"), u("UNIVERSIDADE QORVA"))
+    pageHeader->add(report::label(QStringLiteral("QRLabelUniversidade"), u8("UNIVERSIDADE QORVA"))
                         .at(16, 1, w - 56, 5)
                         .points(11)
                         .bold());
@@ -130,18 +130,18 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
                         .at(16, 17, w - 56, 4.5)
                         .points(9));
     pageHeader->add(
-        report::label(QStringLiteral("QRLabelPagina"), u("Página:")).at(w - 38, 1).bold());
+        report::label(QStringLiteral("QRLabelPagina"), u8("Página:")).at(w - 38, 1).bold());
     pageHeader->add(
         report::systemData(QStringLiteral("QRSysDataPagina"), report::SystemDataKind::PageNumber)
             .at(w - 16, 1, 16));
-    pageHeader->add(report::label(QStringLiteral("QRLabelData"), u("Data:")).at(w - 38, 6).bold());
+    pageHeader->add(report::label(QStringLiteral("QRLabelData"), u8("Data:")).at(w - 38, 6).bold());
     pageHeader->add(
         report::systemData(QStringLiteral("QRSysDataData"), report::SystemDataKind::Date)
             .at(w - 28, 6, 28)
             .format(QStringLiteral("dd/MM/yyyy")));
     pageHeader->add(report::line(QStringLiteral("QRShapeCabecalho"), 0, 29, w));
     titleBand = report::band(QStringLiteral("TitleBand1"), report::BandKind::Title, 8,
-                             {report::label(QStringLiteral("QRLabelTitulo"), u("Ficha Cadastral"))
+                             {report::label(QStringLiteral("QRLabelTitulo"), u8("Ficha Cadastral"))
                                   .at(0, 1, w, 6)
                                   .points(12)
                                   .bold()
@@ -183,7 +183,7 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
     };
     detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 68);
     for (const Linha& l : linhas) {
-        const QString rotulo = u(l.rotulo);
+        const QString rotulo = u8(l.rotulo);
         detail->add(report::label(QStringLiteral("QRLabel") + QLatin1String(l.nome), rotulo)
                         .at(l.x, l.y)
                         .bold());
@@ -191,24 +191,24 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
                         .at(l.x + depoisDe(rotulo), l.y, l.largura - depoisDe(rotulo) - 1));
     }
     detail->add(report::label(QStringLiteral("QRLabelAviso"),
-                              u("Aviso importante: Aluno em débito no Sistema de Biblioteca da "
-                                "Qorva."))
+                              u8("Aviso importante: Aluno em débito no Sistema de Biblioteca da "
+                                 "Qorva."))
                     .at(0, 62)
                     .bold());
     detail->beforePrint = [this](report::Band& b, bool&) { DetailBand1BeforePrint(b); };
 
     auto curso = report::band(
         QStringLiteral("ChildBandCurso"), report::BandKind::Child, 12,
-        {report::label(QStringLiteral("QRLabelTipoAluno"), u("Tipo Aluno:")).at(0, 1).bold(),
+        {report::label(QStringLiteral("QRLabelTipoAluno"), u8("Tipo Aluno:")).at(0, 1).bold(),
          report::dataField(QStringLiteral("QRDBTextTipoAluno"), QStringLiteral("NomeTipoAluno"))
-             .at(depoisDe(u("Tipo Aluno:")), 1, meio - 1 - depoisDe(u("Tipo Aluno:"))),
-         report::label(QStringLiteral("QRLabelIngresso"), u("Data de Ingresso:"))
+             .at(depoisDe(u8("Tipo Aluno:")), 1, meio - 1 - depoisDe(u8("Tipo Aluno:"))),
+         report::label(QStringLiteral("QRLabelIngresso"), u8("Data de Ingresso:"))
              .at(meio, 1)
              .bold(),
          report::dataField(QStringLiteral("QRDBTextIngresso"), QStringLiteral("DataIngresso"))
-             .at(meio + depoisDe(u("Data de Ingresso:")), 1, 30)
+             .at(meio + depoisDe(u8("Data de Ingresso:")), 1, 30)
              .format(QStringLiteral("dd/MM/yyyy")),
-         report::label(QStringLiteral("QRLabelSituacao"), u("Situação Acadêmica"))
+         report::label(QStringLiteral("QRLabelSituacao"), u8("Situação Acadêmica"))
              .at(0, 7)
              .bold()});
     auto situacao = report::band(
@@ -216,9 +216,9 @@ TRelSCFichaCadastral::TRelSCFichaCadastral(QSqlDatabase database, QObject* paren
         {report::dataField(QStringLiteral("QRDBTextRegistro"), QStringLiteral("NomeRegistroAluno"))
              .at(0, 0.5, meio),
          report::label(QStringLiteral("QRLabelTraco"), QStringLiteral("-")).at(meio + 2, 0.5),
-         report::label(QStringLiteral("QRLabelDataRegistro"), u("Data:")).at(meio + 6, 0.5).bold(),
+         report::label(QStringLiteral("QRLabelDataRegistro"), u8("Data:")).at(meio + 6, 0.5).bold(),
          report::dataField(QStringLiteral("QRDBTextDataRegistro"), QStringLiteral("DataInicio"))
-             .at(meio + 6 + depoisDe(u("Data:")), 0.5, 30)
+             .at(meio + 6 + depoisDe(u8("Data:")), 0.5, 30)
              .format(QStringLiteral("dd/MM/yyyy"))});
     // Printed only with a latest registration; a band left out would end the
     // chain, so without one it takes no room.
@@ -354,11 +354,11 @@ void TRelSCFichaCadastral::DetailBand1BeforePrint(report::Band& b)
     const bool matricula = !QueryFicha.field(QStringLiteral("MatriculaAluno")).isNull();
     texto("Cartao", matricula ? campo("CodPessoa") : QString());
     // Captions without a value print empty.
-    b.control(QStringLiteral("QRLabelCartao"))->text = matricula ? u("Cartão:") : QString();
+    b.control(QStringLiteral("QRLabelCartao"))->text = matricula ? u8("Cartão:") : QString();
     b.control(QStringLiteral("QRLabelComplemento"))->text =
-        campo("ComplementoLogradouro").isEmpty() ? QString() : u("Complemento:");
+        campo("ComplementoLogradouro").isEmpty() ? QString() : u8("Complemento:");
     b.control(QStringLiteral("QRLabelPais"))->text =
-        campo("NomePais").isEmpty() ? QString() : u("País:");
+        campo("NomePais").isEmpty() ? QString() : u8("País:");
     b.control(QStringLiteral("QRLabelAviso"))->visible = m_debitos.value(QueryFicha.recNo());
 }
 

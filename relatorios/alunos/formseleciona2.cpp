@@ -305,8 +305,8 @@ bool TFormSeleciona2::eventFilter(QObject* objeto, QEvent* evento)
                                  caixa == ui->EditEPeriodoInicio ||
                                  caixa == ui->EditXIngressoInicio;
             ui::MessageService::instance().plain(
-                entrada ? u("Você deve selecionar uma data de entrada.")
-                        : u("Você deve selecionar uma data."));
+                entrada ? u8("Você deve selecionar uma data de entrada.")
+                        : u8("Você deve selecionar uma data."));
             QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(Qt::OtherFocusReason); });
         }
     }
@@ -508,7 +508,7 @@ bool TFormSeleciona2::Falta(bool falta, const char* mensagem, QWidget* foco)
 {
     if (!falta)
         return false;
-    ui::MessageService::instance().plain(u(mensagem));
+    ui::MessageService::instance().plain(u8(mensagem));
     if (foco)
         foco->setFocus(Qt::OtherFocusReason);
     return true;
@@ -884,7 +884,7 @@ void TFormSeleciona2::SolicitaCartao(bool imprime)
 
 void TFormSeleciona2::CriaPainelHistorico()
 {
-    m_historico = new QRadioButton(u("Histórico Escolar"), ui->RbFichaCartao->parentWidget());
+    m_historico = new QRadioButton(u8("Histórico Escolar"), ui->RbFichaCartao->parentWidget());
     m_historico->setObjectName(QStringLiteral("RbHistoricoEscolar"));
     if (auto* grade = qobject_cast<QGridLayout*>(ui->RbFichaCartao->parentWidget()->layout()))
         grade->addWidget(m_historico, 1, 3);

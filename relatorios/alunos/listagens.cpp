@@ -108,7 +108,7 @@ TRelListaAlunos::TRelListaAlunos(QSqlDatabase database, const char* titulo, QObj
     MostraTotalPaginas = true;
     firstPageHeader = true;
     printIfEmpty = true;
-    DefineTituloRelatorio(u(titulo));
+    DefineTituloRelatorio(u8(titulo));
     // Each preview starts again at white, with the CPF column as asked now.
     beforeRun = [this] {
         ContadorLinhas = 0;
@@ -151,7 +151,7 @@ std::shared_ptr<report::Band> TRelListaAlunos::titulos(std::initializer_list<Col
         const bool cpf = c.tipo == Tipo::Cpf || c.tipo == Tipo::CpfZeros;
         b->add(report::label(cpf ? QStringLiteral("QRLabelCPF")
                                  : QStringLiteral("QRLabel") + QLatin1String(c.nome),
-                             u(c.titulo))
+                             u8(c.titulo))
                    .at(c.x, 1, c.largura)
                    .bold());
     }
@@ -221,9 +221,9 @@ void TRelListaAlunos::montaCabecalho(db::DataSet& fonte, const QString& chave,
                        .bold());
         y += kLinhaListagem;
     }
-    grupo->add(report::label(QStringLiteral("QRLabelNumero"), u("Número de Alunos:")).at(0, y));
+    grupo->add(report::label(QStringLiteral("QRLabelNumero"), u8("Número de Alunos:")).at(0, y));
     grupo->add(report::expression(QStringLiteral("QRExprNumero"), cabecalho.quantidade)
-                   .at(report::textWidth({}, u("Número de Alunos:")) + 2, y, 30));
+                   .at(report::textWidth({}, u8("Número de Alunos:")) + 2, y, 30));
     grupo->height = y + kLinhaListagem + 1;
     grupo->newPage = true;
     grupo->breakValue = [&fonte, chave] { return fonte.field(chave).value(); };

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 #include <QString>
 
 namespace relalunos {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 } // namespace relalunos

@@ -335,7 +335,7 @@ void TFormOrientacoes::ConfereAte(QLineEdit* de, QLineEdit* ate)
     const std::optional<QDate> fim = DataDaCaixa(ate);
     if (inicio && fim && *fim < *inicio) {
         ate->clear();
-        ui::MessageService::instance().warning(s("Data inválida!"));
+        ui::MessageService::instance().warning(u8("Data inválida!"));
     }
 }
 
@@ -346,7 +346,7 @@ bool TFormOrientacoes::CalendarioPermitido(QLineEdit* outra1, QLineEdit* outra2)
     ui->DateEdit7->clear();
     ui->DateEdit8->clear();
     ui::MessageService::instance().warning(
-        s("Você só pode selecionar Orientação Ativa OU Inativa"));
+        u8("Você só pode selecionar Orientação Ativa OU Inativa"));
     return false;
 }
 
@@ -360,7 +360,7 @@ bool TFormOrientacoes::consiste()
           std::pair{Escopo::Orientador, "Deve Selecionar um Orientador!"},
           std::pair{Escopo::Curso, "Deve Selecionar um Curso!"}})
         if (e == escopo && vazia) {
-            ui::MessageService::instance().warning(s(texto));
+            ui::MessageService::instance().warning(u8(texto));
             ok = false;
         }
     return ok;
@@ -393,7 +393,7 @@ void TFormOrientacoes::Solicita(bool imprime)
                                     .tipo = tipo};
         const bool temDados =
             porCurso ? rel->InicializaRelatorioCurso(o) : rel->InicializaRelatorioPrograma(o);
-        ExecutaComDados(std::move(rel), temDados, imprime, s("Não há dados para consulta!"));
+        ExecutaComDados(std::move(rel), temDados, imprime, u8("Não há dados para consulta!"));
     };
     switch (escopo()) {
     case Escopo::Todos: {

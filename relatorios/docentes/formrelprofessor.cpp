@@ -37,14 +37,14 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0244"), false, parent)
 {
     setObjectName(QStringLiteral("FormRelProfessor"));
-    setWindowTitle(s("Relatório de Professores"));
+    setWindowTitle(u8("Relatório de Professores"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
     auto* situacao = comNome(new QGroupBox(QStringLiteral("Professores:"), this), "RadioGroup1");
     auto* ls = new QHBoxLayout(situacao);
     m_ativos = comNome(new QRadioButton(QStringLiteral("Ativos"), situacao), "RadioGroup1Ativos");
-    m_naoAtivos = comNome(new QRadioButton(s("Não Ativos"), situacao), "RadioGroup1NaoAtivos");
+    m_naoAtivos = comNome(new QRadioButton(u8("Não Ativos"), situacao), "RadioGroup1NaoAtivos");
     auto* todos = comNome(new QRadioButton(QStringLiteral("Todos"), situacao), "RadioGroup1Todos");
     for (QRadioButton* r : {m_ativos, m_naoAtivos, todos})
         ls->addWidget(r);
@@ -54,7 +54,7 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     auto* selecao = new QGridLayout;
     m_porPrograma = comNome(new QCheckBox(QStringLiteral("Por Programa"), this), "CBProgramaA");
     m_porPrograma->setChecked(true);
-    m_porInicio = comNome(new QCheckBox(s("Por Início"), this), "CBIngressoA");
+    m_porInicio = comNome(new QCheckBox(u8("Por Início"), this), "CBIngressoA");
     m_porFim = comNome(new QCheckBox(QStringLiteral("Por Fim"), this), "CBAfastamentoA");
     selecao->addWidget(m_porPrograma, 0, 0);
     selecao->addWidget(m_porInicio, 1, 0);
@@ -68,7 +68,7 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     selecao->addWidget(m_botaoPrograma, 0, 5);
     const auto par = [&](int linha, const char* rotulo, QLineEdit*& de, QLineEdit*& ate,
                          const char* nomeDe, const char* nomeAte) {
-        selecao->addWidget(new QLabel(s(rotulo), this), linha, 1);
+        selecao->addWidget(new QLabel(u8(rotulo), this), linha, 1);
         de = caixaDataProfessor(this, nomeDe);
         ate = caixaDataProfessor(this, nomeAte);
         selecao->addWidget(de, linha, 2);
@@ -82,13 +82,13 @@ TFormRelProfessor::TFormRelProfessor(const frame::Contexto& contexto, QWidget* p
     auto* linha = new QHBoxLayout;
     auto* opcoes = comNome(new QGroupBox(QStringLiteral("Opções:"), this), "GroupBoxOpcoes");
     auto* lo = new QHBoxLayout(opcoes);
-    m_vinculo = comNome(new QCheckBox(s("Vínculo"), opcoes), "CheckBox1");
+    m_vinculo = comNome(new QCheckBox(u8("Vínculo"), opcoes), "CheckBox1");
     m_escopo = comNome(new QCheckBox(QStringLiteral("Escopo"), opcoes), "CheckBox2");
-    m_grandeArea = comNome(new QCheckBox(s("Grande Área"), opcoes), "CheckBox3");
+    m_grandeArea = comNome(new QCheckBox(u8("Grande Área"), opcoes), "CheckBox3");
     for (QCheckBox* c : {m_vinculo, m_escopo, m_grandeArea})
         lo->addWidget(c);
     linha->addWidget(opcoes);
-    auto* relatorio = comNome(new QGroupBox(s("Relatório:"), this), "RadioGroup2");
+    auto* relatorio = comNome(new QGroupBox(u8("Relatório:"), this), "RadioGroup2");
     auto* lr = new QHBoxLayout(relatorio);
     auto* completo =
         comNome(new QRadioButton(QStringLiteral("Completo"), relatorio), "RadioGroup2Completo");

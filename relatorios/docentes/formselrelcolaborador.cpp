@@ -34,7 +34,7 @@ QLineEdit* caixaDataColaborador(QWidget* pai, const char* nome)
 QGroupBox* faixa(QWidget* pai, const char* titulo, const char* nome, QLineEdit*& de,
                  QLineEdit*& ate, const char* nomeDe, const char* nomeAte)
 {
-    auto* g = comNome(new QGroupBox(s(titulo), pai), nome);
+    auto* g = comNome(new QGroupBox(u8(titulo), pai), nome);
     auto* l = new QHBoxLayout(g);
     de = caixaDataColaborador(g, nomeDe);
     ate = caixaDataColaborador(g, nomeAte);
@@ -57,12 +57,12 @@ TFormSelRelColaboradorConvidado::TFormSelRelColaboradorConvidado(const frame::Co
     auto* layout = new QVBoxLayout(this);
 
     // Six choices in three groups: one click clears the other groups.
-    auto* relatorios = comNome(new QGroupBox(s("Relatórios"), this), "GroupBoxRelatorios");
+    auto* relatorios = comNome(new QGroupBox(u8("Relatórios"), this), "GroupBoxRelatorios");
     auto* lr = new QHBoxLayout(relatorios);
     auto* escolhas = new QButtonGroup(this);
     const auto grupo = [&](const char* nome, const char* titulo, QRadioButton*& completo,
                            QRadioButton*& simplificado) {
-        auto* g = comNome(new QGroupBox(s(titulo), relatorios), nome);
+        auto* g = comNome(new QGroupBox(u8(titulo), relatorios), nome);
         auto* l = new QVBoxLayout(g);
         completo = new QRadioButton(QStringLiteral("Completo"), g);
         completo->setObjectName(QLatin1String(nome) + QStringLiteral("Completo"));
@@ -86,7 +86,7 @@ TFormSelRelColaboradorConvidado::TFormSelRelColaboradorConvidado(const frame::Co
     m_programa =
         comNome(new QRadioButton(QStringLiteral("Programa"), tipoRel), "RGTipoRelPrograma");
     m_colaborador =
-        comNome(new QRadioButton(s("Colaborador Específico"), tipoRel), "RGTipoRelColaborador");
+        comNome(new QRadioButton(u8("Colaborador Específico"), tipoRel), "RGTipoRelColaborador");
     for (QRadioButton* r : {m_todos, m_programa, m_colaborador})
         lt->addWidget(r);
     m_programa->setChecked(true);
@@ -94,7 +94,7 @@ TFormSelRelColaboradorConvidado::TFormSelRelColaboradorConvidado(const frame::Co
 
     auto* campos = new QGridLayout;
     const auto linha = [&](int n, const char* rotulo, const char* nome, QLineEdit*& edit) {
-        campos->addWidget(new QLabel(s(rotulo), this), n, 0);
+        campos->addWidget(new QLabel(u8(rotulo), this), n, 0);
         edit = comNome(new QLineEdit(this), nome);
         edit->setMinimumWidth(360);
         campos->addWidget(edit, n, 1);
@@ -127,7 +127,7 @@ TFormSelRelColaboradorConvidado::TFormSelRelColaboradorConvidado(const frame::Co
     auto* logo = comNome(new QGroupBox(QStringLiteral("Logotipo do Programa?"), this), "Logo");
     auto* ll = new QHBoxLayout(logo);
     m_logoSim = comNome(new QRadioButton(QStringLiteral("Sim"), logo), "LogoSim");
-    auto* logoNao = comNome(new QRadioButton(s("Não"), logo), "LogoNao");
+    auto* logoNao = comNome(new QRadioButton(u8("Não"), logo), "LogoNao");
     m_logoSim->setChecked(true);
     ll->addWidget(m_logoSim);
     ll->addWidget(logoNao);
@@ -135,8 +135,8 @@ TFormSelRelColaboradorConvidado::TFormSelRelColaboradorConvidado(const frame::Co
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    auto* visualiza = comNome(new QPushButton(s("Visualiza Relatório"), this), "BBVisualiza");
-    auto* imprime = comNome(new QPushButton(s("Imprime Relatório"), this), "BBImprime");
+    auto* visualiza = comNome(new QPushButton(u8("Visualiza Relatório"), this), "BBVisualiza");
+    auto* imprime = comNome(new QPushButton(u8("Imprime Relatório"), this), "BBImprime");
     botoes->addWidget(visualiza);
     botoes->addWidget(imprime);
     layout->addLayout(botoes);
@@ -263,7 +263,7 @@ bool TFormSelRelColaboradorConvidado::consiste()
     if (m_todos->isChecked() || !m_edit1->text().trimmed().isEmpty())
         return true;
     AvisaSemDados(m_programa->isChecked() ? QStringLiteral("Você deve selecionar um programa.")
-                                          : s("Você deve selecionar um colaborador específico."));
+                                          : u8("Você deve selecionar um colaborador específico."));
     return false;
 }
 

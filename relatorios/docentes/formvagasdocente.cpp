@@ -35,12 +35,12 @@ QToolButton* reticencias(QWidget* pai, const QString& nome)
 // A "Sim"/"Não" group, "Sim" chosen; gives the "Não" button.
 QRadioButton* simNao(QWidget* pai, QBoxLayout* layout, const char* nome, const char* titulo)
 {
-    auto* grupo = new QGroupBox(s(titulo), pai);
+    auto* grupo = new QGroupBox(u8(titulo), pai);
     grupo->setObjectName(QLatin1String(nome));
     auto* l = new QHBoxLayout(grupo);
     auto* sim = new QRadioButton(QStringLiteral("Sim"), grupo);
     sim->setObjectName(QLatin1String(nome) + QStringLiteral("Sim"));
-    auto* nao = new QRadioButton(s("Não"), grupo);
+    auto* nao = new QRadioButton(u8("Não"), grupo);
     nao->setObjectName(QLatin1String(nome) + QStringLiteral("Nao"));
     sim->setChecked(true);
     l->addWidget(sim);
@@ -68,8 +68,8 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
       m_porOrgao(porOrgao)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(porOrgao ? s("Relatório para Vagas Docente por Órgão")
-                            : s("Relatório para Vagas Docente por Programa"));
+    setWindowTitle(porOrgao ? u8("Relatório para Vagas Docente por Órgão")
+                            : u8("Relatório para Vagas Docente por Programa"));
     auto* layout = new QVBoxLayout(this);
 
     auto* linhaAno = new QHBoxLayout;
@@ -88,7 +88,7 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
     auto* le = new QGridLayout(escopo);
     m_geral = new QRadioButton(QStringLiteral("Geral"), escopo);
     m_geral->setObjectName(QStringLiteral("RBGeral"));
-    m_programa = new QRadioButton(porOrgao ? s("Órgão") : QStringLiteral("Programa"), escopo);
+    m_programa = new QRadioButton(porOrgao ? u8("Órgão") : QStringLiteral("Programa"), escopo);
     m_programa->setObjectName(QStringLiteral("RBPrograma"));
     m_programa->setChecked(true);
     m_editPrograma = new QLineEdit(escopo);
@@ -115,7 +115,7 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
     using components::TCampoOrdenacao;
     if (porOrgao)
         m_ordenacao->setCampos(
-            {TCampoOrdenacao(s("Período Letivo"), QStringLiteral("PeriodoLetivoValidade")),
+            {TCampoOrdenacao(u8("Período Letivo"), QStringLiteral("PeriodoLetivoValidade")),
              TCampoOrdenacao(QStringLiteral("Sigla"), QStringLiteral("CodSemanticoDisciplina")),
              TCampoOrdenacao(QStringLiteral("Atividade de Ensino"),
                              QStringLiteral("NomeDisciplina"))});
@@ -125,7 +125,7 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
              TCampoOrdenacao(QStringLiteral("Atividade de Ensino"),
                              QStringLiteral("NomeDisciplina")),
              TCampoOrdenacao(QStringLiteral("Docente"), QStringLiteral("NomePessoa")),
-             TCampoOrdenacao(s("Período Letivo"), QStringLiteral("PeriodoLetivoValidade"))});
+             TCampoOrdenacao(u8("Período Letivo"), QStringLiteral("PeriodoLetivoValidade"))});
     m_ordenacao->setMinimumHeight(110);
     (new QVBoxLayout(ordem))->addWidget(m_ordenacao);
     layout->addWidget(ordem);

@@ -87,7 +87,7 @@ TQRTotalOrientacoes::TQRTotalOrientacoes(QSqlDatabase database, QObject* parent)
     : TRelatorioPadrao(parent), m_db(database)
 {
     firstPageHeader = true;
-    DefineTituloRelatorio(s("Total de Orientações"));
+    DefineTituloRelatorio(u8("Total de Orientações"));
     struct Linha
     {
         const char* rotulo;
@@ -105,10 +105,11 @@ TQRTotalOrientacoes::TQRTotalOrientacoes(QSqlDatabase database, QObject* parent)
     double y = 4;
     int i = 0;
     for (const Linha& l : linhas) {
-        bloco->add(
-            report::label(QStringLiteral("QRLabelTotal%1").arg(++i), s(l.rotulo)).at(10, y).bold());
+        bloco->add(report::label(QStringLiteral("QRLabelTotal%1").arg(++i), u8(l.rotulo))
+                       .at(10, y)
+                       .bold());
         if (l.alunos) {
-            bloco->add(report::label(s(l.nome), s(l.valor))
+            bloco->add(report::label(u8(l.nome), u8(l.valor))
                            .at(52, y, 20)
                            .autoSize(false)
                            .align(Qt::AlignRight | Qt::AlignTop));
@@ -116,7 +117,7 @@ TQRTotalOrientacoes::TQRTotalOrientacoes(QSqlDatabase database, QObject* parent)
                 report::label(QStringLiteral("QRLabelAlunos%1").arg(i), QStringLiteral("Alunos"))
                     .at(74, y));
         } else
-            bloco->add(report::label(s(l.nome)).at(52, y));
+            bloco->add(report::label(u8(l.nome)).at(52, y));
         y += 7;
     }
     detail = bloco;
@@ -201,15 +202,15 @@ TQRPorOrientadores::TQRPorOrientadores(QSqlDatabase database, QObject* parent)
     int i = 0;
     for (const Linha& l : linhas) {
         cab->add(
-            report::label(QStringLiteral("QRLabelCab%1").arg(++i), s(l.rotulo)).at(0, y).bold());
-        cab->add(report::label(s(l.nome)).at(38, y, w - 38).autoSize(false));
+            report::label(QStringLiteral("QRLabelCab%1").arg(++i), u8(l.rotulo)).at(0, y).bold());
+        cab->add(report::label(u8(l.nome)).at(38, y, w - 38).autoSize(false));
         y += kLinhaOrientacoes;
     }
     auto colunas = report::band(
         QStringLiteral("ChildBand2"), report::BandKind::Child, 7,
-        {report::label(QStringLiteral("QRLabelInicio"), s("Início:")).at(0, 1).bold(),
-         report::label(QStringLiteral("QRLabelFim"), s("Fim:")).at(24, 1).bold(),
-         report::label(QStringLiteral("QRLabelOrientando"), s("Orientando:")).at(48, 1).bold()});
+        {report::label(QStringLiteral("QRLabelInicio"), u8("Início:")).at(0, 1).bold(),
+         report::label(QStringLiteral("QRLabelFim"), u8("Fim:")).at(24, 1).bold(),
+         report::label(QStringLiteral("QRLabelOrientando"), u8("Orientando:")).at(48, 1).bold()});
     cab->child = colunas;
     pageHeader->child = cab;
     detail = report::band(
@@ -249,7 +250,7 @@ void TQRPorOrientadores::cabecalho(const OpcoesPorOrientador& opcoes)
 
 void TQRPorOrientadores::InicializaRelatorioTotalOrientador(const OpcoesPorOrientador& opcoes)
 {
-    DefineTituloRelatorio(s("Total de Orientações por Orientador"));
+    DefineTituloRelatorio(u8("Total de Orientações por Orientador"));
     cabecalho(opcoes);
     band(QStringLiteral("ChildBand2"))->visible = false;
     detail->visible = false;
@@ -265,7 +266,7 @@ void TQRPorOrientadores::InicializaRelatorioTotalOrientador(const OpcoesPorOrien
 
 void TQRPorOrientadores::InicializaRelatorioPorOrientador(const OpcoesPorOrientador& opcoes)
 {
-    DefineTituloRelatorio(s("Orientações por Orientador"));
+    DefineTituloRelatorio(u8("Orientações por Orientador"));
     cabecalho(opcoes);
     control(QStringLiteral("QRLabelCab4"))->visible = false;
     control(QStringLiteral("TotalAlunos"))->visible = false;
@@ -368,7 +369,7 @@ TFormRelatorioOrientacoes::TFormRelatorioOrientacoes(QSqlDatabase database, QObj
          report::dataField(QStringLiteral("NomeOrientador"), QStringLiteral("NomeOrientador"))
              .at(22, 1, w - 22)
              .bold(),
-         report::label(QStringLiteral("QRLabelTipo"), s("Tipo de orientação:"))
+         report::label(QStringLiteral("QRLabelTipo"), u8("Tipo de orientação:"))
              .at(0, 1 + kLinhaOrientacoes),
          report::dataField(QStringLiteral("DenominacaoOrientacao"),
                            QStringLiteral("DenominacaoOrientacao"))
@@ -376,7 +377,7 @@ TFormRelatorioOrientacoes::TFormRelatorioOrientacoes(QSqlDatabase database, QObj
          report::label(QStringLiteral("QRLabelOrientandos"), QStringLiteral("Orientandos"))
              .at(0, 1 + 2 * kLinhaOrientacoes)
              .bold(),
-         report::label(QStringLiteral("QRLabelInicio"), s("Início"))
+         report::label(QStringLiteral("QRLabelInicio"), u8("Início"))
              .at(w - 48, 1 + 2 * kLinhaOrientacoes)
              .bold(),
          report::label(QStringLiteral("QRLabelFim"), QStringLiteral("Fim"))
@@ -481,7 +482,7 @@ bool TFormRelatorioOrientacoes::inicializa(const OpcoesListagemOrientacoes& o)
 
 bool TFormRelatorioOrientacoes::InicializaRelatorioPrograma(const OpcoesListagemOrientacoes& opcoes)
 {
-    DefineTituloRelatorio(s("Orientações por Programa"));
+    DefineTituloRelatorio(u8("Orientações por Programa"));
     OpcoesListagemOrientacoes o = opcoes;
     o.porCurso = false;
     band(QStringLiteral("ChildBand1"))->height = kLinhaOrientacoes + 2;
@@ -491,7 +492,7 @@ bool TFormRelatorioOrientacoes::InicializaRelatorioPrograma(const OpcoesListagem
 
 bool TFormRelatorioOrientacoes::InicializaRelatorioCurso(const OpcoesListagemOrientacoes& opcoes)
 {
-    DefineTituloRelatorio(s("Orientações por Curso"));
+    DefineTituloRelatorio(u8("Orientações por Curso"));
     OpcoesListagemOrientacoes o = opcoes;
     o.porCurso = true;
     band(QStringLiteral("ChildBand1"))->height = 2 * kLinhaOrientacoes + 2;

@@ -101,7 +101,7 @@ bool TQRProfessor::MontaRelatorio()
     const OpcoesRelProfessor& o = m_opcoes;
     m_cinza = false;
     DefineTituloRelatorio(o.situacao == Situacao::Ativos      ? QStringLiteral("Docentes Ativos")
-                          : o.situacao == Situacao::NaoAtivos ? s("Docentes Não-Ativos")
+                          : o.situacao == Situacao::NaoAtivos ? u8("Docentes Não-Ativos")
                                                               : QStringLiteral("Docentes"));
     QString periodo;
     if (o.porInicio) {
@@ -164,11 +164,11 @@ TQRCompletoProfessor::TQRCompletoProfessor(QSqlDatabase database, const OpcoesRe
                       .at(xEscopo, kLinhaProfessor + 1)
                       .bold()
                       .visible(opcoes.escopo));
-        topo->add(report::label(QStringLiteral("QRLabelVinculo"), s("Vínculo"))
+        topo->add(report::label(QStringLiteral("QRLabelVinculo"), u8("Vínculo"))
                       .at(xVinculo, kLinhaProfessor + 1)
                       .bold()
                       .visible(opcoes.vinculo));
-        topo->add(report::label(QStringLiteral("QRLabelGrandeArea"), s("Grande Área:"))
+        topo->add(report::label(QStringLiteral("QRLabelGrandeArea"), u8("Grande Área:"))
                       .at(0, kLinhaProfessor + 1)
                       .bold()
                       .visible(opcoes.grandeArea));
@@ -328,7 +328,7 @@ TQRTotalProfessorGrandeArea::TQRTotalProfessorGrandeArea(QSqlDatabase database,
     if (opcoes.grandeArea) {
         auto area = report::band(
             QStringLiteral("QRGroupArea"), report::BandKind::GroupHeader, kLinhaProfessor + 2,
-            {report::label(QStringLiteral("QRLabelGrandeArea"), s("Grande Área:")).at(0, 1).bold(),
+            {report::label(QStringLiteral("QRLabelGrandeArea"), u8("Grande Área:")).at(0, 1).bold(),
              report::dataField(QStringLiteral("QRDBTextNomeArea"), QStringLiteral("NomeArea"))
                  .at(24, 1, w - 24)
                  .bold()});

@@ -48,7 +48,7 @@ TQRTempoMedioOrientador::TQRTempoMedioOrientador(QSqlDatabase database, QObject*
     : TRelatorioPadraoQorva(database, parent), Query1(database), m_db(database)
 {
     firstPageHeader = true;
-    DefineTituloRelatorio(s("Relatório de Tempo Médio por Orientador"));
+    DefineTituloRelatorio(u8("Relatório de Tempo Médio por Orientador"));
     for (const char* c : kColunasTempoMedio) {
         db::FieldDef f;
         f.name = QLatin1String(c);
@@ -86,7 +86,7 @@ void TQRTempoMedioOrientador::montaBandas()
          report::dataField(QStringLiteral("NomeOrientador"), QStringLiteral("NomeOrientador"))
              .at(22, 1, w - 22)
              .bold(),
-         report::label(QStringLiteral("QRLabelTipo"), s("Tipo de orientação:"))
+         report::label(QStringLiteral("QRLabelTipo"), u8("Tipo de orientação:"))
              .at(0, 1 + kLinhaTempoMedio),
          report::dataField(QStringLiteral("DenominacaoOrientacao"), QStringLiteral("Denominacao"))
              .at(36, 1 + kLinhaTempoMedio, w - 36),
@@ -156,8 +156,8 @@ void TQRTempoMedioOrientador::montaBandas()
     const auto totais = [&](const char* nome, const char* titulo, const QString& sufixo) {
         auto b = report::band(
             QLatin1String(nome), report::BandKind::Child, 2 * kLinhaTempoMedio + 1,
-            {report::label(QStringLiteral("LabelMedia") + sufixo, s(titulo)).at(4, 0.5).bold(),
-             report::label(QStringLiteral("LabelNumero") + sufixo, s("Número de Alunos:"))
+            {report::label(QStringLiteral("LabelMedia") + sufixo, u8(titulo)).at(4, 0.5).bold(),
+             report::label(QStringLiteral("LabelNumero") + sufixo, u8("Número de Alunos:"))
                  .at(4, 0.5 + kLinhaTempoMedio)
                  .bold()});
         int i = 0;
@@ -200,7 +200,7 @@ void TQRTempoMedioOrientador::montaBandas()
     summary = totais("BandaSumario", "Média de Tempo Geral:", QStringLiteral("Total"));
     summary->height += kLinhaTempoMedio + 2;
     summary->add(report::label(QStringLiteral("LabelLegenda"),
-                               s("* Alunos com Ingresso por Mudança de Nível"))
+                               u8("* Alunos com Ingresso por Mudança de Nível"))
                      .at(4, 2 + 2 * kLinhaTempoMedio)
                      .points(7));
     summary->beforePrint = [this](report::Band& b, bool&) {

@@ -121,7 +121,7 @@ TQRVagasDocente::TQRVagasDocente(QSqlDatabase database, const QString& titulo,
         const QString campo = QLatin1String(c.campo);
         const Qt::Alignment alinhamento =
             (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        cabecalho->add(report::memo(QStringLiteral("QRLabel") + campo, s(c.titulo))
+        cabecalho->add(report::memo(QStringLiteral("QRLabel") + campo, u8(c.titulo))
                            .at(x, 1, largura - 1, 2 * kLinhaVagas - 1)
                            .points(7)
                            .align(alinhamento)
@@ -174,7 +174,7 @@ bool TQRVagasDocente::Abre(const OpcoesVagasDocente& o, QString sql, db::Params 
 }
 
 TQRVagasDocentePorProfessor::TQRVagasDocentePorProfessor(QSqlDatabase database, QObject* parent)
-    : TQRVagasDocente(database, s("Relatório para Vagas de Docente por Programa"),
+    : TQRVagasDocente(database, u8("Relatório para Vagas de Docente por Programa"),
                       {{"Período Letivo", "PeriodoLetivo", 20, false},
                        {"Sigla", "CodSemanticoDisciplina", 20, false},
                        {"Atividade de Ensino", "NomeDisciplina", 0, false},
@@ -226,7 +226,7 @@ bool TQRVagasDocentePorProfessor::InicializaRelatorioPorProfessor(const OpcoesVa
 }
 
 TQRVagasDocentePorOrgao::TQRVagasDocentePorOrgao(QSqlDatabase database, QObject* parent)
-    : TQRVagasDocente(database, s("Relatório para Vagas de Docente por Orgao"),
+    : TQRVagasDocente(database, u8("Relatório para Vagas de Docente por Orgao"),
                       {{"Período Letivo", "PeriodoLetivo", 22, false},
                        {"Sigla", "CodSemanticoDisciplina", 22, false},
                        {"Atividade de Ensino", "NomeDisciplina", 0, false},

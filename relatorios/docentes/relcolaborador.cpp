@@ -84,7 +84,9 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
         {report::label(QStringLiteral("QRLabelColaborador"), QStringLiteral("Colaborador"))
              .at(0, 1)
              .bold(),
-         report::label(QStringLiteral("QRLabelDataInicio"), s("Data Início")).at(xInicio, 1).bold(),
+         report::label(QStringLiteral("QRLabelDataInicio"), u8("Data Início"))
+             .at(xInicio, 1)
+             .bold(),
          report::label(QStringLiteral("QRLabelDataFim"), QStringLiteral("Data Fim"))
              .at(xFim, 1)
              .bold()});
@@ -121,7 +123,7 @@ TRelColaboradorConvidado::TRelColaboradorConvidado(QSqlDatabase database, QObjec
     auto detalhes = report::band(QStringLiteral("ChildBandDetalhes"), report::BandKind::Child,
                                  4 * kLinhaColaborador, {fundo(QStringLiteral("FundoDetalhes"))});
     for (const auto& d : kDetalhes) {
-        detalhes->add(report::label(QStringLiteral("QRLabel") + QLatin1String(d.nome), s(d.rotulo))
+        detalhes->add(report::label(QStringLiteral("QRLabel") + QLatin1String(d.nome), u8(d.rotulo))
                           .at(4, 0.5)
                           .bold());
         detalhes->add(
@@ -167,7 +169,7 @@ void TRelColaboradorConvidado::MontaRelatorio(const OpcoesColaborador& o)
                    ? QStringLiteral(" and (C.DataFim is null or C.DataFim > :Agora)")
                    : QStringLiteral(" and C.DataFim <= :Agora");
         DefineObservacao(o.situacao == Situacao::Ativos ? QStringLiteral("- Somente Ativos")
-                                                        : s("- Somente Não Ativos"));
+                                                        : u8("- Somente Não Ativos"));
     }
     const auto codigo = [&](qlonglong valor, const char* linha, const char* nome) {
         if (valor == 0)

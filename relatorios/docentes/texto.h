@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 #include <QString>
 
 namespace reldocentes {
 
-inline QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 } // namespace reldocentes

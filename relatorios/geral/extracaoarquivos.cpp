@@ -1,6 +1,7 @@
 #include "relatorios/geral/extracaoarquivos.h"
 
 #include "frame/clausuladireitos.h"
+#include "platform/util/utf8.h"
 
 #include <QStringList>
 #include <functional>
@@ -9,10 +10,7 @@ namespace relgeral {
 
 namespace {
 
-QString s(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 const QString kPessoa =
     QStringLiteral(" ADMINI.v_PESSOA P left join ADMINI.PAIS PAIS on PAIS.CodPais = P.CodPais"
@@ -498,7 +496,7 @@ QList<CampoExtracao> campos(std::initializer_list<std::pair<const char*, const c
 {
     QList<CampoExtracao> r;
     for (const auto& [rotulo, coluna] : lista)
-        r.append({s(rotulo), coluna ? QString::fromLatin1(coluna) : s(rotulo)});
+        r.append({u8(rotulo), coluna ? QString::fromLatin1(coluna) : u8(rotulo)});
     return r;
 }
 
@@ -507,9 +505,9 @@ QList<CampoExtracao> campos(std::initializer_list<std::pair<const char*, const c
 QList<EntradaClassificacao> classificacaoInicial()
 {
     return {{false, QStringLiteral("Nome da Pessoa"), QStringLiteral("NomePessoa")},
-            {false, s("País"), QStringLiteral("NomePais")},
+            {false, u8("País"), QStringLiteral("NomePais")},
             {false, QStringLiteral("Curso"), QStringLiteral("NomeCurso")},
-            {false, s("Nível do Curso"), QStringLiteral("NomeNivelCursoPG")}};
+            {false, u8("Nível do Curso"), QStringLiteral("NomeNivelCursoPG")}};
 }
 
 QString GeraOrderBy(const QList<EntradaClassificacao>& entradas, bool comCursos)

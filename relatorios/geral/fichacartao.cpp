@@ -34,7 +34,7 @@ constexpr double kCaixasTopo = 74;
 
 double depoisDe(const char* rotulo)
 {
-    return report::textWidth(kRotulo, u(rotulo)) + 2;
+    return report::textWidth(kRotulo, u8(rotulo)) + 2;
 }
 
 QString nomeNumerado(const char* prefixo, int i)
@@ -80,7 +80,7 @@ void campo(report::Band& b, const char* nome, const char* rotulo, const char* co
            double largura)
 {
     b.add(
-        report::label(QStringLiteral("QRLabel") + QLatin1String(nome), u(rotulo)).at(0, y).bold());
+        report::label(QStringLiteral("QRLabel") + QLatin1String(nome), u8(rotulo)).at(0, y).bold());
     b.add(report::dataField(QStringLiteral("QRDBText") + QLatin1String(nome), QLatin1String(coluna))
               .at(depoisDe(rotulo), y, largura - depoisDe(rotulo)));
 }
@@ -106,7 +106,7 @@ TQRFichaCartaoBase::TQRFichaCartaoBase(QSqlDatabase database, const QString& sql
                                        QPageSize::PageSizeId papel, bool apagador, QObject* parent)
     : report::Report(parent), Query(database, sql), m_apagador(apagador)
 {
-    title = u("Ficha para Cartão de Identificação");
+    title = u8("Ficha para Cartão de Identificação");
     page.paper = papel;
     dataSet = &Query;
     printIfEmpty = false;
@@ -127,9 +127,9 @@ TQRFichaCartaoBase::~TQRFichaCartaoBase() = default;
 void TQRFichaCartaoBase::Monta(TQRFichaCartaoBase& rel, const QImage& armas)
 {
     const double w = rel.printableWidth();
-    const QString linhas[4] = {u("REZOZIVARO VE VIZADOZA"), u("UNIVERSIDADE QORVA"),
+    const QString linhas[4] = {u8("REZOZIVARO VE VIZADOZA"), u8("UNIVERSIDADE QORVA"),
                                instituicao().emissorCartao,
-                               u("Ficha de Dados Cadastrais para o Cartão de Identificação")};
+                               u8("Ficha de Dados Cadastrais para o Cartão de Identificação")};
     rel.pageHeader =
         report::band(QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, kCabecalho);
     rel.pageHeader->add(report::picture(QStringLiteral("Brasao"), armas)
@@ -150,8 +150,8 @@ void TQRFichaCartaoBase::Monta(TQRFichaCartaoBase& rel, const QImage& armas)
     rel.detail = report::band(QStringLiteral("DetailBand1"), report::BandKind::Detail, altura);
     report::Band& b = *rel.detail;
     campo(b, "Entrega", "LOCAL DE ENTREGA:", "Entrega", 2, w);
-    b.add(report::label(QStringLiteral("QRLabelVinculo"), u("TIPO DE VÍNCULO:")).at(0, 8).bold());
-    b.add(report::label(QStringLiteral("QRLabelAluno"), u("Aluno"))
+    b.add(report::label(QStringLiteral("QRLabelVinculo"), u8("TIPO DE VÍNCULO:")).at(0, 8).bold());
+    b.add(report::label(QStringLiteral("QRLabelAluno"), u8("Aluno"))
               .at(depoisDe("TIPO DE VÍNCULO:"), 8));
 
     b.add(report::shape(QStringLiteral("QRShapeMoldura"), report::ShapeKind::Rectangle)
@@ -172,14 +172,14 @@ void TQRFichaCartaoBase::Monta(TQRFichaCartaoBase& rel, const QImage& armas)
     b.add(report::picture(QStringLiteral("Foto"))
               .at(xFoto, kMolduraTopo + 4, kFotoLargura, kFotoAltura)
               .stretch());
-    b.add(report::label(QStringLiteral("QRLabelFoto"), u("Foto"))
+    b.add(report::label(QStringLiteral("QRLabelFoto"), u8("Foto"))
               .at(xFoto, kMolduraTopo + 4 + kFotoAltura / 2 - 2.5, kFotoLargura, 5)
               .align(Qt::AlignHCenter | Qt::AlignTop));
 
-    b.add(report::label(QStringLiteral("QRLabelSugestao"), u("Sugestão de Nome:"))
+    b.add(report::label(QStringLiteral("QRLabelSugestao"), u8("Sugestão de Nome:"))
               .at(0, kCaixasTopo - 6)
               .bold());
-    b.add(report::label(QStringLiteral("QRLabelAsterisco1"), u("(*)"))
+    b.add(report::label(QStringLiteral("QRLabelAsterisco1"), u8("(*)"))
               .at(depoisDe("Sugestão de Nome:"), kCaixasTopo - 6));
     for (int i = 1; i <= kNomeCartao; ++i) {
         const double x = (i - 1) * kCaixa;
@@ -191,7 +191,7 @@ void TQRFichaCartaoBase::Monta(TQRFichaCartaoBase& rel, const QImage& armas)
                   .align(Qt::AlignHCenter | Qt::AlignTop));
     }
 
-    b.add(report::label(QStringLiteral("QRLabelPessoal"), u("Identificação Pessoal:"))
+    b.add(report::label(QStringLiteral("QRLabelPessoal"), u8("Identificação Pessoal:"))
               .at(0, 90)
               .points(9)
               .bold());
@@ -199,16 +199,16 @@ void TQRFichaCartaoBase::Monta(TQRFichaCartaoBase& rel, const QImage& armas)
     campo(b, "NomeMae", "Nome da Mãe:", "NomeMae", 102, w);
     campo(b, "RG", "RG:", "NrRegistroGeral", 108, w);
     campo(b, "CPF", "CPF:", "CPF", 114, w);
-    b.add(report::label(QStringLiteral("QRLabelQorva"), u("Identificação na Qorva:"))
+    b.add(report::label(QStringLiteral("QRLabelQorva"), u8("Identificação na Qorva:"))
               .at(0, 124)
               .points(9)
               .bold());
     campo(b, "Matricula", "Matrícula:", "MatriculaAluno", 130, w);
-    b.add(report::label(QStringLiteral("QRLabelCurso"), u("Curso:")).at(0, 136).bold());
+    b.add(report::label(QStringLiteral("QRLabelCurso"), u8("Curso:")).at(0, 136).bold());
     b.add(report::label(QStringLiteral("QRExprCurso"))
               .at(depoisDe("Curso:"), 136, w - depoisDe("Curso:")));
 
-    b.add(report::label(QStringLiteral("QRLabelInstrucoes"), u("Instruções de Preenchimento:"))
+    b.add(report::label(QStringLiteral("QRLabelInstrucoes"), u8("Instruções de Preenchimento:"))
               .at(0, 148)
               .points(9)
               .bold());
@@ -217,18 +217,19 @@ void TQRFichaCartaoBase::Monta(TQRFichaCartaoBase& rel, const QImage& armas)
                                       "processo automático de revelação;",
                                       "- Colar fotografia com cola bastão;"};
     for (int i = 0; i < 3; ++i)
-        b.add(report::label(nomeNumerado("QRLabelInstrucao", i + 1), u(instrucoes[i]))
+        b.add(report::label(nomeNumerado("QRLabelInstrucao", i + 1), u8(instrucoes[i]))
                   .at(0, 154 + i * 5));
     b.add(
         report::label(QStringLiteral("QRLabelNota"),
-                      u("- Caso seu nome ultrapassar 35 caracteres, preencher no local indicado a "
-                        "abreviatura desejada"))
+                      u8("- Caso seu nome ultrapassar 35 caracteres, preencher no local indicado a "
+                         "abreviatura desejada"))
             .at(0, 169));
-    b.add(report::label(QStringLiteral("QRLabelAsterisco2"), u("(*)"))
-              .at(report::textWidth({}, u("- Caso seu nome ultrapassar 35 caracteres, preencher no "
-                                          "local indicado a abreviatura desejada")) +
-                      1.5,
-                  169));
+    b.add(
+        report::label(QStringLiteral("QRLabelAsterisco2"), u8("(*)"))
+            .at(report::textWidth({}, u8("- Caso seu nome ultrapassar 35 caracteres, preencher no "
+                                         "local indicado a abreviatura desejada")) +
+                    1.5,
+                169));
 }
 
 void TQRFichaCartaoBase::DetailBand1BeforePrint(report::Band& b)

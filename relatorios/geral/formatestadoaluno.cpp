@@ -26,7 +26,7 @@ using localiza::Campo;
 
 void avisa(const char* texto)
 {
-    ui::MessageService::instance().warning(u(texto), QStringLiteral("Sistema Trelmo"));
+    ui::MessageService::instance().warning(u8(texto), QStringLiteral("Sistema Trelmo"));
 }
 
 struct Variante
@@ -87,16 +87,16 @@ TFormAtestadoAluno::TFormAtestadoAluno(Alunado alunado, const frame::Contexto& c
 {
     const Variante v = variante(alunado);
     setObjectName(QStringLiteral("FormAtestadoAluno"));
-    setWindowTitle(u(v.titulo));
+    setWindowTitle(u8(v.titulo));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     RGTipoAtestado = new GrupoOpcoes(this, "RGTipoAtestado", QStringLiteral("Atestado"),
-                                     {u(v.primeiroTipo), QStringLiteral("Disciplinas Cursadas"),
+                                     {u8(v.primeiroTipo), QStringLiteral("Disciplinas Cursadas"),
                                       QStringLiteral("Disciplinas Aprovadas")},
                                      v.tipoPadrao);
     RadioGroup1 = new GrupoOpcoes(this, "RadioGroup1", QStringLiteral("Imprimir logo do Programa?"),
-                                  {QStringLiteral("Sim"), u("Não")}, 0);
+                                  {QStringLiteral("Sim"), u8("Não")}, 0);
     topo->addWidget(RGTipoAtestado->caixa());
     topo->addWidget(RadioGroup1->caixa());
     layout->addLayout(topo);
@@ -120,7 +120,7 @@ TFormAtestadoAluno::TFormAtestadoAluno(Alunado alunado, const frame::Contexto& c
     EditPrograma =
         linha(0, new QLabel(QStringLiteral("Programa:"), this), "EditPrograma", &bPrograma);
     EditAluno = linha(1, new QLabel(QStringLiteral("Aluno:"), this), "EditAluno", &bAluno);
-    CBPeriodo = new QCheckBox(u("Período Letivo:"), this);
+    CBPeriodo = new QCheckBox(u8("Período Letivo:"), this);
     CBPeriodo->setObjectName(QStringLiteral("CBPeriodo"));
     EditPeriodo = linha(2, CBPeriodo, "EditPeriodo", &EditPeriodoBotao);
     EditPeriodo->setVisible(false);

@@ -36,7 +36,7 @@ const QString kAplicacao = QStringLiteral("pg0171");
 
 void avisaAtestados(const char* texto)
 {
-    ui::MessageService::instance().warning(u(texto), QStringLiteral("Sistema Trelmo"));
+    ui::MessageService::instance().warning(u8(texto), QStringLiteral("Sistema Trelmo"));
 }
 
 QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica = {})
@@ -95,8 +95,8 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     // The post-doctoral letter is the fourth kind.
     RadioGroup1 = new GrupoOpcoes(this, "RadioGroup1", QStringLiteral("Atestado:"),
                                   {QStringLiteral("com Atividades de Ensino"),
-                                   QStringLiteral("com Atividade por Programa"), u("de Matrícula"),
-                                   u("de Pós-Doutorado")},
+                                   QStringLiteral("com Atividade por Programa"), u8("de Matrícula"),
+                                   u8("de Pós-Doutorado")},
                                   ComAtividades);
     layout->addWidget(RadioGroup1->caixa());
 
@@ -106,9 +106,9 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     ComboAluno = caixa(this, "ComboAluno");
     EditCurso = caixa(this, "EditCurso");
     Edit9 = caixa(this, "Edit9");
-    LabelPeriodo = new QLabel(u("Período:"), this);
+    LabelPeriodo = new QLabel(u8("Período:"), this);
     LabelCurso = new QLabel(QStringLiteral("Curso:"), this);
-    LabelNivel = new QLabel(u("Nível:"), this);
+    LabelNivel = new QLabel(u8("Nível:"), this);
     auto* bPrograma = botao(this, "ComboProgramaBotao", QStringLiteral("..."));
     auto* apagaPrograma =
         botao(this, "ApagaPrograma", QStringLiteral("X"), QStringLiteral("Limpar Campo"));
@@ -134,13 +134,13 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     layout->addLayout(grade);
 
     auto* opcoes = new QHBoxLayout;
-    PCorrente = new GrupoOpcoes(this, "PCorrente", u("Período Corrente"),
-                                {QStringLiteral("Sim"), u("Não")}, 0, true);
-    PCorrente->caixa()->setToolTip(u("Está ou esteve matriculado!"));
+    PCorrente = new GrupoOpcoes(this, "PCorrente", u8("Período Corrente"),
+                                {QStringLiteral("Sim"), u8("Não")}, 0, true);
+    PCorrente->caixa()->setToolTip(u8("Está ou esteve matriculado!"));
     Logo = new GrupoOpcoes(this, "Logo", QStringLiteral("Imprimir Logotipo"),
-                           {QStringLiteral("Sim"), u("Não")}, 0, true);
-    Area = new GrupoOpcoes(this, "Area", u("Área Concentração"), {QStringLiteral("Sim"), u("Não")},
-                           0, true);
+                           {QStringLiteral("Sim"), u8("Não")}, 0, true);
+    Area = new GrupoOpcoes(this, "Area", u8("Área Concentração"),
+                           {QStringLiteral("Sim"), u8("Não")}, 0, true);
     for (GrupoOpcoes* g : {PCorrente, Logo, Area})
         opcoes->addWidget(g->caixa());
     layout->addLayout(opcoes);

@@ -122,17 +122,18 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     auto* extracao = new QGroupBox(QStringLiteral("Extração"), this);
     auto* le = new QVBoxLayout(extracao);
     ComboBoxExtrairDe = nomeado(new QComboBox(extracao), "ComboBoxExtrairDe");
-    ComboBoxExtrairDe->addItems({u("Alunos"), u("Alunos Especiais"), u("Alunos e Especiais"),
-                                 u("Atividade de Ensino de Aluno"), u("Docente Credenciado Ativo"),
-                                 u("Docente Credenciado Não Ativo"), u("Orientações Ativas"),
-                                 u("Orientações Não Ativas"), u("Proficiência")});
+    ComboBoxExtrairDe->addItems({u8("Alunos"), u8("Alunos Especiais"), u8("Alunos e Especiais"),
+                                 u8("Atividade de Ensino de Aluno"),
+                                 u8("Docente Credenciado Ativo"),
+                                 u8("Docente Credenciado Não Ativo"), u8("Orientações Ativas"),
+                                 u8("Orientações Não Ativas"), u8("Proficiência")});
     ComboBoxExtrairDe->setCurrentIndex(-1);
     le->addWidget(ComboBoxExtrairDe);
-    RadioGroup1 = nomeado(new QGroupBox(u("Situação do Aluno:"), extracao), "RadioGroup1");
+    RadioGroup1 = nomeado(new QGroupBox(u8("Situação do Aluno:"), extracao), "RadioGroup1");
     auto* ls = new QHBoxLayout(RadioGroup1);
-    m_ativos = nomeado(new QRadioButton(u("Ativos"), RadioGroup1), "RadioGroup1Ativos");
-    m_naoAtivos = nomeado(new QRadioButton(u("Não Ativos"), RadioGroup1), "RadioGroup1NaoAtivos");
-    m_todos = nomeado(new QRadioButton(u("Todos"), RadioGroup1), "RadioGroup1Todos");
+    m_ativos = nomeado(new QRadioButton(u8("Ativos"), RadioGroup1), "RadioGroup1Ativos");
+    m_naoAtivos = nomeado(new QRadioButton(u8("Não Ativos"), RadioGroup1), "RadioGroup1NaoAtivos");
+    m_todos = nomeado(new QRadioButton(u8("Todos"), RadioGroup1), "RadioGroup1Todos");
     for (QRadioButton* r : {m_ativos, m_naoAtivos, m_todos})
         ls->addWidget(r);
     m_ativos->setChecked(true);
@@ -147,11 +148,11 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
         m_escopos << nomeado(new QRadioButton(RGTipoExt), n);
         lt->addWidget(m_escopos.last());
     }
-    m_escopos[0]->setText(u("Geral"));
-    m_escopos[1]->setText(u("Programa"));
-    m_escopos[3]->setText(u("Aluno Específico"));
+    m_escopos[0]->setText(u8("Geral"));
+    m_escopos[1]->setText(u8("Programa"));
+    m_escopos[3]->setText(u8("Aluno Específico"));
     m_escopos[0]->setChecked(true);
-    SetaRGTipoExt(u("Curso"), true);
+    SetaRGTipoExt(u8("Curso"), true);
     le->addWidget(RGTipoExt);
 
     auto* picks = new QGridLayout;
@@ -164,7 +165,7 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     ComboEdit2->setReadOnly(true);
     picks->addWidget(ComboEdit1, 0, 0);
     picks->addWidget(ComboEdit1Botao, 0, 1);
-    picks->addWidget(new QLabel(u("País"), extracao), 1, 0);
+    picks->addWidget(new QLabel(u8("País"), extracao), 1, 0);
     picks->addWidget(ComboEdit2, 2, 0);
     picks->addWidget(ComboEdit2Botao, 2, 1);
     le->addLayout(picks);
@@ -177,14 +178,14 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
         ate = nomeado(new QLineEdit(g), nomeAte);
         for (QLineEdit* e : {de, ate})
             e->setInputMask(QStringLiteral("99/99/9999;_"));
-        l->addWidget(new QLabel(u("De:"), g), 0, 0);
+        l->addWidget(new QLabel(u8("De:"), g), 0, 0);
         l->addWidget(de, 0, 1);
-        l->addWidget(new QLabel(u("a"), g), 0, 2);
+        l->addWidget(new QLabel(u8("a"), g), 0, 2);
         l->addWidget(ate, 0, 3);
         return g;
     };
-    le->addWidget(datas(extracao, u("Ingresso"), DtI1, DtI2, "DtI1", "DtI2"));
-    GroupBox3 = datas(extracao, u("Afastamento"), DtA1, DtA2, "DtA1", "DtA2");
+    le->addWidget(datas(extracao, u8("Ingresso"), DtI1, DtI2, "DtI1", "DtI2"));
+    GroupBox3 = datas(extracao, u8("Afastamento"), DtA1, DtA2, "DtA1", "DtA2");
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     FrameSelecaoTipoDeAfastamento = new components::TFrameSelecaoTipoDeAfastamento(GroupBox3);
     FrameSelecaoTipoDeAfastamento->setObjectName(QStringLiteral("FrameSelecaoTipoDeAfastamento"));
@@ -196,8 +197,8 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     layout->addWidget(extracao, 0, 0, 2, 1);
 
     auto* campos = new QGridLayout;
-    campos->addWidget(new QLabel(u("Campos disponíveis para extração:"), this), 0, 0);
-    campos->addWidget(new QLabel(u("Campos selecionados para extração:"), this), 0, 2);
+    campos->addWidget(new QLabel(u8("Campos disponíveis para extração:"), this), 0, 0);
+    campos->addWidget(new QLabel(u8("Campos selecionados para extração:"), this), 0, 2);
     ListBoxDisponiveis = nomeado(new QListWidget(this), "ListBoxDisponiveis");
     ListBoxSelecionados = nomeado(new QListWidget(this), "ListBoxSelecionados");
     for (QListWidget* l : {ListBoxDisponiveis, ListBoxSelecionados})
@@ -205,24 +206,24 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
     campos->addWidget(ListBoxDisponiveis, 1, 0);
     campos->addWidget(ListBoxSelecionados, 1, 2);
     auto* lb = new QVBoxLayout;
-    auto* insTodos =
-        botaoExtracao(this, "SpeedButtonInsTodosCampos", QStringLiteral(">>"), u("Adiciona Todos"));
-    auto* ins =
-        botaoExtracao(this, "SpeedButtonInsCampos", QStringLiteral(">"), u("Adiciona Selecionado"));
+    auto* insTodos = botaoExtracao(this, "SpeedButtonInsTodosCampos", QStringLiteral(">>"),
+                                   u8("Adiciona Todos"));
+    auto* ins = botaoExtracao(this, "SpeedButtonInsCampos", QStringLiteral(">"),
+                              u8("Adiciona Selecionado"));
     auto* rem =
-        botaoExtracao(this, "SpeedButtonRemCampos", QStringLiteral("<"), u("Remove Selecionado"));
+        botaoExtracao(this, "SpeedButtonRemCampos", QStringLiteral("<"), u8("Remove Selecionado"));
     auto* remTodos =
-        botaoExtracao(this, "SpeedButtonRemTodosCampos", QStringLiteral("<<"), u("Remove Todos"));
+        botaoExtracao(this, "SpeedButtonRemTodosCampos", QStringLiteral("<<"), u8("Remove Todos"));
     for (QToolButton* b : {insTodos, ins, rem, remTodos})
         lb->addWidget(b);
     campos->addLayout(lb, 1, 1);
     layout->addLayout(campos, 0, 1);
 
     auto* ordem = new QVBoxLayout;
-    ordem->addWidget(new QLabel(u("Classificar por:"), this));
+    ordem->addWidget(new QLabel(u8("Classificar por:"), this));
     GridClassificacao = nomeado(new components::TPanelOrdenacao(this), "GridClassificacao");
     GridClassificacao->setHintOrdem(
-        u("Ordem de classificação\nalém de sua classificação Ascendente ou Descendente"));
+        u8("Ordem de classificação\nalém de sua classificação Ascendente ou Descendente"));
     QStringList lista;
     for (const EntradaClassificacao& e : classificacaoInicial())
         lista << QStringLiteral("0%1;%2;").arg(e.rotulo, e.coluna);
@@ -232,7 +233,7 @@ TFormExtracaodeArquivos::TFormExtracaodeArquivos(const frame::Contexto& contexto
         if (auto* b = GridClassificacao->findChild<QToolButton*>(QLatin1String(seta)))
             b->setAutoRepeat(true);
     ordem->addWidget(GridClassificacao);
-    BitBtnExtrair = nomeado(new QPushButton(u("Extrair Arquivo"), this), "BitBtnExtrair");
+    BitBtnExtrair = nomeado(new QPushButton(u8("Extrair Arquivo"), this), "BitBtnExtrair");
     ordem->addWidget(BitBtnExtrair);
     layout->addLayout(ordem, 1, 1);
 
@@ -375,11 +376,11 @@ void TFormExtracaodeArquivos::AtualizaExtracao()
         DtA2->clear();
     }
     if (m_variante <= 2)
-        SetaRGTipoExt(u("Docente Específico"), false);
+        SetaRGTipoExt(u8("Docente Específico"), false);
     else if (m_variante == 7 || m_variante == 8)
-        SetaRGTipoExt(u("Aluno Específico"), false);
+        SetaRGTipoExt(u8("Aluno Específico"), false);
     else
-        SetaRGTipoExt(u("Curso"), true);
+        SetaRGTipoExt(u8("Curso"), true);
     ListBoxDisponiveis->clear();
     for (const CampoExtracao& campo : CatalogoExtracao(m_variante)) {
         auto* item = new QListWidgetItem(campo.rotulo, ListBoxDisponiveis);
@@ -531,7 +532,7 @@ void TFormExtracaodeArquivos::ComboEdit2ButtonClick()
                                     {QStringLiteral("SELECT NomePais, CodPais"),
                                      QStringLiteral("FROM ADMINI.PAIS"),
                                      QStringLiteral("ORDER BY NomePais")},
-                                    {localiza::Campo("NomePais", u("País").toUtf8().constData())
+                                    {localiza::Campo("NomePais", u8("País").toUtf8().constData())
                                          .tipo("VARCHAR(72)")
                                          .largura(300)
                                          .sql("NomePais")
@@ -611,8 +612,8 @@ bool TFormExtracaodeArquivos::AtualizaObjSel()
     if (retirados.isEmpty())
         return true;
     ui::MessageService::instance().warning(
-        u("Esta extração não tem o(s) campo(s) %1, retirado(s) dos campos selecionados. "
-          "Nenhum arquivo foi gerado.")
+        u8("Esta extração não tem o(s) campo(s) %1, retirado(s) dos campos selecionados. "
+           "Nenhum arquivo foi gerado.")
             .arg(retirados.join(QStringLiteral(", "))));
     return false;
 }
@@ -624,7 +625,7 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
         return;
     if (ListBoxSelecionados->count() == 0) {
         ui::MessageService::instance().warning(
-            u("Não há campos selecionados para a extração de arquivo!"));
+            u8("Não há campos selecionados para a extração de arquivo!"));
         return;
     }
     const db::Statement st = SqlExtracao(Criterios());
@@ -635,11 +636,11 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
     q.setPacketRows(2000);
     q.open();
     if (q.isEmpty()) {
-        ui::MessageService::instance().warning(u("Não há dados para extração de arquivo!"));
+        ui::MessageService::instance().warning(u8("Não há dados para extração de arquivo!"));
         return;
     }
     QString arquivo = ui::FileDialogProvider::instance().saveFileName(
-        u("Extrair para arquivo"), {}, u("Todos os Arquivos (*.*);;Documentos de texto (*.txt)"));
+        u8("Extrair para arquivo"), {}, u8("Todos os Arquivos (*.*);;Documentos de texto (*.txt)"));
     if (arquivo.isEmpty())
         return;
     if (QFileInfo(arquivo).suffix().isEmpty())
@@ -653,7 +654,7 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
     }
     if (QFileInfo(arquivo).isReadable() &&
         !ui::MessageService::instance().question(
-            u("O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")))
+            u8("O arquivo selecionado já existe!Tem certeza de que quer sobrescrevê-lo?")))
         return;
 
     struct Coluna
@@ -690,10 +691,10 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
     // Written beside the old file, which is replaced only when complete.
     if (!util::writeFileAtomically(arquivo, bytes)) {
         ui::MessageService::instance().error(
-            u("O arquivo não pôde ser criado! Por favor, verifique."));
+            u8("O arquivo não pôde ser criado! Por favor, verifique."));
         return;
     }
-    ui::MessageService::instance().information(u("O arquivo foi criado com sucesso."));
+    ui::MessageService::instance().information(u8("O arquivo foi criado com sucesso."));
 }
 
 void RegistraExtracaoArquivos(frame::TFormPrincipal& principal)

@@ -89,14 +89,14 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormExtracaoCatraca"));
-    setWindowTitle(u("Seleção de Dados para Catraca"));
+    setWindowTitle(u8("Seleção de Dados para Catraca"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* abrangencia = new QGroupBox(u("Abrangência"), this);
+    auto* abrangencia = new QGroupBox(u8("Abrangência"), this);
     auto* la = new QGridLayout(abrangencia);
     RadioButton1 =
-        comNome(new QRadioButton(u("Toda Unidade (órgão)"), abrangencia), "RadioButton1");
-    RadioButton2 = comNome(new QRadioButton(u("Por Curso"), abrangencia), "RadioButton2");
+        comNome(new QRadioButton(u8("Toda Unidade (órgão)"), abrangencia), "RadioButton1");
+    RadioButton2 = comNome(new QRadioButton(u8("Por Curso"), abrangencia), "RadioButton2");
     RadioButton1->setChecked(true);
     la->addWidget(RadioButton1, 0, 0);
     la->addWidget(RadioButton2, 0, 1);
@@ -109,27 +109,27 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
     // Only the picks fill the edits.
     for (QLineEdit* e : {ComboEdit1, ComboEdit2})
         e->setReadOnly(true);
-    la->addWidget(new QLabel(u("Órgão:"), abrangencia), 1, 0);
+    la->addWidget(new QLabel(u8("Órgão:"), abrangencia), 1, 0);
     la->addWidget(ComboEdit1, 1, 1);
     la->addWidget(ComboEdit1Botao, 1, 2);
-    m_rotuloCurso = new QLabel(u("Curso:"), abrangencia);
+    m_rotuloCurso = new QLabel(u8("Curso:"), abrangencia);
     la->addWidget(m_rotuloCurso, 2, 0);
     la->addWidget(ComboEdit2, 2, 1);
     la->addWidget(ComboEdit2Botao, 2, 2);
     layout->addWidget(abrangencia);
 
-    auto* selecao = new QGroupBox(u("Seleção"), this);
+    auto* selecao = new QGroupBox(u8("Seleção"), this);
     auto* ls = new QHBoxLayout(selecao);
-    RadioButton3 = comNome(new QRadioButton(u("Todos Alunos"), selecao), "RadioButton3");
-    RadioButton4 = comNome(new QRadioButton(u("Alunos Ativos"), selecao), "RadioButton4");
+    RadioButton3 = comNome(new QRadioButton(u8("Todos Alunos"), selecao), "RadioButton3");
+    RadioButton4 = comNome(new QRadioButton(u8("Alunos Ativos"), selecao), "RadioButton4");
     RadioButton3->setChecked(true);
     ls->addWidget(RadioButton3);
     ls->addWidget(RadioButton4);
     layout->addWidget(selecao);
 
     auto* botoes = new QHBoxLayout;
-    auto* extrair = comNome(new QPushButton(u("Extrair"), this), "BitBtn1");
-    auto* sair = comNome(new QPushButton(u("Sair"), this), "BitBtn3");
+    auto* extrair = comNome(new QPushButton(u8("Extrair"), this), "BitBtn1");
+    auto* sair = comNome(new QPushButton(u8("Sair"), this), "BitBtn3");
     botoes->addStretch();
     botoes->addWidget(extrair);
     botoes->addWidget(sair);
@@ -157,8 +157,8 @@ TFormExtracaoCatraca::TFormExtracaoCatraca(const frame::Contexto& contexto, QWid
                   {"NomeOrgao", "Órgão", "Órgão"}};
     for (const auto& c : campos) {
         extracao::TCampoDeExtracao campo(QString::fromLatin1(c.campo));
-        campo.Caption = u(c.legenda);
-        campo.Title = u(c.titulo);
+        campo.Caption = u8(c.legenda);
+        campo.Title = u8(c.titulo);
         if (campo.FieldName() == QLatin1String("CodCurso"))
             campo.setVisible(false);
         // The turnstile reads a record per line: the layout stays as it is
@@ -241,7 +241,7 @@ void TFormExtracaoCatraca::ComboEdit1ButtonClick()
 void TFormExtracaoCatraca::ComboEdit2ButtonClick()
 {
     if (ComboEdit1->text().isEmpty()) {
-        ui::MessageService::instance().plain(u("É necessário selecionar um órgão!"));
+        ui::MessageService::instance().plain(u8("É necessário selecionar um órgão!"));
         return;
     }
     const bool todos = m_codOrgao == QLatin1String("1");
@@ -279,7 +279,7 @@ void TFormExtracaoCatraca::BitBtn1Click()
         return;
     const bool porCurso = RadioButton2->isChecked();
     if (porCurso && m_codCurso.isEmpty()) {
-        ui::MessageService::instance().plain(u("É necessário selecionar um curso antes!"));
+        ui::MessageService::instance().plain(u8("É necessário selecionar um curso antes!"));
         return;
     }
     OpcoesCatraca o;

@@ -24,11 +24,11 @@ TFormHistoricoAlunoEspecial::TFormHistoricoAlunoEspecial(const frame::Contexto& 
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0243"), false, parent)
 {
     setObjectName(QStringLiteral("FormHistoricoAlunoAvulso"));
-    setWindowTitle(u("Histórico de Aluno Especial"));
+    setWindowTitle(u8("Histórico de Aluno Especial"));
     auto* layout = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
     const auto escolha = [&](int linha, const char* rotulo, const char* nome) {
-        grade->addWidget(new QLabel(u(rotulo), this), linha, 0);
+        grade->addWidget(new QLabel(u8(rotulo), this), linha, 0);
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
@@ -55,7 +55,7 @@ TFormHistoricoAlunoEspecial::TFormHistoricoAlunoEspecial(const frame::Contexto& 
     auto* ll = new QHBoxLayout(logo);
     m_logoSim = new QRadioButton(QStringLiteral("Sim"), logo);
     m_logoSim->setObjectName(QStringLiteral("RGLogoSim"));
-    auto* nao = new QRadioButton(u("Não"), logo);
+    auto* nao = new QRadioButton(u8("Não"), logo);
     nao->setObjectName(QStringLiteral("RGLogoNao"));
     m_logoSim->setChecked(true);
     ll->addWidget(m_logoSim);
@@ -129,7 +129,7 @@ void TFormHistoricoAlunoEspecial::ComboEdit1ButtonClick()
 void TFormHistoricoAlunoEspecial::ComboEdit2ButtonClick()
 {
     if (m_pessoa == 0) {
-        ui::MessageService::instance().information(u("Selecione um aluno antes!"));
+        ui::MessageService::instance().information(u8("Selecione um aluno antes!"));
         return;
     }
     using localiza::Campo;
@@ -164,7 +164,7 @@ void TFormHistoricoAlunoEspecial::ComboEdit2ButtonClick()
 
 void TFormHistoricoAlunoEspecial::Solicita(bool imprime)
 {
-    const QString semDados = u("Pesquisa não retornou resultado!");
+    const QString semDados = u8("Pesquisa não retornou resultado!");
     // Without a student there is nothing to find, nor anybody to ask the library about.
     if (m_pessoa == 0) {
         AvisaSemDados(semDados);

@@ -37,13 +37,13 @@ std::optional<QDate> dataDaCaixa(const QLineEdit* caixa)
         return std::nullopt;
     const QDate d = QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        throw util::ValidationError(u("Data inválida!"), util::ValidationError::Severity::Warning);
+        throw util::ValidationError(u8("Data inválida!"), util::ValidationError::Severity::Warning);
     return d;
 }
 
 void recusa(const char* texto)
 {
-    ui::MessageService::instance().warning(u(texto));
+    ui::MessageService::instance().warning(u8(texto));
 }
 
 } // namespace
@@ -65,14 +65,14 @@ TFormHistoricos::TFormHistoricos(const frame::Contexto& contexto, QWidget* paren
     : TFormAncestral(contexto, parent)
 {
     setObjectName(QStringLiteral("FormHistoricos"));
-    setWindowTitle(u("Históricos"));
+    setWindowTitle(u8("Históricos"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* opcoes = new QGroupBox(u("Opções:"), this);
+    auto* opcoes = new QGroupBox(u8("Opções:"), this);
     opcoes->setObjectName(QStringLiteral("GroupBoxOpcoes"));
     auto* lo = new QHBoxLayout(opcoes);
     const auto caixa = [&](const char* texto, const char* nome) {
-        auto* c = new QCheckBox(u(texto), opcoes);
+        auto* c = new QCheckBox(u8(texto), opcoes);
         c->setObjectName(QLatin1String(nome));
         lo->addWidget(c);
         return c;
@@ -88,7 +88,7 @@ TFormHistoricos::TFormHistoricos(const frame::Contexto& contexto, QWidget* paren
     auto* grade = new QGridLayout;
     const auto escolha = [&](int linha, const char* rotulo, const char* nome, const char* limpa,
                              void (TFormHistoricos::*clique)(), void (TFormHistoricos::*apaga)()) {
-        grade->addWidget(new QLabel(u(rotulo), this), linha, 0);
+        grade->addWidget(new QLabel(u8(rotulo), this), linha, 0);
         Escolha e;
         e.edit = new QLineEdit(this);
         e.edit->setObjectName(QLatin1String(nome));
@@ -120,7 +120,7 @@ TFormHistoricos::TFormHistoricos(const frame::Contexto& contexto, QWidget* paren
         m_datas[i]->setInputMask(QStringLiteral("99/99/9999"));
     }
     const auto periodo = [&](int linha, const char* rotulo, QLineEdit* de, QLineEdit* ate) {
-        grade->addWidget(new QLabel(u(rotulo), this), linha, 0);
+        grade->addWidget(new QLabel(u8(rotulo), this), linha, 0);
         grade->addWidget(de, linha, 1);
         grade->addWidget(new QLabel(QStringLiteral("e"), this), linha, 2);
         grade->addWidget(ate, linha, 3);
@@ -129,22 +129,22 @@ TFormHistoricos::TFormHistoricos(const frame::Contexto& contexto, QWidget* paren
     periodo(4, "Afastamento entre:", m_datas[2], m_datas[3]);
     layout->addLayout(grade);
 
-    auto* tipo = new QGroupBox(u("Aluno:"), this);
+    auto* tipo = new QGroupBox(u8("Aluno:"), this);
     tipo->setObjectName(QStringLiteral("RadioGroupAluno"));
-    m_historicoCurso = new QRadioButton(u("Histórico Curso"), tipo);
+    m_historicoCurso = new QRadioButton(u8("Histórico Curso"), tipo);
     m_historicoCurso->setObjectName(QStringLiteral("RBHistoricoCurso"));
     m_historicoCurso->setChecked(true);
     (new QHBoxLayout(tipo))->addWidget(m_historicoCurso);
     layout->addWidget(tipo);
 
     layout->addWidget(
-        new QLabel(u("Observação para ser impressa somente neste\nhistórico:"), this));
+        new QLabel(u8("Observação para ser impressa somente neste\nhistórico:"), this));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(60);
     layout->addWidget(Memo1);
 
-    auto* impressao = new QGroupBox(u("Opções de Impressão:"), this);
+    auto* impressao = new QGroupBox(u8("Opções de Impressão:"), this);
     impressao->setObjectName(QStringLiteral("GroupBoxImpressao"));
     auto* li = new QGridLayout(impressao);
     const std::tuple<const char*, const char*, bool> escolhas[] = {
@@ -158,12 +158,12 @@ TFormHistoricos::TFormHistoricos(const frame::Contexto& contexto, QWidget* paren
         {"Projeto", "RGProjeto", false}};
     int n = 0;
     for (const auto& [rotulo, nome, padrao] : escolhas) {
-        auto* g = new QGroupBox(u(rotulo), impressao);
+        auto* g = new QGroupBox(u8(rotulo), impressao);
         g->setObjectName(QLatin1String(nome));
         auto* gl = new QHBoxLayout(g);
         auto* s = new QRadioButton(QStringLiteral("Sim"), g);
         s->setObjectName(QLatin1String(nome) + QStringLiteral("Sim"));
-        auto* nao = new QRadioButton(u("Não"), g);
+        auto* nao = new QRadioButton(u8("Não"), g);
         nao->setObjectName(QLatin1String(nome) + QStringLiteral("Nao"));
         (padrao ? s : nao)->setChecked(true);
         gl->addWidget(s);

@@ -97,7 +97,7 @@ TFormHistoricosAlunos::TFormHistoricosAlunos(const frame::Contexto& contexto,
         for (const auto& [nome, titulo] : colunas) {
             const db::Field f = d.field(QLatin1String(nome));
             f.setVisible(true);
-            f.setDisplayLabel(u(titulo));
+            f.setDisplayLabel(u8(titulo));
         }
         if (m_grade->dataSetModel())
             m_grade->dataSetModel()->resetColumns();
@@ -109,7 +109,7 @@ TFormHistoricosAlunos::TFormHistoricosAlunos(const frame::Contexto& contexto,
     rodape->addWidget(m_contagem);
     rodape->addStretch();
     const auto botao = [&](const char* texto, const char* nome) {
-        auto* b = new QPushButton(u(texto), this);
+        auto* b = new QPushButton(u8(texto), this);
         b->setObjectName(QLatin1String(nome));
         rodape->addWidget(b);
         return b;

@@ -75,7 +75,7 @@ TFormRelCursoLato::TFormRelCursoLato(const frame::Contexto& contexto, QWidget* p
     auto* datas = new QHBoxLayout;
     const auto faixa = [this, datas](const char* titulo, const char* de, const char* ate,
                                      QLineEdit** caixaDe, QLineEdit** caixaAte) {
-        auto* g = new QGroupBox(u(titulo), this);
+        auto* g = new QGroupBox(u8(titulo), this);
         auto* l = new QHBoxLayout(g);
         l->addWidget(new QLabel(QStringLiteral("Entre:"), g));
         for (auto [nome, caixa] : {std::pair{de, caixaDe}, std::pair{ate, caixaAte}}) {
@@ -122,7 +122,7 @@ void TFormRelCursoLato::Escopo()
         Label9->clear();
         m_orgao = 0;
     } else {
-        Label9->setText(RadioButton2->isChecked() ? u("Orgão:") : QStringLiteral("Curso:"));
+        Label9->setText(RadioButton2->isChecked() ? u8("Orgão:") : QStringLiteral("Curso:"));
     }
 }
 
@@ -194,7 +194,7 @@ void TFormRelCursoLato::LocalizaCurso()
 bool TFormRelCursoLato::consiste()
 {
     const auto aviso = [](const char* texto) {
-        ui::MessageService::instance().plain(u(texto));
+        ui::MessageService::instance().plain(u8(texto));
         return false;
     };
     if (RadioButton2->isChecked() && ComboEdit2->text().isEmpty())

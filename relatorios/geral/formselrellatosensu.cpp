@@ -31,7 +31,7 @@ const char* const kTitulos[] = {"Alunos Ativos", "Alunos Não Ativos", "Todos Al
 
 QRadioButton* radio(QWidget* pai, const char* nome, const char* texto)
 {
-    auto* r = new QRadioButton(u(texto), pai);
+    auto* r = new QRadioButton(u8(texto), pai);
     r->setObjectName(QLatin1String(nome));
     return r;
 }
@@ -40,7 +40,7 @@ QRadioButton* radio(QWidget* pai, const char* nome, const char* texto)
 QComboBox* combo(QGridLayout* grade, int linha, const char* rotulo, const char* nome)
 {
     QWidget* pai = grade->parentWidget();
-    grade->addWidget(new QLabel(u(rotulo), pai), linha, 0);
+    grade->addWidget(new QLabel(u8(rotulo), pai), linha, 0);
     auto* c = new QComboBox(pai);
     c->setObjectName(QLatin1String(nome));
     c->setMinimumWidth(120);
@@ -53,7 +53,7 @@ QLineEdit* caixaDeBusca(QGridLayout* grade, int linha, const char* rotulo, const
                         QToolButton** botao)
 {
     QWidget* pai = grade->parentWidget();
-    grade->addWidget(new QLabel(u(rotulo), pai), linha, 0);
+    grade->addWidget(new QLabel(u8(rotulo), pai), linha, 0);
     auto* e = new QLineEdit(pai);
     e->setObjectName(QLatin1String(nome));
     e->setReadOnly(true);
@@ -97,11 +97,11 @@ TFormSelRelLatoSensu::TFormSelRelLatoSensu(const frame::Contexto& contexto, QWid
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0062"), true, parent)
 {
     setObjectName(QStringLiteral("FormSelRelLatoSensu"));
-    setWindowTitle(u("Seleção de Relatorios Alunos Lato Sensu"));
+    setWindowTitle(u8("Seleção de Relatorios Alunos Lato Sensu"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    auto* tipos = new QGroupBox(u("Tipo de Relatórios:"), this);
+    auto* tipos = new QGroupBox(u8("Tipo de Relatórios:"), this);
     tipos->setObjectName(QStringLiteral("RadioGroup1"));
     auto* tiposLayout = new QHBoxLayout(tipos);
     RadioGroup1 = new QButtonGroup(this);
@@ -139,7 +139,7 @@ TFormSelRelLatoSensu::TFormSelRelLatoSensu(const frame::Contexto& contexto, QWid
     am->addWidget(dadosAM);
     layout->addWidget(PanelAM);
 
-    PanelFichaCartao = new QGroupBox(u("Ficha cartão Qorva"), this);
+    PanelFichaCartao = new QGroupBox(u8("Ficha cartão Qorva"), this);
     PanelFichaCartao->setObjectName(QStringLiteral("PanelFichaCartao"));
     auto* ficha = new QVBoxLayout(PanelFichaCartao);
     auto* modos = new QHBoxLayout;
@@ -192,13 +192,13 @@ TFormSelRelLatoSensu::TFormSelRelLatoSensu(const frame::Contexto& contexto, QWid
 
 void TFormSelRelLatoSensu::aviso(const char* texto)
 {
-    ui::MessageService::instance().warning(u(texto));
+    ui::MessageService::instance().warning(u8(texto));
 }
 
 void TFormSelRelLatoSensu::RadioGroup1Click(int tipo)
 {
     if (tipo < 3) {
-        LabelTituloPanel->setText(u(kTitulos[tipo]));
+        LabelTituloPanel->setText(u8(kTitulos[tipo]));
         RBTurma->setChecked(true);
         RBTurmaClick();
         EditCurso->setEnabled(true);
@@ -437,8 +437,8 @@ void TFormSelRelLatoSensu::Solicita(bool imprime)
     auto rel = std::make_unique<TRelLSAlunos>(Conexao(), TipoLato(tipo), grupo);
     const bool temDados = rel->AbreRel({m_curso, m_edicao, m_turma});
     ExecutaComDados(std::move(rel), temDados, imprime,
-                    imprime ? u("Não existem registros para impressão!")
-                            : u("Não existem registros para visualização!"));
+                    imprime ? u8("Não existem registros para impressão!")
+                            : u8("Não existem registros para visualização!"));
 }
 
 void TFormSelRelLatoSensu::solicitaCartao(bool imprime)
@@ -474,8 +474,8 @@ void TFormSelRelLatoSensu::solicitaCartao(bool imprime)
     rel->Query.open();
     const bool temDados = !rel->Query.isEmpty();
     ExecutaComDados(std::move(rel), temDados, imprime,
-                    imprime ? u("Não existem registros para impressão!")
-                            : u("Não existem registros para visualização!"));
+                    imprime ? u8("Não existem registros para impressão!")
+                            : u8("Não existem registros para visualização!"));
 }
 
 void RegistraRelLatoSensu(frame::TFormPrincipal& principal)

@@ -32,7 +32,7 @@ QToolButton* botao(QWidget* pai, const char* nome, const char* texto)
 
 void aviso(const char* texto)
 {
-    ui::MessageService::instance().plain(u(texto));
+    ui::MessageService::instance().plain(u8(texto));
 }
 
 // Enrolments of relation 6 with their course.
@@ -76,7 +76,7 @@ TFormRelDisciplinaAlunoSemConceito::TFormRelDisciplinaAlunoSemConceito(
     QToolButton* b2 = botao(this, "ComboEdit2Button", "...");
     grade->addWidget(b2, 1, 2);
     QToolButton* limpa = botao(this, "SpeedButton1", "X");
-    limpa->setToolTip(u("Limpar Período Letivo"));
+    limpa->setToolTip(u8("Limpar Período Letivo"));
     grade->addWidget(limpa, 1, 3);
     layout->addLayout(grade);
 

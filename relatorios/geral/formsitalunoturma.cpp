@@ -25,12 +25,12 @@ TFormSitAlunoTurma::TFormSitAlunoTurma(const frame::Contexto& contexto, QWidget*
     : TFormSelecaoRelatorio(contexto, QStringLiteral("pg0161"), true, parent)
 {
     setObjectName(QStringLiteral("FormSitAlunoTurma"));
-    setWindowTitle(u("Situação Aluno Turma"));
+    setWindowTitle(u8("Situação Aluno Turma"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* grade = new QGridLayout(this);
     const auto linha = [this, grade](int i, const char* rotulo, const char* nome,
                                      void (TFormSitAlunoTurma::*clique)()) {
-        grade->addWidget(new QLabel(u(rotulo), this), i, 0);
+        grade->addWidget(new QLabel(u8(rotulo), this), i, 0);
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);

@@ -155,12 +155,12 @@ TQRAtestadoAluno::TQRAtestadoAluno(Alunado alunado, QSqlDatabase database, QObje
                               .bold()
                               .align(Qt::AlignLeft | Qt::AlignTop));
     };
-    titulo("QRLabelPeriodo", u("Período Letivo"), kPeriodo);
+    titulo("QRLabelPeriodo", u8("Período Letivo"), kPeriodo);
     titulo("QRLabelAtividade", QStringLiteral("Atividade de Ensino"), atividade);
     titulo("QRLabelConceito",
            hifenizado ? QStringLiteral("Con- ceito") : QStringLiteral("Conceito"), kConceito);
-    titulo("QRLabelCreditos", hifenizado ? u("Cré- ditos") : u("Créditos"), kCreditos);
-    titulo("QRLabelHoras", u("Carga Horária"), kHoras);
+    titulo("QRLabelCreditos", hifenizado ? u8("Cré- ditos") : u8("Créditos"), kCreditos);
+    titulo("QRLabelHoras", u8("Carga Horária"), kHoras);
 
     detail = report::band(
         QStringLiteral("DetailBand1"), report::BandKind::Detail, 5,
@@ -225,10 +225,10 @@ QString TQRAtestadoAluno::frase(int tipo)
     if (tipo == 0)
         return inicio +
                (m_alunado == Alunado::Avulso
-                    ? u(" está regularmente matriculado, como aluno especial, nas seguintes "
-                        "Atividades de Ensino:")
-                    : u(" está regularmente matriculado, como Aluno Externo Sanduíche, nas "
-                        "seguintes Atividades de Ensino:"));
+                    ? u8(" está regularmente matriculado, como aluno especial, nas seguintes "
+                         "Atividades de Ensino:")
+                    : u8(" está regularmente matriculado, como Aluno Externo Sanduíche, nas "
+                         "seguintes Atividades de Ensino:"));
     return inicio + QStringLiteral(" cursou") + aprovada +
            QStringLiteral(", neste Programa, como ") + campo(Query1, "DenominacaoTipoVinculo") +
            QStringLiteral(", as seguintes Atividades de Ensino:");

@@ -23,8 +23,8 @@ void cabecalho(report::Band& b)
     b.add(report::label(QStringLiteral("QRLabelCurso"), QStringLiteral("Curso:")).at(0, 6).bold());
     b.add(report::dataField(QStringLiteral("QRDBTextCurso"), QStringLiteral("NomeCurso"))
               .at(18, 6, 170));
-    b.add(report::label(QStringLiteral("QRLabelCartao"), u("Cartão")).at(0, 12).bold());
-    b.add(report::label(QStringLiteral("QRLabelPeriodo"), u("Período")).at(18, 12).bold());
+    b.add(report::label(QStringLiteral("QRLabelCartao"), u8("Cartão")).at(0, 12).bold());
+    b.add(report::label(QStringLiteral("QRLabelPeriodo"), u8("Período")).at(18, 12).bold());
     b.add(report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome")).at(40, 12).bold());
 }
 

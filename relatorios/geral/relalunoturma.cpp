@@ -75,7 +75,7 @@ TRelAlunoTurma::TRelAlunoTurma(QSqlDatabase database, QObject* parent)
     : report::Report(parent), QueryAlunos(database)
 {
     setObjectName(QStringLiteral("TRelAlunoTurma"));
-    title = u("Situação do Aluno");
+    title = u8("Situação do Aluno");
     dataSet = &QueryAlunos;
     monta(Brasao(database));
     beforeRun = [this] {
@@ -96,7 +96,7 @@ void TRelAlunoTurma::monta(const QImage& armas)
           campo("QRDBTextNomePrograma", "NomePrograma").at(20, 11, 129).build(),
           report::expression(QStringLiteral("QRExprTitulo"),
                              [this] {
-                                 return u("Situação do Aluno ") +
+                                 return u8("Situação do Aluno ") +
                                         QueryAlunos.field(QStringLiteral("Periodo")).asString();
                              })
               .at(0, 20, w, 6)
@@ -109,18 +109,18 @@ void TRelAlunoTurma::monta(const QImage& armas)
     // The class's heading and the column titles on every page of the class.
     columnHeader = report::band(
         QStringLiteral("ColumnHeaderBand1"), report::BandKind::ColumnHeader, 16,
-        {report::label(QStringLiteral("QRLabelAtividade"), u("Atividade de Ensino:"))
+        {report::label(QStringLiteral("QRLabelAtividade"), u8("Atividade de Ensino:"))
              .at(0, 1)
              .bold(),
          campo("QRDBTextNomeAtividadeEnsino", "NomeAtividadeEnsino").at(35, 1, w - 35),
          report::label(QStringLiteral("QRLabelTurma"), QStringLiteral("Turma:")).at(0, 5.5).bold(),
          campo("QRDBTextCodTurma", "CodTurma").at(35, 5.5, 20),
-         report::label(QStringLiteral("QRLabelCartao"), u("Cartão")).at(0, 11).bold(),
+         report::label(QStringLiteral("QRLabelCartao"), u8("Cartão")).at(0, 11).bold(),
          report::label(QStringLiteral("QRLabelAluno"), QStringLiteral("Aluno")).at(18, 11).bold(),
          report::label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome do Aluno"))
              .at(36, 11)
              .bold(),
-         report::label(QStringLiteral("QRLabelSituacao"), u("Situação")).at(136, 11).bold(),
+         report::label(QStringLiteral("QRLabelSituacao"), u8("Situação")).at(136, 11).bold(),
          report::line(QStringLiteral("QRShapeTitulos"), 0, 15.5, w)});
     report::Control fundo =
         report::shape(QStringLiteral("QRShapeFundo"), report::ShapeKind::Rectangle)
@@ -149,7 +149,7 @@ void TRelAlunoTurma::monta(const QImage& armas)
     grupo->beforePrint = [this](report::Band&, bool&) { m_linhasTurma = 0; };
     grupo->footer = report::band(
         QStringLiteral("GroupFooterTurma"), report::BandKind::GroupFooter, 8,
-        {report::label(QStringLiteral("QRLabelNumero"), u("Número de Alunos:")).at(0, 2).bold(),
+        {report::label(QStringLiteral("QRLabelNumero"), u8("Número de Alunos:")).at(0, 2).bold(),
          report::expression(QStringLiteral("QRExprNumero"), [this] {
              return QString::number(m_linhasTurma);
          }).at(32, 2, 20)});

@@ -42,7 +42,7 @@ QString PalavraPeriodo(const QString& sigla)
     static const QHash<QString, QString> palavras{
         {QStringLiteral("A"), QStringLiteral("ano")},
         {QStringLiteral("B"), QStringLiteral("bimestre")},
-        {QStringLiteral("M"), u("mês")},
+        {QStringLiteral("M"), u8("mês")},
         {QStringLiteral("Q"), QStringLiteral("quadrimestre")},
         {QStringLiteral("S"), QStringLiteral("semestre")},
         {QStringLiteral("T"), QStringLiteral("trimestre")}};
@@ -57,7 +57,7 @@ QString EnderecoCarta(db::DataSet& d, const QString& rotuloEmail)
         s = texto(d, "Logradouro");
         // A number alone, without its street, says nothing.
         if (!nulo(d, "NrLogradouro"))
-            s += QStringLiteral(", ") + QString::number(d.field(u("NrLogradouro")).asInteger());
+            s += QStringLiteral(", ") + QString::number(d.field(u8("NrLogradouro")).asInteger());
         primeiro = false;
     }
     const auto junta = [&](const char* campo, const QString& rotulo) {
@@ -162,7 +162,7 @@ bool TRelAtestadoSimplificado::AbreAtestado(qlonglong codCurso)
                    {{QStringLiteral("C"), codCurso}})
             .isEmpty()) {
         ui::MessageService::instance().warning(
-            u("Você não definiu um período corrente para o curso selecionado! Verifique"),
+            u8("Você não definiu um período corrente para o curso selecionado! Verifique"),
             QStringLiteral("Sistema Trelmo"));
         return false;
     }
@@ -213,10 +213,10 @@ QString TRelAtestadoSimplificado::MontaCampoAtestado()
     const bool feminino = texto(d, "Sexo") == QLatin1String("F");
     const QString area = NomeArea.isEmpty()
                              ? QString()
-                             : u(", área de concentração ") + NomeArea + QStringLiteral(", ");
+                             : u8(", área de concentração ") + NomeArea + QStringLiteral(", ");
     const QString s =
         QStringLiteral("       Atesto que ") + texto(d, "Nome") +
-        (feminino ? u(" é aluna do curso de ") : u(" é aluno do curso de ")) +
+        (feminino ? u8(" é aluna do curso de ") : u8(" é aluno do curso de ")) +
         texto(d, "NomeNivelCursoPG") + QStringLiteral(" em ") + texto(d, "NomeCurso") + area +
         QStringLiteral(" da Universidade Qorva, ") +
         (feminino ? QStringLiteral(" regularmente matriculada no ")
@@ -268,9 +268,9 @@ QString TRelAtestadoPosDout::MontaCampoAtestado()
     const QString s =
         QStringLiteral("       Atesto para os devidos fins, que ") + texto(QueryAtestado, "Nome") +
         (feminino
-             ? u(" é aluna de Pós-Doutorado, com a finalidade de realizar estágio em pesquisa")
-             : u(" é aluno de Pós-Doutorado, com a finalidade de realizar estágio em pesquisa")) +
-        u(" no período de ") + DataInicio + u(" até ") + DataFim + QLatin1Char('.');
+             ? u8(" é aluna de Pós-Doutorado, com a finalidade de realizar estágio em pesquisa")
+             : u8(" é aluno de Pós-Doutorado, com a finalidade de realizar estágio em pesquisa")) +
+        u8(" no período de ") + DataInicio + u8(" até ") + DataFim + QLatin1Char('.');
     return s.left(255);
 }
 

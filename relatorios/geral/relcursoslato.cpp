@@ -33,7 +33,7 @@ const ColunaLato kColunas[] = {{"Curso", "Curso", "NomeCurso", 0, 70, ""},
 void titulos(report::Band& b, double y)
 {
     for (const ColunaLato& c : kColunas)
-        b.add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome), u(c.titulo))
+        b.add(report::label(QStringLiteral("QRLabel") + QLatin1String(c.nome), u8(c.titulo))
                   .at(c.x, y, c.largura)
                   .bold());
 }
@@ -60,7 +60,7 @@ void TRelatorioCursosLato::monta()
         {report::dataField(QStringLiteral("QRDBTextOrgaoContinuacao"), QStringLiteral("NomeOrgao"))
              .at(0, 1, 120)
              .bold(),
-         report::label(QStringLiteral("QRLabelContinuacao"), u("Continuação")).at(125, 1)});
+         report::label(QStringLiteral("QRLabelContinuacao"), u8("Continuação")).at(125, 1)});
     titulos(*columnHeader, 6.5);
     columnHeader->beforePrint = [this](report::Band&, bool& imprime) {
         imprime =

@@ -280,18 +280,18 @@ constexpr double kColPeriodo = 0, kColCodigo = 16, kColNome = 34, kColCarater = 
 
 QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao)
 {
-    const QString orgao = codOrgao == 684 ? u(" pelo Rararovaz ar Ivoved ") : QString();
+    const QString orgao = codOrgao == 684 ? u8(" pelo Rararovaz ar Ivoved ") : QString();
     QStringList frases;
     for (const IdiomaHistorico& i : idiomas) {
         if (i.Liberacao)
-            frases << u("Liberação de ") + i.Idioma + u(" em ") + data(i.DataLiberacao) + orgao;
+            frases << u8("Liberação de ") + i.Idioma + u8(" em ") + data(i.DataLiberacao) + orgao;
         else if (i.Equivalencia)
-            frases << u("Equivalência de ") + i.Idioma + u(" em ") + data(i.DataEquivalencia) +
+            frases << u8("Equivalência de ") + i.Idioma + u8(" em ") + data(i.DataEquivalencia) +
                           orgao;
         else if (i.MesmoIngresso)
-            frases << i.Idioma + u(" em ") + data(i.DataProva);
+            frases << i.Idioma + u8(" em ") + data(i.DataProva);
         else
-            frases << u("Aproveitamento de ") + i.Idioma;
+            frases << u8("Aproveitamento de ") + i.Idioma;
     }
     return frases.join(QStringLiteral(", "));
 }
@@ -300,13 +300,13 @@ QString LinhaDefesa(const QDate& defesa, const QString& conceito, bool aprovada,
 {
     QString l;
     if (defesa.isValid())
-        l = u("Data de Defesa: ") + defesa.toString(QStringLiteral("dd/MM/yyyy"));
+        l = u8("Data de Defesa: ") + defesa.toString(QStringLiteral("dd/MM/yyyy"));
     if (!conceito.trimmed().isEmpty())
-        l += u("     Conceito Final: ") + conceito.trimmed();
+        l += u8("     Conceito Final: ") + conceito.trimmed();
     if (aprovada) {
-        l += u("     Situação: Aprovada ");
+        l += u8("     Situação: Aprovada ");
         if (louvor)
-            l += u("com voto de louvor ");
+            l += u8("com voto de louvor ");
     }
     qsizetype i = 0;
     while (i < l.size() && l.at(i) == QLatin1Char(' '))
@@ -319,27 +319,27 @@ QString LinhaProjeto(const QString& aprovado, const QDate& inicio, const QDate& 
 {
     QString l;
     if (aprovado == QLatin1String("S"))
-        l = u("Aprovado: Sim ");
+        l = u8("Aprovado: Sim ");
     else if (aprovado == QLatin1String("N"))
-        l = u("Aprovado: Não ");
+        l = u8("Aprovado: Não ");
     const auto junta = [&l](const QString& texto) {
         l += (l.isEmpty() ? QString() : QStringLiteral("    ")) + texto;
     };
     if (inicio.isValid())
-        junta(u("Data de Inicio: ") + data(inicio));
+        junta(u8("Data de Inicio: ") + data(inicio));
     if (defesa.isValid())
-        junta(u("Data de Defesa: ") + data(defesa));
+        junta(u8("Data de Defesa: ") + data(defesa));
     if (dispensada)
-        junta(u("Dispensado de Defesa "));
+        junta(u8("Dispensado de Defesa "));
     return l;
 }
 
 QString LinhaSanduiche(const QDate& inicio, const QDate& volta, const QString& unidade,
                        const QString& orientador)
 {
-    QString l = u("Programa Sanduiche: de ") + data(inicio);
-    l += volta.isValid() ? u(" até ") + data(volta) + u(" na ") + unidade : u(" (em curso)");
-    l += orientador.isEmpty() ? u(".") : u(", orientado por ") + orientador;
+    QString l = u8("Programa Sanduiche: de ") + data(inicio);
+    l += volta.isValid() ? u8(" até ") + data(volta) + u8(" na ") + unidade : u8(" (em curso)");
+    l += orientador.isEmpty() ? u8(".") : u8(", orientado por ") + orientador;
     return l;
 }
 
@@ -366,7 +366,7 @@ TRelHistoricoAluno::TRelHistoricoAluno(QSqlDatabase database, QObject* parent)
     : TRelatorioPadraoQorva(database, parent), Query(database), QueryAtividades(database),
       QuerySituacao(database), QueryIdioma(database), m_db(database)
 {
-    DefineTituloRelatorio(u("Histórico Curso"));
+    DefineTituloRelatorio(u8("Histórico Curso"));
     page.paper = QPageSize::Letter;
     page.orientation = QPageLayout::Landscape;
     firstPageHeader = true;
@@ -554,9 +554,9 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
         i.DataProva = QueryIdioma.field(QStringLiteral("DataProva")).value().toDate();
         i.DataLiberacao = QueryIdioma.field(QStringLiteral("DataLiberacao")).value().toDate();
         i.DataEquivalencia = QueryIdioma.field(QStringLiteral("DataEquivalencia")).value().toDate();
-        i.Liberacao = QueryIdioma.field(QStringLiteral("IndicadorLiberacao")).asString() == u("S");
+        i.Liberacao = QueryIdioma.field(QStringLiteral("IndicadorLiberacao")).asString() == u8("S");
         i.Equivalencia =
-            QueryIdioma.field(QStringLiteral("IndicadorEquivalencia")).asString() == u("S");
+            QueryIdioma.field(QStringLiteral("IndicadorEquivalencia")).asString() == u8("S");
         i.MesmoIngresso = QueryIdioma.field(QStringLiteral("NrSeqAlunoCursoPG")).value() ==
                           QueryIdioma.field(QStringLiteral("NrSeqAlunoCursoPGOrigem")).value();
         idiomas << i;
@@ -718,9 +718,9 @@ TRelHistoricoAluno::Banca TRelHistoricoAluno::leBanca(const db::Params& banca) c
     for (int i = 0; i < ex.size(); ++i) {
         r.Examinadores << ex.value(i, QStringLiteral("Nome")).toString();
         const QString ind = ex.value(i, QStringLiteral("IndicadorAprovado")).toString();
-        QString av = ind == QLatin1String("S") ? u("Aprovado")
+        QString av = ind == QLatin1String("S") ? u8("Aprovado")
                      : ind == QLatin1String("N")
-                         ? u("Reprovado")
+                         ? u8("Reprovado")
                          : ex.value(i, QStringLiteral("Conceito")).toString();
         if (av.trimmed().isEmpty())
             av = QStringLiteral("-x-");
@@ -785,10 +785,10 @@ void TRelHistoricoAluno::carregaEquivalencias()
     for (int i = 0; i < r.size(); ++i) {
         Equivalencia e;
         e.alvo = r.value(i, QStringLiteral("CodAtividadeEnsino")).toLongLong();
-        e.texto = u("Equivalente a: ") +
+        e.texto = u8("Equivalente a: ") +
                   PeriodoDoCodigo(r.value(i, QStringLiteral("PeriodoLetivoValidade")).toString()) +
-                  u(" - ") + r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() +
-                  u(" - ") + r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
+                  u8(" - ") + r.value(i, QStringLiteral("SiglaAtividadeEnsino")).toString() +
+                  u8(" - ") + r.value(i, QStringLiteral("NomeAtividadeEnsino")).toString();
         m_equivalencias[r.value(i, QStringLiteral("NrSeqHistoricoCurso")).toLongLong()].append(e);
     }
 }
@@ -891,11 +891,11 @@ void TRelHistoricoAluno::linhaImpressa(report::Band& band)
         const QString situacao = a.field(QStringLiteral("Situacao")).asString();
         if (m_horas != QLatin1String("-") && origem == 0)
             m_totais.CreditosExternos += c;
-        else if (situacao == u("Aprovado") || situacao == u("Aprovado sem conceito"))
+        else if (situacao == u8("Aprovado") || situacao == u8("Aprovado sem conceito"))
             m_totais.CreditosAprovados += c;
-        else if (situacao == u("Matriculado"))
+        else if (situacao == u8("Matriculado"))
             m_totais.CreditosMatriculados += c;
-        else if (situacao == u("Validação"))
+        else if (situacao == u8("Validação"))
             m_totais.CreditosValidacao += c;
     }
 }
@@ -915,10 +915,10 @@ QString TRelHistoricoAluno::NomeOrgao()
 
 QString TRelHistoricoAluno::NomeCurso()
 {
-    QString s = cabecalho("NomeCurso") + u(" - ") + cabecalho("NomeNivelCursoPG") +
-                u(", Ingresso: ") + data(Query.field(QStringLiteral("DataIngresso")).value());
+    QString s = cabecalho("NomeCurso") + u8(" - ") + cabecalho("NomeNivelCursoPG") +
+                u8(", Ingresso: ") + data(Query.field(QStringLiteral("DataIngresso")).value());
     if (const QString m = cabecalho("NomeTipoModalidade"); !m.isEmpty())
-        s += u(" - ") + m;
+        s += u8(" - ") + m;
     return s;
 }
 
@@ -959,21 +959,21 @@ report::Band& TRelHistoricoAluno::montaTopo()
         expression(QStringLiteral("QRLabelPrograma"), [this] { return cabecalho("NomePrograma"); })
             .at(0, 4.5, w / 2)
             .bold());
-    topo->add(label(QStringLiteral("QRLabelNome"), u("Nome:")).at(0, 8.5).bold());
+    topo->add(label(QStringLiteral("QRLabelNome"), u8("Nome:")).at(0, 8.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
                   return cabecalho("NomePessoa");
               }).at(12, 8.5, 120));
-    topo->add(label(QStringLiteral("QRLabelCartao"), u("Cartão:")).at(140, 8.5).bold());
+    topo->add(label(QStringLiteral("QRLabelCartao"), u8("Cartão:")).at(140, 8.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
                   return QString::number(m_pessoa);
               }).at(155, 8.5, 25));
-    topo->add(label(QStringLiteral("QRLabelSituacao"), u("Situação:")).at(185, 8.5).bold());
+    topo->add(label(QStringLiteral("QRLabelSituacao"), u8("Situação:")).at(185, 8.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextSitAluno"), [this] {
                   return Situacao;
               }).at(203, 8.5, 40));
     topo->add(label(QStringLiteral("QRLabelAviso"),
-                    u("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
-                      "Regularize sua situação."))
+                    u8("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
+                       "Regularize sua situação."))
                   .at(0, 12.5)
                   .bold());
     topo->beforePrint = [this](report::Band& b, bool&) {
@@ -998,41 +998,41 @@ void TRelHistoricoAluno::montaIdentificacao()
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
     report::Band& d = *detail;
     IdentidadeECPF(d, Query);
-    d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
+    d.add(label(QStringLiteral("QRLabelNascimento"), u8("Data de Nascimento:")).at(120, 1).bold());
     d.add(dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
               .at(158, 1, 25)
               .format(QStringLiteral("dd/MM/yyyy")));
-    d.add(label(QStringLiteral("QRLabelCurso"), u("Curso:")).at(0, 5.5).bold());
+    d.add(label(QStringLiteral("QRLabelCurso"), u8("Curso:")).at(0, 5.5).bold());
     d.add(expression(QStringLiteral("QRDBTextCurso"), [this] {
               return NomeCurso();
           }).at(22, 5.5, w - 22));
-    d.add(label(QStringLiteral("QRLabelArea"), u("Area Concentração:")).at(0, 10).bold());
+    d.add(label(QStringLiteral("QRLabelArea"), u8("Area Concentração:")).at(0, 10).bold());
     d.add(dataField(QStringLiteral("QRDBTextArea"), QStringLiteral("NomeAreaConcentracao"))
               .at(38, 10, 80));
-    d.add(label(QStringLiteral("QRLabelLinha"), u("Linha de Pesquisa:")).at(0, 14.5).bold());
+    d.add(label(QStringLiteral("QRLabelLinha"), u8("Linha de Pesquisa:")).at(0, 14.5).bold());
     d.add(dataField(QStringLiteral("QRDBTextLinha"), QStringLiteral("NomeLinhaPesquisa"))
               .at(38, 14.5, 80));
-    d.add(label(QStringLiteral("QRLabelIdiomas"), u("Proficiência no(s) Idioma(s):"))
+    d.add(label(QStringLiteral("QRLabelIdiomas"), u8("Proficiência no(s) Idioma(s):"))
               .at(0, 19)
               .bold());
     d.add(expression(QStringLiteral("QRDBTextIdiomas"), [this] {
               return Idiomas;
           }).at(55, 19, w - 55));
-    d.add(label(QStringLiteral("QRLabelTitulacao"), u("Titulação Recebida:")).at(0, 23.5).bold());
+    d.add(label(QStringLiteral("QRLabelTitulacao"), u8("Titulação Recebida:")).at(0, 23.5).bold());
     d.add(expression(QStringLiteral("QRDBTextTitulacao"), [this] {
               return Query.field(QStringLiteral("Titulos")).asInteger() > 0
                          ? Query.field(QStringLiteral("Titulacao")).asString()
                          : QString();
           }).at(40, 23.5, w - 40));
-    d.add(label(QStringLiteral("QRLabelOrientador"), u("Orientador:")).at(0, 10).bold());
+    d.add(label(QStringLiteral("QRLabelOrientador"), u8("Orientador:")).at(0, 10).bold());
     d.add(expression(QStringLiteral("QRDBTextOrientador"), [this] {
               return Orientadores.join(QStringLiteral(", "));
           }).at(38, 10, w - 38));
-    d.add(label(QStringLiteral("QRLabelCoOrientador"), u("Co-Orientador:")).at(0, 10).bold());
+    d.add(label(QStringLiteral("QRLabelCoOrientador"), u8("Co-Orientador:")).at(0, 10).bold());
     d.add(expression(QStringLiteral("QRDBTextCoOrientador"), [this] {
               return CoOrientadores.join(QStringLiteral(", "));
           }).at(38, 10, w - 38));
-    d.add(label(QStringLiteral("QRLabelSitAcademica"), u("Situação Acadêmica:")).at(0, 28).bold());
+    d.add(label(QStringLiteral("QRLabelSitAcademica"), u8("Situação Acadêmica:")).at(0, 28).bold());
     // The lines with something to say, one under the other.
     d.beforePrint = [this](report::Band& b, bool&) {
         const struct
@@ -1086,22 +1086,22 @@ void TRelHistoricoAluno::montaSanduicheECoTutela()
     detail->child = sanduiche;
 
     // The co-tutelle: institution and country, then its advisor when there is one.
-    auto cotutela =
-        report::band(QStringLiteral("ChildCoTutela"), report::BandKind::Child, 9,
-                     {label(QStringLiteral("QRLabelCoTutela"), u("Co-tutela:")).at(0, 0.5).bold(),
-                      expression(QStringLiteral("QRDBTextCoTutela"),
-                                 [this] {
-                                     const QString pais = cabecalho("NomePais");
-                                     return cabecalho("NomeOrgaoCoTutela") +
-                                            (pais.isEmpty() ? QString() : u(" - ") + pais);
-                                 })
-                          .at(22, 0.5, w - 22),
-                      label(QStringLiteral("QRLabelOrientadorCoTutela"), u("Orientador Co-tutela:"))
-                          .at(0, 5)
-                          .bold(),
-                      expression(QStringLiteral("QRDBTextOrientadorCoTutela"), [this] {
-                          return cabecalho("NomePessoaExterna");
-                      }).at(40, 5, w - 40)});
+    auto cotutela = report::band(
+        QStringLiteral("ChildCoTutela"), report::BandKind::Child, 9,
+        {label(QStringLiteral("QRLabelCoTutela"), u8("Co-tutela:")).at(0, 0.5).bold(),
+         expression(QStringLiteral("QRDBTextCoTutela"),
+                    [this] {
+                        const QString pais = cabecalho("NomePais");
+                        return cabecalho("NomeOrgaoCoTutela") +
+                               (pais.isEmpty() ? QString() : u8(" - ") + pais);
+                    })
+             .at(22, 0.5, w - 22),
+         label(QStringLiteral("QRLabelOrientadorCoTutela"), u8("Orientador Co-tutela:"))
+             .at(0, 5)
+             .bold(),
+         expression(QStringLiteral("QRDBTextOrientadorCoTutela"), [this] {
+             return cabecalho("NomePessoaExterna");
+         }).at(40, 5, w - 40)});
     cotutela->beforePrint = [this](report::Band& b, bool& print) {
         print = !cabecalho("NomeOrgaoCoTutela").isEmpty();
         const bool orientador = !cabecalho("NomePessoaExterna").isEmpty();
@@ -1191,7 +1191,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaAproveitamento()
     fundoAdmissao.fill = QColor(233, 235, 235);
     admissao->add(fundoAdmissao);
     admissao->add(label(QStringLiteral("QRLabelAproveitamentoIngresso"),
-                        u("Aproveitamento de Crédito neste Ingresso"))
+                        u8("Aproveitamento de Crédito neste Ingresso"))
                       .at(kColNome, 0.5));
     for (const auto& [nome, x] : {std::pair{"Periodo", kColPeriodo},
                                   {"Codigo", kColCodigo},
@@ -1243,14 +1243,14 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaTotais()
     double y = 1;
     for (const auto& l : linhas) {
         totais->add(
-            label(QStringLiteral("QRLabel") + QLatin1String(l.nome), u(l.rotulo)).at(0, y).bold());
+            label(QStringLiteral("QRLabel") + QLatin1String(l.nome), u8(l.rotulo)).at(0, y).bold());
         auto valor = l.valor;
         totais->add(expression(QStringLiteral("QRLabelValor") + QLatin1String(l.nome), [valor] {
                         return QString::number(valor());
                     }).at(90, y, 20));
         y += 4.5;
     }
-    totais->add(label(QStringLiteral("QRLabelIAG"), u("IAG:")).at(120, y - 4.5).bold());
+    totais->add(label(QStringLiteral("QRLabelIAG"), u8("IAG:")).at(120, y - 4.5).bold());
     totais->add(expression(QStringLiteral("QRLabelValorIAG"), [this] {
                     return IAG.isNull() ? QString()
                                         : db::Decimal::fromDouble(IAG.toDouble(), 2).toBrazilian();
@@ -1283,7 +1283,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaTese()
     // The thesis, its defence, homologation, minutes and final committee.
     auto tese = report::band(QStringLiteral("ChildTese"), report::BandKind::Child, 10);
     tese->add(expression(QStringLiteral("QRLabelTese"),
-                         [this] { return m_nivel == 1 ? u("Tese: ") : u("Dissertação: "); })
+                         [this] { return m_nivel == 1 ? u8("Tese: ") : u8("Dissertação: "); })
                   .at(0, 1)
                   .bold());
     tese->add(report::memo(QStringLiteral("QRMemoTitulo")).at(46, 1, w - 46, 4).stretch());
@@ -1311,11 +1311,11 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaBancaTese()
     using report::label;
 
     auto banca = report::band(QStringLiteral("ChildBancaTese"), report::BandKind::Child, 9.5);
-    banca->add(label(QStringLiteral("QRLabelHomologacao"), u("Homologação:")).at(0, 0.5).bold());
+    banca->add(label(QStringLiteral("QRLabelHomologacao"), u8("Homologação:")).at(0, 0.5).bold());
     banca->add(expression(QStringLiteral("QRLabelDataHomologacao"), [this] {
                    return TeseDoAluno ? data(TeseDoAluno->Homologacao) : QString();
                }).at(25, 0.5, 30));
-    banca->add(label(QStringLiteral("QRLabelAta"), u("Ata:")).at(0, 5).bold());
+    banca->add(label(QStringLiteral("QRLabelAta"), u8("Ata:")).at(0, 5).bold());
     banca->add(report::memo(QStringLiteral("QRMemoAtas")).at(10, 5, 120, 4).stretch());
     banca->beforePrint = [this](report::Band& b, bool&) {
         if (!mostraSecao(b, m_banca && TeseDoAluno.has_value(), 9.5))
@@ -1341,11 +1341,11 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaExaminadores()
         report::band(QStringLiteral("ChildBancaExaminadores"), report::BandKind::Child, 9);
     examinadores->keepTogether = true;
     examinadores->add(
-        label(QStringLiteral("QRLabelBancaTese"), u("Banca Examinadora")).at(0, 0.5).bold());
+        label(QStringLiteral("QRLabelBancaTese"), u8("Banca Examinadora")).at(0, 0.5).bold());
     examinadores->add(
-        label(QStringLiteral("QRLabelAvaliacaoTese"), u("Avaliação")).at(120, 0.5).bold());
+        label(QStringLiteral("QRLabelAvaliacaoTese"), u8("Avaliação")).at(120, 0.5).bold());
     examinadores->add(
-        label(QStringLiteral("QRLabelInstituicaoTese"), u("Instituição")).at(160, 0.5).bold());
+        label(QStringLiteral("QRLabelInstituicaoTese"), u8("Instituição")).at(160, 0.5).bold());
     examinadores->add(
         report::memo(QStringLiteral("QRMemoExaminadores")).at(0, 5, 118, 4).stretch());
     examinadores->add(report::memo(QStringLiteral("QRMemoAvaliacoes")).at(120, 5, 38, 4).stretch());
@@ -1363,7 +1363,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaExaminadores()
         b.control(QStringLiteral("QRLabelInstituicaoTese"))->rect.moveLeft(xInstituicao);
         b.control(QStringLiteral("QRMemoInstituicoes"))->rect.moveLeft(xInstituicao);
         b.control(QStringLiteral("QRLabelAvaliacaoTese"))->text =
-            m_avaliacao ? u("Avaliação") : QString();
+            m_avaliacao ? u8("Avaliação") : QString();
         b.control(QStringLiteral("QRLabelInstituicaoTese"))->visible = algum && t.ComInstituicao;
         b.control(QStringLiteral("QRMemoExaminadores"))->text =
             t.Examinadores.join(QLatin1Char('\n'));
@@ -1383,7 +1383,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaObservacao()
     // The observation closes the transcript; the signatures go on its page.
     auto observacao = report::band(
         QStringLiteral("ChildObservacao"), report::BandKind::Child, 5.5,
-        {label(QStringLiteral("QRLabelObservacao"), u("Observação:")).at(0, 1).bold(),
+        {label(QStringLiteral("QRLabelObservacao"), u8("Observação:")).at(0, 1).bold(),
          report::memo(QStringLiteral("QRMemoObservacao")).at(25, 1, w - 25, 4).stretch()});
     observacao->beforePrint = [this](report::Band& b, bool& print) {
         m_rodape = true;
@@ -1402,12 +1402,12 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaProjeto()
     // the thesis after it still comes.
     auto projeto = report::band(
         QStringLiteral("ChildProjeto"), report::BandKind::Child, 22,
-        {label(QStringLiteral("QRLabelProjeto"), u("Projeto: ")).at(0, 1).bold(),
+        {label(QStringLiteral("QRLabelProjeto"), u8("Projeto: ")).at(0, 1).bold(),
          report::memo(QStringLiteral("QRMemoProjeto")).at(20, 1, w - 20, 4),
          report::memo(QStringLiteral("QRMemoLinhaProjeto")).at(0, 5.5, w, 4),
-         label(QStringLiteral("QRLabelBancaProjeto"), u("Banca Examinadora")).at(0, 10).bold(),
-         label(QStringLiteral("QRLabelAvaliacaoProjeto"), u("Avaliação")).at(120, 10).bold(),
-         label(QStringLiteral("QRLabelInstituicaoProjeto"), u("Instituição")).at(160, 10).bold(),
+         label(QStringLiteral("QRLabelBancaProjeto"), u8("Banca Examinadora")).at(0, 10).bold(),
+         label(QStringLiteral("QRLabelAvaliacaoProjeto"), u8("Avaliação")).at(120, 10).bold(),
+         label(QStringLiteral("QRLabelInstituicaoProjeto"), u8("Instituição")).at(160, 10).bold(),
          report::memo(QStringLiteral("QRMemoExaminadoresProjeto")).at(0, 14.5, 118, 4),
          report::memo(QStringLiteral("QRMemoAvaliacoesProjeto")).at(120, 14.5, 38, 4),
          report::memo(QStringLiteral("QRMemoInstituicoesProjeto")).at(160, 14.5, w - 160, 4)});
@@ -1424,7 +1424,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaProjeto()
             b.control(QLatin1String(nome))->visible = n > 0;
         const double xInstituicao = m_avaliacao ? 160 : 120;
         b.control(QStringLiteral("QRLabelAvaliacaoProjeto"))->text =
-            m_avaliacao ? u("Avaliação") : QString();
+            m_avaliacao ? u8("Avaliação") : QString();
         b.control(QStringLiteral("QRLabelInstituicaoProjeto"))->rect.moveLeft(xInstituicao);
         b.control(QStringLiteral("QRMemoInstituicoesProjeto"))->rect.moveLeft(xInstituicao);
         const std::pair<const char*, const QStringList*> colunas[] = {

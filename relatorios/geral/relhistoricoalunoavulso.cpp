@@ -33,7 +33,7 @@ QString chaveTurma(const QVariant& periodo, const QVariant& atividade, const QVa
 TRelHistoricoAlunoEspecial::TRelHistoricoAlunoEspecial(QSqlDatabase database, QObject* parent)
     : TRelatorioPadraoQorva(database, parent), Query(database), QueryAtividades(database)
 {
-    DefineTituloRelatorio(u("Histórico de Aluno Especial"));
+    DefineTituloRelatorio(u8("Histórico de Aluno Especial"));
     page.paper = QPageSize::Letter;
     page.orientation = QPageLayout::Landscape;
     firstPageHeader = true;
@@ -189,17 +189,17 @@ void TRelHistoricoAlunoEspecial::montaBandas()
         expression(QStringLiteral("QRLabelPrograma"), [this] { return cabecalho("NomePrograma"); })
             .at(0, 4.5, w / 2)
             .bold());
-    topo->add(label(QStringLiteral("QRLabelNome"), u("Nome:")).at(0, 8.5).bold());
+    topo->add(label(QStringLiteral("QRLabelNome"), u8("Nome:")).at(0, 8.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
                   return cabecalho("NomePessoa");
               }).at(12, 8.5, 120));
-    topo->add(label(QStringLiteral("QRLabelCartao"), u("Cartão:")).at(140, 8.5).bold());
+    topo->add(label(QStringLiteral("QRLabelCartao"), u8("Cartão:")).at(140, 8.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
                   return QString::number(m_pessoa);
               }).at(155, 8.5, 25));
     topo->add(label(QStringLiteral("QRLabelAviso"),
-                    u("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
-                      "Regularize sua situação."))
+                    u8("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
+                       "Regularize sua situação."))
                   .at(0, 12.5)
                   .bold());
     topo->beforePrint = [this](report::Band& b, bool&) {
@@ -212,7 +212,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 6);
     IdentidadeECPF(*detail, Query);
     detail->add(
-        label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
+        label(QStringLiteral("QRLabelNascimento"), u8("Data de Nascimento:")).at(120, 1).bold());
     detail->add(
         report::dataField(QStringLiteral("QRDBTextNascimento"), QStringLiteral("DataNascimento"))
             .at(158, 1, 25)
@@ -283,7 +283,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
 
     summary = report::band(
         QStringLiteral("SummaryTotal"), report::BandKind::Summary, 7,
-        {label(QStringLiteral("QRLabelTotal"), u("Total de Créditos:")).at(0, 1.5).bold(),
+        {label(QStringLiteral("QRLabelTotal"), u8("Total de Créditos:")).at(0, 1.5).bold(),
          expression(QStringLiteral("QRLabelValorTotal"), [this] {
              return QString::number(m_total);
          }).at(40, 1.5, 20)});

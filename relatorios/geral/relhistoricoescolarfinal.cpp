@@ -222,7 +222,7 @@ TRelHistoricoEscolarFinal::TRelHistoricoEscolarFinal(QSqlDatabase database, QObj
     : TRelatorioPadraoQorva(database, parent), Query(database), QueryAtividades(database),
       QuerySituacao(database), m_db(database)
 {
-    DefineTituloRelatorio(u("Histórico Escolar"));
+    DefineTituloRelatorio(u8("Histórico Escolar"));
     page.paper = QPageSize::Letter;
     page.orientation = QPageLayout::Landscape;
     firstPageHeader = true;
@@ -324,9 +324,9 @@ void TRelHistoricoEscolarFinal::PreparaHistorico(qlonglong CodPessoa, qlonglong 
         if (c.isNull())
             continue;
         const QString s = QueryAtividades.field(QStringLiteral("Situacao")).asString();
-        if (s == u("Aprovado"))
+        if (s == u8("Aprovado"))
             CreditosAprovados += qRound(c.asFloat());
-        else if (s == u("Validação"))
+        else if (s == u8("Validação"))
             CreditosValidacao += qRound(c.asFloat());
     }
     QueryAtividades.first();
@@ -464,8 +464,8 @@ void TRelHistoricoEscolarFinal::leIdiomasEOrientadores()
         const QString nome = l.value(i, QStringLiteral("NomeIdioma")).toString();
         const QVariant liberacao = l.value(i, QStringLiteral("DataLiberacao"));
         frases << (!liberacao.isNull()
-                       ? u("Liberação de ") + nome + u(" em ") + dataMotor(liberacao)
-                       : nome + u(" em ") + dataMotor(l.value(i, QStringLiteral("DataProva"))));
+                       ? u8("Liberação de ") + nome + u8(" em ") + dataMotor(liberacao)
+                       : nome + u8(" em ") + dataMotor(l.value(i, QStringLiteral("DataProva"))));
     }
     Idiomas = frases.join(QStringLiteral(", "));
 }
@@ -492,11 +492,11 @@ void TRelHistoricoEscolarFinal::leTese()
         tese.Titulo = t.value(0, QStringLiteral("Titulo")).toString();
         const QString aprovado = t.value(0, QStringLiteral("IndicadorAprovado")).toString();
         if (aprovado == QLatin1String("S") || aprovado == QLatin1String("N")) {
-            tese.Situacao = aprovado == QLatin1String("S") ? u("Aprovada") : u("Não aprovada");
+            tese.Situacao = aprovado == QLatin1String("S") ? u8("Aprovada") : u8("Não aprovada");
             if (const QString d = dataMotor(t.value(0, QStringLiteral("DataDefesa"))); !d.isEmpty())
-                tese.Situacao += u(" em ") + d;
+                tese.Situacao += u8(" em ") + d;
             if (t.value(0, QStringLiteral("IndicadorVotoLouvor")).toString() == QLatin1String("S"))
-                tese.Situacao += u(" com voto de louvor");
+                tese.Situacao += u8(" com voto de louvor");
         }
         TeseDoAluno = tese;
     }
@@ -570,15 +570,15 @@ void TRelHistoricoEscolarFinal::montaBandas()
             .at(0, 4.5, w / 2)
             .bold());
     topo->add(label(QStringLiteral("QRLabelAviso"),
-                    u("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
-                      "Regularize sua situação."))
+                    u8("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
+                       "Regularize sua situação."))
                   .at(0, 8.5)
                   .bold());
-    topo->add(label(QStringLiteral("QRLabelNome"), u("Nome:")).at(0, 12.5).bold());
+    topo->add(label(QStringLiteral("QRLabelNome"), u8("Nome:")).at(0, 12.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
                   return cabecalho("NomePessoa");
               }).at(12, 12.5, 120));
-    topo->add(label(QStringLiteral("QRLabelCartao"), u("Cartão:")).at(140, 12.5).bold());
+    topo->add(label(QStringLiteral("QRLabelCartao"), u8("Cartão:")).at(140, 12.5).bold());
     topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
                   return QString::number(m_pessoa);
               }).at(155, 12.5, 25));
@@ -597,7 +597,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
     report::Band& d = *detail;
     IdentidadeECPF(d, Query);
-    d.add(label(QStringLiteral("QRLabelNascimento"), u("Data de Nascimento:")).at(120, 1).bold());
+    d.add(label(QStringLiteral("QRLabelNascimento"), u8("Data de Nascimento:")).at(120, 1).bold());
     d.add(expression(QStringLiteral("QRDBTextNascimento"), [this] {
               return dataMotor(Query.field(QStringLiteral("DataNascimento")).value());
           }).at(158, 1, 25));
@@ -615,7 +615,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
          [this] {
              QString s = dataMotor(Query.field(QStringLiteral("DataIngresso")).value());
              if (const QString m = cabecalho("NomeTipoModalidade"); !m.isEmpty())
-                 s += u(" - ") + m;
+                 s += u8(" - ") + m;
              return s;
          }},
         {"QRLabelArea", "Area Concentração:", "QRDBTextArea", 38,
@@ -632,7 +632,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
          [this] { return cabecalho("Titulacao"); }},
         {"QRLabelSitAcademica", "Situação Acadêmica:", nullptr, 0, {}}};
     for (const Linha& l : linhas) {
-        d.add(label(QLatin1String(l.rotulo), u(l.texto)).at(0, 5.5).bold());
+        d.add(label(QLatin1String(l.rotulo), u8(l.texto)).at(0, 5.5).bold());
         if (l.valor)
             d.add(expression(QLatin1String(l.valor), l.conteudo).at(l.x, 5.5, w - l.x));
     }
@@ -724,21 +724,21 @@ void TRelHistoricoEscolarFinal::montaBandas()
     summary = report::band(
         QStringLiteral("SummaryTotais"), report::BandKind::Summary, 20,
         {label(QStringLiteral("QRLabelAprovados"),
-               u("Créditos Cursados com Aprovação neste Curso:"))
+               u8("Créditos Cursados com Aprovação neste Curso:"))
              .at(0, 1)
              .bold(),
          expression(QStringLiteral("QRLabelValorAprovados"),
                     [this] { return QString::number(CreditosAprovados); })
              .at(90, 1, 20),
-         label(QStringLiteral("QRLabelValidacao"), u("Créditos por Validação:")).at(0, 5.5).bold(),
+         label(QStringLiteral("QRLabelValidacao"), u8("Créditos por Validação:")).at(0, 5.5).bold(),
          expression(QStringLiteral("QRLabelValorValidacao"),
                     [this] { return QString::number(CreditosValidacao); })
              .at(90, 5.5, 20),
-         label(QStringLiteral("QRLabelTotal"), u("Total de Créditos:")).at(0, 10).bold(),
+         label(QStringLiteral("QRLabelTotal"), u8("Total de Créditos:")).at(0, 10).bold(),
          expression(QStringLiteral("QRLabelValorTotal"),
                     [this] { return QString::number(CreditosAprovados + CreditosValidacao); })
              .at(90, 10, 20),
-         label(QStringLiteral("QRLabelObservacao"), u("Observação:")).at(0, 14.5).bold(),
+         label(QStringLiteral("QRLabelObservacao"), u8("Observação:")).at(0, 14.5).bold(),
          report::memo(QStringLiteral("QRMemoObservacao")).at(25, 14.5, w - 25, 4).stretch()});
     summary->beforePrint = [this](report::Band& b, bool&) {
         const bool lista = !QueryAtividades.isEmpty();
@@ -770,19 +770,19 @@ void TRelHistoricoEscolarFinal::montaBandas()
     auto tese = report::band(
         QStringLiteral("ChildTese"), report::BandKind::Child, 15,
         {expression(QStringLiteral("QRLabelTese"),
-                    [this] { return m_nivel == 1 ? u("Tese: ") : u("Dissertação: "); })
+                    [this] { return m_nivel == 1 ? u8("Tese: ") : u8("Dissertação: "); })
              .at(0, 1)
              .bold(),
          report::memo(QStringLiteral("QRMemoTitulo")).at(24, 1, w - 24, 4).stretch(),
-         label(QStringLiteral("QRLabelConclusao"), u("Data de Conclusão:")).at(0, 5.5).bold(),
+         label(QStringLiteral("QRLabelConclusao"), u8("Data de Conclusão:")).at(0, 5.5).bold(),
          expression(QStringLiteral("QRLabelDataConclusao"),
                     [this] { return dataMotor(m_conclusao); })
              .at(36, 5.5, 25),
-         label(QStringLiteral("QRLabelHomologacao"), u("Homologação:")).at(70, 5.5).bold(),
+         label(QStringLiteral("QRLabelHomologacao"), u8("Homologação:")).at(70, 5.5).bold(),
          expression(QStringLiteral("QRLabelDataHomologacao"),
                     [this] { return dataMotor(m_homologacao); })
              .at(95, 5.5, 25),
-         label(QStringLiteral("QRLabelSituacaoTese"), u("Situação:")).at(0, 10).bold(),
+         label(QStringLiteral("QRLabelSituacaoTese"), u8("Situação:")).at(0, 10).bold(),
          expression(QStringLiteral("QRLabelAprovadaEm"), [this] {
              return TeseDoAluno ? TeseDoAluno->Situacao : QString();
          }).at(20, 10, w - 20)});
@@ -816,9 +816,9 @@ void TRelHistoricoEscolarFinal::montaBandas()
     // The final committee, its heading kept with its examiners, then the minutes.
     auto banca = report::band(
         QStringLiteral("ChildBanca"), report::BandKind::Child, 10,
-        {label(QStringLiteral("QRLabelBanca"), u("Banca Examinadora")).at(0, 1).bold(),
-         label(QStringLiteral("QRLabelConceitoBanca"), u("Conceito")).at(120, 1).bold(),
-         label(QStringLiteral("QRLabelInstituicaoBanca"), u("Instituição")).at(160, 1).bold(),
+        {label(QStringLiteral("QRLabelBanca"), u8("Banca Examinadora")).at(0, 1).bold(),
+         label(QStringLiteral("QRLabelConceitoBanca"), u8("Conceito")).at(120, 1).bold(),
+         label(QStringLiteral("QRLabelInstituicaoBanca"), u8("Instituição")).at(160, 1).bold(),
          report::memo(QStringLiteral("QRMemoExaminadores")).at(0, 5.5, 118, 4).stretch(),
          report::memo(QStringLiteral("QRMemoConceitos")).at(120, 5.5, 38, 4).stretch(),
          report::memo(QStringLiteral("QRMemoInstituicoes")).at(160, 5.5, w - 160, 4).stretch()});
@@ -840,7 +840,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     tese->child = banca;
     auto atas =
         report::band(QStringLiteral("ChildAtas"), report::BandKind::Child, 5.5,
-                     {label(QStringLiteral("QRLabelAta"), u("Ata de Defesa:")).at(0, 1).bold(),
+                     {label(QStringLiteral("QRLabelAta"), u8("Ata de Defesa:")).at(0, 1).bold(),
                       report::memo(QStringLiteral("QRMemoAtas")).at(30, 1, 120, 4).stretch()});
     atas->beforePrint = [this](report::Band& b, bool& print) {
         print = !Atas.isEmpty();

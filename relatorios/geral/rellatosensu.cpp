@@ -94,14 +94,14 @@ std::shared_ptr<report::Band> CabecalhoUniversidade(double w, const QImage& arma
     return report::band(
         QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, altura,
         {report::picture(QStringLiteral("QRImageBrasao"), armas).at(0, 0, 16, 16),
-         report::label(QStringLiteral("QRLabelUniversidade"), u("UNIVERSIDADE QORVA"))
+         report::label(QStringLiteral("QRLabelUniversidade"), u8("UNIVERSIDADE QORVA"))
              .at(20, 1)
              .points(12)
              .bold(),
-         report::label(QStringLiteral("QRLabelPagina"), u("Página:")).at(w - 40, 1),
+         report::label(QStringLiteral("QRLabelPagina"), u8("Página:")).at(w - 40, 1),
          report::systemData(QStringLiteral("QRSysDataPagina"), report::SystemDataKind::PageNumber)
              .at(w - 20, 1, 20),
-         report::label(QStringLiteral("QRLabelData"), u("Data:")).at(w - 40, 6),
+         report::label(QStringLiteral("QRLabelData"), u8("Data:")).at(w - 40, 6),
          report::systemData(QStringLiteral("QRSysDataData"), report::SystemDataKind::Date)
              .format(QStringLiteral("dd/MM/yyyy"))
              .at(w - 20, 6, 20)});
@@ -113,14 +113,14 @@ TRelLSAlunos::TRelLSAlunos(QSqlDatabase database, TipoLato tipo, GrupoLato grupo
 {
     const Desenho& d = kDesenhos[int(grupo)][int(tipo)];
     setObjectName(QLatin1String(d.nome));
-    title = u(d.tituloJanela);
+    title = u8(d.tituloJanela);
     page.paper = d.papel;
     dataSet = &QueryAluno;
     printIfEmpty = false;
     montaCabecalho(Brasao(database));
     const double w = printableWidth();
     titleBand = report::band(QStringLiteral("DetailBandTitulo"), report::BandKind::Title, 10,
-                             {report::label(QStringLiteral("QRLabelTitulo"), u(d.titulo))
+                             {report::label(QStringLiteral("QRLabelTitulo"), u8(d.titulo))
                                   .at(0, 2, w, 6)
                                   .autoSize(false)
                                   .align(Qt::AlignHCenter | Qt::AlignVCenter)
@@ -146,7 +146,7 @@ TRelLSAlunos::TRelLSAlunos(QSqlDatabase database, TipoLato tipo, GrupoLato grupo
                              {"Empregado", "Empregado", "IndicadorVinculoEmprego", 134, 20},
                              {"Docente", "Docente", "IndicadorDocente", 156, 16}},
                             11);
-    columnHeader->add(report::label(QStringLiteral("QRLabelGraduacao"), u("Graduação"))
+    columnHeader->add(report::label(QStringLiteral("QRLabelGraduacao"), u8("Graduação"))
                           .at(106 + d0, 5.5, 26)
                           .bold());
     columnHeader->add(report::line(QStringLiteral("QRShapeColunas"), 0, 10.5, w));
@@ -154,8 +154,8 @@ TRelLSAlunos::TRelLSAlunos(QSqlDatabase database, TipoLato tipo, GrupoLato grupo
         summary = report::band(
             QStringLiteral("SummaryBand1"), report::BandKind::Summary, 8,
             {report::label(QStringLiteral("QRLabelTotal"), tipo == TipoLato::NaoAtivos
-                                                               ? u("Nº de Alunos:")
-                                                               : u("Nº de Alunos Matriculados:"))
+                                                               ? u8("Nº de Alunos:")
+                                                               : u8("Nº de Alunos Matriculados:"))
                  .at(0, 2)
                  .bold(),
              report::expression(QStringLiteral("QRExprTotal"), [this] {
@@ -173,11 +173,11 @@ void TRelLSAlunos::montaCabecalho(const QImage& armas)
     const auto linha = [&](const char* nome, const char* rotulo, double x, double y,
                            const QString* valor, double ate = 0) {
         const report::Control r =
-            report::label(QStringLiteral("QRLabel") + QLatin1String(nome), u(rotulo))
+            report::label(QStringLiteral("QRLabel") + QLatin1String(nome), u8(rotulo))
                 .at(x, y)
                 .bold();
         b.add(r);
-        const double inicio = x + report::textWidth(r.font, u(rotulo)) + 2;
+        const double inicio = x + report::textWidth(r.font, u8(rotulo)) + 2;
         b.add(report::expression(QStringLiteral("QRDBText") + QLatin1String(nome), [valor] {
                   return *valor;
               }).at(inicio, y, (ate > 0 ? ate - 1 : w) - inicio));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 // What the general reports and their windows share: texts written in UTF-8
 // and the year/order text of a period PL in a statement.
 
@@ -7,10 +9,7 @@
 
 namespace relgeral {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 inline const QString kPeriodoTexto = QStringLiteral(
     "CAST(PL.AnoPeriodo AS VARCHAR(4)) || '/' || CAST(PL.OrdemPeriodo AS VARCHAR(4))");

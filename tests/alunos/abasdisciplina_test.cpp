@@ -25,9 +25,9 @@ namespace {
 
 using alunos::TipoAlunoDisciplina;
 
-using alunostest::u;
+using alunostest::u8;
 
-const QString kFrequenciaForaDaFaixa = u("Frequência deve ser entre 0 e 100!");
+const QString kFrequenciaForaDaFaixa = u8("Frequência deve ser entre 0 e 100!");
 
 // A window of students without a course link, reduced to the two tabs: an
 // identification page, "Orientação" (not in the special window) and
@@ -44,16 +44,16 @@ public:
         Abas->setObjectName(QStringLiteral("PageControlAluno"));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Abas);
-        auto* ident = pagina(QStringLiteral("TabSheetIdent"), u("Identificação"));
+        auto* ident = pagina(QStringLiteral("TabSheetIdent"), u8("Identificação"));
         std::vector<frame::ParteRegistro> partes = {{.pagina = ident}};
         if (tipo != TipoAlunoDisciplina::Especial) {
             Orientacao = new alunos::TAbaOrientacaoDisciplina(contexto, tipo);
-            PaginaOrientacao = pagina(Orientacao->Codigo(), u("Orientação"), Orientacao);
+            PaginaOrientacao = pagina(Orientacao->Codigo(), u8("Orientação"), Orientacao);
             partes.push_back(Orientacao->Parte(PaginaOrientacao));
         }
         Historico = new alunos::TAbaHistoricoDisciplina(contexto, tipo);
         Historico->Cancela = [this] { Cancelamento(); };
-        PaginaHistorico = pagina(Historico->Codigo(), u("Histórico"), Historico);
+        PaginaHistorico = pagina(Historico->Codigo(), u8("Histórico"), Historico);
         partes.push_back(Historico->Parte(PaginaHistorico));
         DeclaraAbas(Abas, std::move(partes), QString());
         SetIDENTIFICACAO(QStringLiteral("pg0173"));
@@ -128,9 +128,9 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         insere(db, Programa{.codigo = 2, .orgao = 20});
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
@@ -138,26 +138,26 @@ protected:
                                            {602, "RITA ORIENTADORA"},
                                            {603, "SAULO ORIENTADOR"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
-               "IndicadorOcupaVaga) VALUES (1, 'Sem Conceito', 'S'), (2, 'Aprovado', 'S'), "
-               "(3, 'Reprovado', 'S'), (4, 'Cancelado', 'N'), (5, 'Dispensado', 'N'), "
-               "(6, 'Matriculado', 'S'), (7, 'Em Andamento', 'S'), (8, 'Trancado', 'N')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (2025022, 2025, 'S', 2), (2026012, 2026, 'S', 1), "
-               "(2026022, 2026, 'S', 2)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
-               "(1000, 'Harmonia', 'MUS001', 4, 10, 2), (1001, 'Contraponto', 'MUS002', 2, 10, "
-               "2)"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
-               "IndicadorFechamentoTurma) VALUES (1000, 'A', 1, 2025022, 5, 'N', 'N'), "
-               "(1000, 'A', 1, 2026012, 5, 'N', 'N'), (1001, 'A', 1, 2026022, 5, 'N', 'N')"));
-        exec(u("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, DenominacaEscopoCredenc) "
-               "VALUES (4, 'Nível')"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+                "IndicadorOcupaVaga) VALUES (1, 'Sem Conceito', 'S'), (2, 'Aprovado', 'S'), "
+                "(3, 'Reprovado', 'S'), (4, 'Cancelado', 'N'), (5, 'Dispensado', 'N'), "
+                "(6, 'Matriculado', 'S'), (7, 'Em Andamento', 'S'), (8, 'Trancado', 'N')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (2025022, 2025, 'S', 2), (2026012, 2026, 'S', 1), "
+                "(2026022, 2026, 'S', 2)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
+                "(1000, 'Harmonia', 'MUS001', 4, 10, 2), (1001, 'Contraponto', 'MUS002', 2, 10, "
+                "2)"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
+                "IndicadorFechamentoTurma) VALUES (1000, 'A', 1, 2025022, 5, 'N', 'N'), "
+                "(1000, 'A', 1, 2026012, 5, 'N', 'N'), (1001, 'A', 1, 2026022, 5, 'N', 'N')"));
+        exec(u8("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, DenominacaEscopoCredenc) "
+                "VALUES (4, 'Nível')"));
         const struct
         {
             int codigo, pessoa, orgao;
@@ -169,22 +169,22 @@ protected:
                                {4, 602, 10, "2024-01-01", "2026-02-28"}};
         for (const auto& c : credenciamentos) {
             db::exec(db,
-                     u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                       "CodOrgao, EscopoCredenciamento) VALUES (:S, :P, :O, 4)"),
+                     u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                        "CodOrgao, EscopoCredenciamento) VALUES (:S, :P, :O, 4)"),
                      {{QStringLiteral("S"), c.codigo},
                       {QStringLiteral("P"), c.pessoa},
                       {QStringLiteral("O"), c.orgao}});
-            db::exec(
-                db,
-                u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                  "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES (:S, "
-                  "'2019-01-01', 2, :I, :F)"),
-                {{QStringLiteral("S"), c.codigo},
-                 {QStringLiteral("I"),
-                  QDateTime(QDate::fromString(u(c.inicio), Qt::ISODate), QTime(0, 0))},
-                 {QStringLiteral("F"),
-                  c.fim ? QVariant(QDateTime(QDate::fromString(u(c.fim), Qt::ISODate), QTime(0, 0)))
-                        : QVariant(QMetaType::fromType<QDateTime>())}});
+            db::exec(db,
+                     u8("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                        "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES (:S, "
+                        "'2019-01-01', 2, :I, :F)"),
+                     {{QStringLiteral("S"), c.codigo},
+                      {QStringLiteral("I"),
+                       QDateTime(QDate::fromString(u8(c.inicio), Qt::ISODate), QTime(0, 0))},
+                      {QStringLiteral("F"),
+                       c.fim ? QVariant(QDateTime(QDate::fromString(u8(c.fim), Qt::ISODate),
+                                                  QTime(0, 0)))
+                             : QVariant(QMetaType::fromType<QDateTime>())}});
         }
     }
 
@@ -192,9 +192,9 @@ protected:
     JanelaDisciplina* abre(TipoAlunoDisciplina tipo, bool orientacao)
     {
         db::exec(db,
-                 u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-                   "CodTipoVinculo, DataInicio, DataFim, PeriodoLetivoInicio, CodOrgao) VALUES "
-                   "(501, 1, :K, '2026-03-01', '2027-02-28', 2026012, 10)"),
+                 u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                    "CodTipoVinculo, DataInicio, DataFim, PeriodoLetivoInicio, CodOrgao) VALUES "
+                    "(501, 1, :K, '2026-03-01', '2027-02-28', 2026012, 10)"),
                  {{QStringLiteral("K"), alunos::CodTipoVinculo(tipo)}});
         const alunos::MatriculaDisciplina matricula{.CodPessoa = 501,
                                                     .NrSeqAlunoDisciplinaPG = 1,
@@ -237,7 +237,7 @@ protected:
             auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
             // A picker that lists nothing on opening is searched first.
             if (grade->model()->rowCount() == 0 && *busca) {
-                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(busca));
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(busca));
                 d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             }
             db::DataSet& linhas = *grade->dataSource()->dataSet();
@@ -285,9 +285,9 @@ protected:
     void matriculaNaTurma(int atividade, int periodo)
     {
         db::exec(db,
-                 u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-                   "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
-                   "TipoRelacao, CodTipoVaga) VALUES (501, 1, :A, :P, 'A', 1, 6, 10)"),
+                 u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                    "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
+                    "TipoRelacao, CodTipoVaga) VALUES (501, 1, :A, :P, 'A', 1, 6, 10)"),
                  {{QStringLiteral("A"), atividade}, {QStringLiteral("P"), periodo}});
     }
 
@@ -327,19 +327,19 @@ TEST_F(AbasDisciplinaTest, SupervisorPickerOffersTheEnrolmentUnitsCredentialings
             listaDoSeletor("BotaoOrientador", "CodSolCredenciamento", 4, semAtivos);
         std::sort(todos.begin(), todos.end());
         EXPECT_EQ(todos, (QList<qlonglong>{1, 2, 4}));
-        EXPECT_EQ(controle<QLineEdit>("EditOrientador")->text(), u("RITA ORIENTADORA"));
+        EXPECT_EQ(controle<QLineEdit>("EditOrientador")->text(), u8("RITA ORIENTADORA"));
         aciona("ActionSalvar");
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG WHERE CodPessoa = 501 "
-                          "AND NrSeqAlunoDisciplinaPG = 1 AND DataInicio = '2026-03-01' AND "
-                          "UsuarioUltimaAtu = 900 AND ((CodSolCredenciamento = 1 AND "
-                          "NrSeqOrientacaoAlunoDisciplina = 1) OR (CodSolCredenciamento = 4 AND "
-                          "NrSeqOrientacaoAlunoDisciplina = 2))")),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG WHERE CodPessoa = 501 "
+                           "AND NrSeqAlunoDisciplinaPG = 1 AND DataInicio = '2026-03-01' AND "
+                           "UsuarioUltimaAtu = 900 AND ((CodSolCredenciamento = 1 AND "
+                           "NrSeqOrientacaoAlunoDisciplina = 1) OR (CodSolCredenciamento = 4 AND "
+                           "NrSeqOrientacaoAlunoDisciplina = 2))")),
                   2);
         EXPECT_EQ(q.recordCount(), 2);
         janela->close();
         settle();
-        exec(u("DELETE FROM ORIENTACAOALUNODISCIPLINAPG"));
-        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM ORIENTACAOALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG"));
     }
     EXPECT_EQ(mensagens(), QStringList{});
 }
@@ -368,7 +368,7 @@ TEST_F(AbasDisciplinaTest, SupervisorPickerFollowsTheUsersUnitRights)
         aciona("ActionCancelar");
         janela->close();
         settle();
-        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG"));
     }
 }
 
@@ -378,9 +378,9 @@ TEST_F(AbasDisciplinaTest, SupervisorPickerFollowsTheUsersUnitRights)
 TEST_F(AbasDisciplinaTest, SupervisorPickerRefusals)
 {
     abre(TipoAlunoDisciplina::PosDoutorado, true);
-    exec(u("INSERT INTO ORIENTACAOALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-           "CodSolCredenciamento, NrSeqOrientacaoAlunoDisciplina, DataInicio) VALUES (501, 1, 1, "
-           "1, '2026-03-01')"));
+    exec(u8("INSERT INTO ORIENTACAOALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+            "CodSolCredenciamento, NrSeqOrientacaoAlunoDisciplina, DataInicio) VALUES (501, 1, 1, "
+            "1, '2026-03-01')"));
     janela->Orientacao->Abre();
     EXPECT_FALSE(controle<QToolButton>("BotaoOrientador")->isEnabled());
     aciona("ActionAlterar");
@@ -389,12 +389,12 @@ TEST_F(AbasDisciplinaTest, SupervisorPickerRefusals)
     EXPECT_TRUE(dialogos->ran().isEmpty());
     digita(controle<QLineEdit>("EditFim"), QStringLiteral("30/06/2026"));
     aciona("ActionSalvar");
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG WHERE "
-                      "CodSolCredenciamento = 1 AND DataFim = '2026-06-30'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ORIENTACAOALUNODISCIPLINAPG WHERE "
+                       "CodSolCredenciamento = 1 AND DataFim = '2026-06-30'")),
               1);
     aciona("ActionNovo");
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo Orientador deve ser preenchido!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo Orientador deve ser preenchido!")});
     EXPECT_TRUE(janela->Orientacao->QueryOrientacao.state() == db::DataSetState::Insert);
 }
 
@@ -416,7 +416,7 @@ TEST_F(AbasDisciplinaTest, SpecialPeriodPickerStartsAtTheEnrolmentsFirstPeriod)
         aciona("ActionCancelar");
         janela->close();
         settle();
-        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG"));
     }
 }
 
@@ -451,18 +451,18 @@ TEST_F(AbasDisciplinaTest, AttendanceAbove100IsRefused)
         digita(frequencia, QStringLiteral("100,5"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList{kFrequenciaForaDaFaixa});
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 0);
         digita(frequencia, QStringLiteral("100"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList{});
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 "
-                          "AND NrSeqAlunoDisciplinaPG = 1 AND NrSeqAlunoCursoPG IS NULL AND "
-                          "Frequencia = 100 AND TipoRelacao = 6 AND CodTipoVaga = 10")),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 "
+                           "AND NrSeqAlunoDisciplinaPG = 1 AND NrSeqAlunoCursoPG IS NULL AND "
+                           "Frequencia = 100 AND TipoRelacao = 6 AND CodTipoVaga = 10")),
                   1);
         janela->close();
         settle();
-        exec(u("DELETE FROM HISTORICOMATRICULATURMAPG"));
-        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM HISTORICOMATRICULATURMAPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG"));
     }
 }
 
@@ -471,22 +471,23 @@ TEST_F(AbasDisciplinaTest, AttendanceAbove100IsRefused)
 TEST_F(AbasDisciplinaTest, SpecialWindowKeepsACreditedClass)
 {
     matriculaNaTurma(1000, 2026012);
-    exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-           "NrSeqTurma, NrSeqAlunoDisciplinaPGOrigem) VALUES (501, 1, 1, 2026012, 1000, 'A', 1, "
-           "1)"));
+    exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+            "NrSeqTurma, NrSeqAlunoDisciplinaPGOrigem) VALUES (501, 1, 1, 2026012, 1000, 'A', 1, "
+            "1)"));
     abre(TipoAlunoDisciplina::Especial, false);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(),
-              QStringList{u("Esta Atividade de Ensino foi aprovitada no histórico do curso!\nPara "
-                            "poder excluí-la, retire o aprveitamento em \nProcesso/Histórico Aluno "
-                            "no Curso!")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 1);
-    exec(u("DELETE FROM HISTORICOCURSOALUNOPG"));
+    EXPECT_EQ(
+        novasMensagens(),
+        QStringList{u8("Esta Atividade de Ensino foi aprovitada no histórico do curso!\nPara "
+                       "poder excluí-la, retire o aprveitamento em \nProcesso/Histórico Aluno "
+                       "no Curso!")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 1);
+    exec(u8("DELETE FROM HISTORICOCURSOALUNOPG"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 0);
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 0);
 }
 
 // While the unit's web enrolment of the period is open, a sandwich student
@@ -495,8 +496,8 @@ TEST_F(AbasDisciplinaTest, SandwichWebEnrolmentGivesTheNewClassUp)
 {
     for (const int tipo : {59, 60})
         db::exec(db,
-                 u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-                   "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
+                 u8("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                    "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
                  {{QStringLiteral("T"), tipo},
                   {QStringLiteral("I"), QDateTime(QDate(2026, 6, 1), QTime(8, 0))},
                   {QStringLiteral("F"), QDateTime(QDate(2026, 6, 30), QTime(18, 0))}});
@@ -506,7 +507,7 @@ TEST_F(AbasDisciplinaTest, SandwichWebEnrolmentGivesTheNewClassUp)
         QStringList mensagens;
         db::DataSetState estado;
     } casos[] = {{TipoAlunoDisciplina::Sanduiche,
-                  {u("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!")},
+                  {u8("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!")},
                   db::DataSetState::Browse},
                  {TipoAlunoDisciplina::Especial, {}, db::DataSetState::Insert}};
     for (const auto& c : casos) {
@@ -523,7 +524,7 @@ TEST_F(AbasDisciplinaTest, SandwichWebEnrolmentGivesTheNewClassUp)
             aciona("ActionCancelar");
         janela->close();
         settle();
-        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG"));
     }
 }
 
@@ -531,17 +532,17 @@ TEST_F(AbasDisciplinaTest, SandwichWebEnrolmentGivesTheNewClassUp)
 TEST_F(AbasDisciplinaTest, ClosedClassIsKept)
 {
     matriculaNaTurma(1000, 2026012);
-    exec(u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' WHERE "
-           "CodAtividadeEnsino = 1000 AND PeriodoLetivoValidade = 2026012"));
+    exec(u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' WHERE "
+            "CodAtividadeEnsino = 1000 AND PeriodoLetivoValidade = 2026012"));
     abre(TipoAlunoDisciplina::PosDoutorado, false);
-    const QString fechada = u("A turma Harmonia - (MUS001) esta Fechada!\n Não é permitida "
-                              "qualquer alteração relacionada a esta Turma!");
+    const QString fechada = u8("A turma Harmonia - (MUS001) esta Fechada!\n Não é permitida "
+                               "qualquer alteração relacionada a esta Turma!");
     aciona("ActionAlterar");
     EXPECT_EQ(novasMensagens(), QStringList{fechada});
     EXPECT_EQ(janela->Historico->QueryHistorico.state(), db::DataSetState::Browse);
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{fechada});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG")), 1);
 }
 
 // The grade sets the situation and a contradicting situation turns back, in
@@ -564,23 +565,23 @@ TEST_F(AbasDisciplinaTest, GradeAndSituationFollowTheWindowsRules)
         auto* situacao = controle<QComboBox>("ComboSituacao");
         escolhe(conceito, QStringLiteral("B"));
         EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 2);
-        escolhe(situacao, u("Reprovado"));
+        escolhe(situacao, u8("Reprovado"));
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("   Conceito não corresponde à situação selecionada!")});
+                  QStringList{u8("   Conceito não corresponde à situação selecionada!")});
         EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 2);
         escolhe(conceito, QStringLiteral("FF"));
         EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 3);
-        escolhe(situacao, u("Em Andamento"));
+        escolhe(situacao, u8("Em Andamento"));
         digita(controle<QLineEdit>("EditFrequencia"), QStringLiteral("75"));
         QTest::keyClick(controle<QLineEdit>("EditFrequencia"), Qt::Key_Return);
         ASSERT_EQ(q.field(QStringLiteral("Frequencia")).asInteger(), 75);
-        escolhe(situacao, u("Trancado"));
+        escolhe(situacao, u8("Trancado"));
         EXPECT_EQ(q.field(QStringLiteral("Frequencia")).isNull(), c.trancadoLimpa);
         EXPECT_EQ(controle<QLineEdit>("EditFrequencia")->isEnabled(), !c.trancadoLimpa);
         aciona("ActionCancelar");
         janela->close();
         settle();
-        exec(u("DELETE FROM ALUNODISCIPLINAPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG"));
     }
 }
 

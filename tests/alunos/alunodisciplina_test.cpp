@@ -19,7 +19,7 @@ namespace {
 
 using alunos::TFormAlunoDisciplina;
 
-using alunostest::u;
+using alunostest::u8;
 
 // The boxes' texts, readable where a check fails.
 std::string textos(const QStringList& mensagens)
@@ -58,38 +58,39 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {tudo("gerencia")});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
         insere(
             db,
-            Unidade{.codigo = 10, .nome = u("PROGRAMA A"), .superior = 1, .nomeDeConsulta = true});
+            Unidade{.codigo = 10, .nome = u8("PROGRAMA A"), .superior = 1, .nomeDeConsulta = true});
         insere(
             db,
-            Unidade{.codigo = 20, .nome = u("PROGRAMA B"), .superior = 1, .nomeDeConsulta = true});
-        exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES "
-               "(9001, 'Universidade do Vale Azul', 'E')"));
-        exec(u("INSERT INTO ADMINI.ORGAOEXTERNO (CodOrgao) VALUES (9001)"));
+            Unidade{.codigo = 20, .nome = u8("PROGRAMA B"), .superior = 1, .nomeDeConsulta = true});
+        exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES "
+                "(9001, 'Universidade do Vale Azul', 'E')"));
+        exec(u8("INSERT INTO ADMINI.ORGAOEXTERNO (CodOrgao) VALUES (9001)"));
         for (int ano : {2025, 2026, 2027})
             for (int ordem : {1, 2})
-                exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-                       "OrdemPeriodo) VALUES (%1, %2, 'S', %3)")
+                exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                        "OrdemPeriodo) VALUES (%1, %2, 'S', %3)")
                          .arg(ano * 100 + ordem)
                          .arg(ano)
                          .arg(ordem));
         insere(db, Programa{.codigo = 1, .orgao = 10});
         insere(db, Programa{.codigo = 2, .orgao = 20});
-        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 202501"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+        exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 202501"));
+        exec(
+            u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
                "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (2, 'Mestrado Acadêmico', 'S')"));
-        exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
-               "(1, 'Otávio Leme')"));
-        insere(db, Pessoa{.codigo = 501, .nome = u("Usuária")});
+        exec(u8("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna) VALUES "
+                "(1, 'Otávio Leme')"));
+        insere(db, Pessoa{.codigo = 501, .nome = u8("Usuária")});
         for (const auto& [codigo, nome] :
              {std::pair{601, "ANA ESPECIAL"}, std::pair{602, "BRUNO POS"},
               std::pair{603, "CARLA SANDUICHE"}, std::pair{604, "DANIEL OUTRO"}}) {
-            insere(db, Pessoa{.codigo = codigo, .nome = u(nome)});
-            exec(u("UPDATE ADMINI.PESSOA SET NomeConsulta = NomePessoa WHERE CodPessoa = %1")
+            insere(db, Pessoa{.codigo = codigo, .nome = u8(nome)});
+            exec(u8("UPDATE ADMINI.PESSOA SET NomeConsulta = NomePessoa WHERE CodPessoa = %1")
                      .arg(codigo));
-            exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (%1)").arg(codigo));
+            exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (%1)").arg(codigo));
         }
         registro(601, 1, "1", 10, QDate(2026, 3, 1), QDate(2026, 7, 31));
         registro(602, 1, "4", 10, QDate(2025, 3, 1), QDate(2026, 2, 28));
@@ -102,12 +103,12 @@ protected:
                   const QDate& fim)
     {
         db::exec(db,
-                 u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-                   "CodTipoVinculo, DataInicio, DataFim, PeriodoLetivoInicio, CodOrgao, "
-                   "NrSemestres) VALUES (:P, :S, :T, :I, :F, 202601, :O, 0)"),
+                 u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                    "CodTipoVinculo, DataInicio, DataFim, PeriodoLetivoInicio, CodOrgao, "
+                    "NrSemestres) VALUES (:P, :S, :T, :I, :F, 202601, :O, 0)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("S"), seq},
-                  {QStringLiteral("T"), u(tipo)},
+                  {QStringLiteral("T"), u8(tipo)},
                   {QStringLiteral("I"), inicio},
                   {QStringLiteral("F"), fim},
                   {QStringLiteral("O"), orgao}});
@@ -141,7 +142,7 @@ protected:
                 for (linhas.first(); !linhas.eof(); linhas.next())
                     listados->append(linhas.field(QStringLiteral("CodPessoa")).asInteger());
             if (!linhas.isActive() || linhas.isEmpty()) {
-                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(nome));
                 d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             }
             escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
@@ -211,7 +212,7 @@ protected:
 
     int registros(int pessoa)
     {
-        return count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1").arg(pessoa));
+        return count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1").arg(pessoa));
     }
 
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
@@ -243,8 +244,8 @@ TEST_F(AlunoDisciplinaTest, ActionsListTheirKindInTheUsersUnits)
         std::sort(listados.begin(), listados.end());
         EXPECT_EQ(listados, esperados);
         EXPECT_EQ(j->objectName(), QString::fromLatin1(c.janela->nome));
-        EXPECT_EQ(j->windowTitle(), u(c.janela->prefixo) + QString::number(c.pessoa) +
-                                        QStringLiteral(" - ") + u(c.nome));
+        EXPECT_EQ(j->windowTitle(), u8(c.janela->prefixo) + QString::number(c.pessoa) +
+                                        QStringLiteral(" - ") + u8(c.nome));
         j->parentWidget()->close();
         settle();
     }
@@ -282,7 +283,7 @@ TEST_F(AlunoDisciplinaTest, NovoNeedsTheInsertRight)
         aciona(j->acao);
         voltaDoDialogo();
         EXPECT_EQ(textos(novasMensagens()),
-                  textos(QStringList{u("Operação não permitida para usuário!")}));
+                  textos(QStringList{u8("Operação não permitida para usuário!")}));
         EXPECT_EQ(janela(), nullptr);
     }
 }
@@ -301,10 +302,10 @@ TEST_F(AlunoDisciplinaTest, SandwichNovoNamesTheRegistrationContact)
     aciona(kSanduiche.acao);
     voltaDoDialogo();
     EXPECT_EQ(textos(novasMensagens()),
-              textos({u("Antes de incluir verifique se a instituição de origem do aluno consta "
-                        "no cadastro de instituições externas!\n(CADASTRO - INSTITUIÇÃO "
-                        "EXTERNA)\n\nSe não constar, solicite cadastramento para "
-                        "cadastro@exemplo.br!")}));
+              textos({u8("Antes de incluir verifique se a instituição de origem do aluno consta "
+                         "no cadastro de instituições externas!\n(CADASTRO - INSTITUIÇÃO "
+                         "EXTERNA)\n\nSe não constar, solicite cadastramento para "
+                         "cadastro@exemplo.br!")}));
     EXPECT_EQ(dialogos->ran().size(), 2);
     EXPECT_EQ(janela(), nullptr);
     alunos::DefineContatoCadastroExterno(contato);
@@ -315,19 +316,19 @@ TEST_F(AlunoDisciplinaTest, SandwichNovoNamesTheRegistrationContact)
 TEST_F(AlunoDisciplinaTest, PostDoctoralRowChecks)
 {
     ASSERT_NE(abre(kPosDoutorado, 602, "BRUNO POS"), nullptr);
-    novoRegistro(u("01/03/2027"), u("01/02/2027"));
+    novoRegistro(u8("01/03/2027"), u8("01/02/2027"));
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()),
-              textos(QStringList({u("Projeto não esta preenchido!"),
-                                  u("Data de fim deve ser maior que data de início!")})));
+              textos(QStringList({u8("Projeto não esta preenchido!"),
+                                  u8("Data de fim deve ser maior que data de início!")})));
     EXPECT_EQ(registros(602), 1);
-    digita(controle("DBDateEditFim"), u("28/02/2029"));
+    digita(controle("DBDateEditFim"), u8("28/02/2029"));
     aciona("ActionSalvar");
-    EXPECT_EQ(textos(novasMensagens()), textos(QStringList{u("Projeto não esta preenchido!")}));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = 602 AND "
-                      "NrSeqAlunoDisciplinaPG = 2 AND CodTipoVinculo = '4' AND CodOrgao = 10 "
-                      "AND PeriodoLetivoInicio = 202701")),
+    EXPECT_EQ(textos(novasMensagens()), textos(QStringList{u8("Projeto não esta preenchido!")}));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = 602 AND "
+                       "NrSeqAlunoDisciplinaPG = 2 AND CodTipoVinculo = '4' AND CodOrgao = 10 "
+                       "AND PeriodoLetivoInicio = 202701")),
               1);
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
 }
@@ -338,27 +339,27 @@ TEST_F(AlunoDisciplinaTest, PostDoctoralRowChecks)
 TEST_F(AlunoDisciplinaTest, SandwichRowChecks)
 {
     ASSERT_NE(abre(kSanduiche, 603, "CARLA SANDUICHE"), nullptr);
-    novoRegistro(u("01/06/2026"), u("30/09/2026"), 202602);
+    novoRegistro(u8("01/06/2026"), u8("30/09/2026"), 202602);
     escolhe("BotaoInstituicaoOrigem", "CodOrgao", 9001);
     escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 2);
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()),
-              textos(QStringList{u("Já existe registro ativo neste período!")}));
+              textos(QStringList{u8("Já existe registro ativo neste período!")}));
     aciona("ActionCancelar");
 
     // Over the person's post-doctoral row: no overlap; the level missing.
-    novoRegistro(u("01/02/2027"), u("30/05/2027"));
+    novoRegistro(u8("01/02/2027"), u8("30/05/2027"));
     escolhe("BotaoInstituicaoOrigem", "CodOrgao", 9001);
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()),
-              textos(QStringList{u("Campo 'Nível do Curso' de Origem não pode ser nulo.")}));
+              textos(QStringList{u8("Campo 'Nível do Curso' de Origem não pode ser nulo.")}));
     escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 2);
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()), textos(QStringList()));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = 603 AND "
-                      "CodTipoVinculo = '5' AND InstituicaoOrigem = 9001 AND "
-                      "CodNivelCursoPGOrigem = 2 AND OrientadorOrigem IS NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = 603 AND "
+                       "CodTipoVinculo = '5' AND InstituicaoOrigem = 9001 AND "
+                       "CodNivelCursoPGOrigem = 2 AND OrientadorOrigem IS NULL")),
               1);
 }
 
@@ -369,10 +370,10 @@ TEST_F(AlunoDisciplinaTest, RunningRegularCourseRefusesTheRow)
 {
     using namespace testsupport;
     insere(db,
-           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
-    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, SitAluDecorrenteRegistro) VALUES "
-           "(5, 'DESLIGADO')"));
-    const QString ativo = u("Aluno ativo nessa data!");
+           Curso{.codigo = 100, .nome = u8("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
+    exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, SitAluDecorrenteRegistro) VALUES "
+            "(5, 'DESLIGADO')"));
+    const QString ativo = u8("Aluno ativo nessa data!");
     const struct
     {
         const Janela* janela;
@@ -383,27 +384,27 @@ TEST_F(AlunoDisciplinaTest, RunningRegularCourseRefusesTheRow)
     } casos[] = {
         {&kSanduiche, 603, "CARLA SANDUICHE", false, {}},
         {&kSanduiche, 603, "CARLA SANDUICHE", true, {ativo}},
-        {&kPosDoutorado, 602, "BRUNO POS", false, {u("Projeto não esta preenchido!"), ativo}}};
+        {&kPosDoutorado, 602, "BRUNO POS", false, {u8("Projeto não esta preenchido!"), ativo}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.janela->nome);
-        exec(u("DELETE FROM REGISTROALUNOPG"));
-        exec(u("DELETE FROM ALUNOCURSOPG"));
-        exec(u("DELETE FROM ALUNODISCIPLINAPG WHERE DataInicio = '2027-03-01'"));
+        exec(u8("DELETE FROM REGISTROALUNOPG"));
+        exec(u8("DELETE FROM ALUNOCURSOPG"));
+        exec(u8("DELETE FROM ALUNODISCIPLINAPG WHERE DataInicio = '2027-03-01'"));
         // A course without an exit, then (maybe) one left in 2028.
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
-               "VALUES (%1, 1, 100, '2020-03-01')")
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+                "VALUES (%1, 1, 100, '2020-03-01')")
                  .arg(c.pessoa));
         if (c.saiuDepois) {
-            exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                   "DataIngresso) VALUES (%1, 2, 100, '2024-03-01')")
+            exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                    "DataIngresso) VALUES (%1, 2, 100, '2024-03-01')")
                      .arg(c.pessoa));
-            exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (%1, 2, 1, 5, "
-                   "'2028-01-10')")
+            exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (%1, 2, 1, 5, "
+                    "'2028-01-10')")
                      .arg(c.pessoa));
         }
         ASSERT_NE(abre(*c.janela, c.pessoa, c.nome), nullptr);
-        novoRegistro(u("01/03/2027"), u("30/06/2027"));
+        novoRegistro(u8("01/03/2027"), u8("30/06/2027"));
         if (c.janela == &kSanduiche) {
             escolhe("BotaoInstituicaoOrigem", "CodOrgao", 9001);
             escolhe("BotaoNivelOrigem", "CodNivelCursoPG", 2);
@@ -431,12 +432,12 @@ TEST_F(AlunoDisciplinaTest, ChangedRowsKeepTheirKindAndStoreTheirStart)
     EXPECT_EQ(linhas.recordCount(), 2);
     ASSERT_TRUE(linhas.locate(QStringLiteral("NrSeqAlunoDisciplinaPG"), 2));
     aciona("ActionAlterar");
-    digita(controle("DBDateEditFim"), u("31/07/2027"));
+    digita(controle("DBDateEditFim"), u8("31/07/2027"));
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()), textos(QStringList()));
-    EXPECT_EQ(db::selectValue(db, u("SELECT CodTipoVinculo FROM ALUNODISCIPLINAPG WHERE "
-                                    "CodPessoa = 601 AND NrSeqAlunoDisciplinaPG = 2"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CodTipoVinculo FROM ALUNODISCIPLINAPG WHERE "
+                                     "CodPessoa = 601 AND NrSeqAlunoDisciplinaPG = 2"))
                   .toString(),
               QStringLiteral("4"));
     janela()->parentWidget()->close();
@@ -445,11 +446,11 @@ TEST_F(AlunoDisciplinaTest, ChangedRowsKeepTheirKindAndStoreTheirStart)
     ASSERT_NE(abre(kPosDoutorado, 602, "BRUNO POS"), nullptr);
     mostra("TabSheetIngresso");
     aciona("ActionAlterar");
-    digita(controle("DBDateEditInicio"), u("01/04/2025"));
+    digita(controle("DBDateEditInicio"), u8("01/04/2025"));
     aciona("ActionSalvar");
-    EXPECT_EQ(textos(novasMensagens()), textos(QStringList{u("Projeto não esta preenchido!")}));
-    EXPECT_EQ(db::selectValue(db, u("SELECT DataInicio FROM ALUNODISCIPLINAPG WHERE "
-                                    "CodPessoa = 602 AND NrSeqAlunoDisciplinaPG = 1"))
+    EXPECT_EQ(textos(novasMensagens()), textos(QStringList{u8("Projeto não esta preenchido!")}));
+    EXPECT_EQ(db::selectValue(db, u8("SELECT DataInicio FROM ALUNODISCIPLINAPG WHERE "
+                                     "CodPessoa = 602 AND NrSeqAlunoDisciplinaPG = 1"))
                   .toDate(),
               QDate(2025, 4, 1));
 }
@@ -460,10 +461,10 @@ TEST_F(AlunoDisciplinaTest, ChangedRowsKeepTheirKindAndStoreTheirStart)
 // cause is gone, saves them.
 TEST_F(AlunoDisciplinaTest, NewPersonIsSavedWithItsFirstRowOrNotAtAll)
 {
-    exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) VALUES "
-           "(1, 'Solteiro')"));
-    exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) VALUES "
-           "(1, 'Superior')"));
+    exec(u8("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) VALUES "
+            "(1, 'Solteiro')"));
+    exec(u8("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) VALUES "
+            "(1, 'Superior')"));
     auto defeito = std::make_unique<testsupport::FalhaAoInserir>(
         principalDb, QStringLiteral("ALUNODISCIPLINAPG"));
     alunostest::PedeNovaPessoa(*dialogos);
@@ -472,49 +473,49 @@ TEST_F(AlunoDisciplinaTest, NewPersonIsSavedWithItsFirstRowOrNotAtAll)
     TFormAlunoDisciplina* j = janela();
     ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(j->windowTitle(), u("Aluno Especial:  - Paula Nova Lima"));
+    EXPECT_EQ(j->windowTitle(), u8("Aluno Especial:  - Paula Nova Lima"));
     controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
     escolhe("BotaoEstadoCivil", "EstadoCivil", 1);
     escolhe("BotaoEscolaridade", "Escolaridade", 1);
     mostra("TabSheetEnd");
-    digita(controle("DBEditLogradouro"), u("Rua Nova"));
-    digita(controle("DBEditCidade"), u("Qorva"));
+    digita(controle("DBEditLogradouro"), u8("Rua Nova"));
+    digita(controle("DBEditCidade"), u8("Qorva"));
     mostra("TabSheetIngresso");
-    digita(controle("DBDateEditInicio"), u("01/03/2027"));
-    digita(controle("DBDateEditFim"), u("30/06/2027"));
+    digita(controle("DBDateEditInicio"), u8("01/03/2027"));
+    digita(controle("DBDateEditFim"), u8("30/06/2027"));
     escolhe("BotaoPrograma", "CodOrgao", 10);
     escolhe("BotaoPeriodo", "CodPeriodoLetivo", 202701);
     novasMensagens();
     aciona("ActionSalvar");
-    const QString nova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    const QString nova = u8("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
     EXPECT_NE(textos(novasMensagens()).find("Não foi possível realizar Salvamento!"),
               std::string::npos);
-    EXPECT_EQ(count(u("SELECT COUNT(*) ") + nova), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO")), 4);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG")), 5);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) ") + nova), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO")), 4);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG")), 5);
     ASSERT_EQ(janela(), j);
     EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(controle("DBDateEditInicio")->text(), u("01/03/2027"));
-    EXPECT_EQ(controle("DBDateEditFim")->text(), u("30/06/2027"));
-    EXPECT_EQ(controle("DBEditNome")->text(), u("Paula Nova Lima"));
-    EXPECT_EQ(controle("DBEditCidade")->text(), u("Qorva"));
+    EXPECT_EQ(controle("DBDateEditInicio")->text(), u8("01/03/2027"));
+    EXPECT_EQ(controle("DBDateEditFim")->text(), u8("30/06/2027"));
+    EXPECT_EQ(controle("DBEditNome")->text(), u8("Paula Nova Lima"));
+    EXPECT_EQ(controle("DBEditCidade")->text(), u8("Qorva"));
 
     defeito.reset();
     aciona("ActionSalvar");
     EXPECT_EQ(textos(novasMensagens()), textos(QStringList()));
-    const qlonglong codigo = db::selectValue(db, u("SELECT CodPessoa ") + nova).toLongLong();
+    const qlonglong codigo = db::selectValue(db, u8("SELECT CodPessoa ") + nova).toLongLong();
     ASSERT_GT(codigo, 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1 AND "
-                      "NrSeqAlunoDisciplinaPG = 1 AND CodTipoVinculo = '1'")
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1 AND "
+                       "NrSeqAlunoDisciplinaPG = 1 AND CodTipoVinculo = '1'")
                         .arg(codigo)),
               1);
-    EXPECT_EQ(db::selectValue(db, u("SELECT DataInicio FROM ALUNODISCIPLINAPG WHERE CodPessoa = "
-                                    "%1")
+    EXPECT_EQ(db::selectValue(db, u8("SELECT DataInicio FROM ALUNODISCIPLINAPG WHERE CodPessoa = "
+                                     "%1")
                                       .arg(codigo))
                   .toDate(),
               QDate(2027, 3, 1));
-    EXPECT_EQ(janela()->windowTitle(), u("Aluno Especial: %1 - Paula Nova Lima").arg(codigo));
+    EXPECT_EQ(janela()->windowTitle(), u8("Aluno Especial: %1 - Paula Nova Lima").arg(codigo));
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
 }
 
@@ -525,11 +526,11 @@ TEST_F(AlunoDisciplinaTest, DeletedRowLeavesAlunoWhileThePersonIsStillAStudent)
 {
     using namespace testsupport;
     insere(db,
-           Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
-    exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES "
-           "(604, 1, 100)"));
-    exec(u("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoDisciplinaPG, Anotacao) "
-           "VALUES (1, 601, 1, 'nota')"));
+           Curso{.codigo = 100, .nome = u8("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
+    exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso) VALUES "
+            "(604, 1, 100)"));
+    exec(u8("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoDisciplinaPG, Anotacao) "
+            "VALUES (1, 601, 1, 'nota')"));
     const struct
     {
         const Janela* janela;
@@ -547,19 +548,19 @@ TEST_F(AlunoDisciplinaTest, DeletedRowLeavesAlunoWhileThePersonIsStillAStudent)
         messages->answer(QMessageBox::No);
         novasMensagens();
         aciona("ActionExcluir");
-        EXPECT_EQ(textos(novasMensagens()), textos({u("Confirma deleção de registro?")}));
+        EXPECT_EQ(textos(novasMensagens()), textos({u8("Confirma deleção de registro?")}));
         EXPECT_EQ(registros(int(c.pessoa)), antes);
         messages->answer(QMessageBox::Yes);
         aciona("ActionExcluir");
-        EXPECT_EQ(textos(novasMensagens()), textos({u("Confirma deleção de registro?")}));
+        EXPECT_EQ(textos(novasMensagens()), textos({u8("Confirma deleção de registro?")}));
         EXPECT_EQ(registros(int(c.pessoa)), antes - 1);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(c.pessoa)),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(c.pessoa)),
                   c.aluno);
         EXPECT_TRUE(janela()->QueryDisciplina.isEmpty());
         janela()->parentWidget()->close();
         settle();
     }
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANOTACAOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ANOTACAOPG")), 0);
 }
 
 // Closing with the person being changed asks; Cancel gives the change up.
@@ -568,15 +569,15 @@ TEST_F(AlunoDisciplinaTest, ClosingWithAnUnsavedPersonAsks)
     ASSERT_NE(abre(kEspecial, 601, "ANA ESPECIAL"), nullptr);
     aciona("ActionAlterar");
     ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
-    digita(controle("DBEditNome"), u("ANA MUDADA"));
+    digita(controle("DBEditNome"), u8("ANA MUDADA"));
     novasMensagens();
     messages->answer(QMessageBox::Cancel);
     janela()->parentWidget()->close();
     settle();
     EXPECT_EQ(textos(novasMensagens()),
-              textos(QStringList{u("Existem dados não salvos na Pessoa! Deseja salvar?")}));
+              textos(QStringList{u8("Existem dados não salvos na Pessoa! Deseja salvar?")}));
     EXPECT_EQ(janela(), nullptr);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'ANA ESPECIAL'")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'ANA ESPECIAL'")), 1);
 }
 
 } // namespace

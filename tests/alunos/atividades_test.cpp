@@ -18,7 +18,7 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QString kAtividade = QStringLiteral("CodPessoa = 501 AND NrSeqAlunoCursoPG = 2 AND "
                                           "NrSeqAcompanhaAtividade = %1");
@@ -33,19 +33,19 @@ protected:
         JanelaAlunoTest::SetUp();
         using namespace testsupport;
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
-               "VALUES (1, 'Solo')"));
+               Curso{.codigo = 200, .nome = u8("Física"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
+                "VALUES (1, 'Solo')"));
         for (const auto& [codigo, nome] :
              {std::pair{501, "ANA ALUNA"}, {502, "BRUNO ALUNO"}, {503, "CARLA DOCENTE"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 200, '2019-03-01', 1), "
-               "(501, 2, 100, '2023-03-01', 1), (502, 1, 100, '2024-03-01', 1)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502)"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 200, '2019-03-01', 1), "
+                "(501, 2, 100, '2023-03-01', 1), (502, 1, 100, '2024-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502)"));
     }
 
     // An activity of Ana's link (or another) with its kind's row.
@@ -53,11 +53,11 @@ protected:
     {
         const db::Params p{{QStringLiteral("V"), vinculo},
                            {QStringLiteral("A"), nr},
-                           {QStringLiteral("T"), u(titulo)}};
+                           {QStringLiteral("T"), u8(titulo)}};
         db::exec(db,
-                 u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
-                   "(501, :V, :A, '2024-05-02', :T)"),
+                 u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+                    "(501, :V, :A, '2024-05-02', :T)"),
                  p);
         QString colunas = QStringLiteral("CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade");
         QString valores = QStringLiteral("501, :V, :A");
@@ -74,8 +74,8 @@ protected:
     void historico(int vinculo, int nr, int atividadeDoHistorico)
     {
         db::exec(db,
-                 u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade) VALUES (501, :V, :N, :A)"),
+                 u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqHistoricoCurso, NrSeqAcompanhaAtividade) VALUES (501, :V, :N, :A)"),
                  {{QStringLiteral("V"), vinculo},
                   {QStringLiteral("N"), nr},
                   {QStringLiteral("A"), atividadeDoHistorico}});
@@ -87,23 +87,23 @@ protected:
     {
         const db::Params p{{QStringLiteral("A"), nr}};
         db::exec(db,
-                 u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca) VALUES "
-                   "(501, 2, :A, 1, 'F')"),
+                 u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca) VALUES "
+                    "(501, 2, :A, 1, 'F')"),
                  p);
         db::exec(db,
-                 u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-                   "CodPessoaExaminadorQorva) VALUES (501, 2, :A, 1, 1, 503)"),
+                 u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                    "CodPessoaExaminadorQorva) VALUES (501, 2, :A, 1, 1, 503)"),
                  p);
         db::exec(db,
-                 u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-                   "DiplomaLegal) VALUES (501, 2, :A, 1, 1, 'PG16-1')"),
+                 u8("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+                    "DiplomaLegal) VALUES (501, 2, :A, 1, 1, 'PG16-1')"),
                  p);
         db::exec(db,
-                 u("INSERT INTO LINHAPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, CodLinha) VALUES (501, 2, :A, 77)"),
+                 u8("INSERT INTO LINHAPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, CodLinha) VALUES (501, 2, :A, 77)"),
                  p);
     }
 
@@ -147,20 +147,20 @@ TEST_F(AtividadesTest, NewActivityTakesTheLinksGreatestNumberOfAnyKindPlusOne)
     abre(501, "ANA");
     tipo("pg0179");
     aciona("ActionNovo");
-    digita(controle("EditTituloPublicacao"), u("Artigo"));
+    digita(controle("EditTituloPublicacao"), u8("Artigo"));
     digita(controle("EditDataPublicacao"), QStringLiteral("10/05/2025"));
-    digita(controle("EditLocalPublicacao"), u("Revista"));
+    digita(controle("EditLocalPublicacao"), u8("Revista"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet comum = db::select(
-        db, u("SELECT Titulo, DataInicio, DataFim FROM ACOMPANHAATIVIDADEENSINOPG WHERE ") +
+        db, u8("SELECT Titulo, DataInicio, DataFim FROM ACOMPANHAATIVIDADEENSINOPG WHERE ") +
                 kAtividade.arg(4));
     ASSERT_EQ(comum.size(), 1);
-    EXPECT_EQ(comum.value(0, QStringLiteral("Titulo")).toString(), u("Artigo"));
+    EXPECT_EQ(comum.value(0, QStringLiteral("Titulo")).toString(), u8("Artigo"));
     EXPECT_TRUE(comum.value(0, QStringLiteral("DataInicio")).isNull());
     EXPECT_TRUE(comum.value(0, QStringLiteral("DataFim")).isNull());
-    EXPECT_EQ(count(u("SELECT NrSeqPublicacao FROM PUBLICACAO WHERE ") + kAtividade.arg(4)), 1);
-    EXPECT_EQ(count(u("SELECT NrSeqHistoricoCurso FROM HISTORICOCURSOALUNOPG WHERE ") +
+    EXPECT_EQ(count(u8("SELECT NrSeqPublicacao FROM PUBLICACAO WHERE ") + kAtividade.arg(4)), 1);
+    EXPECT_EQ(count(u8("SELECT NrSeqHistoricoCurso FROM HISTORICOCURSOALUNOPG WHERE ") +
                     kAtividade.arg(4)),
               5);
     EXPECT_EQ(controle<QTabWidget>("PageControlAtividade")->currentWidget()->objectName(),
@@ -173,15 +173,15 @@ TEST_F(AtividadesTest, StudentWithoutHistoryGetsHistoryRowOne)
     abre(502, "BRUNO");
     tipo("pg0103");
     aciona("ActionNovo");
-    digita(controle("EditTituloTrabalho"), u("Ensaio"));
+    digita(controle("EditTituloTrabalho"), u8("Ensaio"));
     digita(controle("EditInicioTrabalho"), QStringLiteral("01/04/2026"));
     digita(controle("EditFimTrabalho"), QStringLiteral("30/04/2026"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet h = db::select(
-        db, u("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, "
-              "TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, UsuarioUltimaAtu "
-              "FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
+        db, u8("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, NrSeqAcompanhaAtividade, "
+               "TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, UsuarioUltimaAtu "
+               "FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, QStringLiteral("NrSeqHistoricoCurso")).toInt(), 1);
     EXPECT_EQ(h.value(0, QStringLiteral("NrSeqAcompanhaAtividade")).toInt(), 1);
@@ -190,10 +190,10 @@ TEST_F(AtividadesTest, StudentWithoutHistoryGetsHistoryRowOne)
     EXPECT_EQ(h.value(0, QStringLiteral("NrSeqAlunoCursoPGOrigem")).toInt(), 1);
     EXPECT_EQ(h.value(0, QStringLiteral("UsuarioUltimaAtu")).toInt(), 501);
     const db::RowSet comum = db::select(
-        db, u("SELECT Titulo, DataInicio, DataFim FROM ACOMPANHAATIVIDADEENSINOPG "
-              "WHERE CodPessoa = 502 AND NrSeqAlunoCursoPG = 1 AND NrSeqAcompanhaAtividade = 1"));
+        db, u8("SELECT Titulo, DataInicio, DataFim FROM ACOMPANHAATIVIDADEENSINOPG "
+               "WHERE CodPessoa = 502 AND NrSeqAlunoCursoPG = 1 AND NrSeqAcompanhaAtividade = 1"));
     ASSERT_EQ(comum.size(), 1);
-    EXPECT_EQ(comum.value(0, QStringLiteral("Titulo")).toString(), u("Ensaio"));
+    EXPECT_EQ(comum.value(0, QStringLiteral("Titulo")).toString(), u8("Ensaio"));
     EXPECT_EQ(comum.dateTime(0, QStringLiteral("DataInicio")).date(), QDate(2026, 4, 1));
     EXPECT_EQ(comum.dateTime(0, QStringLiteral("DataFim")).date(), QDate(2026, 4, 30));
 }
@@ -205,13 +205,13 @@ TEST_F(AtividadesTest, FailedInsertOfTheKindLeavesNoCommonOrHistoryRow)
     abre(501, "ANA");
     tipo("pg0180");
     aciona("ActionNovo");
-    digita(controle("EditTituloRecital"), u("Sonatas"));
+    digita(controle("EditTituloRecital"), u8("Sonatas"));
     digita(controle("EditDataRecital"), QStringLiteral("20/05/2026"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens().size(), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM RECITAL")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM RECITAL")), 0);
     aciona("ActionCancelar");
 }
 
@@ -219,8 +219,8 @@ TEST_F(AtividadesTest, FailedInsertOfTheKindLeavesNoCommonOrHistoryRow)
 // way (here an enrolment row still on the activity) leaves everything.
 TEST_F(AtividadesTest, DeletingAnIndividualWorkRemovesItsCommitteeAndLinks)
 {
-    exec(u("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, IndicadorVinculoLinha) "
-           "VALUES (77, 1, 'S')"));
+    exec(u8("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, IndicadorVinculoLinha) "
+            "VALUES (77, 1, 'S')"));
     for (const bool falha : {true, false}) {
         SCOPED_TRACE(falha ? "failing" : "whole");
         atividade(1, "PROJETOALUNOPG", "Projeto");
@@ -229,8 +229,8 @@ TEST_F(AtividadesTest, DeletingAnIndividualWorkRemovesItsCommitteeAndLinks)
         historico(2, 2, 3);
         bancaCompleta(3);
         if (falha)
-            exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 3, 1)"));
+            exec(u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 3, 1)"));
         abre(501, "ANA");
         tipo("pg0103");
         novasMensagens();
@@ -238,15 +238,15 @@ TEST_F(AtividadesTest, DeletingAnIndividualWorkRemovesItsCommitteeAndLinks)
         aciona("ActionExcluir");
         if (falha) {
             EXPECT_EQ(linhas(3), QStringLiteral("1 1 0 1 1 1 1 1"));
-            EXPECT_TRUE(novasMensagens().contains(u("Não foi possível excluir o registro.")));
-            exec(u("DELETE FROM HISTORICOPROJETOALUNOPG"));
+            EXPECT_TRUE(novasMensagens().contains(u8("Não foi possível excluir o registro.")));
+            exec(u8("DELETE FROM HISTORICOPROJETOALUNOPG"));
         } else {
             EXPECT_EQ(linhas(3), QStringLiteral("0 0 0 0 0 0 0 0"));
-            EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
         }
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE ") + kAtividade.arg(1)), 1);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE ") + kAtividade.arg(1)),
-                  1);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE ") + kAtividade.arg(1)), 1);
+        EXPECT_EQ(
+            count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE ") + kAtividade.arg(1)), 1);
         janela()->parentWidget()->close();
         settle();
         for (const char* tabela :
@@ -259,8 +259,8 @@ TEST_F(AtividadesTest, DeletingAnIndividualWorkRemovesItsCommitteeAndLinks)
 
 TEST_F(AtividadesTest, DeletingAPublicationRemovesOnlyItsOwnRows)
 {
-    exec(u("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, IndicadorVinculoLinha) "
-           "VALUES (77, 1, 'S')"));
+    exec(u8("INSERT INTO LINHAPESQUISA (CodLinha, SitLinhaPesquisa, IndicadorVinculoLinha) "
+            "VALUES (77, 1, 'S')"));
     atividade(3, "TRABALHOINDIVIDUALPG", "Trabalho");
     historico(2, 1, 3);
     bancaCompleta(3);
@@ -283,8 +283,8 @@ TEST_F(AtividadesTest, EnrolmentButtonFollowsTheProjectsEnrolments)
         SCOPED_TRACE(matriculado ? "enrolled" : "not enrolled");
         atividade(1, "PROJETOALUNOPG", "Projeto");
         if (matriculado)
-            exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 1, 1)"));
+            exec(u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 2, 1, 1)"));
         abre(501, "ANA");
         tipo("pg0106");
         EXPECT_EQ(controle<QPushButton>("BotaoVisualizaMatricula")->isEnabled(), matriculado);
@@ -304,7 +304,7 @@ TEST_F(AtividadesTest, KindTabStaysWhileAnActivityIsTyped)
     novasMensagens();
     auto* abas = controle<QTabWidget>("PageControlAtividade");
     abas->setCurrentWidget(controle<QWidget>("pg0104"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não é possível trocar de aba em modo de edição!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não é possível trocar de aba em modo de edição!")});
     EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("pg0103"));
     aciona("ActionCancelar");
     EXPECT_EQ(barra(), QStringLiteral("10000"));
@@ -343,9 +343,10 @@ protected:
         AtividadesTest::SetUp();
         atividade(1, "PROJETOALUNOPG", "Projeto");
         // A project is saved only with its stage.
-        exec(u("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
-               "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
-        exec(u("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo', CodEtapaProjetoAlunoPG = 1"));
+        exec(u8("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+                "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
+        exec(
+            u8("UPDATE PROJETOALUNOPG SET Descricao = 'Texto antigo', CodEtapaProjetoAlunoPG = 1"));
         abre(501, "ANA");
         tipo("pg0106");
     }
@@ -367,7 +368,7 @@ protected:
 
     QString descricaoGravada()
     {
-        return db::selectValue(db, u("SELECT Descricao FROM PROJETOALUNOPG")).toString();
+        return db::selectValue(db, u8("SELECT Descricao FROM PROJETOALUNOPG")).toString();
     }
 };
 
@@ -376,15 +377,15 @@ TEST_F(TextoLongoTest, ReadOnlyModeLeavesTheFieldUnchanged)
 {
     frame::TFAtividadeEnsinoSumula* s = abreDescricao();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->windowTitle(), u("Atividade de Ensino -  Descrição"));
+    EXPECT_EQ(s->windowTitle(), u8("Atividade de Ensino -  Descrição"));
     EXPECT_EQ(s->Modo(), frame::TFAtividadeEnsinoSumula::SoLeitura);
     auto* texto = s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
-    EXPECT_EQ(texto->toPlainText(), u("Texto antigo"));
+    EXPECT_EQ(texto->toPlainText(), u8("Texto antigo"));
     s->findChild<QPushButton*>(QStringLiteral("BotaoEditar"))->click();
-    texto->setPlainText(u("Outro"));
+    texto->setPlainText(u8("Outro"));
     fecha(s);
     auto* lista = &janela()->Atividades()->QueryProjeto;
-    EXPECT_EQ(lista->field(QStringLiteral("Descricao")).asString(), u("Texto antigo"));
+    EXPECT_EQ(lista->field(QStringLiteral("Descricao")).asString(), u8("Texto antigo"));
     EXPECT_EQ(lista->state(), db::DataSetState::Browse);
 }
 
@@ -397,16 +398,17 @@ TEST_F(TextoLongoTest, EditableModeWritesIntoTheCallersFieldSavedByItsSave)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
     auto* texto = s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
-    texto->setPlainText(u("Descrição nova"));
+    texto->setPlainText(u8("Descrição nova"));
     fecha(s);
-    EXPECT_EQ(descricaoGravada(), u("Texto antigo"));
-    EXPECT_EQ(controle<QPlainTextEdit>("MemoDescricaoProjeto")->toPlainText(), u("Descrição nova"));
+    EXPECT_EQ(descricaoGravada(), u8("Texto antigo"));
+    EXPECT_EQ(controle<QPlainTextEdit>("MemoDescricaoProjeto")->toPlainText(),
+              u8("Descrição nova"));
     principal->mdiArea()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
     aciona("ActionSalvar");
-    EXPECT_EQ(descricaoGravada(), u("Descrição nova"));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG WHERE Titulo = "
-                      "'Projeto'")),
+    EXPECT_EQ(descricaoGravada(), u8("Descrição nova"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG WHERE Titulo = "
+                       "'Projeto'")),
               1);
 }
 
@@ -415,14 +417,14 @@ TEST_F(TextoLongoTest, ClosedAfterItsStudentWindowWritesNothing)
     aciona("ActionAlterar");
     frame::TFAtividadeEnsinoSumula* s = abreDescricao();
     ASSERT_NE(s, nullptr);
-    s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u("Perdido"));
+    s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u8("Perdido"));
     messages->answer(QMessageBox::Yes);
     janela()->parentWidget()->close();
     settle();
     ASSERT_EQ(janela(), nullptr);
     fecha(s);
     EXPECT_EQ(sumula(), nullptr);
-    EXPECT_EQ(descricaoGravada(), u("Texto antigo"));
+    EXPECT_EQ(descricaoGravada(), u8("Texto antigo"));
 }
 
 } // namespace

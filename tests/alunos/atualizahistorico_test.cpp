@@ -7,7 +7,7 @@
 
 namespace {
 
-using alunostest::u;
+using alunostest::u8;
 
 const QDateTime kAgora(QDate(2026, 6, 15), QTime(10, 30));
 
@@ -25,37 +25,38 @@ protected:
         principal->acao(QStringLiteral("ActionAtualizaHistorico"))->setEnabled(true);
         principal->usuario.CodPessoa = QStringLiteral("501");
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
-        exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
-        insere(db, Pessoa{.codigo = 501, .nome = u("ANA ALUNA")});
-        insere(db, Pessoa{.codigo = 502, .nome = u("BRUNO ALUNO")});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 100, '2024-03-01', 1), "
-               "(502, 1, 100, '2024-03-01', 1)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, CodOrgao) "
-               "VALUES (7001, 'Harmonia', 10), (7002, 'Contraponto', 10), (7003, 'Física', 20)"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+        insere(db, Pessoa{.codigo = 501, .nome = u8("ANA ALUNA")});
+        insere(db, Pessoa{.codigo = 502, .nome = u8("BRUNO ALUNO")});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 100, '2024-03-01', 1), "
+                "(502, 1, 100, '2024-03-01', 1)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, CodOrgao) "
+                "VALUES (7001, 'Harmonia', 10), (7002, 'Contraponto', 10), (7003, 'Física', 20)"));
         // Ana: one class, one activity and one test already in her history.
-        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, "
-               "NrSeqAlunoDisciplinaPG) VALUES (501, 2024012, 7001, 'A', 1, 1, NULL), "
-               "(501, 2025012, 7002, 'A', 1, 1, NULL), (501, 2025012, 7003, 'A', 1, 1, NULL), "
-               "(501, 2023022, 7002, 'B', 1, NULL, 1)"));
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade) VALUES (501, 1, 1), (501, 1, 2)"));
-        exec(u("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
-               "NrSeqProficienciaPG, DataProva, Proficiente) VALUES "
-               "(501, 1, 2, 1, '2024-05-01', 'S'), (501, 1, 2, 2, '2024-09-01', 'N')"));
-        exec(u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
-               "NomeAtividadeExtra) VALUES (501, 9, 100, 'Curso de verão')"));
-        exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+        exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+                "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, "
+                "NrSeqAlunoDisciplinaPG) VALUES (501, 2024012, 7001, 'A', 1, 1, NULL), "
+                "(501, 2025012, 7002, 'A', 1, 1, NULL), (501, 2025012, 7003, 'A', 1, 1, NULL), "
+                "(501, 2023022, 7002, 'B', 1, NULL, 1)"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade) VALUES (501, 1, 1), (501, 1, 2)"));
+        exec(u8("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+                "NrSeqProficienciaPG, DataProva, Proficiente) VALUES "
+                "(501, 1, 2, 1, '2024-05-01', 'S'), (501, 1, 2, 2, '2024-09-01', 'N')"));
+        exec(u8("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
+                "NomeAtividadeExtra) VALUES (501, 9, 100, 'Curso de verão')"));
+        exec(
+            u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
                "NrSeqTurma, NrSeqAcompanhaAtividade, CodIdioma, NrSeqProficienciaPG, "
                "CodAtividadeExtra, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES "
@@ -64,11 +65,11 @@ protected:
                "(501, 1, 3, NULL, NULL, NULL, NULL, NULL, 2, 1, NULL, 'A', 'N', 1), "
                "(501, 1, 4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 9, 'M', 'N', 0)"));
         // Bruno: a class and an activity, neither in his history.
-        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG) VALUES "
-               "(502, 2024012, 7001, 'A', 1, 1)"));
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade) VALUES (502, 1, 1)"));
+        exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+                "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG) VALUES "
+                "(502, 2024012, 7001, 'A', 1, 1)"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade) VALUES (502, 1, 1)"));
     }
 
     // The history of a link, one line per row: number, kind and item.

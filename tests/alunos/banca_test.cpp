@@ -20,9 +20,9 @@ namespace {
 
 using alunos::TFormBanca;
 
-using alunostest::u;
+using alunostest::u8;
 
-const QString kFalha = u("Não foi possivel confirmar modificação em banca!");
+const QString kFalha = u8("Não foi possivel confirmar modificação em banca!");
 
 // Ana (501), link 2, activity 1; Bruno (502) has an activity of his own.
 class BancaTest : public janelatest::JanelaTest
@@ -36,43 +36,43 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
                                            {502, "BRUNO ALUNO"},
                                            {503, "CARLA DOCENTE"},
                                            {504, "DORA COLABORADORA"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 2, 100, '2023-03-01', 1), "
-               "(502, 1, 100, '2024-03-01', 1)"));
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
-               "(501, 2, 1, '2024-05-02', 'Trabalho'), "
-               "(502, 1, 1, '2024-05-02', 'Outro')"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 2, 100, '2023-03-01', 1), "
+                "(502, 1, 100, '2024-03-01', 1)"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+                "(501, 2, 1, '2024-05-02', 'Trabalho'), "
+                "(502, 1, 1, '2024-05-02', 'Outro')"));
     }
 
     void banca(int nr, const char* tipo, const char* aprovado = nullptr, int pessoa = 501,
                int vinculo = 2)
     {
         db::exec(db,
-                 u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, IndicadorAprovado) "
-                   "VALUES (:P, :V, 1, :N, :T, :A)"),
+                 u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, IndicadorAprovado) "
+                    "VALUES (:P, :V, 1, :N, :T, :A)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("V"), vinculo},
                   {QStringLiteral("N"), nr},
-                  {QStringLiteral("T"), u(tipo)},
-                  {QStringLiteral("A"), aprovado ? QVariant(u(aprovado)) : QVariant()}});
+                  {QStringLiteral("T"), u8(tipo)},
+                  {QStringLiteral("A"), aprovado ? QVariant(u8(aprovado)) : QVariant()}});
     }
 
     std::unique_ptr<TFormBanca> abre()
@@ -103,12 +103,12 @@ protected:
     static void escolheConceito(QWidget& w, const char* texto)
     {
         auto* combo = filho<QComboBox>(w, "ComboConceito");
-        const int i = combo->findText(u(texto));
+        const int i = combo->findText(u8(texto));
         combo->setCurrentIndex(i);
         emit combo->activated(i);
     }
 
-    int bancas() { return count(u("SELECT COUNT(*) FROM BANCACURSOPG WHERE CodPessoa = 501")); }
+    int bancas() { return count(u8("SELECT COUNT(*) FROM BANCACURSOPG WHERE CodPessoa = 501")); }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
@@ -126,7 +126,7 @@ TEST_F(BancaTest, OpensTheGreatestFinalCommitteeOrANewOneAfterAnyType)
                                      {"final 1 and 3", {{1, "F"}, {3, "F"}, {2, "P"}}, 3}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        exec(u("DELETE FROM BANCACURSOPG"));
+        exec(u8("DELETE FROM BANCACURSOPG"));
         for (const auto& [nr, tipo] : c.bancas)
             banca(nr, tipo, nr == 1 ? "S" : nullptr);
         auto janela = abre();
@@ -146,18 +146,18 @@ TEST_F(BancaTest, NenhumIsStoredAsNullAndTheWindowCloses)
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(janela->result(), QDialog::Accepted);
     const db::RowSet r =
-        db::select(db, u("SELECT TipoBanca, IndicadorAprovado, Conceito, UsuarioUltimaAtualizacao "
-                         "FROM BANCACURSOPG WHERE CodPessoa = 501 AND NrSeqBancaCursoPG = 1"));
+        db::select(db, u8("SELECT TipoBanca, IndicadorAprovado, Conceito, UsuarioUltimaAtualizacao "
+                          "FROM BANCACURSOPG WHERE CodPessoa = 501 AND NrSeqBancaCursoPG = 1"));
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.value(0, 0).toString(), u("F"));
+    EXPECT_EQ(r.value(0, 0).toString(), u8("F"));
     EXPECT_TRUE(r.value(0, 1).isNull());
-    EXPECT_EQ(r.value(0, 2).toString(), u("NI"));
+    EXPECT_EQ(r.value(0, 2).toString(), u8("NI"));
     EXPECT_EQ(r.value(0, 3).toLongLong(), 503);
 }
 
 TEST_F(BancaTest, AGradeThatContradictsTheApprovalIsEmptied)
 {
-    const QString aviso = u("Conceito não corresponde à situação escolhida acima!");
+    const QString aviso = u8("Conceito não corresponde à situação escolhida acima!");
     struct Caso
     {
         int aprovado; // button: 0 Sim, 1 Não
@@ -173,9 +173,9 @@ TEST_F(BancaTest, AGradeThatContradictsTheApprovalIsEmptied)
         escolheConceito(*janela, c.conceito);
         EXPECT_EQ(novasMensagens(), c.fica ? QStringList{} : QStringList{aviso});
         EXPECT_EQ(janela->QueryBanca.field(QStringLiteral("Conceito")).asString(),
-                  c.fica ? u(c.conceito) : QString());
+                  c.fica ? u8(c.conceito) : QString());
         EXPECT_EQ(filho<QComboBox>(*janela, "ComboConceito")->currentText(),
-                  c.fica ? u(c.conceito) : QString());
+                  c.fica ? u8(c.conceito) : QString());
         messages->answer(QMessageBox::Yes);
         janela->reject();
     }
@@ -197,7 +197,7 @@ TEST_F(BancaTest, PraiseVoteNeedsApproval)
     marca(*janela, "RadioVotoLouvor", 0);
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Situação não consiste com Voto de Louvor!\nVerifique!")});
+              QStringList{u8("Situação não consiste com Voto de Louvor!\nVerifique!")});
     EXPECT_EQ(bancas(), 0);
     EXPECT_TRUE(janela->isVisible());
     marca(*janela, "RadioAprovado", 2);
@@ -209,15 +209,15 @@ TEST_F(BancaTest, PraiseVoteNeedsApproval)
 
 TEST_F(BancaTest, DefenceAfterHomologationIsRefusedTheSameDaySaves)
 {
-    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) "
-           "VALUES (16, 'Homologação')"));
-    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-           "CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 16, '2025-06-10')"));
+    exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) "
+            "VALUES (16, 'Homologação')"));
+    exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 16, '2025-06-10')"));
     auto janela = abre();
     janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 11));
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Data de defesa deve ser inferior à data de homologação!")});
+              QStringList{u8("Data de defesa deve ser inferior à data de homologação!")});
     EXPECT_EQ(bancas(), 0);
     janela->QueryBanca.edit();
     janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 10));
@@ -233,12 +233,12 @@ TEST_F(BancaTest, AFailingQueryBehindConfirmIsSaidAndTheDialogGoesOn)
 {
     auto janela = abre();
     janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 11));
-    exec(u("ALTER TABLE REGISTROALUNOPG RENAME TO REGISTROAUSENTE"));
+    exec(u8("ALTER TABLE REGISTROALUNOPG RENAME TO REGISTROAUSENTE"));
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(bancas(), 0);
-    exec(u("ALTER TABLE REGISTROAUSENTE RENAME TO REGISTROALUNOPG"));
+    exec(u8("ALTER TABLE REGISTROAUSENTE RENAME TO REGISTROALUNOPG"));
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_EQ(bancas(), 1);
@@ -253,16 +253,16 @@ TEST_F(BancaTest, ABlankExaminerRowRefusesTheWholeSave)
     clica(*janela, "BotaoIncluiExaminador");
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(),
-              (QStringList{u("Não é possível incluir registro de examinador com nome em branco!\n"
-                             "Exclua a(s) linha(s) em branco e salve novamente!"),
+              (QStringList{u8("Não é possível incluir registro de examinador com nome em branco!\n"
+                              "Exclua a(s) linha(s) em branco e salve novamente!"),
                            kFalha}));
     EXPECT_TRUE(janela->isVisible());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EXAMINADORBANCACURSOPG")), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BANCACURSOPG WHERE Conceito IS NOT NULL")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM EXAMINADORBANCACURSOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BANCACURSOPG WHERE Conceito IS NOT NULL")), 0);
     // Leaving now asks first; No keeps the window.
     messages->answer(QMessageBox::No);
     clica(*janela, "BotaoCancela");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações serão perdidas, deseja continuar?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações serão perdidas, deseja continuar?")});
     EXPECT_TRUE(janela->isVisible());
 }
 
@@ -270,13 +270,13 @@ TEST_F(BancaTest, ExaminersChosenInTheSearchAreNumberedAfterTheWholeActivity)
 {
     banca(1, "P");
     banca(2, "F");
-    exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-           "CodPessoaExaminadorQorva) VALUES (501, 2, 1, 1, 7, 503)"));
-    exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, NomeConsulta, "
-           "Instituicao) VALUES (900, 'DORA EXTERNA', 'DORA EXTERNA', 'UFX')"));
-    exec(u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) "
-           "VALUES (504, 3, '2020-01-01', 10)"));
+    exec(u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+            "CodPessoaExaminadorQorva) VALUES (501, 2, 1, 1, 7, 503)"));
+    exec(u8("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, NomeConsulta, "
+            "Instituicao) VALUES (900, 'DORA EXTERNA', 'DORA EXTERNA', 'UFX')"));
+    exec(u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) "
+            "VALUES (504, 3, '2020-01-01', 10)"));
     auto janela = abre();
     for (const auto& [campo, valor] :
          {std::pair{"NrSeq", QVariant(3)}, {"Vinculo", QVariant(QStringLiteral("Externo"))}}) {
@@ -291,9 +291,9 @@ TEST_F(BancaTest, ExaminersChosenInTheSearchAreNumberedAfterTheWholeActivity)
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(), QStringList{});
     const db::RowSet r = db::select(
-        db, u("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, NrSeqColaborador, "
-              "CodExaminadorExterno FROM EXAMINADORBANCACURSOPG WHERE NrSeqBancaCursoPG = 2 "
-              "ORDER BY NrSeqExaminadorBancaCursoPG"));
+        db, u8("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, NrSeqColaborador, "
+               "CodExaminadorExterno FROM EXAMINADORBANCACURSOPG WHERE NrSeqBancaCursoPG = 2 "
+               "ORDER BY NrSeqExaminadorBancaCursoPG"));
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r.value(0, 0).toLongLong(), 8);
     EXPECT_EQ(r.value(0, 1).toLongLong(), 504);
@@ -307,73 +307,73 @@ TEST_F(BancaTest, AnInstrumentStillNamedElsewhereSurvivesTheRemovalOfItsLink)
 {
     banca(1, "F", "S");
     banca(1, "F", "S", 502, 1);
-    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1'), "
-           "('PG00000002', 16, 'Ata 2')"));
-    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-           "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001'), "
-           "(501, 2, 1, 1, 2, 'PG00000002'), (502, 1, 1, 1, 1, 'PG00000001')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1'), "
+            "('PG00000002', 16, 'Ata 2')"));
+    exec(u8("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+            "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001'), "
+            "(501, 2, 1, 1, 2, 'PG00000002'), (502, 1, 1, 1, 1, 'PG00000001')"));
     auto janela = abre();
     EXPECT_EQ(janela->QueryDiploma.recordCount(), 2);
     // A removal that is cancelled keeps both.
     clica(*janela, "BotaoExcluiDiploma");
     messages->answer(QMessageBox::Yes);
     clica(*janela, "BotaoCancela");
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2);
 
     janela = abre();
     clica(*janela, "BotaoExcluiDiploma");
     clica(*janela, "BotaoExcluiDiploma");
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE CodPessoa = 501")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE CodPessoa = 501")), 0);
     EXPECT_EQ(
-        count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000001'")), 1);
+        count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000001'")), 1);
     EXPECT_EQ(
-        count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000002'")), 0);
+        count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000002'")), 0);
 }
 
 TEST_F(BancaTest, ExaminerDialogChecksItsRow)
 {
     db::QueryDataSet q(principalDb);
-    q.setSql(u("SELECT CAST(NULL AS VARCHAR(72)) AS NomeExaminador, CAST(NULL AS VARCHAR(2)) "
-               "AS Conceito, CAST(NULL AS VARCHAR(1)) AS IndicadorAprovado, CAST(NULL AS "
-               "INTEGER) AS CodPessoaExaminadorQorva, CAST(NULL AS INTEGER) AS "
-               "CodExaminadorExterno, CAST(NULL AS INTEGER) AS NrSeqColaborador"));
+    q.setSql(u8("SELECT CAST(NULL AS VARCHAR(72)) AS NomeExaminador, CAST(NULL AS VARCHAR(2)) "
+                "AS Conceito, CAST(NULL AS VARCHAR(1)) AS IndicadorAprovado, CAST(NULL AS "
+                "INTEGER) AS CodPessoaExaminadorQorva, CAST(NULL AS INTEGER) AS "
+                "CodExaminadorExterno, CAST(NULL AS INTEGER) AS NrSeqColaborador"));
     q.open();
     q.edit();
     alunos::TFormExaminador janela(principalDb, principal.get());
     janela.CarregaExaminador(q);
     janela.show();
     clica(janela, "BotaoConfirma");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Escolha um Examinador!")});
-    q.field(QStringLiteral("NomeExaminador")).setValue(u("CARLA DOCENTE"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Escolha um Examinador!")});
+    q.field(QStringLiteral("NomeExaminador")).setValue(u8("CARLA DOCENTE"));
     janela.CarregaExaminador(q);
     auto* combo = filho<QComboBox>(janela, "ComboConceito");
     combo->setCurrentIndex(combo->findText(QStringLiteral("D")));
     filho<QCheckBox>(janela, "CheckSim")->click();
     clica(janela, "BotaoConfirma");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Conceito não confere com Aprovação!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Conceito não confere com Aprovação!")});
     // "Não" unchecks "Sim" and fits "D".
     filho<QCheckBox>(janela, "CheckNao")->click();
     EXPECT_FALSE(filho<QCheckBox>(janela, "CheckSim")->isChecked());
     clica(janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(q.field(QStringLiteral("IndicadorAprovado")).asString(), u("N"));
-    EXPECT_EQ(q.field(QStringLiteral("Conceito")).asString(), u("D"));
+    EXPECT_EQ(q.field(QStringLiteral("IndicadorAprovado")).asString(), u8("N"));
+    EXPECT_EQ(q.field(QStringLiteral("Conceito")).asString(), u8("D"));
 }
 
 TEST_F(BancaTest, CancellingDeletesOnlyTheInstrumentChosenInThisEditing)
 {
     banca(1, "F", "S");
-    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
-           "VALUES (16, 'Ata de Comissão')"));
-    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
-    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-           "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001')"));
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u8("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+            "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001')"));
     auto janela = abre();
     // The saved link is given a new instrument, typed in the dialog.
     dialogos->addScript([](QDialog& d) {
@@ -381,24 +381,24 @@ TEST_F(BancaTest, CancellingDeletesOnlyTheInstrumentChosenInThisEditing)
         filho<QAbstractButton>(d, "BBNovo")->click();
         db::DataSet& m = dialogo.MDDipLegal;
         m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 2"));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
         m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
-        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Banca"));
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
         filho<QAbstractButton>(d, "BBOk")->click();
     });
     clica(*janela, "BotaoDiploma");
-    ASSERT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2)
-        << mensagens().join(u("|")).toStdString();
+    ASSERT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2)
+        << mensagens().join(u8("|")).toStdString();
     EXPECT_EQ(janela->QueryDiploma.field(QStringLiteral("IdentificacaoDocumento")).asString(),
-              u("Ata 2"));
+              u8("Ata 2"));
     messages->answer(QMessageBox::Yes);
     clica(*janela, "BotaoCancela");
     EXPECT_EQ(janela->result(), QDialog::Rejected);
-    const db::RowSet r = db::select(db, u("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL"));
+    const db::RowSet r = db::select(db, u8("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL"));
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.value(0, 0).toString(), u("PG00000001"));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
-                      "'PG00000001'")),
+    EXPECT_EQ(r.value(0, 0).toString(), u8("PG00000001"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
+                       "'PG00000001'")),
               1);
 }
 

@@ -16,12 +16,12 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
-const QString kAberto = u("O currículo anterior deve estar fechado! \r\nPara isto, selecione "
-                          "um período letivo de fim!");
+const QString kAberto = u8("O currículo anterior deve estar fechado! \r\nPara isto, selecione "
+                           "um período letivo de fim!");
 const QString kSemPeriodo =
-    u("O Periodo Letivo anterior ao atual precisa ser cadastrado! Verifique!");
+    u8("O Periodo Letivo anterior ao atual precisa ser cadastrado! Verifique!");
 
 // Ana (501) and Bruno (502) entered course 100 in March 2023, Bruno in its
 // concentration area 2. The course has four curricula: one ended in 2022,
@@ -40,41 +40,41 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"}, {502, "BRUNO ALUNO"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno, CodAreaConcentracao) VALUES (501, 1, 100, '2023-03-01', 1, NULL), "
-               "(502, 1, 100, '2023-03-01', 1, 2)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502)"));
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), "
-               "(2, 'S', 2, '2º Semestre')"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno, CodAreaConcentracao) VALUES (501, 1, 100, '2023-03-01', 1, NULL), "
+                "(502, 1, 100, '2023-03-01', 1, 2)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502)"));
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), "
+                "(2, 'S', 2, '2º Semestre')"));
         for (int ano = 2022; ano <= 2025; ++ano)
             for (int ordem = 1; ordem <= 2; ++ordem)
                 db::exec(db,
-                         u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, "
-                           "SiglaPeriodo, OrdemPeriodo, CodTipoPeriodo) VALUES "
-                           "(:C, :A, 'S', :O, :O)"),
+                         u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, "
+                            "SiglaPeriodo, OrdemPeriodo, CodTipoPeriodo) VALUES "
+                            "(:C, :A, 'S', :O, :O)"),
                          {{QStringLiteral("C"), periodo(ano, ordem)},
                           {QStringLiteral("A"), ano},
                           {QStringLiteral("O"), ordem}});
-        exec(u("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
-               "PeriodoLetivoInicio, PeriodoLetivoFim, CodAreaConcentracao) VALUES "
-               "(100, 1, 'Currículo 2022', 2022011, 2022021, NULL), "
-               "(100, 2, 'Currículo 2023', 2023011, 2024021, 1), "
-               "(100, 3, 'Currículo 2024', 2024011, NULL, 1), "
-               "(100, 4, 'Currículo Área 2', 2023011, NULL, 2)"));
+        exec(u8("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+                "PeriodoLetivoInicio, PeriodoLetivoFim, CodAreaConcentracao) VALUES "
+                "(100, 1, 'Currículo 2022', 2022011, 2022021, NULL), "
+                "(100, 2, 'Currículo 2023', 2023011, 2024021, 1), "
+                "(100, 3, 'Currículo 2024', 2024011, NULL, 1), "
+                "(100, 4, 'Currículo Área 2', 2023011, NULL, 2)"));
     }
 
     static int periodo(int ano, int ordem) { return ano * 1000 + ordem * 10 + 1; }
@@ -83,26 +83,26 @@ protected:
     void curriculo(int codigo, int inicio, const char* dataInicio, int fim = 0,
                    const char* dataFim = nullptr)
     {
-        db::exec(
-            db,
-            u("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-              "CodCurriculoPG, PeriodoLetivoInicio, DataInicio, PeriodoLetivoFim, DataFim) "
-              "VALUES (501, 1, 100, :K, :I, :DI, :F, :DF)"),
-            {{QStringLiteral("K"), codigo},
-             {QStringLiteral("I"), inicio},
-             {QStringLiteral("DI"),
-              QDateTime(QDate::fromString(u(dataInicio), Qt::ISODate), QTime(0, 0))},
-             {QStringLiteral("F"), fim ? QVariant(fim) : QVariant(QMetaType::fromType<int>())},
-             {QStringLiteral("DF"),
-              dataFim ? QVariant(QDateTime(QDate::fromString(u(dataFim), Qt::ISODate), QTime(0, 0)))
-                      : QVariant(QMetaType::fromType<QDateTime>())}});
+        db::exec(db,
+                 u8("INSERT INTO ALUNOCURRICULOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                    "CodCurriculoPG, PeriodoLetivoInicio, DataInicio, PeriodoLetivoFim, DataFim) "
+                    "VALUES (501, 1, 100, :K, :I, :DI, :F, :DF)"),
+                 {{QStringLiteral("K"), codigo},
+                  {QStringLiteral("I"), inicio},
+                  {QStringLiteral("DI"),
+                   QDateTime(QDate::fromString(u8(dataInicio), Qt::ISODate), QTime(0, 0))},
+                  {QStringLiteral("F"), fim ? QVariant(fim) : QVariant(QMetaType::fromType<int>())},
+                  {QStringLiteral("DF"),
+                   dataFim ? QVariant(QDateTime(QDate::fromString(u8(dataFim), Qt::ISODate),
+                                                QTime(0, 0)))
+                           : QVariant(QMetaType::fromType<QDateTime>())}});
     }
 
     // The student's window on "Estrutura Curricular".
     void abre(qlonglong codigo, const char* nome)
     {
         dialogos->addScript([codigo, nome](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(nome));
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
         });
@@ -134,7 +134,7 @@ protected:
     // A picker's button, then the row whose field holds the value.
     void escolhe(const char* botao, const char* chave, const QVariant& valor)
     {
-        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u(chave), valor); });
+        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u8(chave), valor); });
         campo<QToolButton>(botao)->click();
         voltaDoDialogo();
     }
@@ -169,9 +169,9 @@ protected:
     QStringList gravados()
     {
         const db::RowSet r =
-            db::select(db, u("SELECT CodCurriculoPG, PeriodoLetivoInicio, PeriodoLetivoFim, "
-                             "DataInicio, DataFim FROM ALUNOCURRICULOPG WHERE CodPessoa = 501 "
-                             "ORDER BY PeriodoLetivoInicio"));
+            db::select(db, u8("SELECT CodCurriculoPG, PeriodoLetivoInicio, PeriodoLetivoFim, "
+                              "DataInicio, DataFim FROM ALUNOCURRICULOPG WHERE CodPessoa = 501 "
+                              "ORDER BY PeriodoLetivoInicio"));
         QStringList linhas;
         for (int i = 0; i < r.size(); ++i) {
             const QVariant fim = r.value(i, QStringLiteral("PeriodoLetivoFim"));
@@ -198,16 +198,16 @@ TEST_F(CurriculoTest, FirstCurriculumStartsOnTheIngressDate)
     EXPECT_EQ(barra(), QStringLiteral("11100"));
     aciona("ActionNovo");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(campo("DBDateEdit1")->text(), u("01/03/2023"));
+    EXPECT_EQ(campo("DBDateEdit1")->text(), u8("01/03/2023"));
     EXPECT_EQ(campo("RxDBComboEdit6")->text(), QString());
     escolhe("BotaoComboEdit5", "CodCurriculoPG", 2);
-    EXPECT_EQ(campo("RxDBComboEdit5")->text(), u("2 - Currículo 2023"));
+    EXPECT_EQ(campo("RxDBComboEdit5")->text(), u8("2 - Currículo 2023"));
     escolhe("BotaoComboEdit6", "CodPeriodoLetivo", periodo(2023, 1));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(gravados(), QStringList{u("2:2023011- 2023-03-01-")});
+    EXPECT_EQ(gravados(), QStringList{u8("2:2023011- 2023-03-01-")});
     EXPECT_EQ(lista().state(), db::DataSetState::Browse);
-    EXPECT_EQ(campo("RxDBComboEdit6")->text(), u("2023/1"));
+    EXPECT_EQ(campo("RxDBComboEdit6")->text(), u8("2023/1"));
 }
 
 // Novo proposes the period after the last row's end: order 2 of the same
@@ -221,13 +221,13 @@ TEST_F(CurriculoTest, NovoProposesThePeriodAfterTheLastEnd)
         QString proposto;
         QStringList mensagens;
     } casos[] = {
-        {periodo(2023, 1), u("2023/2"), {}},
-        {periodo(2023, 2), u("2024/1"), {}},
+        {periodo(2023, 1), u8("2023/2"), {}},
+        {periodo(2023, 2), u8("2024/1"), {}},
         {periodo(2025, 2), QString(), {kSemPeriodo}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fim);
-        exec(u("DELETE FROM ALUNOCURRICULOPG"));
+        exec(u8("DELETE FROM ALUNOCURRICULOPG"));
         curriculo(2, periodo(2023, 1), "2023-03-01", c.fim, "2025-12-20");
         abre(501, "ANA");
         aciona("ActionNovo");
@@ -262,8 +262,8 @@ TEST_F(CurriculoTest, NovoIsRefusedWhileOneIsOpen)
         EXPECT_EQ(lista().state(), db::DataSetState::Browse);
         EXPECT_EQ(barra(), QStringLiteral("11100"));
         // The row shown stays.
-        EXPECT_EQ(lista().field(QStringLiteral("NomeCurriculo")).asString(), u(c.nome));
-        EXPECT_EQ(lista().field(QStringLiteral("PeriodoInicioAluno")).asString(), u(c.inicio));
+        EXPECT_EQ(lista().field(QStringLiteral("NomeCurriculo")).asString(), u8(c.nome));
+        EXPECT_EQ(lista().field(QStringLiteral("PeriodoInicioAluno")).asString(), u8(c.inicio));
     }
 }
 
@@ -326,15 +326,15 @@ TEST_F(CurriculoTest, RulesRefuseTheSave)
             escolhe("BotaoComboEdit5", "CodCurriculoPG", 2);
         if (c.inicio)
             escolhe("BotaoComboEdit6", "CodPeriodoLetivo", c.inicio);
-        digita(campo("DBDateEdit1"), c.dataInicio ? u(c.dataInicio) : QString());
+        digita(campo("DBDateEdit1"), c.dataInicio ? u8(c.dataInicio) : QString());
         if (c.fim)
             escolhe("BotaoComboEdit7", "CodPeriodoLetivo", c.fim);
         if (c.dataFim)
-            digita(campo("DBDateEdit2"), u(c.dataFim));
+            digita(campo("DBDateEdit2"), u8(c.dataFim));
         if (c.novoInicio)
             escolhe("BotaoComboEdit6", "CodPeriodoLetivo", c.novoInicio);
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
         EXPECT_EQ(gravados(), QStringList());
         EXPECT_EQ(lista().state(), db::DataSetState::Insert);
         aciona("ActionCancelar");
@@ -350,7 +350,7 @@ TEST_F(CurriculoTest, PickersOfferTheLinksCurricula)
     abre(501, "ANA");
     aciona("ActionNovo");
     campo<QToolButton>("BotaoComboEdit6")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um currículo!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um currículo!")});
     EXPECT_EQ(oferecidos(), (QList<qlonglong>{2, 3, 4}));
     aciona("ActionCancelar");
     janela()->close();
@@ -371,18 +371,18 @@ TEST_F(CurriculoTest, EditReplacesTheRowOrLeavesTheOldOne)
     aciona("ActionAlterar");
     escolhe("BotaoComboEdit5", "CodCurriculoPG", 3);
     escolhe("BotaoComboEdit6", "CodPeriodoLetivo", periodo(2024, 1));
-    digita(campo("DBDateEdit1"), u("01/03/2024"));
+    digita(campo("DBDateEdit1"), u8("01/03/2024"));
     {
         testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("ALUNOCURRICULOPG"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens().size(), 1);
-        EXPECT_EQ(gravados(), QStringList{u("2:2023011- 2023-03-01-")});
+        EXPECT_EQ(gravados(), QStringList{u8("2:2023011- 2023-03-01-")});
         EXPECT_EQ(lista().state(), db::DataSetState::Edit);
-        EXPECT_EQ(campo("RxDBComboEdit5")->text(), u("3 - Currículo 2024"));
+        EXPECT_EQ(campo("RxDBComboEdit5")->text(), u8("3 - Currículo 2024"));
     }
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(gravados(), QStringList{u("3:2024011- 2024-03-01-")});
+    EXPECT_EQ(gravados(), QStringList{u8("3:2024011- 2024-03-01-")});
     EXPECT_EQ(lista().state(), db::DataSetState::Browse);
 }
 
@@ -402,11 +402,11 @@ TEST_F(CurriculoTest, EndPeriodOfAnEarlierRowIsKept)
     aciona("ActionAlterar");
     EXPECT_TRUE(campo<QToolButton>("BotaoComboEdit7")->isEnabled());
     escolhe("BotaoComboEdit7", "CodPeriodoLetivo", periodo(2025, 1));
-    digita(campo("DBDateEdit2"), u("30/06/2025"));
+    digita(campo("DBDateEdit2"), u8("30/06/2025"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(gravados(), (QStringList{u("2:2023011-2023021 2023-03-01-2023-12-20"),
-                                       u("3:2024011-2025011 2024-03-01-2025-06-30")}));
+    EXPECT_EQ(gravados(), (QStringList{u8("2:2023011-2023021 2023-03-01-2023-12-20"),
+                                       u8("3:2024011-2025011 2024-03-01-2025-06-30")}));
 }
 
 // Excluir asks first: No keeps the row, Yes removes it; on an empty list
@@ -417,15 +417,15 @@ TEST_F(CurriculoTest, DeleteAsksAndRemovesTheRow)
     abre(501, "ANA");
     messages->answer(QMessageBox::No);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
     EXPECT_EQ(gravados().size(), 1);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
     EXPECT_EQ(gravados(), QStringList());
     EXPECT_TRUE(lista().isEmpty());
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há registros para exclusão!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há registros para exclusão!")});
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 using alunos::TFormPessoa;
 using Button = QMessageBox::StandardButton;
 
-using alunostest::u;
+using alunostest::u8;
 
 QDate dia(const char* iso)
 {
@@ -45,9 +45,9 @@ QVariant momento(const char* iso)
 
 const QDate kHoje(2026, 6, 15);
 const QString kPerguntaBanca =
-    u("Data de Defesa em Banca de Projeto será modificada!\r\nDeseja continuar?");
+    u8("Data de Defesa em Banca de Projeto será modificada!\r\nDeseja continuar?");
 const QString kPerguntaOrientacao =
-    u("A Data de Fim em Orientação será alterada!\r\nDejesa continuar?");
+    u8("A Data de Fim em Orientação será alterada!\r\nDejesa continuar?");
 
 // Ana (501) studies for a doctorate in course 100 since March 2022, advised
 // under credentialing 70; credentialing 71 (scope 7) was made for her link.
@@ -65,61 +65,62 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta, AmbitoOrgao) VALUES "
-               "(900, 'Universidade Externa', 'UNIVERSIDADE EXTERNA', 'E')"));
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
+        exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta, AmbitoOrgao) VALUES "
+                "(900, 'Universidade Externa', 'UNIVERSIDADE EXTERNA', 'E')"));
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG, NrMesesMaximo) VALUES (1, 'Doutorado', 'S', 48), "
-               "(2, 'Mestrado Acadêmico', 'S', 24)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG, NrMesesMaximo) VALUES (1, 'Doutorado', 'S', 48), "
+                "(2, 'Mestrado Acadêmico', 'S', 24)"));
         insere(
             db,
-            Curso{.codigo = 100, .nome = u("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
+            Curso{
+                .codigo = 100, .nome = u8("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
         insere(
             db,
-            Curso{.codigo = 101, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-               "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
-               "(8, 'Trancamento', 'AFASTADO', 'S'), (9, 'Mudança de Nível', 'DESLIGADO', 'S'), "
-               "(10, 'Desligado do Curso por Limite de Prazo', 'DESLIGADO', 'S'), "
-               "(15, 'Data de Defesa', NULL, 'S'), (16, 'Data de Homologação', NULL, 'S'), "
-               "(17, 'Registro de Diploma', NULL, 'S'), "
-               "(18, 'Retorno de Trancamento', NULL, 'S'), "
-               "(31, 'Retorno de Desligamento', NULL, 'S'), "
-               "(32, 'Prorrogação do tempo de curso', NULL, 'S')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (20261, 2026, 'S', 1)"));
-        exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
-               "VALUES (1, 'Solteiro(a)')"));
+            Curso{.codigo = 101, .nome = u8("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
+                "(8, 'Trancamento', 'AFASTADO', 'S'), (9, 'Mudança de Nível', 'DESLIGADO', 'S'), "
+                "(10, 'Desligado do Curso por Limite de Prazo', 'DESLIGADO', 'S'), "
+                "(15, 'Data de Defesa', NULL, 'S'), (16, 'Data de Homologação', NULL, 'S'), "
+                "(17, 'Registro de Diploma', NULL, 'S'), "
+                "(18, 'Retorno de Trancamento', NULL, 'S'), "
+                "(31, 'Retorno de Desligamento', NULL, 'S'), "
+                "(32, 'Prorrogação do tempo de curso', NULL, 'S')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (20261, 2026, 'S', 1)"));
+        exec(u8("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
+                "VALUES (1, 'Solteiro(a)')"));
         for (const auto& [codigo, nome] :
              {std::pair{501, "ANA ALUNA"}, std::pair{502, "BRUNO"}, std::pair{503, "CARLA"}}) {
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, "
-                       "DataNascimento, Sexo, EstadoCivil, Escolaridade, Nacionalidade, "
-                       "Logradouro, Cidade) VALUES (:C, :N, :N, 52998224725, '1990-05-10', "
-                       "'F', 1, 12, 'B', 'Rua das Flores', 'Qorva')"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, "
+                        "DataNascimento, Sexo, EstadoCivil, Escolaridade, Nacionalidade, "
+                        "Logradouro, Cidade) VALUES (:C, :N, :N, 52998224725, '1990-05-10', "
+                        "'F', 1, 12, 'B', 'Rua das Flores', 'Qorva')"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
             db::exec(db,
-                     u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                       "DataIngresso, CodTipoAluno) VALUES (:C, 1, 100, '2022-03-01', 1)"),
+                     u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                        "DataIngresso, CodTipoAluno) VALUES (:C, 1, 100, '2022-03-01', 1)"),
                      {{QStringLiteral("C"), codigo}});
-            db::exec(db, u("INSERT INTO ALUNO (CodPessoa) VALUES (:C)"),
+            db::exec(db, u8("INSERT INTO ALUNO (CodPessoa) VALUES (:C)"),
                      {{QStringLiteral("C"), codigo}});
         }
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade) VALUES (501, 1, 1)"));
-        exec(u("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade) VALUES (501, 1, 1)"));
-        exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-               "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P'), (501, 1, 1, 2, 'F')"));
-        exec(u("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc) VALUES (4), (7)"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade) VALUES (501, 1, 1)"));
+        exec(u8("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade) VALUES (501, 1, 1)"));
+        exec(u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P'), (501, 1, 1, 2, 'F')"));
+        exec(u8("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc) VALUES (4), (7)"));
         credenciamento(70, 4, 0, "2020-01-01", "2030-12-31");
         credenciamento(71, 7, 501, "2023-01-01", "2027-12-31");
         db::exec(db,
-                 u("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
-                   "NrSeqOrientacao, DataInicio) VALUES (501, 1, 70, 1, :I)"),
+                 u8("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
+                    "NrSeqOrientacao, DataInicio) VALUES (501, 1, 70, 1, :I)"),
                  {{QStringLiteral("I"), momento("2022-03-01")}});
     }
 
@@ -127,17 +128,17 @@ protected:
     {
         db::exec(
             db,
-            u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-              "CodOrgao, EscopoCredenciamento, CodPessoaAlunoPG, NrSeqAlunoCursoPG) VALUES "
-              "(:C, 600, 10, :E, :A, :N)"),
+            u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+               "CodOrgao, EscopoCredenciamento, CodPessoaAlunoPG, NrSeqAlunoCursoPG) VALUES "
+               "(:C, 600, 10, :E, :A, :N)"),
             {{QStringLiteral("C"), codigo},
              {QStringLiteral("E"), escopo},
              {QStringLiteral("A"), aluno ? QVariant(aluno) : QVariant(QMetaType::fromType<int>())},
              {QStringLiteral("N"), aluno ? QVariant(1) : QVariant(QMetaType::fromType<int>())}});
         db::exec(db,
-                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                   "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
-                   "(:C, :I, 2, :I, :F)"),
+                 u8("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                    "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
+                    "(:C, :I, 2, :I, :F)"),
                  {{QStringLiteral("C"), codigo},
                   {QStringLiteral("I"), momento(inicio)},
                   {QStringLiteral("F"), momento(fim)}});
@@ -147,9 +148,9 @@ protected:
                   const char* fim = nullptr)
     {
         db::exec(db,
-                 u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, DataFim, "
-                   "CodPeriodoLetivo) VALUES (:P, 1, :S, :C, :I, :F, 20261)"),
+                 u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, DataFim, "
+                    "CodPeriodoLetivo) VALUES (:P, 1, :S, :C, :I, :F, 20261)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("S"), seq},
                   {QStringLiteral("C"), codigo},
@@ -168,7 +169,7 @@ protected:
     // The student picked in the action's search, on the registrations tab.
     void abreSituacao(qlonglong pessoa = 501)
     {
-        const QString nome = pessoa == 501 ? u("ANA") : pessoa == 502 ? u("BRUNO") : u("CARLA");
+        const QString nome = pessoa == 501 ? u8("ANA") : pessoa == 502 ? u8("BRUNO") : u8("CARLA");
         dialogos->addScript([pessoa, nome](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(nome);
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
@@ -213,14 +214,14 @@ protected:
         escolhe("BotaoRegistro", "CodRegistroAluno", codigo);
         campo<QRadioButton>("RadioNao")->click();
         escolhe("BotaoPeriodo", "CodPeriodoLetivo", 20261);
-        digita(campo("EditDataInicio"), u(inicio));
+        digita(campo("EditDataInicio"), u8(inicio));
         campo<QPlainTextEdit>("MemoObs")->setFocus();
     }
 
     void mudancaDeNivel()
     {
         novoRegistro(9, "01/05/2026");
-        escolhe("BotaoOrgao", "CodOrgao", 900, u("UNIVERSIDADE"));
+        escolhe("BotaoOrgao", "CodOrgao", 900, u8("UNIVERSIDADE"));
         escolhe("BotaoCursoDestino", "CodCurso", 101);
     }
 
@@ -273,13 +274,13 @@ protected:
     // Every row these effects may touch.
     QString estado()
     {
-        return datas(u("SELECT DataDefesa FROM BANCACURSOPG ORDER BY NrSeqBancaCursoPG")) +
-               u(" | ") + datas(u("SELECT DataHomologacao FROM PROJETOALUNOPG")) + u(" | ") +
-               datas(u("SELECT DataFim FROM ORIENTACAOPG")) + u(" | ") +
-               datas(u("SELECT DataFim, DataFimAnterior FROM HISTORICOSOLCREDENCIAMENTO ORDER "
-                       "BY CodSolCredenciamento")) +
-               u(" | ") + QString::number(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG"))) +
-               u(" ") + QString::number(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG")));
+        return datas(u8("SELECT DataDefesa FROM BANCACURSOPG ORDER BY NrSeqBancaCursoPG")) +
+               u8(" | ") + datas(u8("SELECT DataHomologacao FROM PROJETOALUNOPG")) + u8(" | ") +
+               datas(u8("SELECT DataFim FROM ORIENTACAOPG")) + u8(" | ") +
+               datas(u8("SELECT DataFim, DataFimAnterior FROM HISTORICOSOLCREDENCIAMENTO ORDER "
+                        "BY CodSolCredenciamento")) +
+               u8(" | ") + QString::number(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG"))) +
+               u8(" ") + QString::number(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG")));
     }
 
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{QDateTime(kHoje, QTime(10, 0))};
@@ -295,8 +296,8 @@ TEST_F(EfeitosRegistroTest, DefenceDatesTheCommitteesAndEndsAdvising)
     novoRegistro(15, "10/05/2026");
     salva({Button::Yes, Button::Yes});
     EXPECT_EQ(vistas(), linhas((QStringList{kPerguntaBanca, kPerguntaOrientacao})));
-    EXPECT_EQ(estado(), u("2026-05-10 2026-05-10 | - | 2026-05-10 | 2030-12-31 - 2026-05-10 - "
-                          "| 1 3"));
+    EXPECT_EQ(estado(), u8("2026-05-10 2026-05-10 | - | 2026-05-10 | 2030-12-31 - 2026-05-10 - "
+                           "| 1 3"));
     EXPECT_EQ(lista().state(), db::DataSetState::Browse);
     EXPECT_EQ(lista().recordCount(), 1);
 }
@@ -323,7 +324,7 @@ TEST_F(EfeitosRegistroTest, NoToADefenceQuestionChangesNothing)
         EXPECT_EQ(vistas(), linhas(c.perguntas));
         EXPECT_EQ(estado(), antes);
         EXPECT_EQ(lista().state(), db::DataSetState::Insert);
-        EXPECT_EQ(campo("EditRegistro")->text(), u("Data de Defesa"));
+        EXPECT_EQ(campo("EditRegistro")->text(), u8("Data de Defesa"));
         aciona("ActionCancelar");
     }
 }
@@ -335,32 +336,32 @@ TEST_F(EfeitosRegistroTest, HomologationEndsAdvisingCredentialingAndScholarship)
 {
     registro(501, 1, 15, "2026-03-01");
     db::exec(db,
-             u("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :F WHERE "
-               "CodSolCredenciamento = 70"),
+             u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :F WHERE "
+                "CodSolCredenciamento = 70"),
              {{QStringLiteral("F"), momento("2026-04-30")}});
-    exec(u("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
-           "DenominacaoMotivoFimOcupacao) VALUES (1, 'Desligamento do curso')"));
-    exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
-           "DataInicio) VALUES (1, 900, '2000-01-01')"));
-    exec(u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
-           "DataInicio) VALUES (1, 1, '2000-01-01')"));
-    exec(u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
-           "(11, 1, '2022-03-01')"));
-    exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-           "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
-           "(11, 1, 501, 1, '2022-03-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
+            "DenominacaoMotivoFimOcupacao) VALUES (1, 'Desligamento do curso')"));
+    exec(u8("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
+            "DataInicio) VALUES (1, 900, '2000-01-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
+            "DataInicio) VALUES (1, 1, '2000-01-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
+            "(11, 1, '2022-03-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+            "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
+            "(11, 1, 501, 1, '2022-03-01')"));
     abreSituacao();
     novoRegistro(16, "20/05/2026");
     salva({Button::Yes});
     EXPECT_EQ(vistas(),
               linhas(QStringList{
-                  u("Data de Homologação em Projeto será alterada!\r\nDeseja continuar?")}));
-    EXPECT_EQ(estado(), u("- - | 2026-05-20 | 2026-04-30 | 2026-04-30 - 2026-05-20 2027-12-31 "
-                          "| 2 3"));
-    EXPECT_EQ(datas(u("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA")), u("2026-05-20"));
+                  u8("Data de Homologação em Projeto será alterada!\r\nDeseja continuar?")}));
+    EXPECT_EQ(estado(), u8("- - | 2026-05-20 | 2026-04-30 | 2026-04-30 - 2026-05-20 2027-12-31 "
+                           "| 2 3"));
+    EXPECT_EQ(datas(u8("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA")), u8("2026-05-20"));
     // The homologation answers the defence.
-    EXPECT_EQ(count(u("SELECT NrSeqRegistroAlunoPGRelaciona FROM REGISTROALUNOPG WHERE "
-                      "CodRegistroAluno = 16")),
+    EXPECT_EQ(count(u8("SELECT NrSeqRegistroAlunoPGRelaciona FROM REGISTROALUNOPG WHERE "
+                       "CodRegistroAluno = 16")),
               1);
 }
 
@@ -371,31 +372,31 @@ TEST_F(EfeitosRegistroTest, DeletesTakeTheDatesBack)
 {
     registro(501, 1, 15, "2026-03-01");
     registro(501, 2, 16, "2026-04-01");
-    exec(u("UPDATE PROJETOALUNOPG SET DataHomologacao = '2026-04-01'"));
+    exec(u8("UPDATE PROJETOALUNOPG SET DataHomologacao = '2026-04-01'"));
     for (const char* tabela : {"BANCACURSOPG SET DataDefesa = :D WHERE TipoBanca = 'F'",
                                "ORIENTACAOPG SET DataFim = :D"})
-        db::exec(db, u("UPDATE ") + QString::fromLatin1(tabela),
+        db::exec(db, u8("UPDATE ") + QString::fromLatin1(tabela),
                  {{QStringLiteral("D"), momento("2026-03-01")}});
-    const QString confirma = u("Confirma Exclusão?");
+    const QString confirma = u8("Confirma Exclusão?");
     abreSituacao();
 
     exclui(QDate(2026, 3, 1), {Button::Yes});
-    EXPECT_EQ(vistas(), linhas({confirma, u("Data de Defesa não pode ser excluida pois existe "
-                                            "\r\nData de Homologação!")}));
-    EXPECT_EQ(estado(), u("- 2026-03-01 | 2026-04-01 | 2026-03-01 | 2030-12-31 - 2027-12-31 - "
-                          "| 2 3"));
+    EXPECT_EQ(vistas(), linhas({confirma, u8("Data de Defesa não pode ser excluida pois existe "
+                                             "\r\nData de Homologação!")}));
+    EXPECT_EQ(estado(), u8("- 2026-03-01 | 2026-04-01 | 2026-03-01 | 2030-12-31 - 2027-12-31 - "
+                           "| 2 3"));
 
     exclui(QDate(2026, 4, 1), {Button::Yes, Button::Yes});
-    EXPECT_EQ(vistas(), linhas({confirma, u("Data de Homologação será retirada do projeto do "
-                                            "aluno!\r\nDeseja continuar?")}));
-    EXPECT_EQ(estado(), u("- 2026-03-01 | - | 2026-03-01 | 2030-12-31 - 2027-12-31 - | 1 3"));
+    EXPECT_EQ(vistas(), linhas({confirma, u8("Data de Homologação será retirada do projeto do "
+                                             "aluno!\r\nDeseja continuar?")}));
+    EXPECT_EQ(estado(), u8("- 2026-03-01 | - | 2026-03-01 | 2030-12-31 - 2027-12-31 - | 1 3"));
 
     exclui(QDate(2026, 3, 1), {Button::Yes, Button::Yes, Button::Yes});
     EXPECT_EQ(vistas(),
               linhas({confirma,
-                      u("Data de Defesa será retirada do projeto do aluno!\r\nDeseja continuar?"),
+                      u8("Data de Defesa será retirada do projeto do aluno!\r\nDeseja continuar?"),
                       kPerguntaOrientacao}));
-    EXPECT_EQ(estado(), u("- - | - | - | 2030-12-31 - 2027-12-31 - | 0 3"));
+    EXPECT_EQ(estado(), u8("- - | - | - | 2030-12-31 - 2027-12-31 - | 0 3"));
     EXPECT_EQ(lista().recordCount(), 0);
 }
 
@@ -403,15 +404,15 @@ TEST_F(EfeitosRegistroTest, DeletesTakeTheDatesBack)
 // without one; its delete asks before removing that link, and a No keeps both.
 TEST_F(EfeitosRegistroTest, LevelChangeMakesTheNewLinkAndItsDeleteRemovesIt)
 {
-    const QString aviso = u("    Será Excluido também o Ingresso que foi\r\ncriado por este "
-                            "registro de Mudança de Nível\r\n                     Deseja "
-                            "Continuar?");
+    const QString aviso = u8("    Será Excluido também o Ingresso que foi\r\ncriado por este "
+                             "registro de Mudança de Nível\r\n                     Deseja "
+                             "Continuar?");
     abreSituacao();
     mudancaDeNivel();
     salva();
     EXPECT_EQ(vistas(), linhas(QStringList()));
-    const QString novo = u("SELECT CodCurso, DataIngresso, MatriculaAluno, CodTipoAluno FROM "
-                           "ALUNOCURSOPG WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 2");
+    const QString novo = u8("SELECT CodCurso, DataIngresso, MatriculaAluno, CodTipoAluno FROM "
+                            "ALUNOCURSOPG WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 2");
     const db::RowSet vinculo = db::select(db, novo);
     ASSERT_EQ(vinculo.size(), 1);
     EXPECT_EQ(vinculo.integer(0, QStringLiteral("CodCurso")), 101);
@@ -425,14 +426,14 @@ TEST_F(EfeitosRegistroTest, LevelChangeMakesTheNewLinkAndItsDeleteRemovesIt)
     EXPECT_EQ(lista().recordCount(), 1);
 
     exclui(QDate(2026, 5, 1), {Button::Yes, Button::No});
-    EXPECT_EQ(vistas(), linhas((QStringList{u("Confirma Exclusão?"), aviso})));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodRegistroAluno = 9")), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 501")), 2);
+    EXPECT_EQ(vistas(), linhas((QStringList{u8("Confirma Exclusão?"), aviso})));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodRegistroAluno = 9")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 501")), 2);
 
     exclui(QDate(2026, 5, 1), {Button::Yes, Button::Yes});
-    EXPECT_EQ(vistas(), linhas((QStringList{u("Confirma Exclusão?"), aviso})));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodRegistroAluno = 9")), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 501")), 1);
+    EXPECT_EQ(vistas(), linhas((QStringList{u8("Confirma Exclusão?"), aviso})));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodRegistroAluno = 9")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 501")), 1);
 }
 
 // A registration another one answers, and an extension the student still
@@ -443,7 +444,7 @@ TEST_F(EfeitosRegistroTest, DeleteGuards)
     registro(501, 1, 8, "2024-01-01", "2024-06-30");
     registro(501, 2, 10, "2025-01-01");
     registro(501, 3, 32, "2025-03-01");
-    exec(u("UPDATE REGISTROALUNOPG SET NrMeses = 3 WHERE CodRegistroAluno = 32"));
+    exec(u8("UPDATE REGISTROALUNOPG SET NrMeses = 3 WHERE CodRegistroAluno = 32"));
     abreSituacao();
     novoRegistro(18, "01/07/2024");
     salva();
@@ -456,21 +457,21 @@ TEST_F(EfeitosRegistroTest, DeleteGuards)
         const char* inicio;
         QString mensagem;
     } casos[] = {
-        {"2024-01-01", u("Impossível excluir! O registro Retorno de Trancamento\r\ndeve ser "
-                         "excluido antes!")},
-        {"2025-01-01", u("Impossível excluir! O registro Retorno de Desligamento\r\ndeve ser "
-                         "excluido antes!")},
+        {"2024-01-01", u8("Impossível excluir! O registro Retorno de Trancamento\r\ndeve ser "
+                          "excluido antes!")},
+        {"2025-01-01", u8("Impossível excluir! O registro Retorno de Desligamento\r\ndeve ser "
+                          "excluido antes!")},
         // March 2022 plus 48 and 3 months is before today.
         {"2025-03-01",
-         u("Não é possível excluir. O aluno excedeu o tempo do curso e não tem registro "
-           "'Desligado do Curso por Limite de Prazo'! Para excluir, inclua em Situação "
-           "Acadêmica, um registro 'Desligado do Curso por Limite de Prazo'!")},
+         u8("Não é possível excluir. O aluno excedeu o tempo do curso e não tem registro "
+            "'Desligado do Curso por Limite de Prazo'! Para excluir, inclua em Situação "
+            "Acadêmica, um registro 'Desligado do Curso por Limite de Prazo'!")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.inicio);
         exclui(dia(c.inicio));
         EXPECT_EQ(vistas(), linhas(QStringList{c.mensagem}));
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG")), 5);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG")), 5);
     }
 }
 
@@ -479,8 +480,8 @@ TEST_F(EfeitosRegistroTest, DeleteGuards)
 TEST_F(EfeitosRegistroTest, DiplomaRaisesTheSchoolingOfNonStaff)
 {
     principal->usuario.Grupo = 54;
-    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (1, 503)"));
-    exec(u("UPDATE ADMINI.PESSOA SET Escolaridade = 15 WHERE CodPessoa = 502"));
+    exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (1, 503)"));
+    exec(u8("UPDATE ADMINI.PESSOA SET Escolaridade = 15 WHERE CodPessoa = 502"));
     const struct
     {
         qlonglong pessoa;
@@ -493,12 +494,12 @@ TEST_F(EfeitosRegistroTest, DiplomaRaisesTheSchoolingOfNonStaff)
         novoRegistro(17, "01/04/2026");
         salva();
         EXPECT_EQ(vistas(), linhas(QStringList()));
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodRegistroAluno = 17 AND "
-                          "CodPessoa = %1")
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodRegistroAluno = 17 AND "
+                           "CodPessoa = %1")
                             .arg(c.pessoa)),
                   1);
         EXPECT_EQ(
-            count(u("SELECT Escolaridade FROM ADMINI.PESSOA WHERE CodPessoa = %1").arg(c.pessoa)),
+            count(u8("SELECT Escolaridade FROM ADMINI.PESSOA WHERE CodPessoa = %1").arg(c.pessoa)),
             c.escolaridade);
         // The window shows it.
         EXPECT_EQ(janela()->QueryPessoa.field(QStringLiteral("Escolaridade")).asInteger(),
@@ -520,16 +521,16 @@ TEST_F(EfeitosRegistroTest, FailedSaveWritesNothingAndKeepsTheTyped)
     }
     const QStringList m = novasMensagens();
     ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m.first().contains(u("falha simulada"))) << m.first().toStdString();
+    EXPECT_TRUE(m.first().contains(u8("falha simulada"))) << m.first().toStdString();
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(lista().state(), db::DataSetState::Insert);
-    EXPECT_EQ(campo("EditRegistro")->text(), u("Mudança de Nível"));
-    EXPECT_EQ(campo("EditCursoDestino")->text(), u("Mestrado A(Mestrado Acadêmico)"));
+    EXPECT_EQ(campo("EditRegistro")->text(), u8("Mudança de Nível"));
+    EXPECT_EQ(campo("EditCursoDestino")->text(), u8("Mestrado A(Mestrado Acadêmico)"));
 
-    digita(campo("DBEdit5"), u("99999"));
+    digita(campo("DBEdit5"), u8("99999"));
     salva();
-    EXPECT_EQ(vistas(), linhas(QStringList{u("Número de Processo Inexistente! Tente outro "
-                                             "Número de \r\nProcesso.")}));
+    EXPECT_EQ(vistas(), linhas(QStringList{u8("Número de Processo Inexistente! Tente outro "
+                                              "Número de \r\nProcesso.")}));
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(lista().state(), db::DataSetState::Insert);
 }

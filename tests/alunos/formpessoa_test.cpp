@@ -35,12 +35,12 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QDate kHojePessoa(2026, 6, 15);
-const QString kRecusaTroca = u("Não é possível trocar de aba em modo de edição!");
-const QString kVagas = u("Número de Alunos é maior que o número de vagas do curso!\r\n"
-                         "Inclusão de aluno não pode ser realizada!");
+const QString kRecusaTroca = u8("Não é possível trocar de aba em modo de edição!");
+const QString kVagas = u8("Número de Alunos é maior que o número de vagas do curso!\r\n"
+                          "Inclusão de aluno não pode ser realizada!");
 
 class AlunoTest : public janelatest::JanelaTest
 {
@@ -56,60 +56,60 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {tudo("gerencia")});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         insere(db, Programa{.codigo = 2, .orgao = 20});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S'), (4, 'Especialização', "
-               "'L')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S'), (4, 'Especialização', "
+                "'L')"));
         insere(
             db,
-            Curso{.codigo = 100, .nome = u("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
+            Curso{.codigo = 100, .nome = u8("Mestrado A"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(
             db,
-            Curso{.codigo = 200, .nome = u("Mestrado B"), .programa = 2, .nivel = 2, .orgao = 20});
-        insere(db, Curso{.codigo = 300, .nome = u("Mestrado Central"), .nivel = 2, .orgao = 1});
-        insere(db, Curso{.codigo = 400, .nome = u("Especialização A"), .nivel = 4, .orgao = 10});
-        exec(u(
+            Curso{.codigo = 200, .nome = u8("Mestrado B"), .programa = 2, .nivel = 2, .orgao = 20});
+        insere(db, Curso{.codigo = 300, .nome = u8("Mestrado Central"), .nivel = 2, .orgao = 1});
+        insere(db, Curso{.codigo = 400, .nome = u8("Especialização A"), .nivel = 4, .orgao = 10});
+        exec(u8(
             "INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) VALUES (400, 1, 2026)"));
-        exec(u("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
-               "SiglaTurmaEdicao, NrVagasOferecidas) VALUES (400, 1, 'U', 'T1', 1)"));
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-               "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
-        exec(u("INSERT INTO ADMINI.TIPOENDERECO (CodTipoEndereco, DenominacaoTipoEndereco) "
-               "VALUES (1, 'Residencial'), (2, 'Comercial')"));
-        exec(u("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
-               "VALUES (1, 'Solteiro(a)')"));
-        exec(u("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) "
-               "VALUES (1, 'Graduação')"));
+        exec(u8("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
+                "SiglaTurmaEdicao, NrVagasOferecidas) VALUES (400, 1, 'U', 'T1', 1)"));
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                "SitAluDecorrenteRegistro) VALUES (90, 'Desligamento', 'DESLIGADO')"));
+        exec(u8("INSERT INTO ADMINI.TIPOENDERECO (CodTipoEndereco, DenominacaoTipoEndereco) "
+                "VALUES (1, 'Residencial'), (2, 'Comercial')"));
+        exec(u8("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) "
+                "VALUES (1, 'Solteiro(a)')"));
+        exec(u8("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) "
+                "VALUES (1, 'Graduação')"));
         pessoa(501, "ANA ALUNA");
         pessoa(502, "BRUNO ALUNO");
         pessoa(503, "CARLA CENTRAL");
         QImage foto(8, 8, QImage::Format_RGB32);
         foto.fill(Qt::darkGreen);
-        db::exec(db, u("UPDATE ADMINI.PESSOA SET Foto = :F WHERE CodPessoa = 501"),
+        db::exec(db, u8("UPDATE ADMINI.PESSOA SET Foto = :F WHERE CodPessoa = 501"),
                  {{QStringLiteral("F"), image::encodeJpeg(foto)}});
         // Ana left course 200 and studies in course 100; Bruno in 200; Carla
         // only in a course of the university itself.
         vinculo(501, 1, 200, QDate(2019, 3, 1));
-        exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-               "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 90, '2021-02-01')"));
+        exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+                "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 90, '2021-02-01')"));
         vinculo(501, 2, 100, QDate(2023, 3, 1));
         vinculo(502, 1, 200, QDate(2024, 3, 1));
         vinculo(503, 1, 300, QDate(2024, 3, 1));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503)"));
     }
 
     void pessoa(qlonglong codigo, const char* nome)
     {
         db::exec(db,
-                 u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, "
-                   "NrRegistroGeral, DataNascimento, Sexo, EstadoCivil, Escolaridade, "
-                   "Nacionalidade, Logradouro, Cidade) VALUES (:C, :N, :N, :CPF, '12345', "
-                   "'1990-05-10', 'F', 1, 1, 'B', 'Rua das Flores', 'Qorva')"),
+                 u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF, "
+                    "NrRegistroGeral, DataNascimento, Sexo, EstadoCivil, Escolaridade, "
+                    "Nacionalidade, Logradouro, Cidade) VALUES (:C, :N, :N, :CPF, '12345', "
+                    "'1990-05-10', 'F', 1, 1, 'B', 'Rua das Flores', 'Qorva')"),
                  {{QStringLiteral("C"), codigo},
                   {QStringLiteral("N"), QString::fromUtf8(nome)},
                   {QStringLiteral("CPF"), 52998224725LL}});
@@ -118,8 +118,8 @@ protected:
     void vinculo(qlonglong pessoa, int nrSeq, int curso, const QDate& ingresso)
     {
         db::exec(db,
-                 u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                   "DataIngresso, CodTipoAluno) VALUES (:P, :S, :C, :I, 1)"),
+                 u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                    "DataIngresso, CodTipoAluno) VALUES (:P, :S, :C, :I, 1)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("S"), nrSeq},
                   {QStringLiteral("C"), curso},
@@ -152,7 +152,7 @@ protected:
     {
         dialogos->addScript([codigo, nome](QDialog& d) {
             if (nome) {
-                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(nome));
                 d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             }
             escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
@@ -205,10 +205,10 @@ protected:
             auto& s = dynamic_cast<cursos::TFormSelecaoCurso&>(d);
             s.CodCurso = curso;
             s.CodNivelCursoPG = nivel;
-            s.NomeCurso = u(nome);
-            s.NomeNivelCursoPG = nivel == 4   ? u("Especialização")
-                                 : nivel == 1 ? u("Doutorado")
-                                              : u("Mestrado Acadêmico");
+            s.NomeCurso = u8(nome);
+            s.NomeNivelCursoPG = nivel == 4   ? u8("Especialização")
+                                 : nivel == 1 ? u8("Doutorado")
+                                              : u8("Mestrado Acadêmico");
             s.EdicaoCurso = edicao;
             if (edicao) {
                 s.TurmaEdicaoCurso = QStringLiteral("U");
@@ -245,7 +245,7 @@ protected:
             ADD_FAILURE() << novasMensagens().join(QLatin1Char('|')).toStdString();
             return false;
         }
-        EXPECT_EQ(j->windowTitle(), u("Aluno: Paula Nova Lima"));
+        EXPECT_EQ(j->windowTitle(), u8("Aluno: Paula Nova Lima"));
         controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
         for (const auto& [botao, valor] : {std::pair{"BotaoEstadoCivil", "EstadoCivil"},
                                            std::pair{"BotaoEscolaridade", "Escolaridade"}}) {
@@ -255,8 +255,8 @@ protected:
             voltaDoDialogo();
         }
         aba(TFormPessoa::AbaEndereco);
-        digita(controle("DBEditLogradouro"), u("Rua Nova"));
-        digita(controle("DBEditCidade"), u("Qorva"));
+        digita(controle("DBEditLogradouro"), u8("Rua Nova"));
+        digita(controle("DBEditCidade"), u8("Qorva"));
         aba(TFormPessoa::AbaIngresso);
         escolheCurso(curso, nivel, nome, edicao);
         digita(controle("DBDateEditIngresso"), kHojePessoa.toString(QStringLiteral("dd/MM/yyyy")));
@@ -266,7 +266,7 @@ protected:
 
     int vinculos(qlonglong pessoa)
     {
-        return count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1").arg(pessoa));
+        return count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1").arg(pessoa));
     }
 
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
@@ -298,7 +298,7 @@ TEST_F(AlunoTest, RestrictedSearchOpensOneOfTheUsersStudents)
         EXPECT_EQ(listados, QList<qlonglong>{501});
         TFormPessoa* j = janela();
         ASSERT_NE(j, nullptr);
-        EXPECT_EQ(j->windowTitle(), u("Aluno: 501 - ANA ALUNA"));
+        EXPECT_EQ(j->windowTitle(), u8("Aluno: 501 - ANA ALUNA"));
         auto* foto = controle<QLabel>("ImageFoto");
         EXPECT_TRUE(foto->isVisibleTo(j));
         EXPECT_FALSE(foto->pixmap().isNull());
@@ -311,8 +311,8 @@ TEST_F(AlunoTest, RestrictedSearchOpensOneOfTheUsersStudents)
 // person tabs offer no Alterar; the bonds tab offers nothing.
 TEST_F(AlunoTest, ActiveServantsPersonIsNotEditedHere)
 {
-    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (70001, 502)"));
-    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES (70001, 1)"));
+    exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (70001, 502)"));
+    exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES (70001, 1)"));
     for (const auto& [pessoa, nome, esperado] :
          {std::tuple{501, "ANA", "11000"}, std::tuple{502, "BRUNO", "10000"}}) {
         SCOPED_TRACE(nome);
@@ -392,10 +392,10 @@ TEST_F(AlunoTest, KeepsTheUnitOfTheFirstRightsRow)
 // says why, and keeps the typed needs: the same Salvar goes through later.
 TEST_F(AlunoTest, FailedNeedsSaveRollsBackWhole)
 {
-    exec(u("INSERT INTO ADMINI.TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial, "
-           "DenominacaoTipoNecessidadeEsp) VALUES (1, 'Visual')"));
-    exec(u("INSERT INTO ADMINI.TIPORECURSOAPOIO (TipoRecursoApoio, DenominacaoTipoRecursoApoio) "
-           "VALUES (1, 'Ledor')"));
+    exec(u8("INSERT INTO ADMINI.TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial, "
+            "DenominacaoTipoNecessidadeEsp) VALUES (1, 'Visual')"));
+    exec(u8("INSERT INTO ADMINI.TIPORECURSOAPOIO (TipoRecursoApoio, DenominacaoTipoRecursoApoio) "
+            "VALUES (1, 'Ledor')"));
     abre(502, "BRUNO");
     aba(TFormPessoa::AbaNecessidades);
     aciona("ActionAlterar");
@@ -412,14 +412,14 @@ TEST_F(AlunoTest, FailedNeedsSaveRollsBackWhole)
         voltaDoDialogo();
     }
     const auto gravadas = [this](const char* tabela) {
-        return count(u("SELECT COUNT(*) FROM ADMINI.%1 WHERE CodPessoa = 502").arg(u(tabela)));
+        return count(u8("SELECT COUNT(*) FROM ADMINI.%1 WHERE CodPessoa = 502").arg(u8(tabela)));
     };
     {
         // The resource, written after the need, fails.
-        const testsupport::FalhaAoInserir falha(principalDb, u("ADMINI.RECURSOAPOIOUTILIZADO"));
+        const testsupport::FalhaAoInserir falha(principalDb, u8("ADMINI.RECURSOAPOIOUTILIZADO"));
         novasMensagens();
         aciona("ActionSalvar");
-        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u8("falha simulada")));
         EXPECT_EQ(gravadas("NECESSIDADEESPECIALPESSOA"), 0);
         EXPECT_EQ(gravadas("RECURSOAPOIOUTILIZADO"), 0);
     }
@@ -451,8 +451,8 @@ TEST_F(AlunoTest, AnotherStudentAsksBeforeDroppingEdits)
     messages->answer(QMessageBox::No);
     EXPECT_EQ(abre(502, "BRUNO"), primeira);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Há Dados em edição, que serão PERDIDOS caso prossiga "
-                            "fechamento.\nFechar ainda assim?")});
+              QStringList{u8("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                             "fechamento.\nFechar ainda assim?")});
     EXPECT_EQ(primeira->CodPessoaAtual(), 501);
     EXPECT_EQ(primeira->Estado(), frame::EstadoForm::Edicao);
     messages->answer(QMessageBox::Yes);
@@ -469,7 +469,7 @@ TEST_F(AlunoTest, LinksAreListedNewestIngressFirst)
     for (links.first(); !links.eof(); links.next())
         datas << links.field(QStringLiteral("DataIngresso")).asDate();
     EXPECT_EQ(datas, (QList<QDate>{QDate(2023, 3, 1), QDate(2019, 3, 1)}));
-    EXPECT_EQ(controle("DBEditCurso")->text(), u("Mestrado B"));
+    EXPECT_EQ(controle("DBEditCurso")->text(), u8("Mestrado B"));
 }
 
 // A link with registrations keeps its course.
@@ -479,9 +479,9 @@ TEST_F(AlunoTest, RegistrationsLockTheLinksCourse)
          {std::tuple{501, "ANA", false}, std::tuple{502, "BRUNO", true}}) {
         SCOPED_TRACE(nome);
         if (pessoa == 501)
-            exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 90, "
-                   "'2024-02-01')"));
+            exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio) VALUES (501, 2, 1, 90, "
+                    "'2024-02-01')"));
         abre(pessoa, nome);
         aba(TFormPessoa::AbaIngresso);
         aciona("ActionAlterar");
@@ -506,7 +506,7 @@ TEST_F(AlunoTest, OpensAtTheTopLeft)
 // A CEP with a leading zero shows its eight digits.
 TEST_F(AlunoTest, CepShowsEightDigits)
 {
-    exec(u("UPDATE ADMINI.PESSOA SET CEP = 1310100 WHERE CodPessoa = 502"));
+    exec(u8("UPDATE ADMINI.PESSOA SET CEP = 1310100 WHERE CodPessoa = 502"));
     abre(502, "BRUNO");
     aba(TFormPessoa::AbaEndereco);
     EXPECT_EQ(controle("DBEditCEP")->text(), QStringLiteral("01310100"));
@@ -516,8 +516,8 @@ TEST_F(AlunoTest, CepShowsEightDigits)
 // edited; browsing, the key changes nothing.
 TEST_F(AlunoTest, DeleteKeyClearsThePickedUnits)
 {
-    exec(u("UPDATE ALUNOCURSOPG SET CodOrgaoOrigem = 10, CodOrgaoSanduiche = 20 "
-           "WHERE CodPessoa = 502"));
+    exec(u8("UPDATE ALUNOCURSOPG SET CodOrgaoOrigem = 10, CodOrgaoSanduiche = 20 "
+            "WHERE CodPessoa = 502"));
     abre(502, "BRUNO");
     aba(TFormPessoa::AbaIngresso);
     db::DataSet& link = janela()->Ingresso()->QueryAlunoCursoPG;
@@ -527,8 +527,8 @@ TEST_F(AlunoTest, DeleteKeyClearsThePickedUnits)
     for (const char* box : {"DBEditOrigem", "DBEditSanduiche"})
         QTest::keyClick(controle(box), Qt::Key_Delete);
     aciona("ActionSalvar");
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 502 AND "
-                      "CodOrgaoOrigem IS NULL AND CodOrgaoSanduiche IS NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 502 AND "
+                       "CodOrgaoOrigem IS NULL AND CodOrgaoSanduiche IS NULL")),
               1);
 }
 
@@ -536,12 +536,12 @@ TEST_F(AlunoTest, DeleteKeyClearsThePickedUnits)
 TEST_F(AlunoTest, FullEditionClassRefusesALink)
 {
     vinculo(502, 2, 400, QDate(2026, 3, 1));
-    exec(u("UPDATE ALUNOCURSOPG SET EdicaoCurso = 1, TurmaEdicaoCurso = 'U' "
-           "WHERE CodCurso = 400"));
+    exec(u8("UPDATE ALUNOCURSOPG SET EdicaoCurso = 1, TurmaEdicaoCurso = 'U' "
+            "WHERE CodCurso = 400"));
     abre(501, "ANA");
     novasMensagens();
     novoVinculo(400, 4, "Especialização A", kHojePessoa, 1);
-    EXPECT_EQ(novasMensagens(), (QStringList{kVagas, u("Não foi possivel realizar salvamento!")}));
+    EXPECT_EQ(novasMensagens(), (QStringList{kVagas, u8("Não foi possivel realizar salvamento!")}));
     EXPECT_EQ(vinculos(501), 2);
     // The link stays typed, for another class or a cancel.
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
@@ -549,8 +549,8 @@ TEST_F(AlunoTest, FullEditionClassRefusesALink)
 
 TEST_F(AlunoTest, IngressMoreThanThirtyDaysAheadRefusesThePersonSave)
 {
-    const QString prazo = u("Data de Ingresso não pode ser superior à 30 dias contados a \r\n"
-                            "partir de hoje!");
+    const QString prazo = u8("Data de Ingresso não pode ser superior à 30 dias contados a \r\n"
+                             "partir de hoje!");
     const struct
     {
         int dias;
@@ -559,8 +559,8 @@ TEST_F(AlunoTest, IngressMoreThanThirtyDaysAheadRefusesThePersonSave)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dias);
         db::exec(db,
-                 u("UPDATE ALUNOCURSOPG SET DataIngresso = :D WHERE CodPessoa = 501 AND "
-                   "NrSeqAlunoCursoPG = 2"),
+                 u8("UPDATE ALUNOCURSOPG SET DataIngresso = :D WHERE CodPessoa = 501 AND "
+                    "NrSeqAlunoCursoPG = 2"),
                  {{QStringLiteral("D"), kHojePessoa.addDays(c.dias)}});
         abre(501, "ANA");
         novasMensagens();
@@ -576,7 +576,7 @@ TEST_F(AlunoTest, IngressMoreThanThirtyDaysAheadRefusesThePersonSave)
 // after a link into it was saved here.
 TEST_F(AlunoTest, ActiveIngressInTheCourseRefusesAnotherLink)
 {
-    const QString ativo = u("Aluno tem ingresso ativo nesse curso! Verifique.");
+    const QString ativo = u8("Aluno tem ingresso ativo nesse curso! Verifique.");
     abre(501, "ANA");
     novasMensagens();
     novoVinculo(100, 2, "Mestrado A", kHojePessoa);
@@ -595,38 +595,38 @@ TEST_F(AlunoTest, ActiveIngressInTheCourseRefusesAnotherLink)
 // stricto-sensu link, once; a failure keeps the link and says so.
 TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
 {
-    exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
-    exec(u("INSERT INTO INSCRICAOPROFICIENCIAIDIOMAPG (PeriodoLetivoValidade, NrSeqInscricao, "
-           "CodPessoa) VALUES (2026012, 1, 501)"));
-    exec(u("INSERT INTO IDIOMAINSCRICAOPROFICIENCIAPG (PeriodoLetivoValidade, NrSeqInscricao, "
-           "CodIdioma, IndicadorProficiente, CodPessoa) VALUES (2026012, 1, 2, 'S', 501)"));
+    exec(u8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+    exec(u8("INSERT INTO INSCRICAOPROFICIENCIAIDIOMAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+            "CodPessoa) VALUES (2026012, 1, 501)"));
+    exec(u8("INSERT INTO IDIOMAINSCRICAOPROFICIENCIAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+            "CodIdioma, IndicadorProficiente, CodPessoa) VALUES (2026012, 1, 2, 'S', 501)"));
     db::exec(db,
-             u("INSERT INTO DIAPROVAPROFICIENCIA (PeriodoLetivoValidade, CodIdioma, "
-               "DataHoraProva) VALUES (2026012, 2, :D)"),
+             u8("INSERT INTO DIAPROVAPROFICIENCIA (PeriodoLetivoValidade, CodIdioma, "
+                "DataHoraProva) VALUES (2026012, 2, :D)"),
              {{QStringLiteral("D"), QDateTime(QDate(2026, 5, 10), QTime(9, 0))}});
     const auto provas = [this] {
-        return count(u("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501"));
+        return count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501"));
     };
     abre(501, "ANA");
     {
-        const testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
+        const testsupport::FalhaAoInserir falha(principalDb, u8("HISTORICOCURSOALUNOPG"));
         novasMensagens();
         novoVinculo(200, 2, "Mestrado B", kHojePessoa);
-        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u8("falha simulada")));
         EXPECT_EQ(vinculos(501), 3);
         EXPECT_EQ(provas(), 0);
     }
     novasMensagens();
     novoVinculo(300, 2, "Mestrado Central", kHojePessoa);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Foi inserida a prova de proficiência neste ingresso!")});
+              QStringList{u8("Foi inserida a prova de proficiência neste ingresso!")});
     const db::RowSet r =
-        db::select(db, u("SELECT P.NrSeqAlunoCursoPG, P.CodIdioma, P.NrSeqProficienciaPG, "
-                         "P.DataProva, P.DataFimValidade, P.Proficiente, P.Instituicao, "
-                         "H.NrSeqAlunoCursoPG AS Historico FROM PROFICIENCIAIDIOMAPG P JOIN "
-                         "HISTORICOCURSOALUNOPG H ON H.CodPessoa = P.CodPessoa AND H.CodIdioma = "
-                         "P.CodIdioma AND H.NrSeqProficienciaPG = P.NrSeqProficienciaPG WHERE "
-                         "P.CodPessoa = 501"));
+        db::select(db, u8("SELECT P.NrSeqAlunoCursoPG, P.CodIdioma, P.NrSeqProficienciaPG, "
+                          "P.DataProva, P.DataFimValidade, P.Proficiente, P.Instituicao, "
+                          "H.NrSeqAlunoCursoPG AS Historico FROM PROFICIENCIAIDIOMAPG P JOIN "
+                          "HISTORICOCURSOALUNOPG H ON H.CodPessoa = P.CodPessoa AND H.CodIdioma = "
+                          "P.CodIdioma AND H.NrSeqProficienciaPG = P.NrSeqProficienciaPG WHERE "
+                          "P.CodPessoa = 501"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), 4);
     EXPECT_EQ(r.date(0, QStringLiteral("DataProva")), QDate(2026, 5, 10));
@@ -635,11 +635,11 @@ TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
     EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), 679);
     EXPECT_EQ(r.integer(0, QStringLiteral("Historico")), 4);
     // Another new link finds the test already recorded for that language and day.
-    exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
-           "VALUES (1, 'Doutorado', 'S')"));
+    exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
+            "VALUES (1, 'Doutorado', 'S')"));
     testsupport::insere(
         db, testsupport::Curso{
-                .codigo = 500, .nome = u("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
+                .codigo = 500, .nome = u8("Doutorado A"), .programa = 1, .nivel = 1, .orgao = 10});
     novoVinculo(500, 1, "Doutorado A", kHojePessoa);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(vinculos(501), 5);
@@ -650,14 +650,14 @@ TEST_F(AlunoTest, NewStrictoSensuLinkReceivesTheOfficeTestOnce)
 // ceiling, though its level's is higher; an ended one gives way to the level's.
 TEST_F(AlunoTest, ValidatedCreditsStayWithinTheCurrentRequirement)
 {
-    exec(u("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
-           "DenominacaoTipoRequisitoTitulo) VALUES (1, 'Créditos')"));
+    exec(u8("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
+            "DenominacaoTipoRequisitoTitulo) VALUES (1, 'Créditos')"));
     db::exec(db,
-             u("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
-               "NrSeqRequisito, DataInicio, ValorRequisito) VALUES (2, 1, 1, :I, 40)"),
+             u8("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
+                "NrSeqRequisito, DataInicio, ValorRequisito) VALUES (2, 1, 1, :I, 40)"),
              {{QStringLiteral("I"), QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
-    const QString acima = u("Aproveitamento de Créditos não pode ser maior que total de "
-                            "créditos do nível!");
+    const QString acima = u8("Aproveitamento de Créditos não pode ser maior que total de "
+                             "créditos do nível!");
     const struct
     {
         QDate fim;
@@ -668,10 +668,10 @@ TEST_F(AlunoTest, ValidatedCreditsStayWithinTheCurrentRequirement)
     subAba("TabSheetCurso");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fim.toString(Qt::ISODate).toStdString());
-        exec(u("DELETE FROM REQUISITOCURSO"));
+        exec(u8("DELETE FROM REQUISITOCURSO"));
         db::exec(db,
-                 u("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, "
-                   "DataInicio, DataFim, ValorRequisito) VALUES (100, 1, 1, :I, :F, 24)"),
+                 u8("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, "
+                    "DataInicio, DataFim, ValorRequisito) VALUES (100, 1, 1, :I, :F, 24)"),
                  {{QStringLiteral("I"), QDateTime(QDate(2020, 1, 1), QTime(0, 0))},
                   {QStringLiteral("F"), QDateTime(c.fim, QTime(0, 0))}});
         novasMensagens();
@@ -682,8 +682,8 @@ TEST_F(AlunoTest, ValidatedCreditsStayWithinTheCurrentRequirement)
         if (janela()->Estado() != frame::EstadoForm::Navegando)
             aciona("ActionCancelar");
     }
-    EXPECT_EQ(count(u("SELECT AproveitamentoCreditos FROM ALUNOCURSOPG WHERE CodPessoa = 501 "
-                      "AND NrSeqAlunoCursoPG = 2")),
+    EXPECT_EQ(count(u8("SELECT AproveitamentoCreditos FROM ALUNOCURSOPG WHERE CodPessoa = 501 "
+                       "AND NrSeqAlunoCursoPG = 2")),
               30);
 }
 
@@ -695,10 +695,10 @@ TEST_F(AlunoTest, DeletingTheOnlyLinkRemovesTheStudentRow)
     for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
         messages->answer(resposta);
         aciona("ActionExcluir");
-        EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão do ingresso de aluno?")});
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão do ingresso de aluno?")});
         const bool apagou = resposta == QMessageBox::Yes;
         EXPECT_EQ(vinculos(502), apagou ? 0 : 1);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 502")), apagou ? 0 : 1);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 502")), apagou ? 0 : 1);
     }
 }
 
@@ -712,16 +712,16 @@ TEST_F(AlunoTest, StudentRowStaysWhileHiddenLinksRemain)
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
     EXPECT_EQ(vinculos(503), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 503")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 503")), 1);
 }
 
 // A person asked for as new in the search, typed with a first link and
 // saved once; a link the class cannot take leaves neither of them.
 TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
 {
-    exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-           "CodTipoAluno, EdicaoCurso, TurmaEdicaoCurso) VALUES (502, 2, 400, '2026-03-01', 1, "
-           "1, 'U')"));
+    exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+            "CodTipoAluno, EdicaoCurso, TurmaEdicaoCurso) VALUES (502, 2, 400, '2026-03-01', 1, "
+            "1, 'U')"));
     const struct
     {
         int curso, nivel, edicao;
@@ -729,7 +729,7 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
         QStringList mensagens;
         int pessoas;
     } casos[] = {
-        {400, 4, 1, "Especialização A", {kVagas, u("Não foi possível realizar Salvamento!")}, 0},
+        {400, 4, 1, "Especialização A", {kVagas, u8("Não foi possível realizar Salvamento!")}, 0},
         {100, 2, 0, "Mestrado A", {}, 1},
     };
     for (const auto& c : casos) {
@@ -737,25 +737,25 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
         ASSERT_TRUE(digitaNovaPessoa(c.curso, c.nivel, c.nome, c.edicao));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
-        const QString nova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
-        EXPECT_EQ(count(u("SELECT COUNT(*) ") + nova), c.pessoas);
+        const QString nova = u8("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+        EXPECT_EQ(count(u8("SELECT COUNT(*) ") + nova), c.pessoas);
         if (c.pessoas == 0) {
             // Refused, the person is still typed: a cancel leaves nothing.
             aciona("ActionCancelar");
             EXPECT_EQ(janela(), nullptr);
             continue;
         }
-        EXPECT_EQ(db::selectValue(db, u("SELECT IndicadorForaQorva ") + nova).toString(),
+        EXPECT_EQ(db::selectValue(db, u8("SELECT IndicadorForaQorva ") + nova).toString(),
                   QStringLiteral("N"));
-        EXPECT_EQ(db::selectValue(db, u("SELECT NomeConsulta ") + nova).toString(),
+        EXPECT_EQ(db::selectValue(db, u8("SELECT NomeConsulta ") + nova).toString(),
                   QStringLiteral("PAULA NOVA LIMA"));
-        const qlonglong codigo = db::selectValue(db, u("SELECT CodPessoa ") + nova).toLongLong();
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1 AND "
-                          "CodCurso = 100")
+        const qlonglong codigo = db::selectValue(db, u8("SELECT CodPessoa ") + nova).toLongLong();
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = %1").arg(codigo)), 1);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = %1 AND "
+                           "CodCurso = 100")
                             .arg(codigo)),
                   1);
-        EXPECT_EQ(janela()->windowTitle(), u("Aluno: %1 - Paula Nova Lima").arg(codigo));
+        EXPECT_EQ(janela()->windowTitle(), u8("Aluno: %1 - Paula Nova Lima").arg(codigo));
     }
 }
 
@@ -764,13 +764,13 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
 // a new person with its first link, a new link, a changed person.
 TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
 {
-    const QString pessoaNova = u("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    const QString pessoaNova = u8("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
     for (const bool novaPessoa : {true, false}) {
         SCOPED_TRACE(novaPessoa ? "new person" : "new link");
-        const int antes = count(u("SELECT COUNT(*) FROM ALUNOCURSOPG"));
-        const int pessoas = count(u("SELECT COUNT(*) ") + pessoaNova);
+        const int antes = count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG"));
+        const int pessoas = count(u8("SELECT COUNT(*) ") + pessoaNova);
         {
-            const testsupport::FalhaAoInserir falha(principalDb, u("ALUNOCURSOPG"));
+            const testsupport::FalhaAoInserir falha(principalDb, u8("ALUNOCURSOPG"));
             if (novaPessoa) {
                 ASSERT_TRUE(digitaNovaPessoa(100, 1, "Mestrado A"));
                 aciona("ActionSalvar");
@@ -781,44 +781,44 @@ TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
             }
             const QStringList m = novasMensagens();
             ASSERT_EQ(m.size(), 2) << m.join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(m.first().contains(u("falha simulada")));
-            EXPECT_EQ(m.last(), novaPessoa ? u("Não foi possível realizar Salvamento!")
-                                           : u("Não foi possivel realizar salvamento!"));
+            EXPECT_TRUE(m.first().contains(u8("falha simulada")));
+            EXPECT_EQ(m.last(), novaPessoa ? u8("Não foi possível realizar Salvamento!")
+                                           : u8("Não foi possivel realizar salvamento!"));
             ASSERT_NE(janela(), nullptr);
             EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
-            EXPECT_EQ(controle("DBEditCurso")->text(), u("Mestrado A"));
+            EXPECT_EQ(controle("DBEditCurso")->text(), u8("Mestrado A"));
             EXPECT_EQ(controle("DBDateEditIngresso")->text(),
                       kHojePessoa.toString(QStringLiteral("dd/MM/yyyy")));
             EXPECT_EQ(controle("DBEditNome")->text(),
-                      novaPessoa ? u("Paula Nova Lima") : u("BRUNO ALUNO"));
-            EXPECT_EQ(count(u("SELECT COUNT(*) ") + pessoaNova), pessoas);
-            EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG")), antes);
+                      novaPessoa ? u8("Paula Nova Lima") : u8("BRUNO ALUNO"));
+            EXPECT_EQ(count(u8("SELECT COUNT(*) ") + pessoaNova), pessoas);
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG")), antes);
         }
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList());
         EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
-        EXPECT_EQ(count(u("SELECT COUNT(*) ") + pessoaNova), 1);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodCurso = 100")),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) ") + pessoaNova), 1);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodCurso = 100")),
                   novaPessoa ? 2 : 3);
     }
     // A saved person changed stays changed, in edit.
-    exec(u("DELETE FROM ALUNO WHERE CodPessoa = 502"));
+    exec(u8("DELETE FROM ALUNO WHERE CodPessoa = 502"));
     abre(502, "BRUNO");
     aciona("ActionAlterar");
-    digita(controle("DBEditNome"), u("BRUNO MUDADO"));
+    digita(controle("DBEditNome"), u8("BRUNO MUDADO"));
     {
-        const testsupport::FalhaAoInserir falha(principalDb, u("ALUNO"));
+        const testsupport::FalhaAoInserir falha(principalDb, u8("ALUNO"));
         novasMensagens();
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens().size(), 2);
         EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
-        EXPECT_EQ(controle("DBEditNome")->text(), u("BRUNO MUDADO"));
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO ALUNO'")),
+        EXPECT_EQ(controle("DBEditNome")->text(), u8("BRUNO MUDADO"));
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO ALUNO'")),
                   1);
     }
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO MUDADO'")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO MUDADO'")), 1);
 }
 
 // A work address carries its phone, e-mail and employer, written as typed.
@@ -833,28 +833,29 @@ TEST_F(AlunoTest, WorkAddressKeepsItsPhoneEmailAndEmployer)
     aciona("ActionNovo");
     ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
     auto* tipo = controle<QComboBox>("ComboTipoEnderecoAlt");
-    tipo->setCurrentIndex(tipo->findText(u("Comercial")));
+    tipo->setCurrentIndex(tipo->findText(u8("Comercial")));
     emit tipo->activated(tipo->currentIndex());
     const std::pair<const char*, const char*> campos[] = {
         {"EditLogradouroAlt", "Rua do Porto"}, {"EditCidadeAlt", "Qorva"},
         {"EditTelefoneEnd", "3222-1000"},      {"EditEMailEnd", "ana@qorva.edu.br"},
         {"EditEmpresa", "Oficina D'Ávila"},    {"EditCargo", "Gerente"}};
     for (const auto& [nome, texto] : campos)
-        digita(controle(nome), u(texto));
+        digita(controle(nome), u8(texto));
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    const QString doEndereco = u(" WHERE CodPessoa = 501 AND NrSeqEndereco = 1");
-    EXPECT_EQ(db::selectValue(db, u("SELECT Telefone FROM ADMINI.TELEFONEALTERNATIVO") + doEndereco)
-                  .toString(),
-              u("3222-1000"));
+    const QString doEndereco = u8(" WHERE CodPessoa = 501 AND NrSeqEndereco = 1");
     EXPECT_EQ(
-        db::selectValue(db, u("SELECT EMail FROM ADMINI.EMAILALTERNATIVO") + doEndereco).toString(),
-        u("ana@qorva.edu.br"));
-    EXPECT_EQ(
-        db::selectValue(db, u("SELECT NomeEmpresa FROM ADMINI.ENDERECOVINCULOEMPRESA") + doEndereco)
+        db::selectValue(db, u8("SELECT Telefone FROM ADMINI.TELEFONEALTERNATIVO") + doEndereco)
             .toString(),
-        u("Oficina D'Ávila"));
+        u8("3222-1000"));
+    EXPECT_EQ(db::selectValue(db, u8("SELECT EMail FROM ADMINI.EMAILALTERNATIVO") + doEndereco)
+                  .toString(),
+              u8("ana@qorva.edu.br"));
+    EXPECT_EQ(db::selectValue(db, u8("SELECT NomeEmpresa FROM ADMINI.ENDERECOVINCULOEMPRESA") +
+                                      doEndereco)
+                  .toString(),
+              u8("Oficina D'Ávila"));
     // The loose phones list none of the address's.
     EXPECT_TRUE(janela()
                     ->findChild<pessoas::TFrameContatosAlternativos*>()
@@ -873,11 +874,11 @@ TEST_F(AlunoTest, ConfirmedPersonGetsANewLink)
                                                               {"EditNomeMae", "MAE DO BRUNO"},
                                                               {"EditDataNascimento", "10/05/1990"}};
         for (const auto& [nome, texto] : campos)
-            d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u(texto));
+            d.findChild<QLineEdit*>(QLatin1String(nome))->setText(u8(texto));
         d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
         auto* g = d.findChild<QTableWidget*>(QStringLiteral("GridResultado"));
         for (int r = 0; r < g->rowCount(); ++r)
-            if (g->item(r, 0) && g->item(r, 0)->text() == u("BRUNO ALUNO"))
+            if (g->item(r, 0) && g->item(r, 0)->text() == u8("BRUNO ALUNO"))
                 QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                                   g->visualRect(g->model()->index(r, 0)).center());
         messages->answer(QMessageBox::Yes);
@@ -910,9 +911,9 @@ TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
     aciona("ActionNovo");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Campo 'Instituição' deve ser preenchido! Verifique.")});
+              QStringList{u8("Campo 'Instituição' deve ser preenchido! Verifique.")});
     aciona("ActionCancelar");
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COTUTELA")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM COTUTELA")), 0);
 }
 
 // The agreement's process number is typed through its mask, from the caret
@@ -921,20 +922,20 @@ TEST_F(AlunoTest, CoTutelleNeedsTheInsertRightAndAnInstitution)
 TEST_F(AlunoTest, CoTutelleProcessIsTypedThroughItsMask)
 {
     testsupport::insere(db, testsupport::Unidade{.codigo = 70,
-                                                 .nome = u("UNIVERSIDADE PARCEIRA"),
+                                                 .nome = u8("UNIVERSIDADE PARCEIRA"),
                                                  .nomeDeConsulta = true});
-    exec(u("UPDATE ADMINI.ORGAO SET AmbitoOrgao = 'E' WHERE CodOrgao = 70"));
-    exec(u("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232024')"));
+    exec(u8("UPDATE ADMINI.ORGAO SET AmbitoOrgao = 'E' WHERE CodOrgao = 70"));
+    exec(u8("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232024')"));
     abre(501, "ANA");
     aba(TFormPessoa::AbaIngresso);
     subAba("pg0247");
     for (const bool inteiro : {false, true}) {
         SCOPED_TRACE(inteiro ? "whole" : "after the prefix");
-        exec(u("DELETE FROM COTUTELA"));
+        exec(u8("DELETE FROM COTUTELA"));
         aciona("ActionNovo");
         ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
         dialogos->addScript([](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("UNIVERSIDADE"));
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8("UNIVERSIDADE"));
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 70);
         });
@@ -958,8 +959,8 @@ TEST_F(AlunoTest, CoTutelleProcessIsTypedThroughItsMask)
         novasMensagens();
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList());
-        EXPECT_EQ(db::selectValue(db, u("SELECT NrProcesso FROM COTUTELA WHERE CodPessoa = 501 "
-                                        "AND NrSeqAlunoCursoPG = 2"))
+        EXPECT_EQ(db::selectValue(db, u8("SELECT NrProcesso FROM COTUTELA WHERE CodPessoa = 501 "
+                                         "AND NrSeqAlunoCursoPG = 2"))
                       .toString(),
                   QStringLiteral("618740001232024"));
         if (janela()->Estado() != frame::EstadoForm::Navegando)
@@ -971,13 +972,14 @@ TEST_F(AlunoTest, CoTutelleProcessIsTypedThroughItsMask)
 // the list leaves no agreement of the newer one behind.
 TEST_F(AlunoTest, CoTutelleFollowsTheCurrentLink)
 {
-    testsupport::insere(db, testsupport::Unidade{.codigo = 70, .nome = u("Universidade Parceira")});
-    exec(u("INSERT INTO COTUTELA (CodPessoa, NrSeqAlunoCursoPG, CodOrgaoInstituicao) "
-           "VALUES (501, 2, 70)"));
+    testsupport::insere(db,
+                        testsupport::Unidade{.codigo = 70, .nome = u8("Universidade Parceira")});
+    exec(u8("INSERT INTO COTUTELA (CodPessoa, NrSeqAlunoCursoPG, CodOrgaoInstituicao) "
+            "VALUES (501, 2, 70)"));
     abre(501, "ANA");
     aba(TFormPessoa::AbaIngresso);
     subAba("pg0247");
-    EXPECT_EQ(controle("DBEditInstituicao")->text(), u("Universidade Parceira"));
+    EXPECT_EQ(controle("DBEditInstituicao")->text(), u8("Universidade Parceira"));
     subAba("TabSheetCurso");
     auto* grade = controle<QAbstractItemView>("DBGridAlunoCurso");
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
@@ -988,7 +990,7 @@ TEST_F(AlunoTest, CoTutelleFollowsTheCurrentLink)
                   .asInteger(),
               1);
     EXPECT_EQ(controle("DBEditInstituicao")->text(), QString());
-    EXPECT_EQ(controle("EditCursoCoTutela")->text(), u("Mestrado B"));
+    EXPECT_EQ(controle("EditCursoCoTutela")->text(), u8("Mestrado B"));
 }
 
 } // namespace
@@ -1026,33 +1028,33 @@ protected:
     void SetUp() override
     {
         AlunoTest::SetUp();
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-               "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
-               "(5, 'Desligamento', 'DESLIGADO', 'S'), (6, 'Afastamento', 'AFASTADO', 'S'), "
-               "(8, 'Trancamento', 'AFASTADO', 'S'), (9, 'Mudança de Nível', 'DESLIGADO', 'S'), "
-               "(15, 'Data de Defesa', NULL, 'S'), (16, 'Data de Homologação', NULL, 'S'), "
-               "(17, 'Registro de Diploma', NULL, 'S'), (27, 'Situação Lato', NULL, 'L'), "
-               "(31, 'Retorno de Desligamento', NULL, 'S'), "
-               "(10, 'Desligamento por Prazo', 'DESLIGADO', 'S'), "
-               "(18, 'Retorno de Trancamento', NULL, 'S'), (32, 'Prorrogação', NULL, 'S'), "
-               "(33, 'Retorno de Afastamento', NULL, 'S')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (20261, 2026, 'S', 1)"));
+        exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
+                "(5, 'Desligamento', 'DESLIGADO', 'S'), (6, 'Afastamento', 'AFASTADO', 'S'), "
+                "(8, 'Trancamento', 'AFASTADO', 'S'), (9, 'Mudança de Nível', 'DESLIGADO', 'S'), "
+                "(15, 'Data de Defesa', NULL, 'S'), (16, 'Data de Homologação', NULL, 'S'), "
+                "(17, 'Registro de Diploma', NULL, 'S'), (27, 'Situação Lato', NULL, 'L'), "
+                "(31, 'Retorno de Desligamento', NULL, 'S'), "
+                "(10, 'Desligamento por Prazo', 'DESLIGADO', 'S'), "
+                "(18, 'Retorno de Trancamento', NULL, 'S'), (32, 'Prorrogação', NULL, 'S'), "
+                "(33, 'Retorno de Afastamento', NULL, 'S')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (20261, 2026, 'S', 1)"));
     }
 
     void registro(qlonglong pessoa, int vinculo, int seq, int codigo, const char* inicio,
                   const char* fim = nullptr)
     {
         db::exec(db,
-                 u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, DataFim, "
-                   "CodPeriodoLetivo) VALUES (:P, :V, :S, :C, :I, :F, 20261)"),
+                 u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, DataFim, "
+                    "CodPeriodoLetivo) VALUES (:P, :V, :S, :C, :I, :F, 20261)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("V"), vinculo},
                   {QStringLiteral("S"), seq},
                   {QStringLiteral("C"), codigo},
-                  {QStringLiteral("I"), QDate::fromString(u(inicio), Qt::ISODate)},
-                  {QStringLiteral("F"), fim ? QVariant(QDate::fromString(u(fim), Qt::ISODate))
+                  {QStringLiteral("I"), QDate::fromString(u8(inicio), Qt::ISODate)},
+                  {QStringLiteral("F"), fim ? QVariant(QDate::fromString(u8(fim), Qt::ISODate))
                                             : QVariant(QMetaType(QMetaType::QDate))}});
     }
 
@@ -1092,7 +1094,7 @@ protected:
     void digitaInicio(const char* data)
     {
         auto* e = campo("EditDataInicio");
-        digita(e, u(data));
+        digita(e, u8(data));
         campo<QPlainTextEdit>("MemoObs")->setFocus();
     }
 
@@ -1109,7 +1111,7 @@ protected:
 
     int registros(qlonglong pessoa)
     {
-        return count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = %1").arg(pessoa));
+        return count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = %1").arg(pessoa));
     }
 
     // The tab's own control: other tabs reuse some of its names.
@@ -1171,30 +1173,30 @@ TEST_F(SituacaoTest, UniqueKindIsClearedAtThePick)
     registro(502, 1, 2, 6, "2025-04-01");
     abreSituacao(502);
     novoRegistro(9);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Registro já existe!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registro já existe!")});
     EXPECT_EQ(campo("EditRegistro")->text(), QString());
     escolheRegistro(6);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(campo("EditRegistro")->text(), u("Afastamento"));
+    EXPECT_EQ(campo("EditRegistro")->text(), u8("Afastamento"));
     escolhePeriodo();
     digitaInicio("01/05/2026");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
-                      "NrSeqRegistroAlunoPG = 3 AND CodRegistroAluno = 6 AND "
-                      "NrProcesso = '61874'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                       "NrSeqRegistroAlunoPG = 3 AND CodRegistroAluno = 6 AND "
+                       "NrProcesso = '61874'")),
               1);
 }
 
 // The save's rules, each refusing with its message and writing nothing.
 TEST_F(SituacaoTest, RulesRefuseTheSave)
 {
-    const QString defesa = u("Registro só é válido se aluno tem registro de Data de \r\nDefesa "
-                             "válido para o período selecionado!");
-    const QString diploma = u("Este registro somente é realizado pelo setor de diplomação da "
-                              "\r\nVELKU!");
-    const QString retorno = u("Registro só é válido se aluno tem registro de desligamento válido "
-                              "para o período selecionado!");
+    const QString defesa = u8("Registro só é válido se aluno tem registro de Data de \r\nDefesa "
+                              "válido para o período selecionado!");
+    const QString diploma = u8("Este registro somente é realizado pelo setor de diplomação da "
+                               "\r\nVELKU!");
+    const QString retorno = u8("Registro só é válido se aluno tem registro de desligamento válido "
+                               "para o período selecionado!");
     struct Caso
     {
         const char* nome;
@@ -1233,8 +1235,8 @@ TEST_F(SituacaoTest, RulesRefuseTheSave)
 TEST_F(SituacaoTest, DeleteKeyClearsInstitutionAndDestination)
 {
     registro(502, 1, 1, 9, "2025-03-01");
-    exec(u("UPDATE REGISTROALUNOPG SET CodOrgao = 10, CodCursoDestino = 100 "
-           "WHERE CodPessoa = 502"));
+    exec(u8("UPDATE REGISTROALUNOPG SET CodOrgao = 10, CodCursoDestino = 100 "
+            "WHERE CodPessoa = 502"));
     abreSituacao(502);
     clicaLinha(0);
     aciona("ActionAlterar");
@@ -1260,8 +1262,8 @@ TEST_F(SituacaoTest, ObservationsOfAWithdrawnStudentSave)
     QTest::keyClicks(obs, QStringLiteral("nota"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
-                      "NrSeqRegistroAlunoPG = 1 AND ObsRegistro = 'nota'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                       "NrSeqRegistroAlunoPG = 1 AND ObsRegistro = 'nota'")),
               1);
 }
 
@@ -1277,15 +1279,15 @@ TEST_F(SituacaoTest, ListAndHeaderOfTheLink)
     for (int v = 0; v < cabecalho->count(); ++v) {
         const int c = cabecalho->logicalIndex(v);
         if (!grade->isColumnHidden(c))
-            colunas << grade->model()->headerData(c, Qt::Horizontal).toString() + u("=") +
+            colunas << grade->model()->headerData(c, Qt::Horizontal).toString() + u8("=") +
                            grade->model()->index(0, c).data().toString();
     }
-    EXPECT_EQ(colunas, (QStringList{u("Data=01/03/2025"), u("Nome do Registro=Afastamento")}));
+    EXPECT_EQ(colunas, (QStringList{u8("Data=01/03/2025"), u8("Nome do Registro=Afastamento")}));
     QStringList cabecalhoAba;
     for (const char* n : {"TextNomeAluno", "TextCurso", "TextNivel", "TextIngresso"})
         cabecalhoAba << campo<QLabel>(n)->text();
-    EXPECT_EQ(cabecalhoAba, (QStringList{u("BRUNO ALUNO"), u("Mestrado B"), u("Mestrado Acadêmico"),
-                                         u("01/03/2024")}));
+    EXPECT_EQ(cabecalhoAba, (QStringList{u8("BRUNO ALUNO"), u8("Mestrado B"),
+                                         u8("Mestrado Acadêmico"), u8("01/03/2024")}));
 }
 
 // The start date asks for the kind first, and lies at most 29 days after
@@ -1296,7 +1298,7 @@ TEST_F(SituacaoTest, StartDateNeedsAKindAndStaysWithinAMonth)
     reativa();
     aciona("ActionNovo");
     campo("EditDataInicio")->setFocus();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Deve selecionar um registro antes!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Deve selecionar um registro antes!")});
     EXPECT_TRUE(campo("EditRegistro")->hasFocus());
     escolheRegistro(6);
     reativa();
@@ -1310,10 +1312,10 @@ TEST_F(SituacaoTest, StartDateNeedsAKindAndStaysWithinAMonth)
         digitaInicio(c.data);
         EXPECT_EQ(novasMensagens(),
                   c.fica ? QStringList()
-                         : QStringList{u("Data de início deve ser, no máximo, um mês além de "
-                                         "hoje!")});
+                         : QStringList{u8("Data de início deve ser, no máximo, um mês além de "
+                                          "hoje!")});
         EXPECT_EQ(lista().field(QStringLiteral("DataInicio")).value().toDate(),
-                  c.fica ? QDate::fromString(u(c.data), QStringLiteral("dd/MM/yyyy")) : QDate());
+                  c.fica ? QDate::fromString(u8(c.data), QStringLiteral("dd/MM/yyyy")) : QDate());
     }
     aciona("ActionCancelar");
 }
@@ -1377,12 +1379,12 @@ TEST_F(SituacaoTest, RulesOfTheKinds)
         if (c.periodo)
             escolhePeriodo();
         if (c.fim)
-            digita(campo("DBDateEdit3"), u(c.fim));
+            digita(campo("DBDateEdit3"), u8(c.fim));
         if (c.meses)
-            digita(campo("DBEdit7"), u(c.meses));
+            digita(campo("DBEdit7"), u8(c.meses));
         digitaInicio(c.inicio);
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), c.mensagem ? QStringList{u(c.mensagem)} : QStringList());
+        EXPECT_EQ(novasMensagens(), c.mensagem ? QStringList{u8(c.mensagem)} : QStringList());
         EXPECT_EQ(registros(502), c.mensagem ? antes : antes + 1);
         if (c.mensagem) {
             EXPECT_EQ(lista().state(), db::DataSetState::Insert);
@@ -1390,8 +1392,8 @@ TEST_F(SituacaoTest, RulesOfTheKinds)
             novasMensagens();
         }
     }
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
-                      "CodRegistroAluno = 32 AND NrMeses = 6")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                       "CodRegistroAluno = 32 AND NrMeses = 6")),
               1);
 }
 
@@ -1409,13 +1411,13 @@ TEST_F(SituacaoTest, FailedWriteLeavesNothingAndKeepsTheTyping)
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_EQ(registros(502), 1);
     EXPECT_EQ(lista().state(), db::DataSetState::Insert);
-    EXPECT_EQ(campo("EditRegistro")->text(), u("Retorno de Afastamento"));
-    EXPECT_EQ(campo("EditDataInicio")->text(), u("01/04/2026"));
+    EXPECT_EQ(campo("EditRegistro")->text(), u8("Retorno de Afastamento"));
+    EXPECT_EQ(campo("EditDataInicio")->text(), u8("01/04/2026"));
     testsupport::acabaFalha(principalDb, QStringLiteral("REGISTROALUNOPG"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
-                      "NrSeqRegistroAlunoPG = 2 AND CodRegistroAluno = 33")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "
+                       "NrSeqRegistroAlunoPG = 2 AND CodRegistroAluno = 33")),
               1);
 }
 

@@ -22,13 +22,13 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QDate kHojeHistorico(2026, 6, 15);
 // 2026, first half (S): the period of every class here.
 constexpr int kPeriodo = 2026012;
 const QString kSemVagas = QStringLiteral("Turma sem Vagas!");
-const QString kNaoCorresponde = u("   Conceito não corresponde à situação selecionada!");
+const QString kNaoCorresponde = u8("   Conceito não corresponde à situação selecionada!");
 
 // Ana (501) has two links to course 100 of unit 10; her window shows the
 // newer, link 2. Harmonia (1000) has class A with two places and class B,
@@ -47,49 +47,49 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         for (const auto& [codigo, nome] :
              {std::pair{501, "ANA ALUNA"}, {502, "BRUNO ALUNO"}, {503, "CARLA ALUNA"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 100, '2019-03-01', 1), "
-               "(501, 2, 100, '2024-03-01', 1), (502, 1, 100, '2024-03-01', 1), "
-               "(503, 1, 100, '2024-03-01', 1)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503)"));
-        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
-               "IndicadorOcupaVaga) VALUES (1, 'Sem Conceito', 'S'), (2, 'Aprovado', 'S'), "
-               "(3, 'Reprovado', 'S'), (4, 'Cancelado', 'N'), (5, 'Dispensado', 'N'), "
-               "(6, 'Matriculado', 'S'), (7, 'Em Andamento', 'S'), (8, 'Trancado', 'N'), "
-               "(9, 'Desistente', 'N'), (10, 'Incompleto', 'S')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (2026012, 2026, 'S', 1)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
-               "(1000, 'Harmonia', 'MUS001', 4, 10, 2), (1001, 'Contraponto', 'MUS002', 2, 10, "
-               "2)"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
-               "IndicadorFechamentoTurma) VALUES (1000, 'A', 1, 2026012, 2, 'N', 'N'), "
-               "(1000, 'B', 1, 2026012, 5, 'S', 'N'), (1001, 'A', 1, 2026012, 5, 'N', 'S')"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 100, '2019-03-01', 1), "
+                "(501, 2, 100, '2024-03-01', 1), (502, 1, 100, '2024-03-01', 1), "
+                "(503, 1, 100, '2024-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503)"));
+        exec(u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+                "IndicadorOcupaVaga) VALUES (1, 'Sem Conceito', 'S'), (2, 'Aprovado', 'S'), "
+                "(3, 'Reprovado', 'S'), (4, 'Cancelado', 'N'), (5, 'Dispensado', 'N'), "
+                "(6, 'Matriculado', 'S'), (7, 'Em Andamento', 'S'), (8, 'Trancado', 'N'), "
+                "(9, 'Desistente', 'N'), (10, 'Incompleto', 'S')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (2026012, 2026, 'S', 1)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
+                "(1000, 'Harmonia', 'MUS001', 4, 10, 2), (1001, 'Contraponto', 'MUS002', 2, 10, "
+                "2)"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
+                "IndicadorFechamentoTurma) VALUES (1000, 'A', 1, 2026012, 2, 'N', 'N'), "
+                "(1000, 'B', 1, 2026012, 5, 'S', 'N'), (1001, 'A', 1, 2026012, 5, 'N', 'S')"));
     }
 
     void matriculaDireta(int pessoa, int atividade, const char* turma, int relacao = 6,
                          int vinculo = 1)
     {
         db::exec(db,
-                 u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
-                   "TipoRelacao, CodTipoVaga) VALUES (:P, :V, :A, 2026012, :T, 1, :R, 10)"),
+                 u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
+                    "TipoRelacao, CodTipoVaga) VALUES (:P, :V, :A, 2026012, :T, 1, :R, 10)"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("V"), vinculo},
                   {QStringLiteral("A"), atividade},
@@ -144,7 +144,7 @@ protected:
         dialogos->addScript([=](QDialog& d) {
             auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
             if (grade && grade->model()->rowCount() == 0) {
-                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(busca));
+                d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(busca));
                 d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             }
             escolheNaPesquisa(d, QString::fromLatin1(campo), valor);
@@ -191,15 +191,15 @@ protected:
     int matriculasDe(int pessoa)
     {
         return count(
-            u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = %1").arg(pessoa));
+            u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = %1").arg(pessoa));
     }
 
     // An academic event of the unit and period, running now.
     void evento(int tipo)
     {
         db::exec(db,
-                 u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-                   "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
+                 u8("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                    "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
                  {{QStringLiteral("T"), tipo},
                   {QStringLiteral("I"), QDateTime(kHojeHistorico.addDays(-2), QTime(8, 0))},
                   {QStringLiteral("F"), QDateTime(kHojeHistorico.addDays(2), QTime(18, 0))}});
@@ -231,8 +231,8 @@ TEST_F(HistoricoTest, FullClassRefusesANewEnrolmentNotAnEdit)
     escolhe(controle<QComboBox>("DBComboBox1"), QStringLiteral("B"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 AND "
-                      "Conceito = 'B' AND TipoRelacao = 2")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 AND "
+                       "Conceito = 'B' AND TipoRelacao = 2")),
               1);
 }
 
@@ -241,8 +241,8 @@ TEST_F(HistoricoTest, SaveRulesRefuseTheEnrolment)
 {
     matriculaDireta(501, 1000, "A", 6, 2);
     const QString fechada =
-        u("A turma Contraponto - (MUS002) esta Fechada!\n Não é permitida qualquer alteração "
-          "relacionada a esta Turma!");
+        u8("A turma Contraponto - (MUS002) esta Fechada!\n Não é permitida qualquer alteração "
+           "relacionada a esta Turma!");
     const struct
     {
         int atividade;
@@ -254,9 +254,9 @@ TEST_F(HistoricoTest, SaveRulesRefuseTheEnrolment)
     } casos[] = {
         {1001, "A", nullptr, nullptr, fechada, false},
         {1000, "B", "Sem Conceito", nullptr,
-         u("Situação do aluno não compativel com turma cancelada!"), true},
-        {1000, "A", nullptr, "100,5", u("Frequência não pode ser maior que 100%"), false},
-        {1000, "A", nullptr, nullptr, u("O aluno já possui matrícula nesta atividade."), false},
+         u8("Situação do aluno não compativel com turma cancelada!"), true},
+        {1000, "A", nullptr, "100,5", u8("Frequência não pode ser maior que 100%"), false},
+        {1000, "A", nullptr, nullptr, u8("O aluno já possui matrícula nesta atividade."), false},
     };
     abre();
     for (const auto& c : casos) {
@@ -264,7 +264,7 @@ TEST_F(HistoricoTest, SaveRulesRefuseTheEnrolment)
         novasMensagens();
         novaMatricula(c.atividade, c.turma);
         if (c.situacao)
-            escolhe(controle<QComboBox>("DBLookupComboBox1"), u(c.situacao));
+            escolhe(controle<QComboBox>("DBLookupComboBox1"), u8(c.situacao));
         if (c.frequencia)
             digita(controle("DBEdit6"), QString::fromLatin1(c.frequencia));
         aciona("ActionSalvar");
@@ -288,8 +288,8 @@ TEST_F(HistoricoTest, WebEnrolmentPeriodGivesTheNewEnrolmentUp)
     escolhePelo("BotaoRxDBComboEdit1", "CodAtividadeEnsino", 1000, "Harm");
     escolhePelo("BotaoRxDBComboEdit3", "CodPeriodoLetivo", kPeriodo);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Não é possível realizar matrícula!\nMatricula sendo realizada via "
-                            "WEB!")});
+              QStringList{u8("Não é possível realizar matrícula!\nMatricula sendo realizada via "
+                             "WEB!")});
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(turmas().state(), db::DataSetState::Browse);
     EXPECT_EQ(turmas().recordCount(), 0);
@@ -304,28 +304,28 @@ TEST_F(HistoricoTest, GradeAndSituationFollowEachOther)
     novaMatricula(1000, "A");
     auto* conceito = controle<QComboBox>("DBComboBox1");
     auto* situacao = controle<QComboBox>("DBLookupComboBox1");
-    EXPECT_EQ(situacao->currentText(), u("Matriculado"));
+    EXPECT_EQ(situacao->currentText(), u8("Matriculado"));
     escolhe(conceito, QStringLiteral("C"));
     EXPECT_EQ(turmas().field(QStringLiteral("TipoRelacao")).asInteger(), 2);
-    escolhe(situacao, u("Reprovado"));
+    escolhe(situacao, u8("Reprovado"));
     EXPECT_EQ(novasMensagens(), QStringList{kNaoCorresponde});
     EXPECT_EQ(turmas().field(QStringLiteral("TipoRelacao")).asInteger(), 2);
-    EXPECT_EQ(situacao->currentText(), u("Aprovado"));
+    EXPECT_EQ(situacao->currentText(), u8("Aprovado"));
     escolhe(conceito, QStringLiteral("FF"));
     EXPECT_EQ(turmas().field(QStringLiteral("TipoRelacao")).asInteger(), 3);
     digita(controle("DBEdit6"), QStringLiteral("75,5"));
-    escolhe(situacao, u("Trancado"));
+    escolhe(situacao, u8("Trancado"));
     EXPECT_TRUE(turmas().field(QStringLiteral("Conceito")).isNull());
     EXPECT_TRUE(turmas().field(QStringLiteral("Frequencia")).isNull());
     EXPECT_FALSE(controle("DBEdit6")->isEnabled());
-    escolhe(situacao, u("Matriculado"));
+    escolhe(situacao, u8("Matriculado"));
     EXPECT_TRUE(controle("DBEdit6")->isEnabled());
     digita(controle("DBEdit6"), QStringLiteral("87,456"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     // Stored rounded to two decimals.
-    EXPECT_EQ(db::selectValue(db, u("SELECT Frequencia FROM HISTORICOMATRICULATURMAPG WHERE "
-                                    "CodPessoa = 501"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT Frequencia FROM HISTORICOMATRICULATURMAPG WHERE "
+                                     "CodPessoa = 501"))
                   .toString()
                   .left(5),
               QStringLiteral("87.46"));
@@ -341,7 +341,7 @@ TEST_F(HistoricoTest, GradeEventKeepsTheGradeFromTheOffice)
     escolhe(controle<QComboBox>("DBComboBox1"), QStringLiteral("A"));
     EXPECT_EQ(
         novasMensagens(),
-        QStringList{u("Apropriação de conceito deve ser realizada pelo professor, via WEB!")});
+        QStringList{u8("Apropriação de conceito deve ser realizada pelo professor, via WEB!")});
     EXPECT_TRUE(turmas().field(QStringLiteral("Conceito")).isNull());
     EXPECT_EQ(turmas().field(QStringLiteral("TipoRelacao")).asInteger(), 6);
 }
@@ -351,15 +351,15 @@ TEST_F(HistoricoTest, GradeEventKeepsTheGradeFromTheOffice)
 // row leaves no enrolment.
 TEST_F(HistoricoTest, EnrolmentAndItsHistoryRowAreWrittenAndDeletedTogether)
 {
-    exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqHistoricoCurso, TipoInclusao) VALUES (501, 1, 7, 'M')"));
+    exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, TipoInclusao) VALUES (501, 1, 7, 'M')"));
     abre();
     {
-        const testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
+        const testsupport::FalhaAoInserir falha(principalDb, u8("HISTORICOCURSOALUNOPG"));
         novasMensagens();
         novaMatricula(1000, "A");
         aciona("ActionSalvar");
-        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+        EXPECT_TRUE(novasMensagens().join(u'\n').contains(u8("falha simulada")));
         EXPECT_EQ(matriculasDe(501), 0);
         aciona("ActionCancelar");
     }
@@ -367,23 +367,23 @@ TEST_F(HistoricoTest, EnrolmentAndItsHistoryRowAreWrittenAndDeletedTogether)
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet h = db::select(
-        db, u("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
-              "PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoInclusao, IndicadorFechado, "
-              "NrSeqAlunoCursoPGOrigem FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
-              "NrSeqAlunoCursoPG = 2"));
+        db, u8("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+               "PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoInclusao, IndicadorFechado, "
+               "NrSeqAlunoCursoPGOrigem FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+               "NrSeqAlunoCursoPG = 2"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.rows().first(), (QVariantList{2, 8, 1000, kPeriodo, QStringLiteral("A"), 1,
                                               QStringLiteral("A"), QStringLiteral("N"), 2}));
     EXPECT_EQ(turmas().field(QStringLiteral("Nome")).asString(), QStringLiteral("Harmonia"));
-    exec(u("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, CodPessoa, "
-           "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino) VALUES (1, 501, 2, 8, "
-           "1001)"));
+    exec(u8("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, CodPessoa, "
+            "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino) VALUES (1, 501, 2, 8, "
+            "1001)"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
     EXPECT_EQ(matriculasDe(501), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG")), 0);
 }
 
 // A grade needs the activity's end; without a grade the end may wait.
@@ -397,28 +397,28 @@ TEST_F(HistoricoTest, AcademicActivityWithAGradeNeedsAnEnd)
         const char* conceito;
         QStringList mensagens;
         int linhas;
-    } casos[] = {{"Estudo dirigido", "A", {u("A Data de Fim deve ser preenchida.")}, 0},
+    } casos[] = {{"Estudo dirigido", "A", {u8("A Data de Fim deve ser preenchida.")}, 0},
                  {"Monitoria", nullptr, {}, 1}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         novasMensagens();
         aciona("ActionNovo");
-        digita(controle("EditHistoricoAtividade"), u(c.nome));
+        digita(controle("EditHistoricoAtividade"), u8(c.nome));
         digita(controle("DataInicioHistorico"), QStringLiteral("01032026"));
         if (c.conceito)
             escolhe(controle<QComboBox>("EditConc"), QString::fromLatin1(c.conceito));
         else
-            escolhe(controle<QComboBox>("ComboTipoRelacao"), u("Em Andamento"));
+            escolhe(controle<QComboBox>("ComboTipoRelacao"), u8("Em Andamento"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORIATIVIDACADEMICA WHERE CodPessoa = 501")),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORIATIVIDACADEMICA WHERE CodPessoa = 501")),
                   c.linhas);
         if (janela()->Estado() != frame::EstadoForm::Navegando)
             aciona("ActionCancelar");
     }
     const db::RowSet r = db::select(
-        db, u("SELECT NrSeqAlunoCursoPG, NrSeqHistAtivAcademica, CodCurso, Sequencia FROM "
-              "HISTORIATIVIDACADEMICA"));
+        db, u8("SELECT NrSeqAlunoCursoPG, NrSeqHistAtivAcademica, CodCurso, Sequencia FROM "
+               "HISTORIATIVIDACADEMICA"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.rows().first(), (QVariantList{2, 1, 100, 1}));
 }
@@ -427,10 +427,10 @@ TEST_F(HistoricoTest, AcademicActivityWithAGradeNeedsAnEnd)
 // indicators count must be filled; a deleted one takes its history rows.
 TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlong)
 {
-    exec(u("INSERT INTO TIPOATIVIDADEEXTRA (CodTipoAtividadeExtra, TipoAtividadeExtra) VALUES "
-           "(1, 'Curso de extensão')"));
-    exec(u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
-           "NomeAtividadeExtra, DataInicio) VALUES (501, 3, 100, 'Acústica', '2019-04-01')"));
+    exec(u8("INSERT INTO TIPOATIVIDADEEXTRA (CodTipoAtividadeExtra, TipoAtividadeExtra) VALUES "
+            "(1, 'Curso de extensão')"));
+    exec(u8("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, CodCurso, "
+            "NomeAtividadeExtra, DataInicio) VALUES (501, 3, 100, 'Acústica', '2019-04-01')"));
     abre();
     subAba("pg0079");
     QWidget* aba = janela()->CreditoExterno();
@@ -451,9 +451,9 @@ TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlo
         const char* valor;
         QString mensagem;
     } faltas[] = {
-        {"EditConceito", "B", u("Campo 'Conceito' deve ser preenchido! Verifique.")},
-        {"EditNroCreditos", "4", u("Campo 'Número de Créditos' deve ser preenchido! Verifique.")},
-        {"EditCargaHoraria", "60", u("Campo 'Carga Horária' deve ser preenchido! Verifique.")}};
+        {"EditConceito", "B", u8("Campo 'Conceito' deve ser preenchido! Verifique.")},
+        {"EditNroCreditos", "4", u8("Campo 'Número de Créditos' deve ser preenchido! Verifique.")},
+        {"EditCargaHoraria", "60", u8("Campo 'Carga Horária' deve ser preenchido! Verifique.")}};
     for (const auto& f : faltas) {
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList{f.mensagem});
@@ -465,18 +465,18 @@ TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlo
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet r = db::select(
-        db, u("SELECT CodAtividadeExtra, CodCurso, Conceito, NrCreditos, CargaHoraria FROM "
-              "HISTORICOATIVIDADEEXTRA WHERE CodPessoa = 501 AND NomeAtividadeExtra LIKE 'T%'"));
+        db, u8("SELECT CodAtividadeExtra, CodCurso, Conceito, NrCreditos, CargaHoraria FROM "
+               "HISTORICOATIVIDADEEXTRA WHERE CodPessoa = 501 AND NomeAtividadeExtra LIKE 'T%'"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.rows().first(), (QVariantList{4, 100, QStringLiteral("B"), 4, 60}));
-    exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqHistoricoCurso, CodAtividadeExtra) VALUES (501, 2, 1, 4), (501, 1, 1, 3)"));
+    exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, CodAtividadeExtra) VALUES (501, 2, 1, 4), (501, 1, 1, 3)"));
     auto& q = janela()->CreditoExterno()->QueryHistoricoAtividadeExtra;
     ASSERT_TRUE(q.locate(QStringLiteral("CodAtividadeExtra"), 4));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA WHERE CodPessoa = 501")), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOATIVIDADEEXTRA WHERE CodPessoa = 501")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 1);
 }
 
 // A user who does not see every unit only looks at the enrolments in
@@ -484,12 +484,12 @@ TEST_F(HistoricoTest, ExternalCreditIsNumberedPerPersonAndTakesItsHistoryRowsAlo
 TEST_F(HistoricoTest, GridClickOnAnotherUnitsEnrolmentTurnsTheRecordActionsOff)
 {
     testsupport::insere(db,
-                        testsupport::Unidade{.codigo = 30, .nome = u("Unidade C"), .superior = 1});
-    exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-           "SiglaAtividadeEnsino, CodOrgao, CodNivelCurso) VALUES (1002, 'Acústica', 'FIS001', "
-           "30, 2)"));
-    exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-           "PeriodoLetivoValidade) VALUES (1002, 'A', 1, 2026012)"));
+                        testsupport::Unidade{.codigo = 30, .nome = u8("Unidade C"), .superior = 1});
+    exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+            "SiglaAtividadeEnsino, CodOrgao, CodNivelCurso) VALUES (1002, 'Acústica', 'FIS001', "
+            "30, 2)"));
+    exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+            "PeriodoLetivoValidade) VALUES (1002, 'A', 1, 2026012)"));
     matriculaDireta(501, 1000, "A", 6, 2);
     matriculaDireta(501, 1002, "A", 6, 2);
     const QList<frame::Permissao> permissoes = {{QStringLiteral("pg0025"), true, true, true},

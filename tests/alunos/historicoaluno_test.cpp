@@ -21,7 +21,7 @@
 namespace {
 
 using alunos::TFormHistoricoAluno;
-using alunostest::u;
+using alunostest::u8;
 
 // Courses 100 ("Música") and 200 ("Física") of unit 10; unit 20 besides.
 // Ana (501) has link 1 in course 200 and link 2 in course 100; her link 2's
@@ -36,50 +36,50 @@ protected:
         JanelaAlunoTest::SetUp();
         principal->acao(QStringLiteral("ActionHistoricoAlunoNoCurso"))->setEnabled(true);
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("Unidade B"), .superior = 1});
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-               "(501, 'ANA ALUNA', 'ANA ALUNA'), (502, 'BRUNO ALUNO', 'BRUNO ALUNO')"));
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
-               "VALUES (501, 1, 200, '2019-03-01'), (501, 2, 100, '2023-03-01'), "
-               "(502, 1, 100, '2024-03-01')"));
-        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
-               "IndicadorOcupaVaga) VALUES (2, 'Aprovado', 'S'), (6, 'Matriculado', 'S')"));
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestral')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo, CodTipoPeriodo) VALUES (202301, 2023, 'S', 1, 1), "
-               "(202401, 2024, 'S', 1, 1)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso, "
-               "PeriodoLetivoInicio) VALUES (1001, 'Harmonia', 'MUS01', 4, 10, 2, 202301), "
-               "(1002, 'Contraponto', 'MUS02', 4, 10, 2, 202301), "
-               "(1003, 'Acústica', 'ACU01', 3, 20, 2, 202301), "
-               "(1004, 'Mecânica', 'FIS01', 6, 10, 2, 202301)"));
-        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
-               "Conceito) VALUES (501, 202401, 1001, 'A', 1, 2, 2, 'A'), "
-               "(501, 202401, 1002, 'A', 1, 2, 2, 'B'), (501, 202401, 1003, 'A', 1, 2, 2, 'A'), "
-               "(501, 202301, 1004, 'A', 1, 1, 2, 'A'), (502, 202401, 1002, 'A', 1, 1, 2, 'A'), "
-               "(502, 202401, 1003, 'A', 1, 1, 2, 'B')"));
+               Curso{.codigo = 200, .nome = u8("Física"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                "(501, 'ANA ALUNA', 'ANA ALUNA'), (502, 'BRUNO ALUNO', 'BRUNO ALUNO')"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+                "VALUES (501, 1, 200, '2019-03-01'), (501, 2, 100, '2023-03-01'), "
+                "(502, 1, 100, '2024-03-01')"));
+        exec(u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+                "IndicadorOcupaVaga) VALUES (2, 'Aprovado', 'S'), (6, 'Matriculado', 'S')"));
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestral')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo, CodTipoPeriodo) VALUES (202301, 2023, 'S', 1, 1), "
+                "(202401, 2024, 'S', 1, 1)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso, "
+                "PeriodoLetivoInicio) VALUES (1001, 'Harmonia', 'MUS01', 4, 10, 2, 202301), "
+                "(1002, 'Contraponto', 'MUS02', 4, 10, 2, 202301), "
+                "(1003, 'Acústica', 'ACU01', 3, 20, 2, 202301), "
+                "(1004, 'Mecânica', 'FIS01', 6, 10, 2, 202301)"));
+        exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+                "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+                "Conceito) VALUES (501, 202401, 1001, 'A', 1, 2, 2, 'A'), "
+                "(501, 202401, 1002, 'A', 1, 2, 2, 'B'), (501, 202401, 1003, 'A', 1, 2, 2, 'A'), "
+                "(501, 202301, 1004, 'A', 1, 1, 2, 'A'), (502, 202401, 1002, 'A', 1, 1, 2, 'A'), "
+                "(502, 202401, 1003, 'A', 1, 1, 2, 'B')"));
         for (const auto& [pessoa, nr, atividade] :
              {std::tuple{501, 1, 1001}, {501, 2, 1002}, {501, 3, 1003}, {502, 1, 1003}})
             db::exec(db,
-                     u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                       "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
-                       "CodTurma, NrSeqTurma, TipoInclusao, IndicadorFechado, "
-                       "NrSeqAlunoCursoPGOrigem) VALUES (:P, :V, :N, 202401, :A, 'A', 1, 'A', "
-                       "'N', :V)"),
+                     u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                        "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, "
+                        "CodTurma, NrSeqTurma, TipoInclusao, IndicadorFechado, "
+                        "NrSeqAlunoCursoPGOrigem) VALUES (:P, :V, :N, 202401, :A, 'A', 1, 'A', "
+                        "'N', :V)"),
                      {{QStringLiteral("P"), pessoa},
                       {QStringLiteral("V"), pessoa == 501 ? 2 : 1},
                       {QStringLiteral("N"), nr},
                       {QStringLiteral("A"), atividade}});
-        exec(u("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
-               "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
-               "PeriodoLetivoValidade) VALUES (7, 501, 2, 3, 1002, 202401)"));
-        exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
-               "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
+        exec(u8("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+                "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+                "PeriodoLetivoValidade) VALUES (7, 501, 2, 3, 1002, 202401)"));
+        exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
+                "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
     }
 
     template <class T = QAbstractButton> static T* filho(QWidget& w, const char* nome)
@@ -97,9 +97,10 @@ protected:
         auto* j = qobject_cast<TFormHistoricoAluno*>(ativa());
         if (!j)
             throw std::runtime_error("no history window");
-        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodCurso"), 100); });
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodCurso"), 100); });
         filho(*j, "EditCursoButton")->click();
-        dialogos->addScript([pessoa](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), pessoa); });
+        dialogos->addScript(
+            [pessoa](QDialog& d) { escolheNaPesquisa(d, u8("CodPessoa"), pessoa); });
         filho(*j, "EditAlunoButton")->click();
         settle();
         return j;
@@ -110,7 +111,7 @@ protected:
     {
         auto* g = filho<ui::DBGrid>(j, grade);
         db::DataSet& lista = *g->dataSource()->dataSet();
-        ASSERT_TRUE(lista.locate(u("Atividade"), u(atividade))) << atividade;
+        ASSERT_TRUE(lista.locate(u8("Atividade"), u8(atividade))) << atividade;
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(lista.recNo() - 1, 0)).center());
         ASSERT_TRUE(lista.isSelectedAt(lista.recNo() - 1));
@@ -121,7 +122,7 @@ protected:
     {
         auto* g = filho<ui::DBGrid>(j, "GridCurso");
         db::DataSet& lista = *g->dataSource()->dataSet();
-        ASSERT_TRUE(lista.locate(u("Atividade"), u(atividade))) << atividade;
+        ASSERT_TRUE(lista.locate(u8("Atividade"), u8(atividade))) << atividade;
         const QPoint ponto = g->visualRect(g->model()->index(lista.recNo() - 1, 0)).center();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
@@ -140,14 +141,14 @@ protected:
 TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
 {
     TFormHistoricoAluno* j = abre(501);
-    EXPECT_EQ(atividades(j->Pos()), QStringList{u("Mecânica")});
+    EXPECT_EQ(atividades(j->Pos()), QStringList{u8("Mecânica")});
     EXPECT_EQ(atividades(j->Curso()),
-              (QStringList{u("Acústica"), u("Contraponto"), u("Harmonia")}));
+              (QStringList{u8("Acústica"), u8("Contraponto"), u8("Harmonia")}));
 
     // The other unit's class leaves the history (row 3, the link's largest).
     seleciona(*j, "GridCurso", "Acústica");
     filho(*j, "BBVolta")->click();
-    EXPECT_EQ(atividades(j->Pos()), (QStringList{u("Acústica"), u("Mecânica")}));
+    EXPECT_EQ(atividades(j->Pos()), (QStringList{u8("Acústica"), u8("Mecânica")}));
 
     // The class of link 1 comes in as an equivalence of the course's 1001 in
     // 2024/01, approved by a new instrument.
@@ -163,19 +164,20 @@ TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
         filho(d, "BBNovo")->click();
         db::DataSet& m = dialogo.MDDipLegal;
         m.field(QStringLiteral("DataEmissao")).setValue(QDate(2026, 5, 2));
-        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 5"));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 5"));
         m.field(QStringLiteral("OrgaoEmissor")).setValue(10);
-        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Validação"));
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Validação"));
         filho(d, "BBOk")->click();
     });
-    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodAtividadeEnsino"), 1001); });
-    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPeriodoLetivo"), 202401); });
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodAtividadeEnsino"), 1001); });
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 202401); });
     seleciona(*j, "GridPos", "Mecânica");
     filho(*j, "BBVai")->click();
-    ASSERT_EQ(dialogos->pendingScripts(), 0) << mensagens().join(u("|")).toStdString();
-    ASSERT_EQ(atividades(j->Curso()), (QStringList{u("Contraponto"), u("Harmonia"), u("Mecânica")}))
-        << mensagens().join(u("|")).toStdString();
-    EXPECT_EQ(barra(), u("00010"));
+    ASSERT_EQ(dialogos->pendingScripts(), 0) << mensagens().join(u8("|")).toStdString();
+    ASSERT_EQ(atividades(j->Curso()),
+              (QStringList{u8("Contraponto"), u8("Harmonia"), u8("Mecânica")}))
+        << mensagens().join(u8("|")).toStdString();
+    EXPECT_EQ(barra(), u8("00010"));
 
     // Confirmed again before the save: its activity is listed once.
     dialogos->addScript([](QDialog& d) {
@@ -190,24 +192,24 @@ TEST_F(HistoricoAlunoTest, MovedBackRowIsDeletedAndTheNewItemTakesANumberPastIt)
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});
     const db::RowSet linhas = db::select(
-        db, u("SELECT NrSeqHistoricoCurso, CodAtividadeEnsino, NrSeqAlunoCursoPGOrigem, "
-              "CodTipoValidacao, TipoInclusao, DiplomaLegalValidacao FROM HISTORICOCURSOALUNOPG "
-              "WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 2 ORDER BY NrSeqHistoricoCurso"));
+        db, u8("SELECT NrSeqHistoricoCurso, CodAtividadeEnsino, NrSeqAlunoCursoPGOrigem, "
+               "CodTipoValidacao, TipoInclusao, DiplomaLegalValidacao FROM HISTORICOCURSOALUNOPG "
+               "WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 2 ORDER BY NrSeqHistoricoCurso"));
     ASSERT_EQ(linhas.size(), 3);
-    EXPECT_EQ(linhas.integer(2, u("NrSeqHistoricoCurso")), 4);
-    EXPECT_EQ(linhas.integer(2, u("CodAtividadeEnsino")), 1004);
-    EXPECT_EQ(linhas.integer(2, u("NrSeqAlunoCursoPGOrigem")), 1);
-    EXPECT_EQ(linhas.integer(2, u("CodTipoValidacao")), 2);
-    EXPECT_EQ(linhas.text(2, u("TipoInclusao")), u("M"));
-    EXPECT_FALSE(linhas.text(2, u("DiplomaLegalValidacao")).isEmpty());
+    EXPECT_EQ(linhas.integer(2, u8("NrSeqHistoricoCurso")), 4);
+    EXPECT_EQ(linhas.integer(2, u8("CodAtividadeEnsino")), 1004);
+    EXPECT_EQ(linhas.integer(2, u8("NrSeqAlunoCursoPGOrigem")), 1);
+    EXPECT_EQ(linhas.integer(2, u8("CodTipoValidacao")), 2);
+    EXPECT_EQ(linhas.text(2, u8("TipoInclusao")), u8("M"));
+    EXPECT_FALSE(linhas.text(2, u8("DiplomaLegalValidacao")).isEmpty());
     const db::RowSet equivalencias = db::select(
-        db, u("SELECT NrSeqHistoricoCurso, CodAtividadeEnsino, PeriodoLetivoValidade FROM "
-              "EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = 501"));
+        db, u8("SELECT NrSeqHistoricoCurso, CodAtividadeEnsino, PeriodoLetivoValidade FROM "
+               "EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = 501"));
     ASSERT_EQ(equivalencias.size(), 1);
-    EXPECT_EQ(equivalencias.integer(0, u("NrSeqHistoricoCurso")), 4);
-    EXPECT_EQ(equivalencias.integer(0, u("CodAtividadeEnsino")), 1001);
-    EXPECT_EQ(equivalencias.integer(0, u("PeriodoLetivoValidade")), 202401);
-    EXPECT_EQ(barra(), u("00000"));
+    EXPECT_EQ(equivalencias.integer(0, u8("NrSeqHistoricoCurso")), 4);
+    EXPECT_EQ(equivalencias.integer(0, u8("CodAtividadeEnsino")), 1001);
+    EXPECT_EQ(equivalencias.integer(0, u8("PeriodoLetivoValidade")), 202401);
+    EXPECT_EQ(barra(), u8("00000"));
 }
 
 TEST_F(HistoricoAlunoTest, AStoredRowMovedBackAndInAgainIsKept)
@@ -219,13 +221,13 @@ TEST_F(HistoricoAlunoTest, AStoredRowMovedBackAndInAgainIsKept)
     filho(*j, "BBVai")->click();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
-                      "NrSeqHistoricoCurso = 3 AND CodAtividadeEnsino = 1003")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                       "NrSeqHistoricoCurso = 3 AND CodAtividadeEnsino = 1003")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
-                      "NrSeqEquivalenciaAtivEnsinoPG = 7")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
+                       "NrSeqEquivalenciaAtivEnsinoPG = 7")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 3);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501")), 3);
 }
 
 TEST_F(HistoricoAlunoTest, AClassOfTheCoursesUnitStaysInItsOwnLinksHistory)
@@ -235,9 +237,9 @@ TEST_F(HistoricoAlunoTest, AClassOfTheCoursesUnitStaysInItsOwnLinksHistory)
     filho(*j, "BBVolta")->click();
     EXPECT_EQ(
         novasMensagens(),
-        QStringList{u("A atividade não pode ser excluída do histórico pois é deste ingresso!")});
+        QStringList{u8("A atividade não pode ser excluída do histórico pois é deste ingresso!")});
     EXPECT_EQ(j->Curso().size(), 3u);
-    EXPECT_EQ(barra(), u("00010")); // the list holds rows: only Salvar
+    EXPECT_EQ(barra(), u8("00010")); // the list holds rows: only Salvar
 }
 
 TEST_F(HistoricoAlunoTest, SavingAnEmptyHistoryIsRefused)
@@ -246,8 +248,8 @@ TEST_F(HistoricoAlunoTest, SavingAnEmptyHistoryIsRefused)
     filho(*j, "BBVoltaTudo")->click();
     ASSERT_TRUE(j->Curso().empty());
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("É necessário selecionar alguma atividade!")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
+    EXPECT_EQ(novasMensagens(), QStringList{u8("É necessário selecionar alguma atividade!")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
 }
 
 TEST_F(HistoricoAlunoTest, AFailedSaveWritesNothingAndKeepsTheLists)
@@ -257,44 +259,44 @@ TEST_F(HistoricoAlunoTest, AFailedSaveWritesNothingAndKeepsTheLists)
     filho(*j, "BBVolta")->click();
     seleciona(*j, "GridPos", "Contraponto");
     filho(*j, "BBVai")->click();
-    j->findChild<QPlainTextEdit*>(u("Memo1"))->setPlainText(u("Nota"));
+    j->findChild<QPlainTextEdit*>(u8("Memo1"))->setPlainText(u8("Nota"));
     {
-        testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOCURSOALUNOPG"));
+        testsupport::FalhaAoInserir falha(principalDb, u8("HISTORICOCURSOALUNOPG"));
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList{u("Dados não foram salvos!")});
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Dados não foram salvos!")});
     }
     // The moved-back row and the observation are as they were.
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
-                      "CodAtividadeEnsino = 1003")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
+                       "CodAtividadeEnsino = 1003")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG")), 0);
-    EXPECT_EQ(atividades(j->Curso()), QStringList{u("Contraponto")});
-    EXPECT_EQ(barra(), u("00010"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG")), 0);
+    EXPECT_EQ(atividades(j->Curso()), QStringList{u8("Contraponto")});
+    EXPECT_EQ(barra(), u8("00010"));
 
     // The same lists save once the failure is gone.
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});
     const db::RowSet r =
-        db::select(db, u("SELECT CodAtividadeEnsino, NrSeqHistoricoCurso, CodTipoValidacao FROM "
-                         "HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
+        db::select(db, u8("SELECT CodAtividadeEnsino, NrSeqHistoricoCurso, CodTipoValidacao FROM "
+                          "HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.integer(0, u("CodAtividadeEnsino")), 1002);
-    EXPECT_EQ(r.integer(0, u("NrSeqHistoricoCurso")), 2);
-    EXPECT_TRUE(r.value(0, u("CodTipoValidacao")).isNull());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG WHERE Observacao = "
-                      "'Nota'")),
+    EXPECT_EQ(r.integer(0, u8("CodAtividadeEnsino")), 1002);
+    EXPECT_EQ(r.integer(0, u8("NrSeqHistoricoCurso")), 2);
+    EXPECT_TRUE(r.value(0, u8("CodTipoValidacao")).isNull());
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM OBSERVACAOHISTORICOALUNOPG WHERE Observacao = "
+                       "'Nota'")),
               1);
 }
 
 TEST_F(HistoricoAlunoTest, ASpecialStudentsClassIsStoredWithItsEnrolment)
 {
     // Bruno took Harmonia as a special student before his ingress.
-    exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
-           "CodOrgao) VALUES (502, 3, '1', 10)"));
-    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-           "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
-           "Conceito) VALUES (502, 202301, 1001, 'A', 1, 3, 2, 'A')"));
+    exec(u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
+            "CodOrgao) VALUES (502, 3, '1', 10)"));
+    exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+            "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
+            "Conceito) VALUES (502, 202301, 1001, 'A', 1, 3, 2, 'A')"));
     TFormHistoricoAluno* j = abre(502);
     // Validated without minutes: no instrument is asked for.
     dialogos->addScript([](QDialog& d) {
@@ -307,15 +309,15 @@ TEST_F(HistoricoAlunoTest, ASpecialStudentsClassIsStoredWithItsEnrolment)
     EXPECT_EQ(novasMensagens(), QStringList{});
     aciona("ActionSalvar");
     const db::RowSet r = db::select(
-        db, u("SELECT NrSeqAlunoCursoPGOrigem, NrSeqAlunoDisciplinaPGOrigem, CodTipoValidacao, "
-              "DiplomaLegalValidacao, DataValidacao FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = "
-              "502 AND CodAtividadeEnsino = 1001"));
-    ASSERT_EQ(r.size(), 1) << mensagens().join(u("|")).toStdString();
-    EXPECT_EQ(r.integer(0, u("NrSeqAlunoCursoPGOrigem")), 0);
-    EXPECT_EQ(r.integer(0, u("NrSeqAlunoDisciplinaPGOrigem")), 3);
-    EXPECT_EQ(r.integer(0, u("CodTipoValidacao")), 3);
-    EXPECT_TRUE(r.value(0, u("DiplomaLegalValidacao")).isNull());
-    EXPECT_EQ(r.dateTime(0, u("DataValidacao")), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        db, u8("SELECT NrSeqAlunoCursoPGOrigem, NrSeqAlunoDisciplinaPGOrigem, CodTipoValidacao, "
+               "DiplomaLegalValidacao, DataValidacao FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = "
+               "502 AND CodAtividadeEnsino = 1001"));
+    ASSERT_EQ(r.size(), 1) << mensagens().join(u8("|")).toStdString();
+    EXPECT_EQ(r.integer(0, u8("NrSeqAlunoCursoPGOrigem")), 0);
+    EXPECT_EQ(r.integer(0, u8("NrSeqAlunoDisciplinaPGOrigem")), 3);
+    EXPECT_EQ(r.integer(0, u8("CodTipoValidacao")), 3);
+    EXPECT_TRUE(r.value(0, u8("DiplomaLegalValidacao")).isNull());
+    EXPECT_EQ(r.dateTime(0, u8("DataValidacao")), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
 }
 
 TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
@@ -324,7 +326,7 @@ TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
     alunos::RegistraAberturaHistorico(
         {.Historico = [&](const frame::Contexto& c, QWidget*, const alunos::PedidoHistorico& p) {
             // The transcript's table exists, empty, on the window's connection.
-            EXPECT_EQ(db::selectValue(c.db, u("SELECT COUNT(*) FROM TEMP_HISTORICO")).toInt(), 0);
+            EXPECT_EQ(db::selectValue(c.db, u8("SELECT COUNT(*) FROM TEMP_HISTORICO")).toInt(), 0);
             pedidos.push_back(p);
         }});
     struct Desfaz
@@ -334,7 +336,7 @@ TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
     TFormHistoricoAluno* j = abre(502);
     filho(*j, "BBVoltaTudo")->click();
     filho(*j, "BVisualizar")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("É necessário selecionar alguma atividade!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("É necessário selecionar alguma atividade!")});
     EXPECT_TRUE(pedidos.empty());
     EXPECT_TRUE(filho<QWidget>(*j, "BVisualizar")->isEnabled());
     EXPECT_TRUE(filho<QWidget>(*j, "BitBtn1")->isEnabled());
@@ -343,7 +345,7 @@ TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
     filho(*j, "BBVai")->click();
     filho(*j, "RadioGroup4Sim")->click(); // only approved items
     filho(*j, "BitBtn1")->click();
-    ASSERT_EQ(pedidos.size(), 1u) << mensagens().join(u("|")).toStdString();
+    ASSERT_EQ(pedidos.size(), 1u) << mensagens().join(u8("|")).toStdString();
     EXPECT_TRUE(pedidos[0].Imprimir);
     EXPECT_FALSE(pedidos[0].TodasAtividades);
     EXPECT_TRUE(pedidos[0].Banca);
@@ -351,8 +353,8 @@ TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
     EXPECT_EQ(pedidos[0].CodOrgaoLogo, 10);
     EXPECT_EQ(pedidos[0].NrSeqAlunoCursoPG, 1);
     // Saved before the transcript was asked for.
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
-                      "CodAtividadeEnsino = 1002")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502 AND "
+                       "CodAtividadeEnsino = 1002")),
               1);
     filho(*j, "BVisualizar")->click();
     ASSERT_EQ(pedidos.size(), 2u);
@@ -361,23 +363,23 @@ TEST_F(HistoricoAlunoTest, TheTranscriptSavesFirstAndGetsTheOptions)
 
 TEST_F(HistoricoAlunoTest, TheViewerShowsATestsReleaseDate)
 {
-    exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
-    exec(u("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
-           "NrSeqProficienciaPG, DataProva, Proficiente, DataLiberacao) VALUES (502, 1, 2, 1, "
-           "'2024-04-10', 'S', '2024-05-02')"));
+    exec(u8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+    exec(u8("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+            "NrSeqProficienciaPG, DataProva, Proficiente, DataLiberacao) VALUES (502, 1, 2, 1, "
+            "'2024-04-10', 'S', '2024-05-02')"));
     TFormHistoricoAluno* j = abre(502);
     seleciona(*j, "GridPos", "Proficiência em Inglês");
     filho(*j, "ButtonDadosTurma")->click();
     settle();
     auto* viewer = qobject_cast<alunos::TFormDadosAtividade*>(ativa());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditCurso")->text(), u("Música"));
-    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado1")->text(), u("Idioma:"));
-    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado2")->text(), u("Data Liberação: "));
-    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditDado2")->text(), u("02/05/2024"));
+    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditCurso")->text(), u8("Música"));
+    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado1")->text(), u8("Idioma:"));
+    EXPECT_EQ(filho<QLabel>(*viewer, "LabelDado2")->text(), u8("Data Liberação: "));
+    EXPECT_EQ(filho<QLineEdit>(*viewer, "EditDado2")->text(), u8("02/05/2024"));
     // No end of validity nor revalidation: their captions stay hidden.
     EXPECT_FALSE(filho<QWidget>(*viewer, "LabelDado3")->isVisibleTo(viewer));
-    EXPECT_EQ(barra(), u("00000"));
+    EXPECT_EQ(barra(), u8("00000"));
 }
 
 TEST_F(HistoricoAlunoTest, AClassIsShownByTheClassWindowOnceItIsThere)
@@ -403,7 +405,7 @@ TEST_F(HistoricoAlunoTest, AClassIsShownByTheClassWindowOnceItIsThere)
     EXPECT_EQ(turmas[0].CodPessoa, 502);
     EXPECT_EQ(turmas[0].CodAtividadeEnsino, 1002);
     EXPECT_EQ(turmas[0].PeriodoLetivo, 202401);
-    EXPECT_EQ(turmas[0].CodTurma, u("A"));
+    EXPECT_EQ(turmas[0].CodTurma, u8("A"));
     EXPECT_EQ(turmas[0].NrSeqTurma, 1);
     messages->answer(QMessageBox::Yes); // the move back is given up at the end
 }
@@ -411,8 +413,8 @@ TEST_F(HistoricoAlunoTest, AClassIsShownByTheClassWindowOnceItIsThere)
 TEST_F(HistoricoAlunoTest, TheProgramsClassDetailsShowTheStudentsLevel)
 {
     // The activity's level differs from the student's course level.
-    exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-           "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
+    exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+            "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S')"));
     app::RegistraAberturas(*principal);
     struct Desfaz
     {
@@ -424,11 +426,11 @@ TEST_F(HistoricoAlunoTest, TheProgramsClassDetailsShowTheStudentsLevel)
     filho(*j, "ButtonDadosTurma")->click();
     settle();
     auto* dados = qobject_cast<ensino::TFormDadosTurma*>(ativa());
-    ASSERT_NE(dados, nullptr) << mensagens().join(u("|")).toStdString();
+    ASSERT_NE(dados, nullptr) << mensagens().join(u8("|")).toStdString();
     EXPECT_TRUE(dados->NivelDoAluno);
-    EXPECT_EQ(dados->CodPessoa, u("502"));
-    EXPECT_EQ(filho<QLineEdit>(*dados, "EditNivel")->text(), u("Mestrado Acadêmico"));
-    EXPECT_EQ(filho<QLabel>(*dados, "LabelNivel")->text(), u("Nivel do Aluno:"));
+    EXPECT_EQ(dados->CodPessoa, u8("502"));
+    EXPECT_EQ(filho<QLineEdit>(*dados, "EditNivel")->text(), u8("Mestrado Acadêmico"));
+    EXPECT_EQ(filho<QLabel>(*dados, "LabelNivel")->text(), u8("Nivel do Aluno:"));
 }
 
 TEST_F(HistoricoAlunoTest, ClosingWithUnsavedMovesAsksFirst)
@@ -441,28 +443,28 @@ TEST_F(HistoricoAlunoTest, ClosingWithUnsavedMovesAsksFirst)
     messages->answer(QMessageBox::No);
     sub->close();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Os dados não foram salvos.\nDeseja continuar?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Os dados não foram salvos.\nDeseja continuar?")});
     EXPECT_TRUE(sub->isVisible());
-    EXPECT_EQ(barra(), u("00010"));
+    EXPECT_EQ(barra(), u8("00010"));
     messages->answer(QMessageBox::Yes);
     sub->close();
     settle();
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502")), 1);
 }
 
 TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
 {
     // A stored validation of link 1's class, approved by an instrument.
-    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
-    exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-           "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
-           "DiplomaLegalValidacao, CodTipoValidacao) VALUES (501, 2, 9, 202301, 1004, 'A', 1, "
-           "'M', 'N', 1, 'PG00000001', 1)"));
-    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-           "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
-           "Conceito) VALUES (501, 202301, 1003, 'A', 1, 1, 2, 'A')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+            "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
+            "DiplomaLegalValidacao, CodTipoValidacao) VALUES (501, 2, 9, 202301, 1004, 'A', 1, "
+            "'M', 'N', 1, 'PG00000001', 1)"));
+    exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+            "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+            "Conceito) VALUES (501, 202301, 1003, 'A', 1, 1, 2, 'A')"));
     TFormHistoricoAluno* j = abre(501);
 
     // New: no instrument yet.
@@ -473,20 +475,20 @@ TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
     });
     seleciona(*j, "GridPos", "Acústica");
     filho(*j, "BBVai")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Diploma Legal deve ser preenchido!")});
-    EXPECT_EQ(atividades(j->Pos()), QStringList{u("Acústica")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Diploma Legal deve ser preenchido!")});
+    EXPECT_EQ(atividades(j->Pos()), QStringList{u8("Acústica")});
 
     // Existing: an equivalence without activities.
     dialogos->addScript([](QDialog& d) {
         EXPECT_TRUE(filho<QRadioButton>(d, "RadioAproveitamento")->isChecked());
-        EXPECT_EQ(filho<QLineEdit>(d, "ComboEdit1")->text(), u("PG00000001"));
+        EXPECT_EQ(filho<QLineEdit>(d, "ComboEdit1")->text(), u8("PG00000001"));
         filho(d, "RadioEquivalencia")->click();
         filho(d, "BitBtn1")->click();
         filho(d, "BitBtn2")->click();
     });
     abreValidacao(*j, "Mecânica");
     EXPECT_EQ(dialogos->pendingScripts(), 0);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Deve ter no mínimo um atividade selecionada!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Deve ter no mínimo um atividade selecionada!")});
     // Cancelled: the stored validation is as it was.
     const auto& curso = j->Curso();
     const auto it = std::find_if(curso.begin(), curso.end(),

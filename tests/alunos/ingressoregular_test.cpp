@@ -17,7 +17,7 @@ namespace {
 
 using alunos::TFormAlunoEspecialParaRegular;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QString kSelecioneCurso = QStringLiteral("Selecione um curso...");
 
@@ -41,15 +41,15 @@ protected:
                                               {603, "CARLA ESPECIAL"},
                                               {604, "DAVI ESPECIAL"},
                                               {900, "SECRETARIA"}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (601, 1, 200, '2020-03-01', 1), "
-               "(602, 1, 100, '2024-03-01', 1)"));
-        exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-               "CodTipoVinculo, DataInicio, DataFim, CodOrgao) VALUES "
-               "(601, 1, '1', '2025-03-03', NULL, 10), (601, 2, '1', '2025-08-04', NULL, 10), "
-               "(602, 1, '1', '2025-03-03', NULL, 10), "
-               "(603, 1, '1', '2025-04-01', '2025-12-01', 10), "
-               "(604, 1, '1', '2026-05-04', NULL, 10)"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (601, 1, 200, '2020-03-01', 1), "
+                "(602, 1, 100, '2024-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                "CodTipoVinculo, DataInicio, DataFim, CodOrgao) VALUES "
+                "(601, 1, '1', '2025-03-03', NULL, 10), (601, 2, '1', '2025-08-04', NULL, 10), "
+                "(602, 1, '1', '2025-03-03', NULL, 10), "
+                "(603, 1, '1', '2025-04-01', '2025-12-01', 10), "
+                "(604, 1, '1', '2026-05-04', NULL, 10)"));
     }
 
     TFormAlunoEspecialParaRegular* abre()
@@ -119,8 +119,8 @@ protected:
     QString fimDaMatricula(int pessoa, int nr)
     {
         return db::selectValue(db,
-                               u("SELECT DataFim FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1 AND "
-                                 "NrSeqAlunoDisciplinaPG = %2")
+                               u8("SELECT DataFim FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1 AND "
+                                  "NrSeqAlunoDisciplinaPG = %2")
                                    .arg(pessoa)
                                    .arg(nr))
             .toDate()
@@ -133,17 +133,17 @@ protected:
     {
         if (db::engineOf(principalDb) == db::Engine::Sqlite) {
             db::exec(principalDb,
-                     u("CREATE TEMP TRIGGER falha BEFORE INSERT ON ALUNOCURSOPG WHEN "
-                       "NEW.CodPessoa = %1 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
+                     u8("CREATE TEMP TRIGGER falha BEFORE INSERT ON ALUNOCURSOPG WHEN "
+                        "NEW.CodPessoa = %1 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
                          .arg(pessoa));
             return;
         }
-        exec(u("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_pessoa() RETURNS trigger "
-               "LANGUAGE plpgsql AS $$ BEGIN IF NEW.CodPessoa = %1 THEN RAISE EXCEPTION "
-               "'falha simulada'; END IF; RETURN NEW; END $$")
+        exec(u8("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_pessoa() RETURNS trigger "
+                "LANGUAGE plpgsql AS $$ BEGIN IF NEW.CodPessoa = %1 THEN RAISE EXCEPTION "
+                "'falha simulada'; END IF; RETURN NEW; END $$")
                  .arg(pessoa));
-        exec(u("CREATE TRIGGER falha BEFORE INSERT ON alunocursopg FOR EACH ROW EXECUTE "
-               "FUNCTION ensinopesquisa.falha_pessoa()"));
+        exec(u8("CREATE TRIGGER falha BEFORE INSERT ON alunocursopg FOR EACH ROW EXECUTE "
+                "FUNCTION ensinopesquisa.falha_pessoa()"));
     }
 
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
@@ -165,9 +165,9 @@ TEST_F(EspecialParaRegularTest, SearchNeedsCourseDateAndBothLimits)
         QString mensagem;
     } casos[] = {
         {0, "01032026", "31122026",
-         u("É necessário selecionar o curso onde será feito o ingresso.")},
-        {100, "", "31122026", u("É necessário informar a data na qual será feito o ingresso.")},
-        {100, "01032026", "", u("Você precisa selecionar os limites para a Data de Ingresso.")},
+         u8("É necessário selecionar o curso onde será feito o ingresso.")},
+        {100, "", "31122026", u8("É necessário informar a data na qual será feito o ingresso.")},
+        {100, "01032026", "", u8("Você precisa selecionar os limites para a Data de Ingresso.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
@@ -183,7 +183,7 @@ TEST_F(EspecialParaRegularTest, SearchNeedsCourseDateAndBothLimits)
         EXPECT_EQ(m_janela->MDIngresso.recordCount(), 0);
         EXPECT_EQ(m_janela->Estado(), frame::EstadoForm::Navegando);
     }
-    EXPECT_EQ(messages->shown().last().title, u("Sistema Trelmo"));
+    EXPECT_EQ(messages->shown().last().title, u8("Sistema Trelmo"));
 }
 
 // A second limit before the first is moved up to it, whichever is typed.
@@ -193,10 +193,10 @@ TEST_F(EspecialParaRegularTest, SecondLimitIsNeverBeforeTheFirst)
     controle<QRadioButton>("RadioIngressoEntre")->click();
     digitaData("EditDataInicial", "01062025");
     digitaData("EditDataFinal", "01012025");
-    EXPECT_EQ(controle("EditDataFinal")->text(), u("01/06/2025"));
+    EXPECT_EQ(controle("EditDataFinal")->text(), u8("01/06/2025"));
     digitaData("EditDataInicial", "01072025");
-    EXPECT_EQ(controle("EditDataFinal")->text(), u("01/07/2025"));
-    EXPECT_EQ(controle("EditDataInicial")->text(), u("01/07/2025"));
+    EXPECT_EQ(controle("EditDataFinal")->text(), u8("01/07/2025"));
+    EXPECT_EQ(controle("EditDataInicial")->text(), u8("01/07/2025"));
 }
 
 // Neither a student with a link in the course nor an enrolment that begins
@@ -205,8 +205,8 @@ TEST_F(EspecialParaRegularTest, OffersOnlyStudentsWithoutALinkInTheCourse)
 {
     abre();
     busca();
-    EXPECT_EQ(lista(),
-              (QStringList{u("601 ANA ESPECIAL"), u("601 ANA ESPECIAL"), u("603 CARLA ESPECIAL")}));
+    EXPECT_EQ(lista(), (QStringList{u8("601 ANA ESPECIAL"), u8("601 ANA ESPECIAL"),
+                                    u8("603 CARLA ESPECIAL")}));
     EXPECT_EQ(barra(), QStringLiteral("00011"));
 
     QStringList oferecidos;
@@ -220,15 +220,15 @@ TEST_F(EspecialParaRegularTest, OffersOnlyStudentsWithoutALinkInTheCourse)
     controle<QRadioButton>("RadioAlunoEspecifico")->click();
     controle<QToolButton>("BotaoAluno")->click();
     voltaDoDialogo();
-    EXPECT_EQ(oferecidos, (QStringList{u("601"), u("603"), u("604")}));
-    EXPECT_EQ(lista(), QStringList{u("603 CARLA ESPECIAL")});
-    EXPECT_EQ(controle("EditAluno")->text(), u("CARLA ESPECIAL"));
+    EXPECT_EQ(oferecidos, (QStringList{u8("601"), u8("603"), u8("604")}));
+    EXPECT_EQ(lista(), QStringList{u8("603 CARLA ESPECIAL")});
+    EXPECT_EQ(controle("EditAluno")->text(), u8("CARLA ESPECIAL"));
 
     // Another course searches again: Ana has a link in course 200, Bruno not.
     controle<QRadioButton>("RadioIngressoEntre")->click();
     controle<QPushButton>("BotaoBuscar")->click();
     escolheCurso(200);
-    EXPECT_EQ(lista(), (QStringList{u("602 BRUNO ESPECIAL"), u("603 CARLA ESPECIAL")}));
+    EXPECT_EQ(lista(), (QStringList{u8("602 BRUNO ESPECIAL"), u8("603 CARLA ESPECIAL")}));
 }
 
 // Ana, marked on both enrolments, gets one link (after her link 1) with
@@ -247,20 +247,20 @@ TEST_F(EspecialParaRegularTest, StudentMarkedTwiceGetsOneLink)
     novasMensagens();
     salvaConfirmando();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Após executar este procedimento a situação dos alunos estará "
-                            "alterada e não poderá ser desfeita!\n\nConfirma o procedimento?")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 601 AND "
-                      "CodCurso = 100 AND NrSeqAlunoCursoPG = 2 AND TipoDedicacao = 'P' AND "
-                      "CodTipoAluno = 1 AND CodTipoModalidade = 1 AND UsuarioUltimaAtu = 900 "
-                      "AND DataIngresso = '2026-03-01'")),
+              QStringList{u8("Após executar este procedimento a situação dos alunos estará "
+                             "alterada e não poderá ser desfeita!\n\nConfirma o procedimento?")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 601 AND "
+                       "CodCurso = 100 AND NrSeqAlunoCursoPG = 2 AND TipoDedicacao = 'P' AND "
+                       "CodTipoAluno = 1 AND CodTipoModalidade = 1 AND UsuarioUltimaAtu = 900 "
+                       "AND DataIngresso = '2026-03-01'")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 601")), 2);
-    EXPECT_EQ(fimDaMatricula(601, 1), u("2026-03-01"));
-    EXPECT_EQ(fimDaMatricula(601, 2), u("2026-03-01"));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 603 AND CodCurso = "
-                      "100 AND NrSeqAlunoCursoPG = 1 AND TipoDedicacao IS NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 601")), 2);
+    EXPECT_EQ(fimDaMatricula(601, 1), u8("2026-03-01"));
+    EXPECT_EQ(fimDaMatricula(601, 2), u8("2026-03-01"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 603 AND CodCurso = "
+                       "100 AND NrSeqAlunoCursoPG = 1 AND TipoDedicacao IS NULL")),
               1);
-    EXPECT_EQ(fimDaMatricula(603, 1), u("2025-12-01"));
+    EXPECT_EQ(fimDaMatricula(603, 1), u8("2025-12-01"));
     EXPECT_EQ(controle("EditCurso")->text(), kSelecioneCurso);
     EXPECT_EQ(m_janela->MDIngresso.recordCount(), 0);
     EXPECT_TRUE(controle<QRadioButton>("RadioAlunoEspecifico")->isChecked());
@@ -291,7 +291,7 @@ TEST_F(EspecialParaRegularTest, ComingBackKeepsTheMarks)
 // Ana stays admitted, and the closing box names Carla.
 TEST_F(EspecialParaRegularTest, FailingStudentIsNamedAndTheOthersStayAdmitted)
 {
-    exec(u("UPDATE ALUNODISCIPLINAPG SET DataFim = NULL WHERE CodPessoa = 603"));
+    exec(u8("UPDATE ALUNODISCIPLINAPG SET DataFim = NULL WHERE CodPessoa = 603"));
     abre();
     busca();
     controle<QPushButton>("BotaoMarcar")->click();
@@ -300,11 +300,11 @@ TEST_F(EspecialParaRegularTest, FailingStudentIsNamedAndTheOthersStayAdmitted)
     salvaConfirmando();
     const QStringList vistas = novasMensagens();
     ASSERT_EQ(vistas.size(), 2);
-    EXPECT_EQ(vistas.last(), u("Os alunos abaixo não foram ingressados:\nCARLA ESPECIAL"));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 601 AND CodCurso = "
-                      "100")),
+    EXPECT_EQ(vistas.last(), u8("Os alunos abaixo não foram ingressados:\nCARLA ESPECIAL"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 601 AND CodCurso = "
+                       "100")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 603")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodPessoa = 603")), 0);
     EXPECT_EQ(fimDaMatricula(603, 1), QString());
 }
 

@@ -17,9 +17,9 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
-const QString kCoOrientar = u("Docente só pode co-orientar aluno! Verifique Tipo de Orientação.");
+const QString kCoOrientar = u8("Docente só pode co-orientar aluno! Verifique Tipo de Orientação.");
 
 // Ana (501) studies for a master's degree (level 1) in course 100 of unit 10.
 // The credentialings, by code: 1 scope 4 of the master's group from 02/05/2024
@@ -39,28 +39,29 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+        exec(
+            u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
                "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
-        exec(u("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao) VALUES "
-               "(1, 'Orientação'), (2, 'Co-orientação')"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u8("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao) VALUES "
+                "(1, 'Orientação'), (2, 'Co-orientação')"));
         for (int escopo = 1; escopo <= 7; ++escopo)
-            db::exec(
-                db,
-                u("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
-                  "DenominacaEscopoCredenc) VALUES (:C, :N)"),
-                {{QStringLiteral("C"), escopo}, {QStringLiteral("N"), u("Escopo %1").arg(escopo)}});
-        exec(u("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
-               "DenominacaoGrupoNivelCredencia) VALUES (1, 'Mestrado e Doutorado'), "
-               "(2, 'Doutorado')"));
-        exec(u("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, CodNivelCursoPG) "
-               "VALUES (1, 1), (1, 2), (2, 1)"));
+            db::exec(db,
+                     u8("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
+                        "DenominacaEscopoCredenc) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), escopo},
+                      {QStringLiteral("N"), u8("Escopo %1").arg(escopo)}});
+        exec(u8("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+                "DenominacaoGrupoNivelCredencia) VALUES (1, 'Mestrado e Doutorado'), "
+                "(2, 'Doutorado')"));
+        exec(u8("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, CodNivelCursoPG) "
+                "VALUES (1, 1), (1, 2), (2, 1)"));
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
                                            {601, "DOCENTE UM"},
                                            {602, "DOCENTE DOIS"},
@@ -71,14 +72,14 @@ protected:
                                            {608, "DOCENTE OITO"},
                                            {609, "DOCENTE NOVE"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
-               "NomeConsulta) VALUES (900, 'EXTERNA SEIS', 'EXTERNA SEIS')"));
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 100, '2023-03-01', 1)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                "NomeConsulta) VALUES (900, 'EXTERNA SEIS', 'EXTERNA SEIS')"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 100, '2023-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
         struct Credenciamento
         {
             int codigo;
@@ -92,20 +93,20 @@ protected:
         const Credenciamento credenciamentos[] = {
             {1, 601, nada, 10, 4, 1, nada, nada, "2024-05-02", nada},
             {2, 602, nada, 10, 4, 1, nada, nada, "2024-05-03", nada},
-            {3, 603, nada, 10, 4, 1, nada, nada, "2020-01-01", u("2024-05-01")},
+            {3, 603, nada, 10, 4, 1, nada, nada, "2020-01-01", u8("2024-05-01")},
             {4, 604, nada, 20, 4, 1, nada, nada, "2020-01-01", nada},
             {5, 605, nada, 10, 7, nada, nada, 501, "2024-01-01", nada},
             {6, nada, 900, 10, 6, nada, 100, nada, "2024-01-01", nada},
             {7, 607, nada, 10, 4, 2, nada, nada, "2024-01-01", nada},
             {8, 608, nada, 10, 3, nada, nada, nada, "2024-01-01", nada},
-            {9, 609, nada, 10, 4, 1, nada, nada, "2020-01-01", u("2024-05-02")},
+            {9, 609, nada, 10, 4, 1, nada, nada, "2020-01-01", u8("2024-05-02")},
         };
         for (const Credenciamento& c : credenciamentos) {
             db::exec(db,
-                     u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                       "CodExaminadorExterno, CodOrgao, EscopoCredenciamento, "
-                       "CodGrupoNivelCredenciado, CodCurso, CodPessoaAlunoPG, NrSeqAlunoCursoPG) "
-                       "VALUES (:S, :P, :X, :O, :E, :G, :C, :A, :N)"),
+                     u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                        "CodExaminadorExterno, CodOrgao, EscopoCredenciamento, "
+                        "CodGrupoNivelCredenciado, CodCurso, CodPessoaAlunoPG, NrSeqAlunoCursoPG) "
+                        "VALUES (:S, :P, :X, :O, :E, :G, :C, :A, :N)"),
                      {{QStringLiteral("S"), c.codigo},
                       {QStringLiteral("P"), c.pessoa},
                       {QStringLiteral("X"), c.externo},
@@ -116,11 +117,11 @@ protected:
                       {QStringLiteral("A"), c.aluno},
                       {QStringLiteral("N"), c.aluno.isNull() ? QVariant() : QVariant(1)}});
             db::exec(db,
-                     u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                       "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
-                       "(:S, '2019-01-01', 2, :I, :F)"),
+                     u8("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                        "DataSolicitacao, SitCredenciamento, DataInicio, DataFim) VALUES "
+                        "(:S, '2019-01-01', 2, :I, :F)"),
                      {{QStringLiteral("S"), c.codigo},
-                      {QStringLiteral("I"), u(c.inicio)},
+                      {QStringLiteral("I"), u8(c.inicio)},
                       {QStringLiteral("F"), c.fim}});
         }
     }
@@ -170,7 +171,7 @@ protected:
     {
         QList<qlonglong> listados;
         dialogos->addScript([&](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), u("Selecione Orientador"));
+            EXPECT_EQ(d.windowTitle(), u8("Selecione Orientador"));
             auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
             db::DataSet& linhas = *grade->dataSource()->dataSet();
             for (linhas.first(); !linhas.eof(); linhas.next())
@@ -190,7 +191,7 @@ protected:
     {
         auto* combo = controle<ui::DBLookupComboBox>("ComboTipoOrientacao");
         ASSERT_TRUE(combo->isEnabled());
-        const int i = combo->findText(u(tipo));
+        const int i = combo->findText(u8(tipo));
         ASSERT_GE(i, 0) << tipo;
         emit combo->activated(i);
     }
@@ -200,9 +201,9 @@ protected:
                         const char* fim = nullptr)
     {
         aciona("ActionNovo");
-        digita(controle("EditInicio"), u(inicio));
+        digita(controle("EditInicio"), u8(inicio));
         if (fim)
-            digita(controle("EditFim"), u(fim));
+            digita(controle("EditFim"), u8(fim));
         escolheOrientador(credenciamento);
         if (tipo)
             escolheTipo(tipo);
@@ -212,12 +213,12 @@ protected:
     QStringList orientacoes()
     {
         const db::RowSet r = db::select(
-            db, u("SELECT CodSolCredenciamento, NrSeqOrientacao, CodTipoOrientacao, DataInicio, "
-                  "DataFim FROM ORIENTACAOPG WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 1 "
-                  "ORDER BY DataInicio, CodSolCredenciamento, NrSeqOrientacao"));
+            db, u8("SELECT CodSolCredenciamento, NrSeqOrientacao, CodTipoOrientacao, DataInicio, "
+                   "DataFim FROM ORIENTACAOPG WHERE CodPessoa = 501 AND NrSeqAlunoCursoPG = 1 "
+                   "ORDER BY DataInicio, CodSolCredenciamento, NrSeqOrientacao"));
         QStringList linhas;
         for (int i = 0; i < r.size(); ++i)
-            linhas << u("%1/%2 %3 %4..%5")
+            linhas << u8("%1/%2 %3 %4..%5")
                           .arg(r.integer(i, QStringLiteral("CodSolCredenciamento")))
                           .arg(r.integer(i, QStringLiteral("NrSeqOrientacao")))
                           .arg(r.text(i, QStringLiteral("CodTipoOrientacao")))
@@ -243,17 +244,17 @@ TEST_F(OrientacaoTest, PickerOffersTheCredentialingsValidOnTheStartInTheCoursesU
     aciona("ActionNovo");
     EXPECT_EQ(barra(), QStringLiteral("00011"));
     controle<QToolButton>("BotaoOrientador")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Data início deve ser preenchido!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Data início deve ser preenchido!")});
     digita(controle("EditInicio"), QStringLiteral("02/05/2024"));
     EXPECT_EQ(escolheOrientador(0), (QList<qlonglong>{1, 5, 6, 7, 9}));
     EXPECT_TRUE(controle("EditOrientador")->text().isEmpty()) << "closed without a choice";
     EXPECT_EQ(escolheOrientador(1), (QList<qlonglong>{1, 5, 6, 7, 9}));
-    EXPECT_EQ(controle("EditOrientador")->text(), u("DOCENTE UM"));
+    EXPECT_EQ(controle("EditOrientador")->text(), u8("DOCENTE UM"));
     escolheTipo("Orientação");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(orientacoes(), QStringList{u("1/1 1 2024-05-02..")});
-    EXPECT_EQ(db::selectValue(db, u("SELECT UsuarioUltimaAtu FROM ORIENTACAOPG")).toString(),
+    EXPECT_EQ(orientacoes(), QStringList{u8("1/1 1 2024-05-02..")});
+    EXPECT_EQ(db::selectValue(db, u8("SELECT UsuarioUltimaAtu FROM ORIENTACAOPG")).toString(),
               QStringLiteral("501"));
     EXPECT_EQ(barra(), QStringLiteral("11100"));
 }
@@ -262,8 +263,8 @@ TEST_F(OrientacaoTest, PickerOffersTheCredentialingsValidOnTheStartInTheCoursesU
 // scope's refusal leaves the row without an advisor.
 TEST_F(OrientacaoTest, ChosenCredentialingThatDoesNotCoverTheStudentIsRefused)
 {
-    exec(u("UPDATE SOLICITACAOCREDENCIAMENTO SET CodPessoaAlunoPG = 777 WHERE "
-           "CodSolCredenciamento = 5"));
+    exec(u8("UPDATE SOLICITACAOCREDENCIAMENTO SET CodPessoaAlunoPG = 777 WHERE "
+            "CodSolCredenciamento = 5"));
     abreOrientacao();
     const struct
     {
@@ -278,12 +279,12 @@ TEST_F(OrientacaoTest, ChosenCredentialingThatDoesNotCoverTheStudentIsRefused)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.credenciamento);
         escolheOrientador(c.credenciamento);
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.recusa)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.recusa)});
         EXPECT_TRUE(controle("EditOrientador")->text().isEmpty());
     }
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Campo 'Orientador' deve ser preenchido! Verifique.")});
+              QStringList{u8("Campo 'Orientador' deve ser preenchido! Verifique.")});
     EXPECT_EQ(orientacoes(), QStringList());
 }
 
@@ -297,15 +298,15 @@ TEST_F(OrientacaoTest, ExternalAdvisorForcesCoAdvisingAndScopeSevenOnlyCoAdvises
     digita(controle("EditInicio"), QStringLiteral("02/05/2024"));
     auto* tipo = controle<ui::DBLookupComboBox>("ComboTipoOrientacao");
     escolheOrientador(6);
-    EXPECT_EQ(controle("EditOrientador")->text(), u("EXTERNA SEIS"));
-    EXPECT_EQ(tipo->currentText(), u("Co-orientação"));
+    EXPECT_EQ(controle("EditOrientador")->text(), u8("EXTERNA SEIS"));
+    EXPECT_EQ(tipo->currentText(), u8("Co-orientação"));
     EXPECT_FALSE(tipo->isEnabled());
     escolheOrientador(5);
     EXPECT_TRUE(tipo->isEnabled());
     EXPECT_EQ(tipo->currentIndex(), -1);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Campo 'Tipo de Orientação' deve ser preenchido! Verifique.")});
+              QStringList{u8("Campo 'Tipo de Orientação' deve ser preenchido! Verifique.")});
     escolheTipo("Orientação");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{kCoOrientar});
@@ -313,7 +314,7 @@ TEST_F(OrientacaoTest, ExternalAdvisorForcesCoAdvisingAndScopeSevenOnlyCoAdvises
     escolheTipo("Co-orientação");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(orientacoes(), QStringList{u("5/1 2 2024-05-02..")});
+    EXPECT_EQ(orientacoes(), QStringList{u8("5/1 2 2024-05-02..")});
 }
 
 // With a defence registered on 10/03/2025: an advising may end on the
@@ -321,16 +322,16 @@ TEST_F(OrientacaoTest, ExternalAdvisorForcesCoAdvisingAndScopeSevenOnlyCoAdvises
 // it; one started on it stays open. The sequence counts per credentialing.
 TEST_F(OrientacaoTest, DefenceBoundsTheAdvisingsEndAndNumbersCountPerCredentialing)
 {
-    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
-           "(15, 'Defesa')"));
-    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-           "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 15, '2025-03-10')"));
+    exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
+            "(15, 'Defesa')"));
+    exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 15, '2025-03-10')"));
     abreOrientacao();
     novaOrientacao("02/05/2024", 1, "Orientação", "11/03/2025");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Data de Fim da orientação não pode ser maior que Data de \r\n"
-                            "Defesa!")});
+              QStringList{u8("Data de Fim da orientação não pode ser maior que Data de \r\n"
+                             "Defesa!")});
     EXPECT_EQ(orientacoes(), QStringList());
     digita(controle("EditFim"), QStringLiteral("10/03/2025"));
     aciona("ActionSalvar");
@@ -346,30 +347,30 @@ TEST_F(OrientacaoTest, DefenceBoundsTheAdvisingsEndAndNumbersCountPerCredentiali
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(orientacoes(),
-              (QStringList{u("1/1 1 2024-05-02..2025-03-10"), u("9/1 1 2024-05-02..2024-05-02"),
-                           u("1/2 1 2024-05-03..2025-03-10"), u("1/3 1 2025-03-10..")}));
+              (QStringList{u8("1/1 1 2024-05-02..2025-03-10"), u8("9/1 1 2024-05-02..2024-05-02"),
+                           u8("1/2 1 2024-05-03..2025-03-10"), u8("1/3 1 2025-03-10..")}));
 }
 
 // A saved advising moved to another credentialing is written over its old
 // key; deleting it leaves the link without advisings.
 TEST_F(OrientacaoTest, ChangedCredentialingIsWrittenOverTheOldRowAndDeleteRemovesIt)
 {
-    exec(u("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
-           "NrSeqOrientacao, DataInicio, CodTipoOrientacao) VALUES (501, 1, 1, 1, "
-           "'2024-05-02', 1)"));
+    exec(u8("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, CodSolCredenciamento, "
+            "NrSeqOrientacao, DataInicio, CodTipoOrientacao) VALUES (501, 1, 1, 1, "
+            "'2024-05-02', 1)"));
     abreOrientacao();
-    EXPECT_EQ(controle("EditOrientador")->text(), u("DOCENTE UM"));
+    EXPECT_EQ(controle("EditOrientador")->text(), u8("DOCENTE UM"));
     EXPECT_EQ(barra(), QStringLiteral("11100"));
     aciona("ActionAlterar");
     escolheOrientador(9);
     escolheTipo("Co-orientação");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(orientacoes(), QStringList{u("9/1 2 2024-05-02..")});
-    EXPECT_EQ(controle("EditOrientador")->text(), u("DOCENTE NOVE"));
+    EXPECT_EQ(orientacoes(), QStringList{u8("9/1 2 2024-05-02..")});
+    EXPECT_EQ(controle("EditOrientador")->text(), u8("DOCENTE NOVE"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
     EXPECT_EQ(orientacoes(), QStringList());
     EXPECT_EQ(barra(), QStringLiteral("10000"));
 }

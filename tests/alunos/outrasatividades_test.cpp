@@ -26,7 +26,7 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
 // Ana (501) studies in course 100 of unit 10, whose program starts in
 // 2023/1; two classes are offered in 2025/1 (period 20251). Carla (503) is a
@@ -38,55 +38,55 @@ protected:
     void SetUp() override
     {
         JanelaAlunoTest::SetUp();
-        exec(u("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
-               "VALUES (1, 'Solo')"));
-        exec(u("INSERT INTO TIPOMODALIDADEEXAMEQUALIFICA (CodModalidadeExameQualificacao, "
-               "DenominaModalidadeExameQualifi) VALUES (1, 'Oral')"));
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), "
-               "(2, 'S', 2, '2º Semestre'), (3, 'T', 1, '1º Trimestre')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo, CodTipoPeriodo) VALUES (20222, 2022, 'S', 2, 2), "
-               "(20231, 2023, 'S', 1, 1), (20251, 2025, 'S', 1, 1), (20252, 2025, 'S', 2, 2), "
-               "(20253, 2025, 'T', 1, 3)"));
-        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 20231"));
+        exec(u8("INSERT INTO TIPORECITAL (CodTipoRecital, DenominacaoTipoRecital) "
+                "VALUES (1, 'Solo')"));
+        exec(u8("INSERT INTO TIPOMODALIDADEEXAMEQUALIFICA (CodModalidadeExameQualificacao, "
+                "DenominaModalidadeExameQualifi) VALUES (1, 'Oral')"));
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), "
+                "(2, 'S', 2, '2º Semestre'), (3, 'T', 1, '1º Trimestre')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo, CodTipoPeriodo) VALUES (20222, 2022, 'S', 2, 2), "
+                "(20231, 2023, 'S', 1, 1), (20251, 2025, 'S', 1, 1), (20252, 2025, 'S', 2, 2), "
+                "(20253, 2025, 'T', 1, 3)"));
+        exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 20231"));
         for (const auto& [codigo, nome] : {std::pair{1, "Aprovado"},
                                            {2, "Aprovado com conceito"},
                                            {3, "Reprovado"},
                                            {6, "Matriculado"},
                                            {10, "Dispensado"}})
             db::exec(db,
-                     u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao) "
-                       "VALUES (:C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                     u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao) "
+                        "VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
                                            {503, "CARLA DOCENTE"},
                                            {504, "DAVI COLABORADOR"},
                                            {505, "EDU TECNICO"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "
-               "(7001, 503), (7002, 505)"));
-        exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, CodGrupo) "
-               "VALUES (7001, 1, 60), (7002, 1, 70)"));
-        exec(u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) VALUES "
-               "(504, 1, '2020-01-01', 10)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino, NrCreditosVigente) VALUES (900, 'Harmonia', 'MUS900', 4), "
-               "(901, 'Contraponto', 'MUS901', 2)"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade) VALUES (900, 'A', 1, 20251), (901, 'U', 1, 20251)"));
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 100, '2023-03-01', 1)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "
+                "(7001, 503), (7002, 505)"));
+        exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, CodGrupo) "
+                "VALUES (7001, 1, 60), (7002, 1, 70)"));
+        exec(u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) VALUES "
+                "(504, 1, '2020-01-01', 10)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, NrCreditosVigente) VALUES (900, 'Harmonia', 'MUS900', 4), "
+                "(901, 'Contraponto', 'MUS901', 2)"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade) VALUES (900, 'A', 1, 20251), (901, 'U', 1, 20251)"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 100, '2023-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
     }
 
     void abre()
     {
         dialogos->addScript([](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("ANA"));
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8("ANA"));
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             escolheNaPesquisa(d, QStringLiteral("CodPessoa"), 501);
         });
@@ -170,8 +170,8 @@ TEST_F(OutrasAtividadesTest, InternshipPickedSavedAndItsDuplicateRefused)
     tipo("pg0151");
     novoEstagio(20251);
     EXPECT_EQ(controle("EditPeriodoMatricula")->text(), QStringLiteral("2025/1"));
-    EXPECT_EQ(controle("EditOrientadorEstagio")->text(), u("CARLA DOCENTE"));
-    EXPECT_EQ(controle("EditAtividadeEnsino")->text(), u("Harmonia"));
+    EXPECT_EQ(controle("EditOrientadorEstagio")->text(), u8("CARLA DOCENTE"));
+    EXPECT_EQ(controle("EditAtividadeEnsino")->text(), u8("Harmonia"));
     EXPECT_EQ(controle("EditTurmaEstagio")->text(), QStringLiteral("A"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -187,20 +187,20 @@ TEST_F(OutrasAtividadesTest, InternshipPickedSavedAndItsDuplicateRefused)
     for (int v = 0; v < grade->horizontalHeader()->count(); ++v) {
         const int c = grade->horizontalHeader()->logicalIndex(v);
         if (!grade->isColumnHidden(c))
-            colunas << grade->model()->headerData(c, Qt::Horizontal).toString() + u("=") +
+            colunas << grade->model()->headerData(c, Qt::Horizontal).toString() + u8("=") +
                            grade->model()->index(0, c).data().toString();
     }
-    EXPECT_EQ(colunas, (QStringList{u("Periodo Matricula=2025/1"), u("Periodo Atividade=2025/1"),
-                                    u("Nome Atividade de Ensino=Harmonia"), u("Turma=A")}));
+    EXPECT_EQ(colunas, (QStringList{u8("Periodo Matricula=2025/1"), u8("Periodo Atividade=2025/1"),
+                                    u8("Nome Atividade de Ensino=Harmonia"), u8("Turma=A")}));
 
     novoEstagio(20251);
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Estágio já existente!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Estágio já existente!")});
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
     escolhe("BotaoPeriodoMatricula", "CodPeriodoLetivo", 20252);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ESTAGIODOCENCIA")), 2);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ESTAGIODOCENCIA")), 2);
 
     // Edited and saved again, an internship is not its own duplicate.
     aciona("ActionAlterar");
@@ -250,9 +250,9 @@ TEST_F(OutrasAtividadesTest, InternshipSituationAndGradeFollowEachOther)
     // Without a class nothing is chosen.
     escolhe("BotaoPeriodoMatricula", "CodPeriodoLetivo", 20251);
     controle<QToolButton>("BotaoAtividadeEnsino")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um período letivo para a atividade!")});
-    opcao("ComboSituacao", u("Reprovado"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um atividade!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um período letivo para a atividade!")});
+    opcao("ComboSituacao", u8("Reprovado"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um atividade!")});
     EXPECT_TRUE(estagios().field(QStringLiteral("TipoRelacao")).isNull());
     escolhe("BotaoOrientadorEstagio", "CodPessoa", 504);
     escolhe("BotaoPeriodoAtividade", "CodPeriodoLetivo", 20251);
@@ -261,13 +261,13 @@ TEST_F(OutrasAtividadesTest, InternshipSituationAndGradeFollowEachOther)
     db::DataSet& q = estagios();
     opcao("ComboConceitoEstagio", QStringLiteral("B"));
     EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 2);
-    opcao("ComboSituacao", u("Reprovado"));
+    opcao("ComboSituacao", u8("Reprovado"));
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("   Conceito não corresponde à situação selecionada!")});
+              QStringList{u8("   Conceito não corresponde à situação selecionada!")});
     EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 2);
     opcao("ComboConceitoEstagio", QStringLiteral("FF"));
     EXPECT_EQ(q.field(QStringLiteral("TipoRelacao")).asInteger(), 3);
-    opcao("ComboSituacao", u("Dispensado"));
+    opcao("ComboSituacao", u8("Dispensado"));
     EXPECT_TRUE(q.field(QStringLiteral("Conceito")).isNull() ||
                 q.field(QStringLiteral("Conceito")).asString().isEmpty());
     EXPECT_FALSE(controle<QComboBox>("ComboConceitoEstagio")->isEnabled());
@@ -278,7 +278,7 @@ TEST_F(OutrasAtividadesTest, InternshipSituationAndGradeFollowEachOther)
     EXPECT_EQ(controle("EditTurmaEstagio")->text(), QString());
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Campo 'Atividade Ensino' deve ser preenchido! Verifique.")});
+              QStringList{u8("Campo 'Atividade Ensino' deve ser preenchido! Verifique.")});
     aciona("ActionCancelar");
 }
 
@@ -316,13 +316,13 @@ TEST_F(OutrasAtividadesTest, EachKindRefusesItsFirstMissingField)
         novasMensagens();
         aciona("ActionNovo");
         for (const auto& [campo, texto] : c.digitados)
-            digita(controle(campo), u(texto));
+            digita(controle(campo), u8(texto));
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
         EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
         aciona("ActionCancelar");
     }
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 0);
 }
 
 // What each kind keeps besides the common row, typed on its tab; a new line
@@ -335,38 +335,38 @@ TEST_F(OutrasAtividadesTest, EachKindStoresItsOwnFields)
     ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
     aciona("ActionNovo");
     EXPECT_TRUE(controle("EditTituloTrabalho")->hasFocus());
-    digita(controle("EditTituloTrabalho"), u("Ensaio"));
+    digita(controle("EditTituloTrabalho"), u8("Ensaio"));
     digita(controle("EditInicioTrabalho"), QStringLiteral("01/04/2026"));
     opcao("ComboConceitoTrabalho", QStringLiteral("B"));
     digita(controle("EditCreditoTrabalho"), QStringLiteral("3"));
     aciona("ActionSalvar");
     tipo("pg0104");
     aciona("ActionNovo");
-    digita(controle("EditTituloExame"), u("Exame oral"));
+    digita(controle("EditTituloExame"), u8("Exame oral"));
     digita(controle("EditDataExame"), QStringLiteral("02/04/2026"));
-    opcao("ComboModalidade", u("Oral"));
+    opcao("ComboModalidade", u8("Oral"));
     controle<QAbstractButton>("CheckAprovadoExame")->click();
     aciona("ActionSalvar");
     tipo("pg0180");
     aciona("ActionNovo");
-    digita(controle("EditTituloRecital"), u("Sonatas"));
+    digita(controle("EditTituloRecital"), u8("Sonatas"));
     digita(controle("EditDataRecital"), QStringLiteral("20/05/2026"));
-    opcao("ComboTipoRecital", u("Solo"));
+    opcao("ComboTipoRecital", u8("Solo"));
     controle<ui::DBRadioGroup>("RadioAprovadoRecital")->button(0)->click();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(db::selectValue(db, u("SELECT Conceito || '/' || CAST(CAST(Credito AS INTEGER) AS "
-                                    "VARCHAR(4)) FROM TRABALHOINDIVIDUALPG"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT Conceito || '/' || CAST(CAST(Credito AS INTEGER) AS "
+                                     "VARCHAR(4)) FROM TRABALHOINDIVIDUALPG"))
                   .toString(),
               QStringLiteral("B/3"));
-    EXPECT_EQ(db::selectValue(db, u("SELECT CAST(CodModalidadeExameQualificacao AS VARCHAR(4)) "
-                                    "|| ParecerFavoravel || COALESCE(IndicadorDispensaDefesa, "
-                                    "'-') FROM EXAMEQUALIFICACAOPG"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CAST(CodModalidadeExameQualificacao AS VARCHAR(4)) "
+                                     "|| ParecerFavoravel || COALESCE(IndicadorDispensaDefesa, "
+                                     "'-') FROM EXAMEQUALIFICACAOPG"))
                   .toString(),
               QStringLiteral("1S-"));
-    EXPECT_EQ(db::selectValue(db, u("SELECT CAST(NrSeqAcompanhaAtividade AS VARCHAR(4)) || '/' "
-                                    "|| CAST(NrSeqRecital AS VARCHAR(4)) || IndicadorAprovado "
-                                    "FROM RECITAL"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CAST(NrSeqAcompanhaAtividade AS VARCHAR(4)) || '/' "
+                                     "|| CAST(NrSeqRecital AS VARCHAR(4)) || IndicadorAprovado "
+                                     "FROM RECITAL"))
                   .toString(),
               QStringLiteral("3/1S"));
 }
@@ -385,14 +385,14 @@ TEST_F(OutrasAtividadesTest, ExamMemosOpenTheLongTextOnTheirField)
         settle();
         auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
         ASSERT_NE(texto, nullptr);
-        EXPECT_EQ(texto->windowTitle(), u("Atividade de Ensino -  ") + u(titulo));
+        EXPECT_EQ(texto->windowTitle(), u8("Atividade de Ensino -  ") + u8(titulo));
         EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
     }
     auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
-    texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u("Refazer"));
+    texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u8("Refazer"));
     texto->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
     settle();
-    EXPECT_EQ(controle<QPlainTextEdit>("MemoRecomendacao")->toPlainText(), u("Refazer"));
+    EXPECT_EQ(controle<QPlainTextEdit>("MemoRecomendacao")->toPlainText(), u8("Refazer"));
     principal->mdiArea()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
     aciona("ActionCancelar");
@@ -404,9 +404,9 @@ TEST_F(OutrasAtividadesTest, PublicationGradeSetsAndLocksItsApproval)
     abre();
     tipo("pg0179");
     aciona("ActionNovo");
-    digita(controle("EditTituloPublicacao"), u("Artigo"));
+    digita(controle("EditTituloPublicacao"), u8("Artigo"));
     digita(controle("EditDataPublicacao"), QStringLiteral("10/05/2025"));
-    digita(controle("EditLocalPublicacao"), u("Revista"));
+    digita(controle("EditLocalPublicacao"), u8("Revista"));
     auto* aprovado = controle<ui::DBRadioGroup>("RadioAprovadoPublicacao");
     EXPECT_FALSE(aprovado->isReadOnly());
     opcao("ComboConceitoPublicacao", QStringLiteral("C"));
@@ -419,7 +419,7 @@ TEST_F(OutrasAtividadesTest, PublicationGradeSetsAndLocksItsApproval)
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(
-        db::selectValue(db, u("SELECT IndicadorAprovado || Conceito FROM PUBLICACAO")).toString(),
+        db::selectValue(db, u8("SELECT IndicadorAprovado || Conceito FROM PUBLICACAO")).toString(),
         QStringLiteral("ND"));
     // Editing a graded publication keeps the approval locked.
     aciona("ActionAlterar");
@@ -431,15 +431,15 @@ TEST_F(OutrasAtividadesTest, PublicationGradeSetsAndLocksItsApproval)
 // which its save stores; a dialog not confirmed changes nothing.
 TEST_F(OutrasAtividadesTest, PublicationTakesTheInstrumentConfirmedInItsDialog)
 {
-    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
-           "VALUES (16, 'Ata de Comissão')"));
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
     abre();
     tipo("pg0179");
     EXPECT_FALSE(controle<QToolButton>("BotaoDiplomaLegal")->isEnabled());
     aciona("ActionNovo");
-    digita(controle("EditTituloPublicacao"), u("Artigo"));
+    digita(controle("EditTituloPublicacao"), u8("Artigo"));
     digita(controle("EditDataPublicacao"), QStringLiteral("10/05/2025"));
-    digita(controle("EditLocalPublicacao"), u("Revista"));
+    digita(controle("EditLocalPublicacao"), u8("Revista"));
     dialogos->addScript([](QDialog& d) { d.reject(); });
     controle<QToolButton>("BotaoDiplomaLegal")->click();
     voltaDoDialogo();
@@ -449,21 +449,21 @@ TEST_F(OutrasAtividadesTest, PublicationTakesTheInstrumentConfirmedInItsDialog)
         d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
         db::DataSet& m = dialogo.MDDipLegal;
         m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u("Ata 7"));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 7"));
         m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
-        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Publicação"));
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Publicação"));
         d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
     });
     controle<QToolButton>("BotaoDiplomaLegal")->click();
     voltaDoDialogo();
     const QString chave =
-        db::selectValue(db, u("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL WHERE "
-                              "IdentificacaoDocumento = 'Ata 7'"))
+        db::selectValue(db, u8("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL WHERE "
+                               "IdentificacaoDocumento = 'Ata 7'"))
             .toString();
-    ASSERT_FALSE(chave.isEmpty()) << mensagens().join(u("|")).toStdString();
+    ASSERT_FALSE(chave.isEmpty()) << mensagens().join(u8("|")).toStdString();
     EXPECT_EQ(controle("EditDiplomaLegal")->text(), chave);
     aciona("ActionSalvar");
-    EXPECT_EQ(db::selectValue(db, u("SELECT DiplomaLegal FROM PUBLICACAO")).toString(), chave);
+    EXPECT_EQ(db::selectValue(db, u8("SELECT DiplomaLegal FROM PUBLICACAO")).toString(), chave);
 }
 
 // "Banca" opens the committee of the current activity, says so when there
@@ -487,13 +487,13 @@ TEST_F(OutrasAtividadesTest, BancaOpensTheCommitteeOrSaysThereIsNone)
         auto* banca = controle<QPushButton>(c.botao);
         ASSERT_TRUE(banca->isEnabled());
         banca->click();
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
     }
     EXPECT_EQ(dialogos->ran().size(), dialogosAntes);
 
     tipo("pg0103");
     aciona("ActionNovo");
-    digita(controle("EditTituloTrabalho"), u("Ensaio"));
+    digita(controle("EditTituloTrabalho"), u8("Ensaio"));
     digita(controle("EditInicioTrabalho"), QStringLiteral("01/04/2026"));
     EXPECT_FALSE(controle<QPushButton>("BotaoBancaTrabalho")->isEnabled());
     aciona("ActionSalvar");

@@ -16,11 +16,11 @@ namespace {
 
 using alunos::TFormAlunoOutroPrograma;
 
-using alunostest::u;
+using alunostest::u8;
 
 constexpr int kPeriodoOutroPrograma = 2026012;
 const QString kNaoCorrespondeOutroPrograma =
-    u("   Conceito não corresponde à situação selecionada!");
+    u8("   Conceito não corresponde à situação selecionada!");
 
 // Rosa (701) studies in course 200 of unit 20 and takes classes of unit 10:
 // Harmonia (1000) class A, with two places, both taken (Rosa and Tiago,
@@ -41,33 +41,33 @@ protected:
         principal->usuario.CodOrgaoTrabalho = 10;
         testsupport::insereDoisProgramas(
             db, {std::pair{701, "ROSA OUTRA"}, {702, "TIAGO PROPRIO"}, {900, "SECRETARIA"}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (701, 1, 200, '2025-03-01', 1), "
-               "(702, 1, 100, '2025-03-01', 1)"));
-        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
-               "IndicadorOcupaVaga) VALUES (1, 'Sem Conceito', 'S'), (2, 'Aprovado', 'S'), "
-               "(3, 'Reprovado', 'S'), (4, 'Cancelado', 'N'), (5, 'Dispensado', 'N'), "
-               "(6, 'Matriculado', 'S'), (7, 'Em Andamento', 'S'), (8, 'Trancado', 'N'), "
-               "(10, 'Incompleto', 'S')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (2026012, 2026, 'S', 1)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
-               "(1000, 'Harmonia', 'MUS001', 4, 10, 2), (1001, 'Contraponto', 'MUS002', 2, 10, "
-               "2)"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
-               "IndicadorFechamentoTurma) VALUES (1000, 'A', 1, 2026012, 2, 'N', 'N'), "
-               "(1001, 'A', 1, 2026012, 5, 'N', 'N')"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (701, 1, 200, '2025-03-01', 1), "
+                "(702, 1, 100, '2025-03-01', 1)"));
+        exec(u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, "
+                "IndicadorOcupaVaga) VALUES (1, 'Sem Conceito', 'S'), (2, 'Aprovado', 'S'), "
+                "(3, 'Reprovado', 'S'), (4, 'Cancelado', 'N'), (5, 'Dispensado', 'N'), "
+                "(6, 'Matriculado', 'S'), (7, 'Em Andamento', 'S'), (8, 'Trancado', 'N'), "
+                "(10, 'Incompleto', 'S')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (2026012, 2026, 'S', 1)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
+                "(1000, 'Harmonia', 'MUS001', 4, 10, 2), (1001, 'Contraponto', 'MUS002', 2, 10, "
+                "2)"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
+                "IndicadorFechamentoTurma) VALUES (1000, 'A', 1, 2026012, 2, 'N', 'N'), "
+                "(1001, 'A', 1, 2026012, 5, 'N', 'N')"));
         for (int pessoa : {701, 702})
-            exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
-                   "TipoRelacao, CodTipoVaga) VALUES (%1, 1, 1000, 2026012, 'A', 1, 6, 1)")
+            exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, "
+                    "TipoRelacao, CodTipoVaga) VALUES (%1, 1, 1000, 2026012, 'A', 1, 6, 1)")
                      .arg(pessoa));
-        exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-               "NrSeqTurma, TipoInclusao, IndicadorFechado) VALUES (701, 1, 1, 2026012, 1000, "
-               "'A', 1, 'A', 'N')"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma, TipoInclusao, IndicadorFechado) VALUES (701, 1, 1, 2026012, 1000, "
+                "'A', 1, 'A', 'N')"));
     }
 
     // The action up to the window on Rosa's link.
@@ -133,7 +133,7 @@ protected:
     int matriculasDe(int pessoa)
     {
         return count(
-            u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = %1").arg(pessoa));
+            u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = %1").arg(pessoa));
     }
 
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
@@ -146,18 +146,18 @@ protected:
 // one unit goes straight to the student.
 TEST_F(OutroProgramaTest, UniversityUserChoosesTheProgramFirst)
 {
-    exec(u("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
-           "(1, 'Secretaria', 'S', 'PG')"));
-    exec(u("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
-           "VALUES (900, 1, 1, 'H')"));
+    exec(u8("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
+            "(1, 'Secretaria', 'S', 'PG')"));
+    exec(u8("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
+            "VALUES (900, 1, 1, 'H')"));
     principal->usuario.UnicoOrgao = false;
     principal->usuario.CodOrgaoTrabalho = 1;
     dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 10); });
     abre();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Usuário Qorva, selecione o\nprograma sobre o qual esta "
-                            "trabalhando!")});
-    EXPECT_EQ(m_janela->windowTitle(), u("Aluno Outro Programa: 701 - ROSA OUTRA"));
+              QStringList{u8("Usuário Qorva, selecione o\nprograma sobre o qual esta "
+                             "trabalhando!")});
+    EXPECT_EQ(m_janela->windowTitle(), u8("Aluno Outro Programa: 701 - ROSA OUTRA"));
     EXPECT_EQ(matriculas().recordCount(), 1);
     m_janela->close();
     settle();
@@ -182,39 +182,39 @@ TEST_F(OutroProgramaTest, GradeAndSituationMustAgree)
     auto* situacao = controle<QComboBox>("DBLookupComboBoxSituacao");
     escolhe(conceito, QStringLiteral("A"));
     EXPECT_EQ(matriculas().field(QStringLiteral("TipoRelacao")).asInteger(), 2);
-    escolhe(situacao, u("Reprovado"));
+    escolhe(situacao, u8("Reprovado"));
     EXPECT_EQ(novasMensagens(), QStringList{kNaoCorrespondeOutroPrograma});
     EXPECT_EQ(matriculas().field(QStringLiteral("TipoRelacao")).asInteger(), 2);
-    EXPECT_EQ(situacao->currentText(), u("Aprovado"));
+    EXPECT_EQ(situacao->currentText(), u8("Aprovado"));
 
     // A situation without a grade clears it; back to "Aprovado" it lacks one.
-    escolhe(situacao, u("Matriculado"));
+    escolhe(situacao, u8("Matriculado"));
     EXPECT_TRUE(matriculas().field(QStringLiteral("Conceito")).isNull());
-    escolhe(situacao, u("Aprovado"));
+    escolhe(situacao, u8("Aprovado"));
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo Conceito deve ser preenchido!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo Conceito deve ser preenchido!")});
     EXPECT_EQ(matriculasDe(701), 1);
     EXPECT_EQ(m_janela->Estado(), frame::EstadoForm::Inclusao);
 
     escolhe(conceito, QStringLiteral("B"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 701 AND "
-                      "CodAtividadeEnsino = 1001 AND NrSeqAlunoCursoPG = 1 AND Conceito = 'B' "
-                      "AND TipoRelacao = 2 AND CodTipoVaga = 1")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 701 AND "
+                       "CodAtividadeEnsino = 1001 AND NrSeqAlunoCursoPG = 1 AND Conceito = 'B' "
+                       "AND TipoRelacao = 2 AND CodTipoVaga = 1")),
               1);
     // An insert here writes no course-history row.
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 701")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 701")), 1);
 }
 
 // Contraponto A is full: a new enrolment is refused. Harmonia A is full
 // too, Rosa among its students: her enrolment is edited and saved.
 TEST_F(OutroProgramaTest, FullClassRefusesANewEnrolmentButEditsAnExistingOne)
 {
-    exec(u("UPDATE HISTORICOTURMA SET NrVagasOferecidas = 1 WHERE CodAtividadeEnsino = 1001"));
-    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoRelacao, "
-           "CodTipoVaga) VALUES (702, 1, 1001, 2026012, 'A', 1, 6, 1)"));
+    exec(u8("UPDATE HISTORICOTURMA SET NrVagasOferecidas = 1 WHERE CodAtividadeEnsino = 1001"));
+    exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoRelacao, "
+            "CodTipoVaga) VALUES (702, 1, 1001, 2026012, 'A', 1, 6, 1)"));
     abre();
     historico();
     novasMensagens();
@@ -229,8 +229,8 @@ TEST_F(OutroProgramaTest, FullClassRefusesANewEnrolmentButEditsAnExistingOne)
     escolhe(controle<QComboBox>("DBComboBoxConceito"), QStringLiteral("B"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 701 AND "
-                      "CodAtividadeEnsino = 1000 AND Conceito = 'B' AND TipoRelacao = 2")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 701 AND "
+                       "CodAtividadeEnsino = 1000 AND Conceito = 'B' AND TipoRelacao = 2")),
               1);
 }
 
@@ -239,22 +239,22 @@ TEST_F(OutroProgramaTest, FullClassRefusesANewEnrolmentButEditsAnExistingOne)
 // in Escultura (unit 20) is neither listed nor is Escultura offered.
 TEST_F(OutroProgramaTest, RestrictedUserSeesOnlyActivitiesOfTheScope)
 {
-    exec(u("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
-           "(1, 'Secretaria', 'S', 'PG'), (2, 'Outra', 'S', 'PG')"));
-    exec(u("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
-           "VALUES (900, 1, 10, 'E'), (900, 2, 20, 'E')"));
+    exec(u8("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
+            "(1, 'Secretaria', 'S', 'PG'), (2, 'Outra', 'S', 'PG')"));
+    exec(u8("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
+            "VALUES (900, 1, 10, 'E'), (900, 2, 20, 'E')"));
     frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
                               {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
     principal->usuario.EscopoTotal = false;
-    exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-           "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
-           "(2000, 'Escultura', 'ART001', 4, 20, 2)"));
-    exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-           "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
-           "IndicadorFechamentoTurma) VALUES (2000, 'A', 1, 2026012, 5, 'N', 'N')"));
-    exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoRelacao, "
-           "CodTipoVaga) VALUES (701, 1, 2000, 2026012, 'A', 1, 6, 1)"));
+    exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+            "SiglaAtividadeEnsino, NrCreditosVigente, CodOrgao, CodNivelCurso) VALUES "
+            "(2000, 'Escultura', 'ART001', 4, 20, 2)"));
+    exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+            "PeriodoLetivoValidade, NrVagasOferecidas, IndicadorCancelamento, "
+            "IndicadorFechamentoTurma) VALUES (2000, 'A', 1, 2026012, 5, 'N', 'N')"));
+    exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "CodAtividadeEnsino, PeriodoLetivoValidade, CodTurma, NrSeqTurma, TipoRelacao, "
+            "CodTipoVaga) VALUES (701, 1, 2000, 2026012, 'A', 1, 6, 1)"));
     abre();
     historico();
     ASSERT_EQ(matriculas().recordCount(), 1);
@@ -270,7 +270,7 @@ TEST_F(OutroProgramaTest, RestrictedUserSeesOnlyActivitiesOfTheScope)
     });
     controle<QToolButton>("BotaoAtividade")->click();
     voltaDoDialogo();
-    EXPECT_EQ(oferecidas, (QStringList{u("MUS002"), u("MUS001")}));
+    EXPECT_EQ(oferecidas, (QStringList{u8("MUS002"), u8("MUS001")}));
     aciona("ActionCancelar");
 }
 
@@ -282,7 +282,7 @@ TEST_F(OutroProgramaTest, DeleteTakesTheCourseHistoryRows)
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
     EXPECT_EQ(matriculasDe(701), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 701")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 701")), 0);
     EXPECT_EQ(matriculasDe(702), 1);
 }
 

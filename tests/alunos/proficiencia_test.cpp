@@ -25,11 +25,11 @@ namespace {
 using alunos::TFormCadastroProficiencia;
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QDate kHojeProficiencia(2026, 6, 15);
 const QString kDornix =
-    u("Proficiencia atualizada pela DORNIX!\n Não pode ser alterada ou excluída!");
+    u8("Proficiencia atualizada pela DORNIX!\n Não pode ser alterada ou excluída!");
 
 // Ana (501): link 1 in course 200 (an earlier one) and link 2 in course 100,
 // the one her window shows. Bruno (502), Carla (503) and Davi (504) study
@@ -48,39 +48,39 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1, .tipo = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1, .tipo = 1});
         for (const auto& [codigo, nome] : {std::pair{679, "Centro de Línguas"},
                                            {9003, "Rararovaz ar Ivoved"},
                                            {9001, "Universidade do Vale"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                     u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
-        exec(u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (1, 'Espanhol'), "
-               "(2, 'Inglês')"));
+               Curso{.codigo = 200, .nome = u8("Física"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        exec(u8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (1, 'Espanhol'), "
+                "(2, 'Inglês')"));
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
                                            {502, "BRUNO ALUNO"},
                                            {503, "CARLA ALUNA"},
                                            {504, "DAVI ALUNO"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:C, :N, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 200, '2019-03-01', 1), "
-               "(501, 2, 100, '2023-03-01', 1), (502, 1, 100, '2024-03-01', 1), "
-               "(503, 1, 100, '2024-08-01', 1), (504, 1, 100, '2022-03-01', 1), "
-               "(504, 2, 100, '2025-03-01', 1)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503), (504)"));
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:C, :N, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 200, '2019-03-01', 1), "
+                "(501, 2, 100, '2023-03-01', 1), (502, 1, 100, '2024-03-01', 1), "
+                "(503, 1, 100, '2024-08-01', 1), (504, 1, 100, '2022-03-01', 1), "
+                "(504, 2, 100, '2025-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501), (502), (503), (504)"));
     }
 
     // A result of the person's link in English, written as the batch does.
@@ -88,10 +88,10 @@ protected:
                    const char* fimValidade = nullptr)
     {
         db::exec(db,
-                 u("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
-                   "NrSeqProficienciaPG, DataProva, Proficiente, DataFimValidade, "
-                   "UsuarioUltimaAtu, IndicadorQorva) VALUES (:P, :V, 2, :N, :D, :R, :F, 501, "
-                   "'S')"),
+                 u8("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, NrSeqAlunoCursoPG, CodIdioma, "
+                    "NrSeqProficienciaPG, DataProva, Proficiente, DataFimValidade, "
+                    "UsuarioUltimaAtu, IndicadorQorva) VALUES (:P, :V, 2, :N, :D, :R, :F, 501, "
+                    "'S')"),
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("V"), vinculo},
                   {QStringLiteral("N"), nr},
@@ -106,7 +106,7 @@ protected:
     TFormPessoa* abre(qlonglong codigo, const char* nome)
     {
         dialogos->addScript([codigo, nome](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(nome));
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(nome));
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             escolheNaPesquisa(d, QStringLiteral("CodPessoa"), codigo);
         });
@@ -167,7 +167,7 @@ protected:
     {
         aciona("ActionNovo");
         digita(controle("DBDateEditProvaQorva"), QString::fromLatin1(data));
-        escolhe(controle<QComboBox>("ComboIdiomaQorva"), u("Inglês"));
+        escolhe(controle<QComboBox>("ComboIdiomaQorva"), u8("Inglês"));
         controle<ui::DBRadioGroup>("DBRadioGroupProficiente")->button(proficiente ? 0 : 1)->click();
         aciona("ActionSalvar");
     }
@@ -190,7 +190,7 @@ protected:
             [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), 100); });
         lote<QToolButton>("BotaoCurso")->click();
         voltaDoDialogo();
-        escolhe(lote<QComboBox>("ComboIdioma"), u("Inglês"));
+        escolhe(lote<QComboBox>("ComboIdioma"), u8("Inglês"));
         digita(lote("EditDataProva"), QStringLiteral("10/06/2026"));
         settle();
         return j;
@@ -236,8 +236,8 @@ TEST_F(ProficienciaTest, NewTestAgainstAValidProficientResultOfAnyLink)
         const char* data;
         QString mensagem;
     } casos[] = {
-        {"10/05/2026", u("Aluno possui proficiência válida no idioma informado!")},
-        {"10/05/2024", u("Já existe uma proficiência neste idioma com esta data de prova!")},
+        {"10/05/2026", u8("Aluno possui proficiência válida no idioma informado!")},
+        {"10/05/2024", u8("Já existe uma proficiência neste idioma com esta data de prova!")},
         {"01/02/2024", QString()}};
     resultado(501, 1, 1, "2024-05-10", "S", "2032-05-10");
     abre(501, "ANA");
@@ -255,19 +255,19 @@ TEST_F(ProficienciaTest, NewTestAgainstAValidProficientResultOfAnyLink)
         EXPECT_EQ(linhasDe(501), 2);
         // Mirrored in the link's course history, numbered over the person.
         const db::RowSet h =
-            db::select(db, u("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodIdioma, "
-                             "NrSeqProficienciaPG, NrSeqAlunoCursoPGOrigem, TipoInclusao FROM "
-                             "HISTORICOCURSOALUNOPG WHERE CodPessoa = 501"));
+            db::select(db, u8("SELECT NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodIdioma, "
+                              "NrSeqProficienciaPG, NrSeqAlunoCursoPGOrigem, TipoInclusao FROM "
+                              "HISTORICOCURSOALUNOPG WHERE CodPessoa = 501"));
         ASSERT_EQ(h.size(), 1);
         EXPECT_EQ(h.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), 2);
         EXPECT_EQ(h.integer(0, QStringLiteral("NrSeqHistoricoCurso")), 1);
         EXPECT_EQ(h.integer(0, QStringLiteral("CodIdioma")), 2);
         EXPECT_EQ(h.integer(0, QStringLiteral("NrSeqProficienciaPG")), 1);
         EXPECT_EQ(h.integer(0, QStringLiteral("NrSeqAlunoCursoPGOrigem")), 2);
-        const db::RowSet p =
-            db::select(db, u("SELECT Proficiente, IndicadorQorva, IndicadorLiberacao, NrProcesso, "
-                             "UsuarioUltimaAtu FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501 AND "
-                             "NrSeqAlunoCursoPG = 2"));
+        const db::RowSet p = db::select(
+            db, u8("SELECT Proficiente, IndicadorQorva, IndicadorLiberacao, NrProcesso, "
+                   "UsuarioUltimaAtu FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501 AND "
+                   "NrSeqAlunoCursoPG = 2"));
         ASSERT_EQ(p.size(), 1);
         EXPECT_EQ(p.text(0, QStringLiteral("Proficiente")), QStringLiteral("N"));
         EXPECT_EQ(p.text(0, QStringLiteral("IndicadorQorva")), QStringLiteral("S"));
@@ -295,9 +295,9 @@ TEST_F(ProficienciaTest, TheValidResultComparedIsTheOneValidLongest)
 TEST_F(ProficienciaTest, AResultOfTheProficiencyOfficeCanBeNeitherEditedNorDeleted)
 {
     resultado(501, 2, 1, "2025-11-08", "S", "2033-11-08");
-    exec(u("INSERT INTO IDIOMAINSCRICAOPROFICIENCIAPG (PeriodoLetivoValidade, NrSeqInscricao, "
-           "CodIdioma, IndicadorProficiente, CodPessoa, NrSeqAlunoCursoPG, NrSeqProficienciaPG) "
-           "VALUES (1, 7, 2, 'S', 501, 2, 1)"));
+    exec(u8("INSERT INTO IDIOMAINSCRICAOPROFICIENCIAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+            "CodIdioma, IndicadorProficiente, CodPessoa, NrSeqAlunoCursoPG, NrSeqProficienciaPG) "
+            "VALUES (1, 7, 2, 'S', 501, 2, 1)"));
     abre(501, "ANA");
     novasMensagens();
     aciona("ActionAlterar");
@@ -329,31 +329,31 @@ TEST_F(ProficienciaTest, DeletingTakesTheHistoryRowUnlessValidatedIntoAnotherLin
     for (const bool validada : {true, false}) {
         SCOPED_TRACE(validada ? "validated elsewhere" : "own link only");
         resultado(501, 2, 1, "2025-11-08", "N");
-        exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqHistoricoCurso, CodIdioma, NrSeqProficienciaPG) VALUES (501, 2, 1, 2, 1)"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, CodIdioma, NrSeqProficienciaPG) VALUES (501, 2, 1, 2, 1)"));
         if (validada)
-            exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqHistoricoCurso, CodIdioma, NrSeqProficienciaPG) VALUES "
-                   "(501, 1, 2, 2, 1)"));
+            exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqHistoricoCurso, CodIdioma, NrSeqProficienciaPG) VALUES "
+                    "(501, 1, 2, 2, 1)"));
         abre(501, "ANA");
         novasMensagens();
         messages->answer(QMessageBox::Yes);
         aciona("ActionExcluir");
         if (validada) {
             EXPECT_EQ(novasMensagens(),
-                      (QStringList{u("Confirma Exclusão?"),
-                                   u("Esta atividade não pode ser excluída pois foi validada em "
-                                     "outro ingresso ou curso!")}));
+                      (QStringList{u8("Confirma Exclusão?"),
+                                   u8("Esta atividade não pode ser excluída pois foi validada em "
+                                      "outro ingresso ou curso!")}));
             EXPECT_EQ(linhasDe(501), 1);
-            EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 2);
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 2);
         } else {
             EXPECT_EQ(linhasDe(501), 0);
-            EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
         }
         janela<TFormPessoa>()->parentWidget()->close();
         settle();
-        exec(u("DELETE FROM HISTORICOCURSOALUNOPG"));
-        exec(u("DELETE FROM PROFICIENCIAIDIOMAPG"));
+        exec(u8("DELETE FROM HISTORICOCURSOALUNOPG"));
+        exec(u8("DELETE FROM PROFICIENCIAIDIOMAPG"));
     }
 }
 
@@ -361,9 +361,9 @@ TEST_F(ProficienciaTest, DeletingTakesTheHistoryRowUnlessValidatedIntoAnotherLin
 // taken at one of the university's own units; the bare prefix is no number.
 TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
 {
-    exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeConsulta)"));
-    exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = 'UNIDADE A' WHERE CodOrgao = 10"));
-    exec(u("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232311')"));
+    exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeConsulta)"));
+    exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = 'UNIDADE A' WHERE CodOrgao = 10"));
+    exec(u8("INSERT INTO ADMINI.PROCESSO (CodProcesso) VALUES ('618740001232311')"));
     const struct
     {
         int instituicao;
@@ -373,10 +373,10 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
         QVariant gravado;
     } casos[] = {
         {10, "UNIDADE", nullptr, QString(), QVariant()},
-        {9001, "UNIVERSIDADE", nullptr, u("Campo 'Processo' deve ser preenchido! Verifique."),
+        {9001, "UNIVERSIDADE", nullptr, u8("Campo 'Processo' deve ser preenchido! Verifique."),
          QVariant()},
         {9001, "UNIVERSIDADE", "0009992399",
-         u("Número de Processo Inexistente! Tente outro Número de Processo."), QVariant()},
+         u8("Número de Processo Inexistente! Tente outro Número de Processo."), QVariant()},
         {9001, "UNIVERSIDADE", "0001232311", QString(), QStringLiteral("618740001232311")},
     };
     abre(501, "ANA");
@@ -390,16 +390,16 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
         settle();
         digita(controle("DBDateEditProvaEquivalencia"),
                QStringLiteral("%1/03/2025").arg(dia++, 2, 10, QLatin1Char('0')));
-        escolhe(controle<QComboBox>("ComboIdiomaEquivalencia"), u("Inglês"));
+        escolhe(controle<QComboBox>("ComboIdiomaEquivalencia"), u8("Inglês"));
         dialogos->addScript([&caso](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(caso.busca));
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(caso.busca));
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             escolheNaPesquisa(d, QStringLiteral("CodOrgao"), caso.instituicao);
         });
         controle<QToolButton>("BotaoInstituicaoProva")->click();
         voltaDoDialogo();
         if (caso.processo)
-            digita(controle("DBEditProcessoProva"), u("61874") + u(caso.processo));
+            digita(controle("DBEditProcessoProva"), u8("61874") + u8(caso.processo));
         digita(controle("DBDateEditEquivalencia"), QStringLiteral("20/03/2025"));
         novasMensagens();
         const int antes = linhasDe(501);
@@ -412,9 +412,9 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
         }
         EXPECT_EQ(novasMensagens(), QStringList());
         const db::RowSet r = db::select(
-            db, u("SELECT Instituicao, NrProcesso, IndicadorEquivalencia, IndicadorQorva, "
-                  "Proficiente FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501 ORDER BY "
-                  "NrSeqProficienciaPG DESC"));
+            db, u8("SELECT Instituicao, NrProcesso, IndicadorEquivalencia, IndicadorQorva, "
+                   "Proficiente FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 501 ORDER BY "
+                   "NrSeqProficienciaPG DESC"));
         ASSERT_EQ(r.size(), antes + 1);
         EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), caso.instituicao);
         EXPECT_EQ(r.value(0, QStringLiteral("NrProcesso")).isNull(), caso.gravado.isNull());
@@ -429,9 +429,9 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
 // The proficiency office's own organ is not offered: its results are not typed here.
 TEST_F(ProficienciaTest, InstitutionPickerLeavesOutTheProficiencyOffice)
 {
-    exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = 'CENTRO DE LINGUAS' WHERE CodOrgao = 679"));
-    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta) VALUES "
-           "(9004, 'Centro de Estudos', 'CENTRO DE ESTUDOS')"));
+    exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = 'CENTRO DE LINGUAS' WHERE CodOrgao = 679"));
+    exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, NomeConsulta) VALUES "
+            "(9004, 'Centro de Estudos', 'CENTRO DE ESTUDOS')"));
     abre(501, "ANA");
     aciona("ActionNovo");
     controle<QTabWidget>("PageControlProficiencia")
@@ -439,7 +439,7 @@ TEST_F(ProficienciaTest, InstitutionPickerLeavesOutTheProficiencyOffice)
     settle();
     QList<qlonglong> listadas;
     dialogos->addScript([&listadas](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u("CENTRO"));
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8("CENTRO"));
         d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
         db::DataSet& linhas =
             *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
@@ -457,13 +457,14 @@ TEST_F(ProficienciaTest, InstitutionPickerLeavesOutTheProficiencyOffice)
 TEST_F(ProficienciaTest, KindTabsChangeOnlyWhileARowIsTyped)
 {
     resultado(501, 2, 1, "2025-11-08", "N");
-    exec(u("UPDATE PROFICIENCIAIDIOMAPG SET IndicadorQorva = NULL, IndicadorLiberacao = 'S'"));
+    exec(u8("UPDATE PROFICIENCIAIDIOMAPG SET IndicadorQorva = NULL, IndicadorLiberacao = 'S'"));
     abre(501, "ANA");
     auto* abas = controle<QTabWidget>("PageControlProficiencia");
     EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabSheetLiberacao"));
     novasMensagens();
     abas->setCurrentWidget(controle<QWidget>("TabSheetQorva"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Para trocar de aba deve estar no modo de edição!")});
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Para trocar de aba deve estar no modo de edição!")});
     EXPECT_EQ(abas->currentWidget()->objectName(), QStringLiteral("TabSheetLiberacao"));
     aciona("ActionNovo");
     abas->setCurrentWidget(controle<QWidget>("TabSheetQorva"));
@@ -478,19 +479,19 @@ TEST_F(ProficienciaTest, KindTabsChangeOnlyWhileARowIsTyped)
 TEST_F(ProficienciaTest, BatchListsEachActiveStudentNotYetProficientOnce)
 {
     resultado(503, 1, 1, "2010-05-10", "S", "2018-05-10");
-    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-           "SitAluDecorrenteRegistro) VALUES (5, 'Desligamento', 'DESLIGADO')"));
-    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-           "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 5, '2026-06-14')"));
+    exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+            "SitAluDecorrenteRegistro) VALUES (5, 'Desligamento', 'DESLIGADO')"));
+    exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 5, '2026-06-14')"));
     TFormCadastroProficiencia* j = abreLote();
-    EXPECT_EQ(listados(*j), (QStringList{u("ANA ALUNA"), u("DAVI ALUNO")}));
-    exec(u("UPDATE REGISTROALUNOPG SET DataInicio = '2026-06-16'"));
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA"), u8("DAVI ALUNO")}));
+    exec(u8("UPDATE REGISTROALUNOPG SET DataInicio = '2026-06-16'"));
     // Any change of the ingress dates reads the list again.
     digita(lote("EditIngressoDe"), QStringLiteral("01/01/2000"));
     QTest::keyClick(lote("EditIngressoDe"), Qt::Key_Return);
     settle();
-    EXPECT_EQ(listados(*j), (QStringList{u("ANA ALUNA"), u("BRUNO ALUNO"), u("DAVI ALUNO")}));
-    EXPECT_EQ(lote("EditInstituicao")->text(), u("RARAROVAZ AR IVOVED"));
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA"), u8("BRUNO ALUNO"), u8("DAVI ALUNO")}));
+    EXPECT_EQ(lote("EditInstituicao")->text(), u8("RARAROVAZ AR IVOVED"));
 }
 
 TEST_F(ProficienciaTest, BatchStopsWhenEveryListedStudentHasAResultOnThatDate)
@@ -502,9 +503,9 @@ TEST_F(ProficienciaTest, BatchStopsWhenEveryListedStudentHasAResultOnThatDate)
     clica("RadioProficienteSim");
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Todos alunos selecionados possuem proficiencia "
-                                              "neste idioma \ncom esta data de prova!")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 4);
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Todos alunos selecionados possuem proficiencia "
+                                               "neste idioma \ncom esta data de prova!")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 4);
 }
 
 TEST_F(ProficienciaTest, BatchWithoutAnyResultSavesNothing)
@@ -515,9 +516,9 @@ TEST_F(ProficienciaTest, BatchWithoutAnyResultSavesNothing)
     clica("RadioPresencaNao");
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Nenhum registro foi salvo. Não há avaliações de "
-                                              "proficiência atribuídas.")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 0);
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Nenhum registro foi salvo. Não há avaliações de "
+                                               "proficiência atribuídas.")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 0);
 }
 
 // Ana passes a test of 29 February with one year of validity, Bruno fails
@@ -540,11 +541,11 @@ TEST_F(ProficienciaTest, BatchRecordsEachResultAndItsValidity)
     clica("RadioPresencaSim");
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("As modificações foram salvas com sucesso.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("As modificações foram salvas com sucesso.")});
     const db::RowSet r = db::select(
-        db, u("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqProficienciaPG, Proficiente, "
-              "IndicadorPresenca, Instituicao, DataProva, DataFimValidade, UsuarioUltimaAtu FROM "
-              "PROFICIENCIAIDIOMAPG ORDER BY CodPessoa"));
+        db, u8("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqProficienciaPG, Proficiente, "
+               "IndicadorPresenca, Instituicao, DataProva, DataFimValidade, UsuarioUltimaAtu FROM "
+               "PROFICIENCIAIDIOMAPG ORDER BY CodPessoa"));
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqAlunoCursoPG")), 2);
     EXPECT_EQ(r.integer(0, QStringLiteral("NrSeqProficienciaPG")), 1);
@@ -556,8 +557,8 @@ TEST_F(ProficienciaTest, BatchRecordsEachResultAndItsValidity)
     EXPECT_EQ(r.integer(1, QStringLiteral("Instituicao")), 9003);
     EXPECT_TRUE(r.value(1, QStringLiteral("DataFimValidade")).isNull());
     // The batch writes no course-history row.
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
-    EXPECT_EQ(listados(*j), (QStringList{u("BRUNO ALUNO"), u("CARLA ALUNA"), u("DAVI ALUNO")}));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+    EXPECT_EQ(listados(*j), (QStringList{u8("BRUNO ALUNO"), u8("CARLA ALUNA"), u8("DAVI ALUNO")}));
 }
 
 // Ana passes, Bruno does not; Bruno's insert fails: Ana's row stays, the
@@ -573,30 +574,30 @@ TEST_F(ProficienciaTest, AFailedInsertStopsTheBatchAndKeepsTheStudentsSavedBefor
     if (db::engineOf(principalDb) == db::Engine::Sqlite) {
         // Of the window's connection only.
         db::exec(principalDb,
-                 u("CREATE TEMP TRIGGER falha BEFORE INSERT ON PROFICIENCIAIDIOMAPG WHEN "
-                   "NEW.CodPessoa = 502 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
+                 u8("CREATE TEMP TRIGGER falha BEFORE INSERT ON PROFICIENCIAIDIOMAPG WHEN "
+                    "NEW.CodPessoa = 502 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
     } else {
-        exec(u("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_bruno() RETURNS trigger "
-               "LANGUAGE plpgsql AS $$ BEGIN IF NEW.CodPessoa = 502 THEN RAISE EXCEPTION "
-               "'falha simulada'; END IF; RETURN NEW; END $$"));
-        exec(u("CREATE TRIGGER falha BEFORE INSERT ON proficienciaidiomapg FOR EACH ROW "
-               "EXECUTE FUNCTION ensinopesquisa.falha_bruno()"));
+        exec(u8("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_bruno() RETURNS trigger "
+                "LANGUAGE plpgsql AS $$ BEGIN IF NEW.CodPessoa = 502 THEN RAISE EXCEPTION "
+                "'falha simulada'; END IF; RETURN NEW; END $$"));
+        exec(u8("CREATE TRIGGER falha BEFORE INSERT ON proficienciaidiomapg FOR EACH ROW "
+                "EXECUTE FUNCTION ensinopesquisa.falha_bruno()"));
     }
     novasMensagens();
     aciona("ActionSalvar");
     const QStringList vistas = novasMensagens();
     ASSERT_EQ(vistas.size(), 1);
-    EXPECT_FALSE(vistas.front().contains(u("salvas com sucesso")));
+    EXPECT_FALSE(vistas.front().contains(u8("salvas com sucesso")));
     const db::RowSet r = db::select(
-        db, u("SELECT CodPessoa, Proficiente, IndicadorPresenca, Instituicao, DataFimValidade "
-              "FROM PROFICIENCIAIDIOMAPG"));
+        db, u8("SELECT CodPessoa, Proficiente, IndicadorPresenca, Instituicao, DataFimValidade "
+               "FROM PROFICIENCIAIDIOMAPG"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.integer(0, QStringLiteral("CodPessoa")), 501);
     EXPECT_EQ(r.text(0, QStringLiteral("Proficiente")), QStringLiteral("S"));
     EXPECT_EQ(r.text(0, QStringLiteral("IndicadorPresenca")), QStringLiteral("S"));
     EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), 9003);
     EXPECT_EQ(r.value(0, QStringLiteral("DataFimValidade")).toDate(), QDate(2034, 6, 10));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
 }
 
 } // namespace

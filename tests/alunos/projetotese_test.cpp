@@ -25,15 +25,15 @@ namespace {
 
 using alunos::TFormPessoa;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QString kAlterada =
-    u("Data de Homologação em Situação Acadêmica será alterada!\nDeseja continuar?");
+    u8("Data de Homologação em Situação Acadêmica será alterada!\nDeseja continuar?");
 const QString kIncluidaAlterada =
-    u("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja continuar?");
+    u8("Data de Homologação em Situação Acadêmica será incluída/alterada!\nDeseja continuar?");
 const QString kExcluida =
-    u("Data de Homologação em Situação Acadêmica será excluída!\nDeseja continuar?");
-const QString kSemDefesa = u("Data de Defesa deve existir e ser menor que Data de Homologação!");
+    u8("Data de Homologação em Situação Acadêmica será excluída!\nDeseja continuar?");
+const QString kSemDefesa = u8("Data de Defesa deve existir e ser menor que Data de Homologação!");
 
 // Ana (501), link 1 in course 100, with her thesis project (activity 1).
 class ProjetoTeseTest : public alunostest::JanelaAlunoTest
@@ -42,20 +42,20 @@ protected:
     void SetUp() override
     {
         JanelaAlunoTest::SetUp();
-        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-               "(501, 'ANA ALUNA', 'ANA ALUNA')"));
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 100, '2021-03-01', 1)"));
-        exec(u("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
-               "(15, 'Defesa'), (16, 'Homologação'), (17, 'Diplomado')"));
-        exec(u("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
-               "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
-               "(501, 1, 1, '2022-03-01', 'Sonatas')"));
-        exec(u("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, CodEtapaProjetoAlunoPG) VALUES (501, 1, 1, 1)"));
+        exec(u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                "(501, 'ANA ALUNA', 'ANA ALUNA')"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 100, '2021-03-01', 1)"));
+        exec(u8("INSERT INTO ALUNO (CodPessoa) VALUES (501)"));
+        exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES "
+                "(15, 'Defesa'), (16, 'Homologação'), (17, 'Diplomado')"));
+        exec(u8("INSERT INTO ETAPAPROJETOALUNOPG (CodEtapaProjetoAlunoPG, "
+                "DenominaEtapaProjetoAlunoPG) VALUES (1, 'Redação')"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, DataInicio, Titulo) VALUES "
+                "(501, 1, 1, '2022-03-01', 'Sonatas')"));
+        exec(u8("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, CodEtapaProjetoAlunoPG) VALUES (501, 1, 1, 1)"));
     }
 
     void TearDown() override
@@ -92,8 +92,8 @@ protected:
     QStringList registros()
     {
         const db::RowSet rs =
-            db::select(db, u("SELECT CodRegistroAluno, DataInicio, NrProcesso FROM "
-                             "REGISTROALUNOPG ORDER BY NrSeqRegistroAlunoPG"));
+            db::select(db, u8("SELECT CodRegistroAluno, DataInicio, NrProcesso FROM "
+                              "REGISTROALUNOPG ORDER BY NrSeqRegistroAlunoPG"));
         QStringList out;
         for (int r = 0; r < rs.size(); ++r)
             out << QStringLiteral("%1:%2")
@@ -104,7 +104,7 @@ protected:
 
     QString homologacaoGravada()
     {
-        return db::select(db, u("SELECT DataHomologacao FROM PROJETOALUNOPG"))
+        return db::select(db, u8("SELECT DataHomologacao FROM PROJETOALUNOPG"))
             .date(0, QStringLiteral("DataHomologacao"))
             .toString(Qt::ISODate);
     }
@@ -158,7 +158,7 @@ protected:
             if (campo)
                 d.findChild<QAbstractButton*>(QStringLiteral("BotaoExaminador"))->click();
             auto* combo = d.findChild<QComboBox*>(QStringLiteral("ComboConceito"));
-            combo->setCurrentIndex(combo->findText(u(conceito)));
+            combo->setCurrentIndex(combo->findText(u8(conceito)));
             d.findChild<QAbstractButton*>(QStringLiteral("BotaoConfirma"))->click();
         });
         if (campo)
@@ -174,9 +174,9 @@ protected:
     {
         const db::RowSet rs =
             db::select(db,
-                       u("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, "
-                         "CodExaminadorExterno, Conceito FROM EXAMINADORBANCACURSOPG WHERE "
-                         "NrSeqBancaCursoPG = :B ORDER BY NrSeqExaminadorBancaCursoPG"),
+                       u8("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva, "
+                          "CodExaminadorExterno, Conceito FROM EXAMINADORBANCACURSOPG WHERE "
+                          "NrSeqBancaCursoPG = :B ORDER BY NrSeqExaminadorBancaCursoPG"),
                        {{QStringLiteral("B"), banca}});
         QStringList out;
         for (int r = 0; r < rs.size(); ++r)
@@ -193,15 +193,15 @@ protected:
     void bancasDoProjeto()
     {
         banca("2025-05-20");
-        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-               "(503, 'CARLA DOCENTE', 'CARLA DOCENTE')"));
-        exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
-               "NomeConsulta, Instituicao) VALUES (7, 'PAULO EXTERNO', 'PAULO EXTERNO', 'UFX')"));
-        exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-               "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
-        exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
-               "(501, 1, 1, 1, 1)"));
+        exec(u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                "(503, 'CARLA DOCENTE', 'CARLA DOCENTE')"));
+        exec(u8("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                "NomeConsulta, Instituicao) VALUES (7, 'PAULO EXTERNO', 'PAULO EXTERNO', 'UFX')"));
+        exec(u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
+        exec(u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
+                "(501, 1, 1, 1, 1)"));
     }
 
     // Carla is the thesis committee's examiner 1, Paulo the project
@@ -209,10 +209,10 @@ protected:
     void examinadoresDaBanca()
     {
         bancasDoProjeto();
-        exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-               "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
-               "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 1, 5, NULL, 7, 'B')"));
+        exec(u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
+                "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 1, 5, NULL, 7, 'B')"));
     }
 };
 
@@ -278,12 +278,12 @@ TEST_F(ProjetoTeseTest, FailedThesisDeletesTheTitleRegistrations)
     responde({QMessageBox::Yes});
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Aluno já possui registro, em Situação Acadêmica, de Data de Defesa, "
-                            "Data de Homologação e Diplomado.\nEste(s) registro(s) será(ão) "
-                            "excluído(s) pois o aluno tem conceito D ou não foi aprovado!\n"
-                            "Deseja continuar?")});
+              QStringList{u8("Aluno já possui registro, em Situação Acadêmica, de Data de Defesa, "
+                             "Data de Homologação e Diplomado.\nEste(s) registro(s) será(ão) "
+                             "excluído(s) pois o aluno tem conceito D ou não foi aprovado!\n"
+                             "Deseja continuar?")});
     EXPECT_EQ(registros(), QStringList());
-    const db::RowSet b = db::select(db, u("SELECT Conceito, IndicadorAprovado FROM BANCACURSOPG"));
+    const db::RowSet b = db::select(db, u8("SELECT Conceito, IndicadorAprovado FROM BANCACURSOPG"));
     EXPECT_EQ(b.value(0, QStringLiteral("Conceito")).toString(), QStringLiteral("D"));
     EXPECT_EQ(b.value(0, QStringLiteral("IndicadorAprovado")).toString(), QStringLiteral("N"));
 }
@@ -315,10 +315,11 @@ TEST_F(ProjetoTeseTest, AssessmentChecksRefuseContradictions)
             controle<QCheckBox>(caixa)->click();
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
-                  c.aceita ? QStringList() : QStringList{u("Avaliação da Banca não é válida!")});
+                  c.aceita ? QStringList() : QStringList{u8("Avaliação da Banca não é válida!")});
         if (c.aceita) {
             const db::RowSet b = db::select(
-                db, u("SELECT Conceito, IndicadorAprovado, IndicadorVotoLouvor FROM BANCACURSOPG"));
+                db,
+                u8("SELECT Conceito, IndicadorAprovado, IndicadorVotoLouvor FROM BANCACURSOPG"));
             EXPECT_EQ(b.value(0, QStringLiteral("Conceito")).toString(), QStringLiteral("NI"));
             EXPECT_EQ(b.value(0, QStringLiteral("IndicadorVotoLouvor")).toString(),
                       QStringLiteral("S"));
@@ -337,7 +338,7 @@ TEST_F(ProjetoTeseTest, CheckBoxPairFollowsTheClickRule)
 {
     banca("2025-05-20");
     registro(1, 15, "2025-05-20");
-    exec(u("UPDATE BANCACURSOPG SET IndicadorAprovado = 'N'"));
+    exec(u8("UPDATE BANCACURSOPG SET IndicadorAprovado = 'N'"));
     abreTese();
     auto* sim = controle<QCheckBox>("CheckAprovadoSim");
     auto* nao = controle<QCheckBox>("CheckAprovadoNao");
@@ -357,7 +358,7 @@ TEST_F(ProjetoTeseTest, CheckBoxPairFollowsTheClickRule)
               (QStringList{QStringLiteral("-N"), QStringLiteral("--"), QStringLiteral("S-")}));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(db::selectValue(db, u("SELECT IndicadorAprovado FROM BANCACURSOPG")).toString(),
+    EXPECT_EQ(db::selectValue(db, u8("SELECT IndicadorAprovado FROM BANCACURSOPG")).toString(),
               QStringLiteral("S"));
 }
 
@@ -375,8 +376,8 @@ TEST_F(ProjetoTeseTest, HomologationWithoutDefenceDateNeedsAnEarlierDefenceRegis
                  {"none", nullptr, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        exec(u("DELETE FROM REGISTROALUNOPG"));
-        exec(u("UPDATE PROJETOALUNOPG SET DataHomologacao = NULL"));
+        exec(u8("DELETE FROM REGISTROALUNOPG"));
+        exec(u8("UPDATE PROJETOALUNOPG SET DataHomologacao = NULL"));
         if (c.defesa)
             registro(1, 15, c.defesa);
         abreTese();
@@ -404,22 +405,22 @@ TEST_F(ProjetoTeseTest, HomologationWithoutDefenceDateNeedsAnEarlierDefenceRegis
 // empty date.
 TEST_F(ProjetoTeseTest, NewDefenceRegistrationEndsScholarshipsOnlyAtAHomologationDate)
 {
-    exec(u("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
-           "DenominacaoMotivoFimOcupacao) VALUES (1, 'Titulação')"));
-    exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
-           "DataInicio) VALUES (1, 10, '2000-01-01')"));
-    exec(u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
-           "DataInicio) VALUES (1, 1, '2000-01-01')"));
-    exec(u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
-           "(11, 1, '2021-03-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.MOTIVOFIMOCUPACAO (CodMotivoFimOcupacao, "
+            "DenominacaoMotivoFimOcupacao) VALUES (1, 'Titulação')"));
+    exec(u8("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, CodOrgaoGestor, "
+            "DataInicio) VALUES (1, 10, '2000-01-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, CodProgramaFomento, "
+            "DataInicio) VALUES (1, 1, '2000-01-01')"));
+    exec(u8("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) VALUES "
+            "(11, 1, '2021-03-01')"));
     for (const bool homologada : {false, true}) {
         SCOPED_TRACE(homologada ? "homologated" : "no homologation");
-        exec(u("DELETE FROM BANCACURSOPG"));
-        exec(u("DELETE FROM REGISTROALUNOPG"));
-        exec(u("DELETE FROM BOLSASNOVO.OCUPACAOBOLSA"));
-        exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-               "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
-               "(11, 1, 501, 1, '2021-03-01')"));
+        exec(u8("DELETE FROM BANCACURSOPG"));
+        exec(u8("DELETE FROM REGISTROALUNOPG"));
+        exec(u8("DELETE FROM BOLSASNOVO.OCUPACAOBOLSA"));
+        exec(u8("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+                "CodPessoaBolsista, NrSeqAlunoCursoPG, DataInicio) VALUES "
+                "(11, 1, 501, 1, '2021-03-01')"));
         if (homologada) {
             homologacao("2025-06-10");
             registro(1, 16, "2025-06-10");
@@ -430,7 +431,7 @@ TEST_F(ProjetoTeseTest, NewDefenceRegistrationEndsScholarshipsOnlyAtAHomologatio
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList());
         EXPECT_TRUE(registros().contains(QStringLiteral("15:2025-05-20")));
-        const db::RowSet o = db::select(db, u("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA"));
+        const db::RowSet o = db::select(db, u8("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA"));
         EXPECT_EQ(o.date(0, QStringLiteral("DataFim")).toString(Qt::ISODate),
                   homologada ? QStringLiteral("2025-06-10") : QString());
         janela()->parentWidget()->close();
@@ -444,12 +445,12 @@ TEST_F(ProjetoTeseTest, DeletingTheThesisKeepsTheProject)
 {
     abreTese();
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há registros para exclusão!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há registros para exclusão!")});
     janela()->parentWidget()->close();
     settle();
 
     homologacao("2025-06-10");
-    exec(u("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = 4711"));
+    exec(u8("UPDATE PROJETOALUNOPG SET NroSistemaBiblioteca = 4711"));
     banca("2025-05-20");
     registro(1, 15, "2025-05-20");
     registro(2, 16, "2025-06-10");
@@ -457,13 +458,13 @@ TEST_F(ProjetoTeseTest, DeletingTheThesisKeepsTheProject)
     abreTese();
     responde({QMessageBox::Yes});
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
     EXPECT_EQ(registros(), QStringList{QStringLiteral("17:2025-08-01")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BANCACURSOPG")), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE DataHomologacao IS NULL AND "
-                      "NroSistemaBiblioteca IS NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BANCACURSOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROJETOALUNOPG WHERE DataHomologacao IS NULL AND "
+                       "NroSistemaBiblioteca IS NULL")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), 1);
 }
 
 // Saving from "Projeto" writes the selected period's project committee:
@@ -472,11 +473,11 @@ TEST_F(ProjetoTeseTest, DeletingTheThesisKeepsTheProject)
 TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
 {
     banca("2025-05-20");
-    exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-           "OrdemPeriodo) VALUES (2024011, 2024, 'S', 1), (2024022, 2024, 'S', 2)"));
-    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade) VALUES "
-           "(501, 1, 1, 1, 2024011), (501, 1, 1, 2, 2024022)"));
+    exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+            "OrdemPeriodo) VALUES (2024011, 2024, 'S', 1), (2024022, 2024, 'S', 2)"));
+    exec(u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade) VALUES "
+            "(501, 1, 1, 1, 2024011), (501, 1, 1, 2, 2024022)"));
     for (const bool dispensa : {true, false}) {
         SCOPED_TRACE(dispensa ? "waived" : "not waived");
         abreTese(false);
@@ -486,8 +487,8 @@ TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
             controle<QCheckBox>("CheckDispensaDefesaSim")->click();
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
-                  dispensa ? QStringList{u("Se Dispensado de Defesa, não pode haver Data de "
-                                           "Defesa!")}
+                  dispensa ? QStringList{u8("Se Dispensado de Defesa, não pode haver Data de "
+                                            "Defesa!")}
                            : QStringList());
         if (dispensa)
             aciona("ActionCancelar");
@@ -495,15 +496,15 @@ TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
         settle();
     }
     const db::RowSet b = db::select(
-        db, u("SELECT NrSeqBancaCursoPG, DataDefesa FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+        db, u8("SELECT NrSeqBancaCursoPG, DataDefesa FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b.integer(0, QStringLiteral("NrSeqBancaCursoPG")), 3);
     EXPECT_EQ(b.date(0, QStringLiteral("DataDefesa")), QDate(2024, 12, 10));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
-                      "NrSeqHistoricoProjeto = 2 AND NrSeqBancaCursoPG = 3")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                       "NrSeqHistoricoProjeto = 2 AND NrSeqBancaCursoPG = 3")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
-                      "NrSeqBancaCursoPG IS NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE "
+                       "NrSeqBancaCursoPG IS NULL")),
               1);
 }
 
@@ -513,18 +514,18 @@ TEST_F(ProjetoTeseTest, ProjectSaveCreatesTheSelectedPeriodsCommittee)
 TEST_F(ProjetoTeseTest, CommitteesListTheirExaminersAndInstruments)
 {
     bancasDoProjeto();
-    exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-           "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
-           "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 2, 2, NULL, 7, 'B'), "
-           "(501, 1, 1, 1, 3, NULL, 7, 'C')"));
-    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
-           "VALUES (16, 'Ata de Comissão')"));
-    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
-    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-           "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001')"));
+    exec(u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+            "CodPessoaExaminadorQorva, CodExaminadorExterno, Conceito) VALUES "
+            "(501, 1, 1, 2, 1, 503, NULL, 'A'), (501, 1, 1, 2, 2, NULL, 7, 'B'), "
+            "(501, 1, 1, 1, 3, NULL, 7, 'C')"));
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u8("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+            "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001')"));
     abreTese();
     EXPECT_EQ(coluna("DBGridExaminadorTese", 0),
               (QStringList{QStringLiteral("CARLA DOCENTE"), QStringLiteral("PAULO EXTERNO")}));
@@ -538,21 +539,21 @@ TEST_F(ProjetoTeseTest, CommitteesListTheirExaminersAndInstruments)
 // link with the project; a No leaves everything.
 TEST_F(ProjetoTeseTest, DeletingTheProjectTakesTheLinksNotesAfterItsQuestion)
 {
-    exec(u("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoCursoPG, Anotacao) "
-           "VALUES (1, 501, 1, 'Pediu prorrogação')"));
+    exec(u8("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, NrSeqAlunoCursoPG, Anotacao) "
+            "VALUES (1, 501, 1, 'Pediu prorrogação')"));
     for (const bool confirma : {false, true}) {
         SCOPED_TRACE(confirma ? "Yes" : "No");
         abreTese(false);
         responde({QMessageBox::Yes, confirma ? QMessageBox::Yes : QMessageBox::No});
         aciona("ActionExcluir");
         EXPECT_EQ(novasMensagens(),
-                  (QStringList{u("Confirma Exclusão?"),
-                               u("Você está excluindo o Projeto e todas as informações a ele "
-                                 "associadas!\nDeseja continuar?")}));
+                  (QStringList{u8("Confirma Exclusão?"),
+                               u8("Você está excluindo o Projeto e todas as informações a ele "
+                                  "associadas!\nDeseja continuar?")}));
         const int resta = confirma ? 0 : 1;
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM PROJETOALUNOPG")), resta);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANOTACAOPG")), resta);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), resta);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROJETOALUNOPG")), resta);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ANOTACAOPG")), resta);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ACOMPANHAATIVIDADEENSINOPG")), resta);
         janela()->parentWidget()->close();
         settle();
     }
@@ -577,8 +578,8 @@ TEST_F(ProjetoTeseTest, ProjectButtonsOpenTheirDialogsOnTheProject)
          "Não há nenhum Projeto do Aluno para ser vinculado a uma Área de Concentração! "
          "Verifique."},
         {"BotaoVisualizaMatricula", false, "FormAcompanhaProjeto", nullptr}};
-    exec(u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 1, 1, 1)"));
+    exec(u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto) VALUES (501, 1, 1, 1)"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.botao);
         abreTese(c.tese);
@@ -595,16 +596,16 @@ TEST_F(ProjetoTeseTest, ProjectButtonsOpenTheirDialogsOnTheProject)
         settle();
     }
     // Without a project the link buttons only say so.
-    exec(u("DELETE FROM HISTORICOPROJETOALUNOPG"));
-    exec(u("DELETE FROM PROJETOALUNOPG"));
-    exec(u("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
+    exec(u8("DELETE FROM HISTORICOPROJETOALUNOPG"));
+    exec(u8("DELETE FROM PROJETOALUNOPG"));
+    exec(u8("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
     abreTese(false);
     for (const auto& c : casos) {
         if (!c.falta)
             continue;
         SCOPED_TRACE(c.botao);
         controle<QPushButton>(c.botao)->click();
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.falta)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.falta)});
     }
 }
 
@@ -649,8 +650,8 @@ TEST_F(ProjetoTeseTest, SubTabsKeepTheProjectTabsRights)
 // project; while the project is edited neither sub-tab is left.
 TEST_F(ProjetoTeseTest, LeavingTheProjectSubTabNeedsAProject)
 {
-    const QString semProjeto = u("É necessário cadastrar um projeto antes!");
-    const QString emEdicao = u("Não é possível trocar de aba em modo de edição!");
+    const QString semProjeto = u8("É necessário cadastrar um projeto antes!");
+    const QString emEdicao = u8("Não é possível trocar de aba em modo de edição!");
     const auto clicaTese = [this] {
         auto* abas = controle<QTabWidget>("PageControlProjeto");
         QTabBar* barra = abas->tabBar();
@@ -669,8 +670,8 @@ TEST_F(ProjetoTeseTest, LeavingTheProjectSubTabNeedsAProject)
     janela()->parentWidget()->close();
     settle();
 
-    exec(u("DELETE FROM PROJETOALUNOPG"));
-    exec(u("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
+    exec(u8("DELETE FROM PROJETOALUNOPG"));
+    exec(u8("DELETE FROM ACOMPANHAATIVIDADEENSINOPG"));
     abreTese(false);
     EXPECT_EQ(clicaTese(), QStringLiteral("Projeto"));
     EXPECT_EQ(novasMensagens(), QStringList{semProjeto});
@@ -711,7 +712,7 @@ TEST_F(ProjetoTeseTest, WebOpensTheCatalogueSearchOnlyWithNumberAndAddress)
             EXPECT_EQ(opener.opened().last().toString(), QString::fromLatin1(c.mensagem));
         } else {
             ASSERT_EQ(vistas.size(), 1);
-            EXPECT_TRUE(vistas.first().startsWith(u(c.mensagem))) << vistas.first().toStdString();
+            EXPECT_TRUE(vistas.first().startsWith(u8(c.mensagem))) << vistas.first().toStdString();
             EXPECT_EQ(opener.opened().size(), antes);
         }
         janela()->parentWidget()->close();
@@ -761,7 +762,7 @@ TEST_F(ProjetoTeseTest, ExaminersAreSavedWithTheProjectWhole)
         EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
         EXPECT_EQ(coluna(grade.constData()).size(), 2);
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens().join(u("|")).toStdString(), "");
+        EXPECT_EQ(novasMensagens().join(u8("|")).toStdString(), "");
         EXPECT_EQ(examinadoresGravados(c.banca), c.depois);
 
         aciona("ActionAlterar");
@@ -769,7 +770,7 @@ TEST_F(ProjetoTeseTest, ExaminersAreSavedWithTheProjectWhole)
             ->setCurrentIndex(controle<QTableView>(grade.constData())->model()->index(1, 0));
         controle<QPushButton>((QByteArray("BotaoExcluiExaminador") + c.grade).constData())->click();
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens().join(u("|")).toStdString(), "");
+        EXPECT_EQ(novasMensagens().join(u8("|")).toStdString(), "");
         EXPECT_EQ(examinadoresGravados(c.banca), c.antes);
         janela()->parentWidget()->close();
         settle();
@@ -782,7 +783,7 @@ TEST_F(ProjetoTeseTest, DoubleClickOnAnExaminerNeedsTheEditing)
     examinadoresDaBanca();
     abreTese();
     duploClique("DBGridExaminadorTese", 0);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Deve estar em modo de alteração!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Deve estar em modo de alteração!")});
     aciona("ActionAlterar");
     examinador(nullptr, QVariant(), "B");
     duploClique("DBGridExaminadorTese", 0);
@@ -798,34 +799,34 @@ TEST_F(ProjetoTeseTest, DoubleClickOnAnExaminerNeedsTheEditing)
 TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
 {
     banca("2025-05-20");
-    exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
-           "VALUES (16, 'Ata de Comissão')"));
-    exec(u("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-           "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
     // Ata 1 is named by the thesis committee and by the project committee,
     // whose link has the activity's greatest number.
-    exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-           "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
-    exec(u("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
-           "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001'), (501, 1, 1, 1, 4, "
-           "'PG00000001')"));
+    exec(u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+            "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 1, 'P')"));
+    exec(u8("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+            "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001'), (501, 1, 1, 1, 4, "
+            "'PG00000001')"));
     const auto novaAta = [this](const char* identificacao) {
         dialogos->addScript([identificacao](QDialog& d) {
             auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
             d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
             db::DataSet& m = dialogo.MDDipLegal;
             m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u(identificacao));
+            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8(identificacao));
             m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
-            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u("Banca"));
+            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
             d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
         });
     };
     const auto ata = [this](const char* identificacao) {
-        return count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento "
-                       "= '%1'")
-                         .arg(u(identificacao)));
+        return count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento "
+                        "= '%1'")
+                         .arg(u8(identificacao)));
     };
     const auto salva = [this] {
         aciona("ActionSalvar");
@@ -835,10 +836,10 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
     aciona("ActionAlterar");
     novaAta("Ata 2");
     controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
-    EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u("Ata 1"), u("Ata 2")}));
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u8("Ata 1"), u8("Ata 2")}));
     salva();
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE NrSeqBancaCursoPG = 2 "
-                      "AND NrSeqDiplomaLegalBancaCursoPG = 5")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE NrSeqBancaCursoPG = 2 "
+                       "AND NrSeqDiplomaLegalBancaCursoPG = 5")),
               1);
 
     // Each saved link is given a new instrument.
@@ -850,7 +851,7 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
         controle<QPushButton>("BotaoDiplomaTese")->click();
         salva();
     }
-    EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u("Ata 3"), u("Ata 4")}));
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u8("Ata 3"), u8("Ata 4")}));
     EXPECT_EQ(ata("Ata 1"), 1);
     EXPECT_EQ(ata("Ata 2"), 0);
 
@@ -859,7 +860,7 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
         ->setCurrentIndex(controle<QTableView>("DBGridDiplomaTese")->model()->index(0, 0));
     controle<QPushButton>("BotaoExcluiDiplomaTese")->click();
     salva();
-    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u("Ata 4")});
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 4")});
     EXPECT_EQ(ata("Ata 3"), 1);
 
     // A cancelled editing removes the instrument chosen for its new link.
@@ -870,7 +871,7 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
     messages->answer(QMessageBox::Yes);
     aciona("ActionCancelar");
     EXPECT_EQ(ata("Ata 5"), 0);
-    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u("Ata 4")});
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 4")});
     EXPECT_EQ(ata("Ata 4"), 1);
 }
 

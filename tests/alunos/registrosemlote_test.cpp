@@ -17,7 +17,7 @@ using alunos::TFormAfastamentoDesligamentoAlunoSS;
 using alunos::TFormRegistroEmLote;
 using alunos::TFormSitAcademicaAlunoLatoSensu;
 
-using alunostest::u;
+using alunostest::u8;
 
 const QDateTime kAgoraLote(QDate(2026, 6, 15), QTime(10, 30));
 
@@ -38,30 +38,30 @@ protected:
         principal->usuario.EscopoTotal = true;
         principal->usuario.CodPessoa = QStringLiteral("501");
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S'), (4, 'Especialização', "
-               "'L')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S'), (4, 'Especialização', "
+                "'L')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        insere(db, Curso{.codigo = 300, .nome = u("Gestão"), .nivel = 4, .orgao = 10});
-        exec(u("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) VALUES (300, 1, "
-               "2025)"));
-        exec(u("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
-               "SiglaTurmaEdicao, DataInicio, DataFim) VALUES (300, 1, 'A', 'T1', "
-               "'2025-03-01', '2025-12-20')"));
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-               "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
-               "(5, 'Desligamento', 'DESLIGADO', 'S'), (6, 'Afastamento', 'AFASTADO', NULL), "
-               "(27, 'Concluinte', NULL, 'L'), (30, 'Desistente', NULL, 'L'), "
-               "(33, 'Retorno de Afastamento', NULL, 'S')"));
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestre')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo, CodTipoPeriodo) VALUES (2026012, 2026, 'S', 1, 1)"));
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        insere(db, Curso{.codigo = 300, .nome = u8("Gestão"), .nivel = 4, .orgao = 10});
+        exec(u8("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, AnoInicio) VALUES (300, 1, "
+                "2025)"));
+        exec(u8("INSERT INTO TURMAPGEDICAO (CodCurso, EdicaoCurso, TurmaEdicaoCurso, "
+                "SiglaTurmaEdicao, DataInicio, DataFim) VALUES (300, 1, 'A', 'T1', "
+                "'2025-03-01', '2025-12-20')"));
+        exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                "SitAluDecorrenteRegistro, AmbitoNivelCursoPG) VALUES "
+                "(5, 'Desligamento', 'DESLIGADO', 'S'), (6, 'Afastamento', 'AFASTADO', NULL), "
+                "(27, 'Concluinte', NULL, 'L'), (30, 'Desistente', NULL, 'L'), "
+                "(33, 'Retorno de Afastamento', NULL, 'S')"));
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestre')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo, CodTipoPeriodo) VALUES (2026012, 2026, 'S', 1, 1)"));
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
         for (const auto& [codigo, nome] : {std::pair{501, "ANA ALUNA"},
                                            {502, "BRUNO ALUNO"},
                                            {503, "CARLA ALUNA"},
@@ -69,18 +69,18 @@ protected:
                                            {505, "EVA ALUNA"},
                                            {506, "FÁBIO ALUNO"},
                                            {507, "GIL ALUNO"}})
-            insere(db, Pessoa{.codigo = codigo, .nome = u(nome)});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno, EdicaoCurso, TurmaEdicaoCurso) VALUES "
-               "(501, 1, 100, '2024-03-01', 1, NULL, NULL), "
-               "(502, 1, 100, '2024-08-01', 1, NULL, NULL), "
-               "(503, 1, 100, '2026-07-01', 1, NULL, NULL), "
-               "(504, 1, 100, '2022-03-01', 1, NULL, NULL), "
-               "(505, 1, 300, '2025-03-01', 1, 1, 'A'), (506, 1, 300, '2025-03-01', 1, 1, 'A'), "
-               "(507, 1, 300, '2025-03-01', 1, 1, 'A')"));
-        exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-               "CodRegistroAluno, DataInicio) VALUES (504, 1, 1, 5, '2025-01-10'), "
-               "(506, 1, 1, 5, '2025-06-01'), (507, 1, 1, 30, '2025-09-01')"));
+            insere(db, Pessoa{.codigo = codigo, .nome = u8(nome)});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno, EdicaoCurso, TurmaEdicaoCurso) VALUES "
+                "(501, 1, 100, '2024-03-01', 1, NULL, NULL), "
+                "(502, 1, 100, '2024-08-01', 1, NULL, NULL), "
+                "(503, 1, 100, '2026-07-01', 1, NULL, NULL), "
+                "(504, 1, 100, '2022-03-01', 1, NULL, NULL), "
+                "(505, 1, 300, '2025-03-01', 1, 1, 'A'), (506, 1, 300, '2025-03-01', 1, 1, 'A'), "
+                "(507, 1, 300, '2025-03-01', 1, 1, 'A')"));
+        exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+                "CodRegistroAluno, DataInicio) VALUES (504, 1, 1, 5, '2025-01-10'), "
+                "(506, 1, 1, 5, '2025-06-01'), (507, 1, 1, 30, '2025-09-01')"));
     }
 
     template <class J> J* janela() const
@@ -207,18 +207,18 @@ protected:
 TEST_F(RegistrosEmLoteTest, StrictoWritesOnlyMarkedRowsNumberedAtSaveTime)
 {
     auto* j = abreStricto();
-    EXPECT_EQ(listados(*j), (QStringList{u("ANA ALUNA ") + nao, u("BRUNO ALUNO ") + nao,
-                                         u("CARLA ALUNA ") + nao}));
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + nao,
+                                         u8("CARLA ALUNA ") + nao}));
     EXPECT_EQ(barra(), QStringLiteral("00000"));
     EXPECT_FALSE(controle<QPushButton>(j, "BotaoMarcaSim")->isEnabled());
     escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 6);
     EXPECT_EQ(barra(), QStringLiteral("00011"));
     controle<QPushButton>(j, "BotaoMarcaSim")->click();
     marca(*j, 502, nao);
-    EXPECT_EQ(listados(*j), (QStringList{u("ANA ALUNA ") + sim, u("BRUNO ALUNO ") + nao,
-                                         u("CARLA ALUNA ") + sim}));
-    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-           "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 33, '2026-05-01')"));
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + sim, u8("BRUNO ALUNO ") + nao,
+                                         u8("CARLA ALUNA ") + sim}));
+    exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio) VALUES (501, 1, 1, 33, '2026-05-01')"));
     novasMensagens();
 
     aciona("ActionSalvar");
@@ -227,7 +227,7 @@ TEST_F(RegistrosEmLoteTest, StrictoWritesOnlyMarkedRowsNumberedAtSaveTime)
                                            QStringLiteral("2 6 2026-06-10 - 501")}));
     EXPECT_TRUE(registros(502).isEmpty());
     EXPECT_TRUE(registros(503).isEmpty());
-    EXPECT_EQ(novasMensagens(), QStringList{u("Registros gravados: 1.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 1.")});
     EXPECT_EQ(barra(), QStringLiteral("00000"));
     EXPECT_FALSE(controle<QPushButton>(j, "BotaoMarcaSim")->isEnabled());
 }
@@ -245,20 +245,20 @@ TEST_F(RegistrosEmLoteTest, StrictoRefusesWithoutRegistrationDateOrMarkedStudent
     controle<QPushButton>(j, "BotaoMarcaSim")->click();
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione a situação a ser registrada!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione a situação a ser registrada!")});
 
     escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
     controle(j, "EditData")->clear();
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Informe a data do registro!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Informe a data do registro!")});
 
     digita(controle(j, "EditData"), QStringLiteral("10/06/2026"));
     controle<QPushButton>(j, "BotaoMarcaNao")->click();
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Nenhum aluno está marcado com SIM para atualização!")});
+              QStringList{u8("Nenhum aluno está marcado com SIM para atualização!")});
     EXPECT_EQ(todosRegistros(), 3);
     EXPECT_EQ(barra(), QStringLiteral("00011"));
 }
@@ -267,18 +267,18 @@ TEST_F(RegistrosEmLoteTest, StrictoRefusesWithoutRegistrationDateOrMarkedStudent
 // the students around it are written, with the chosen period.
 TEST_F(RegistrosEmLoteTest, AFailingStudentIsNamedAndTheOthersAreWritten)
 {
-    exec(u("UPDATE ALUNOCURSOPG SET DataIngresso = '2024-01-01' WHERE CodPessoa = 503"));
+    exec(u8("UPDATE ALUNOCURSOPG SET DataIngresso = '2024-01-01' WHERE CodPessoa = 503"));
     auto* j = abreStricto();
     escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
-    escolhe(controle<QComboBox>(j, "ComboPeriodo"), u("2026/1 - Semestre"));
+    escolhe(controle<QComboBox>(j, "ComboPeriodo"), u8("2026/1 - Semestre"));
     controle<QPushButton>(j, "BotaoMarcaSim")->click();
     // Another desk removes Bruno's link after the list was built.
-    exec(u("DELETE FROM ALUNOCURSOPG WHERE CodPessoa = 502"));
+    exec(u8("DELETE FROM ALUNOCURSOPG WHERE CodPessoa = 502"));
     novasMensagens();
 
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Registros gravados: 2.\nNão foram gravados os "
-                                              "registros de:\nBRUNO ALUNO")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 2.\nNão foram gravados os "
+                                               "registros de:\nBRUNO ALUNO")});
     EXPECT_EQ(registros(501), QStringList{QStringLiteral("1 5 2026-06-10 2026012 501")});
     EXPECT_EQ(registros(503), QStringList{QStringLiteral("1 5 2026-06-10 2026012 501")});
 }
@@ -290,19 +290,19 @@ TEST_F(RegistrosEmLoteTest, StrictoListIsRefusedWithoutCourseOrWithReversedLimit
     ASSERT_NE(j, nullptr);
     digita(controle(j, "EditData"), QStringLiteral("10/06/2026"));
     QTest::keyClick(controle(j, "EditData"), Qt::Key_Return);
-    EXPECT_EQ(novasMensagens(), QStringList{u("É preciso selecionar um curso!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("É preciso selecionar um curso!")});
 
     escolhePeloBotao(j, "BotaoCurso", "CodCurso", 100);
     digita(controle(j, "EditIngressoDe"), QStringLiteral("01/06/2024"));
     digita(controle(j, "EditIngressoAte"), QStringLiteral("01/01/2024"));
     QTest::keyClick(controle(j, "EditData"), Qt::Key_Return);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Erros nos limites das datas de ingresso no curso!")});
+              QStringList{u8("Erros nos limites das datas de ingresso no curso!")});
     EXPECT_TRUE(j->MDPessoa.isEmpty());
 
     digita(controle(j, "EditIngressoAte"), QStringLiteral("31/12/2024"));
     QTest::keyClick(controle(j, "EditData"), Qt::Key_Return);
-    EXPECT_EQ(listados(*j), QStringList{u("BRUNO ALUNO ") + nao});
+    EXPECT_EQ(listados(*j), QStringList{u8("BRUNO ALUNO ") + nao});
 }
 
 // The class's active students, or those with situation 30; the date is the
@@ -318,9 +318,9 @@ TEST_F(RegistrosEmLoteTest, LatoWritesTheChosenSituationForTheClassStudents)
     EXPECT_EQ(controle(j, "EditData")->text(), QStringLiteral("20/12/2025"));
     QComboBox* populacao = controle<QComboBox>(j, "ComboSituacaoAlunos");
     escolhe(populacao, QStringLiteral("Desistente"));
-    EXPECT_EQ(listados(*j), QStringList{u("GIL ALUNO ") + nao});
+    EXPECT_EQ(listados(*j), QStringList{u8("GIL ALUNO ") + nao});
     escolhe(populacao, QStringLiteral("Ativo"));
-    EXPECT_EQ(listados(*j), (QStringList{u("EVA ALUNA ") + nao, u("GIL ALUNO ") + nao}));
+    EXPECT_EQ(listados(*j), (QStringList{u8("EVA ALUNA ") + nao, u8("GIL ALUNO ") + nao}));
 
     QComboBox* situacao = controle<QComboBox>(j, "ComboSituacao");
     EXPECT_EQ(situacao->itemText(0), QStringLiteral("Desistente"));
@@ -329,7 +329,7 @@ TEST_F(RegistrosEmLoteTest, LatoWritesTheChosenSituationForTheClassStudents)
     controle<QPushButton>(j, "BotaoMarcaSim")->click();
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Registros gravados: 2.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 2.")});
     EXPECT_EQ(registros(505), QStringList{QStringLiteral("1 27 2025-12-20 - 501")});
     EXPECT_EQ(registros(507), (QStringList{QStringLiteral("1 30 2025-09-01 - -"),
                                            QStringLiteral("2 27 2025-12-20 - 501")}));

@@ -17,7 +17,7 @@ using alunos::TFormAreaConcentracaoAlunoPG;
 using alunos::TFormLinhaProjetoAlunoPG;
 using alunos::TFormProjetoPesquisaAlunoPG;
 
-using alunostest::u;
+using alunostest::u8;
 
 // Program 1 (unit 10) has area 1 "Acústica", line 7 and project 70 on it;
 // program 2 (unit 20) has its own area 1 "Óptica", line 8 and project 80.
@@ -30,35 +30,35 @@ protected:
         JanelaTest::SetUp();
         principal->usuario.EscopoTotal = true;
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Unidade A"), .superior = 1});
-        insere(db, Unidade{.codigo = 20, .nome = u("Unidade B"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Unidade A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("Unidade B"), .superior = 1});
         insere(db, Programa{.codigo = 1, .orgao = 10});
         insere(db, Programa{.codigo = 2, .orgao = 20});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        exec(u("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
-        insere(db, Pessoa{.codigo = 501, .nome = u("ANA ALUNA")});
-        insere(db, Pessoa{.codigo = 502, .nome = u("BRUNO ALUNO")});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
-               "CodTipoAluno) VALUES (501, 1, 100, '2023-03-01', 1), "
-               "(502, 1, 100, '2024-03-01', 1)"));
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, Titulo) VALUES (501, 1, 1, 'Tese A'), "
-               "(502, 1, 1, 'Tese B')"));
-        exec(u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
-               "NomeAreaConcentracao) VALUES (1, 1, 'Acústica'), (2, 1, 'Óptica')"));
-        exec(u("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, SitLinhaPesquisa, "
-               "IndicadorVinculoLinha, CodPrograma, CodAreaConcentracao) VALUES "
-               "(7, 'Linha Som', 1, 'C', 1, 1), (8, 'Linha Luz', 1, 'C', 2, 1)"));
-        exec(u("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
-               "NivelHierarquico) VALUES ('1', 'Artes', '1')"));
-        exec(u("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, CodLinha, "
-               "SitProjetoPesquisa, DataInicio, CodAreaConhecimento) VALUES "
-               "(70, 'Projeto Som', 7, 1, '2024-01-01', '1'), "
-               "(80, 'Projeto Luz', 8, 1, '2024-01-01', '1')"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        exec(u8("INSERT INTO TIPOALUNO (CodTipoAluno, NomeTipoAluno) VALUES (1, 'Regular')"));
+        insere(db, Pessoa{.codigo = 501, .nome = u8("ANA ALUNA")});
+        insere(db, Pessoa{.codigo = 502, .nome = u8("BRUNO ALUNO")});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+                "CodTipoAluno) VALUES (501, 1, 100, '2023-03-01', 1), "
+                "(502, 1, 100, '2024-03-01', 1)"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, Titulo) VALUES (501, 1, 1, 'Tese A'), "
+                "(502, 1, 1, 'Tese B')"));
+        exec(u8("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                "NomeAreaConcentracao) VALUES (1, 1, 'Acústica'), (2, 1, 'Óptica')"));
+        exec(u8("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, SitLinhaPesquisa, "
+                "IndicadorVinculoLinha, CodPrograma, CodAreaConcentracao) VALUES "
+                "(7, 'Linha Som', 1, 'C', 1, 1), (8, 'Linha Luz', 1, 'C', 2, 1)"));
+        exec(u8("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
+                "NivelHierarquico) VALUES ('1', 'Artes', '1')"));
+        exec(u8("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, CodLinha, "
+                "SitProjetoPesquisa, DataInicio, CodAreaConhecimento) VALUES "
+                "(70, 'Projeto Som', 7, 1, '2024-01-01', '1'), "
+                "(80, 'Projeto Luz', 8, 1, '2024-01-01', '1')"));
     }
 
     // A link of a student's activity, principal or not.
@@ -70,7 +70,7 @@ protected:
                                 "NrSeqAcompanhaAtividade, %2, IndicadorPrincipal) VALUES "
                                 "(:P, 1, 1, %3, :S)")
                      .arg(QLatin1String(tabela), colunas, valores),
-                 {{QStringLiteral("P"), pessoa}, {QStringLiteral("S"), u(principalFlag)}});
+                 {{QStringLiteral("P"), pessoa}, {QStringLiteral("S"), u8(principalFlag)}});
     }
     void vinculaTudo(int pessoa, const char* flag = "N")
     {
@@ -141,17 +141,17 @@ TEST_F(VinculosProjetoTest, UmProjetoTrazSuaLinhaEAreaSoQuandoFaltam)
         auto d = abre<TFormProjetoPesquisaAlunoPG>();
         inclui(*d, "CodProjeto", 70, QMessageBox::No);
     }
-    EXPECT_EQ(links(501), u("70:N 7:N 1.1:N"));
+    EXPECT_EQ(links(501), u8("70:N 7:N 1.1:N"));
 
-    exec(u("DELETE FROM PROJETOPESQUISAALUNOPG"));
-    exec(u("UPDATE LINHAPROJETOALUNOPG SET IndicadorPrincipal = 'S'"));
+    exec(u8("DELETE FROM PROJETOPESQUISAALUNOPG"));
+    exec(u8("UPDATE LINHAPROJETOALUNOPG SET IndicadorPrincipal = 'S'"));
     {
         auto d = abre<TFormProjetoPesquisaAlunoPG>();
         inclui(*d, "CodProjeto", 70, QMessageBox::No);
         EXPECT_EQ(d->QueryLista.recordCount(), 1);
     }
     // The line and its area were there: only the project's own link is new.
-    EXPECT_EQ(links(501), u("70:N 7:S 1.1:N"));
+    EXPECT_EQ(links(501), u8("70:N 7:S 1.1:N"));
 }
 
 TEST_F(VinculosProjetoTest, UmProjetoPrincipalTiraOPrincipalDeLinhasEAreasDaAtividade)
@@ -167,8 +167,8 @@ TEST_F(VinculosProjetoTest, UmProjetoPrincipalTiraOPrincipalDeLinhasEAreasDaAtiv
     inclui(*d, "CodProjeto", 70, QMessageBox::Yes);
     // Line 7 stays as it was linked, now without the flag; its missing area
     // comes as principal; another student is left alone.
-    EXPECT_EQ(links(501), u("70:S,80:N 7:N,8:N 1.1:S,2.1:N"));
-    EXPECT_EQ(links(502), u("70:S 7:S 1.1:S"));
+    EXPECT_EQ(links(501), u8("70:S,80:N 7:N,8:N 1.1:S,2.1:N"));
+    EXPECT_EQ(links(502), u8("70:S 7:S 1.1:S"));
 }
 
 TEST_F(VinculosProjetoTest, RemoverUmProjetoLevaSoOsVinculosDestaAtividade)
@@ -181,9 +181,9 @@ TEST_F(VinculosProjetoTest, RemoverUmProjetoLevaSoOsVinculosDestaAtividade)
                  {QMessageBox::No, QMessageBox::Yes, "- 7:N 1.1:N,2.1:N"},
                  {QMessageBox::Yes, QMessageBox::Yes, "- - 2.1:N"}};
     for (const Caso& c : casos) {
-        exec(u("DELETE FROM PROJETOPESQUISAALUNOPG"));
-        exec(u("DELETE FROM LINHAPROJETOALUNOPG"));
-        exec(u("DELETE FROM AREACONCENTRACAOALUNOPG"));
+        exec(u8("DELETE FROM PROJETOPESQUISAALUNOPG"));
+        exec(u8("DELETE FROM LINHAPROJETOALUNOPG"));
+        exec(u8("DELETE FROM AREACONCENTRACAOALUNOPG"));
         vinculaTudo(501);
         vinculaTudo(502);
         // Program 2's area of the same code is not the line's area.
@@ -194,11 +194,11 @@ TEST_F(VinculosProjetoTest, RemoverUmProjetoLevaSoOsVinculosDestaAtividade)
         messages->answer(c.confirma);
         clica(*d, "BotaoExcluir");
         EXPECT_EQ(novasMensagens().mid(0, 2),
-                  QStringList({u("Deseja excluir a Linha de Pesquisa e Área de Concentração "
-                                 "associada \nao projeto excluído?"),
-                               u("Confirma Exclusão?")}));
-        EXPECT_EQ(links(501), u(c.fica));
-        EXPECT_EQ(links(502), u("70:N 7:N 1.1:N"));
+                  QStringList({u8("Deseja excluir a Linha de Pesquisa e Área de Concentração "
+                                  "associada \nao projeto excluído?"),
+                               u8("Confirma Exclusão?")}));
+        EXPECT_EQ(links(501), u8(c.fica));
+        EXPECT_EQ(links(502), u8("70:N 7:N 1.1:N"));
     }
 }
 
@@ -222,9 +222,9 @@ TEST_F(VinculosProjetoTest, OPrincipalMudaSoNaPropriaTabelaEONovamentePrincipalN
     messages->answer(QMessageBox::Yes);
     caixa->click();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList(u("Deseja fazer da Linha de pesquisa selecionada a "
-                                              "principal \nvinculada ao projeto do aluno?")));
-    EXPECT_EQ(links(501), u("70:S 7:N,8:S 1.1:S"));
+    EXPECT_EQ(novasMensagens(), QStringList(u8("Deseja fazer da Linha de pesquisa selecionada a "
+                                               "principal \nvinculada ao projeto do aluno?")));
+    EXPECT_EQ(links(501), u8("70:S 7:N,8:S 1.1:S"));
 }
 
 TEST_F(VinculosProjetoTest, UmUsuarioRestritoVeSoProgramasDeSeusDireitosEmPg0026)
@@ -232,8 +232,8 @@ TEST_F(VinculosProjetoTest, UmUsuarioRestritoVeSoProgramasDeSeusDireitosEmPg0026
     // Unit 20 only in another application: its program is not offered.
     frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
                               {frame::Permissao{QStringLiteral("pg0026"), true, true, true}});
-    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
-                            "VALUES (20, 'E', 'pg0025')"));
+    db::exec(principalDb, u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
+                             "VALUES (20, 'E', 'pg0025')"));
     const auto oferecidos = [this](QDialog& d) {
         QStringList programas;
         dialogos->addScript([&programas](QDialog& p) {
@@ -258,7 +258,7 @@ TEST_F(VinculosProjetoTest, UmUsuarioRestritoVeSoProgramasDeSeusDireitosEmPg0026
         auto area = abre<TFormAreaConcentracaoAlunoPG>();
         EXPECT_EQ(oferecidos(*area), esperado) << "areas, full scope " << total;
     }
-    EXPECT_EQ(links(501), u("- - -"));
+    EXPECT_EQ(links(501), u8("- - -"));
 }
 
 TEST_F(VinculosProjetoTest, UmaFalhaNumVinculoDependenteNaoDeixaNada)
@@ -268,25 +268,25 @@ TEST_F(VinculosProjetoTest, UmaFalhaNumVinculoDependenteNaoDeixaNada)
         testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("AREACONCENTRACAOALUNOPG"));
         inclui(*d, "CodProjeto", 70, QMessageBox::Yes);
     }
-    EXPECT_EQ(links(501), u("- - -"));
+    EXPECT_EQ(links(501), u8("- - -"));
     const QStringList m = novasMensagens();
     ASSERT_FALSE(m.isEmpty());
-    EXPECT_TRUE(m.last().startsWith(u("Não foi possivel incluir Projeto!\n")))
+    EXPECT_TRUE(m.last().startsWith(u8("Não foi possivel incluir Projeto!\n")))
         << m.last().toStdString();
     EXPECT_EQ(d->QueryLista.recordCount(), 0);
 }
 
 TEST_F(VinculosProjetoTest, OAcompanhamentoMostraAUltimaBancaEDevolveABarraConformeOsDireitos)
 {
-    exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, OrdemPeriodo) "
-           "VALUES (2024011, 2024, 'S', 1)"));
-    exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-           "NrSeqBancaCursoPG, TipoBanca, ParecerBanca) VALUES (501, 1, 1, 1, 'P', 'Antigo'), "
-           "(501, 1, 1, 2, 'F', 'Aprovado')"));
-    exec(u("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-           "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-           "CodPessoaExaminadorQorva) VALUES (501, 1, 1, 2, 1, 502)"));
-    exec(u(
+    exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, OrdemPeriodo) "
+            "VALUES (2024011, 2024, 'S', 1)"));
+    exec(u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+            "NrSeqBancaCursoPG, TipoBanca, ParecerBanca) VALUES (501, 1, 1, 1, 'P', 'Antigo'), "
+            "(501, 1, 1, 2, 'F', 'Aprovado')"));
+    exec(u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+            "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+            "CodPessoaExaminadorQorva) VALUES (501, 1, 1, 2, 1, 502)"));
+    exec(u8(
         "INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
         "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade, "
         "IndicadorExclusaoMatriculado, NrSeqBancaCursoPG) VALUES (501, 1, 1, 1, 2024011, 'S', 1)"));
@@ -304,21 +304,21 @@ TEST_F(VinculosProjetoTest, OAcompanhamentoMostraAUltimaBancaEDevolveABarraConfo
         alunos::TFormAcompanhaProjeto janela(contexto, 501, 1, 1);
         janela.show();
         settle();
-        EXPECT_EQ(barraFalsa.botoes(), u("000000"));
+        EXPECT_EQ(barraFalsa.botoes(), u8("000000"));
         EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("LabelSituacaoValor"))->text(),
-                  u("Não Matriculado"));
+                  u8("Não Matriculado"));
         // The period's row names committee 1; the latest one is shown.
         ASSERT_EQ(janela.QueryExaminador.recordCount(), 1);
         EXPECT_EQ(janela.QueryExaminador.field(QStringLiteral("Examinadores")).asString(),
-                  u("BRUNO ALUNO"));
+                  u8("BRUNO ALUNO"));
         EXPECT_EQ(janela.QueryBanca.field(QStringLiteral("ParecerBanca")).asString(),
-                  u("Aprovado"));
+                  u8("Aprovado"));
         EXPECT_EQ(janela.QueryPeriodo.field(QStringLiteral("PeriodoLetivo")).asString(),
-                  u("2024/1"));
+                  u8("2024/1"));
         clica(janela, "BotaoFechar");
-        EXPECT_EQ(barraFalsa.botoes(), u(c.barraAoFechar)) << "manager " << c.gerencia;
+        EXPECT_EQ(barraFalsa.botoes(), u8(c.barraAoFechar)) << "manager " << c.gerencia;
     }
-    EXPECT_EQ(count(u("SELECT NrSeqBancaCursoPG FROM HISTORICOPROJETOALUNOPG")), 1);
+    EXPECT_EQ(count(u8("SELECT NrSeqBancaCursoPG FROM HISTORICOPROJETOALUNOPG")), 1);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-using bolsastest::u;
+using bolsastest::u8;
 
 QVariant semData()
 {
@@ -189,7 +189,7 @@ TEST_F(LinhaTest, LineRefusals)
     };
     for (const auto& c : casos) {
         editaLinha(c.situacao, c.inicio, c.fim);
-        EXPECT_EQ(posta(dados->QueryLinha), QStringList{u(c.mensagem)}) << c.mensagem;
+        EXPECT_EQ(posta(dados->QueryLinha), QStringList{u8(c.mensagem)}) << c.mensagem;
         // The user's values stay in edit.
         EXPECT_EQ(dados->QueryLinha.state(), db::DataSetState::Edit);
         dados->QueryLinha.cancel();
@@ -209,8 +209,8 @@ TEST_F(LinhaTest, AnEndOnTheStartSavesAndReactivatingClearsIt)
     // A deactivated line keeps its end.
     editaLinha(0, {}, QDate(2020, 1, 1));
     EXPECT_EQ(posta(dados->QueryLinha),
-              QStringList{u("Atualização Não Permitida. Não é possível alterar a Data de Fim de "
-                            "uma Linha de Pesquisa Desativada.")});
+              QStringList{u8("Atualização Não Permitida. Não é possível alterar a Data de Fim de "
+                             "uma Linha de Pesquisa Desativada.")});
     dados->QueryLinha.cancel();
 
     editaLinha(1, {});
@@ -249,7 +249,7 @@ TEST_F(LinhaTest, ParticipationRules)
         if (c.fim.isValid())
             q.field(QStringLiteral("DataFim")).setValue(c.fim);
         const QStringList recusa = posta(q);
-        EXPECT_EQ(recusa, c.mensagem ? QStringList{u(c.mensagem)} : QStringList()) << c.pessoa;
+        EXPECT_EQ(recusa, c.mensagem ? QStringList{u8(c.mensagem)} : QStringList()) << c.pessoa;
         if (q.state() != db::DataSetState::Browse)
             q.cancel();
     }
@@ -281,7 +281,7 @@ TEST_F(LinhaTest, ParticipationRules)
         q.field(QStringLiteral("VinculoLinha")).setValue(0);
         if (c.fim.isValid())
             q.field(QStringLiteral("DataFim")).setValue(c.fim);
-        EXPECT_EQ(posta(q), QStringList{u(c.mensagem)});
+        EXPECT_EQ(posta(q), QStringList{u8(c.mensagem)});
         q.cancel();
     }
 }
@@ -308,8 +308,8 @@ protected:
 
     const QStringList abertos{QStringLiteral("501 2019-03-01/"), QStringLiteral("502 2020-01-01/"),
                               QStringLiteral("503 2019-03-01/2025-01-10")};
-    const QString pergunta = u("Confirma a finalização da Linha de Pesquisa e todas as atividades "
-                               "de pesquisa relacionadas a ela?");
+    const QString pergunta = u8("Confirma a finalização da Linha de Pesquisa e todas as atividades "
+                                "de pesquisa relacionadas a ela?");
 };
 
 TEST_F(DesativacaoTest, YesEndsTheOpenParticipations)
@@ -384,8 +384,8 @@ TEST_F(LinhaTest, AnEarlierStartCarriesOnlyThoseWhoBeganWithTheLine)
 
     editaLinha(0, QDate(2019, 4, 1));
     EXPECT_EQ(posta(dados->QueryLinha),
-              QStringList{u("Atualização não permitida. Existem Pesquisadores com Data de Início "
-                            "Menor que a Data de Início da Linha de Pesquisa.")});
+              QStringList{u8("Atualização não permitida. Existem Pesquisadores com Data de Início "
+                             "Menor que a Data de Início da Linha de Pesquisa.")});
     dados->QueryLinha.cancel();
     dados->Salva();
     EXPECT_EQ(linhaGravada(), QStringLiteral("1 2019-02-01/"));
@@ -412,7 +412,7 @@ TEST_F(LinhaTest, ANewLineTakesTheLargestCodeReadAtTheSave)
                                                  "WHERE CodLinha = 59"))
                   .toString(),
               QStringLiteral("Nova"));
-    EXPECT_EQ(q.field(QStringLiteral("NomePrograma")).asString(), u("Programa de Matemática"));
+    EXPECT_EQ(q.field(QStringLiteral("NomePrograma")).asString(), u8("Programa de Matemática"));
 }
 
 TEST_F(LinhaTest, AnUpdateErrorShowsTheProgramsWordsAndKeepsTheChange)
@@ -424,7 +424,7 @@ TEST_F(LinhaTest, AnUpdateErrorShowsTheProgramsWordsAndKeepsTheChange)
     dados->QueryPCLinha.post();
     exec(QStringLiteral("INSERT INTO PALAVRACHLINHA (CodLinha, PalavraChave) VALUES (10, 'Y')"));
     EXPECT_THROW(dados->Salva(), db::Abort);
-    EXPECT_EQ(mensagens->texts(), QStringList{u("Existe um registro que usa esse código!")});
+    EXPECT_EQ(mensagens->texts(), QStringList{u8("Existe um registro que usa esse código!")});
     EXPECT_TRUE(dados->QueryPCLinha.updatesPending());
 }
 
@@ -433,8 +433,8 @@ TEST_F(LinhaTest, DeletionChecks)
     linha(30, 1, QVariant(QMetaType::fromType<int>())); // a program's line without area
     exec(QStringLiteral("INSERT INTO GRUPOPESQUISA (CodGrupo, NomeGrupo) VALUES (1, 'G')"));
     exec(QStringLiteral("INSERT INTO LINHAGRUPO (CodLinha, CodGrupo) VALUES (21, 1)"));
-    const QString area = u("Não é possível excluir a Linha de Pesquisa. Uma Área de "
-                           "Concentração precisa ter pelo menos uma Linha de Pesquisa!");
+    const QString area = u8("Não é possível excluir a Linha de Pesquisa. Uma Área de "
+                            "Concentração precisa ter pelo menos uma Linha de Pesquisa!");
     const struct
     {
         int linha;
@@ -443,7 +443,7 @@ TEST_F(LinhaTest, DeletionChecks)
         // Program 2's lines of its own area 2 do not count for program 1.
         {10, area},
         {30, area},
-        {21, u("Não é possível excluir a Linha de Pesquisa. Desvincule-a do(s) Grupo(s)!")},
+        {21, u8("Não é possível excluir a Linha de Pesquisa. Desvincule-a do(s) Grupo(s)!")},
         {20, {}},
     };
     for (const auto& c : casos) {

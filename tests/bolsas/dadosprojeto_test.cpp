@@ -22,7 +22,7 @@
 
 namespace {
 
-using bolsastest::u;
+using bolsastest::u8;
 
 // --- the day counter
 
@@ -94,7 +94,7 @@ protected:
             exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
                                 "IndicadorForaQorva) VALUES (:C, :N, :F)"),
                  {{QStringLiteral("C"), p.codigo},
-                  {QStringLiteral("N"), u(p.nome)},
+                  {QStringLiteral("N"), u8(p.nome)},
                   {QStringLiteral("F"), QString::fromLatin1(p.fora)}});
         exec(QStringLiteral("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, "
                             "IndicadorVinculoProjeto, LinhaTematica, SitProjetoPesquisa, "
@@ -187,7 +187,7 @@ TEST_F(ProjetoTest, TheProjectNeverStaysWithoutCoordinator)
                                      QStringLiteral("502 2023-05-01/")}));
 
     EXPECT_EQ(encerra(502, QDate(2023, 9, 30)),
-              QStringList{u("O Projeto de Pesquisa não pode ficar sem coordenador!")});
+              QStringList{u8("O Projeto de Pesquisa não pode ficar sem coordenador!")});
     dados->QueryAtivPesqProjeto.cancel();
 
     ASSERT_TRUE(dados->QueryAtivPesqProjeto.locate(QStringLiteral("CodPessoa"), 502));
@@ -195,8 +195,8 @@ TEST_F(ProjetoTest, TheProjectNeverStaysWithoutCoordinator)
         dados->QueryAtivPesqProjeto.deleteRecord();
         ADD_FAILURE() << "the last coordinator was deleted";
     } catch (const bolsas::EPartProjError& e) {
-        EXPECT_EQ(e.message(), u("O Projeto de Pesquisa não pode ficar sem coordenador durante "
-                                 "qualquer período de sua existência!"));
+        EXPECT_EQ(e.message(), u8("O Projeto de Pesquisa não pode ficar sem coordenador durante "
+                                  "qualquer período de sua existência!"));
     }
     EXPECT_FALSE(dados->QueryAtivPesqProjeto.updatesPending());
     EXPECT_EQ(dados->QueryAtivPesqProjeto.recordCount(), 2);
@@ -241,7 +241,7 @@ TEST_F(ProjetoTest, TeamRowLimits)
         q.field(QStringLiteral("DataInicio")).setValue(c.inicio);
         const QStringList recusa = posta(q);
         if (c.mensagem)
-            EXPECT_EQ(recusa, QStringList{u(c.mensagem)}) << c.pessoa;
+            EXPECT_EQ(recusa, QStringList{u8(c.mensagem)}) << c.pessoa;
         else
             EXPECT_EQ(recusa, QStringList()) << c.pessoa;
         if (q.state() != db::DataSetState::Browse)
@@ -276,7 +276,7 @@ TEST_F(ProjetoTest, EndingAnOpenProjectEndsItsOpenMembersThatDay)
     abre();
     const QStringList caixas = encerraProjeto(*dados, *mensagens);
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas[0].startsWith(u("Confirma a finalização do Projeto")))
+    EXPECT_TRUE(caixas[0].startsWith(u8("Confirma a finalização do Projeto")))
         << caixas[0].toStdString();
     // Nothing is written before the save.
     EXPECT_EQ(equipe().last(), QStringLiteral("504 2023-04-01/"));
@@ -293,9 +293,9 @@ TEST_F(ProjetoTest, EndingRefusedWhileAMemberStartsOnOrAfterIt)
     abre();
     const QStringList caixas = encerraProjeto(*dados, *mensagens);
     ASSERT_EQ(caixas.size(), 2);
-    EXPECT_EQ(caixas[1], u("Atualização não permitida!\rO(s) seguinte(s) participante(s) da "
-                           "equipe do Projeto possui(em) Data de Início de participação igual ou "
-                           "superior à Data de Fim do Projeto:\rDavi Técnico"));
+    EXPECT_EQ(caixas[1], u8("Atualização não permitida!\rO(s) seguinte(s) participante(s) da "
+                            "equipe do Projeto possui(em) Data de Início de participação igual ou "
+                            "superior à Data de Fim do Projeto:\rDavi Técnico"));
     EXPECT_EQ(dados->QueryProjetoPesq.state(), db::DataSetState::Edit);
 }
 
@@ -319,8 +319,8 @@ TEST_F(ProjetoTest, ALaterStartThatAQuotaLinkRefusesLeavesTheTeamAsItWas)
         if (vinculo) {
             EXPECT_THROW(dados->Salva(), db::Abort);
             EXPECT_EQ(mensagens->texts().last(),
-                      u("Alteração não permitida. Existe solicitação de bolsa para este \r\n"
-                        "projeto com inicio anterior ao inicio informado."));
+                      u8("Alteração não permitida. Existe solicitação de bolsa para este \r\n"
+                         "projeto com inicio anterior ao inicio informado."));
             EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/"),
                                              QStringLiteral("504 2023-03-01/")}));
             dados->Cancela();
@@ -336,15 +336,15 @@ TEST_F(ProjetoTest, EvaluationsReadTheirSituationAndCommission)
 {
     exec(QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (100, "
                         "'Centro de Exatas')"));
-    exec(u("INSERT INTO COMISSAO (CodComissao, CategoriaComissao) VALUES (11, 1), (13, 3), "
-           "(18, 8)"));
-    exec(u("INSERT INTO COMISSAOPESQUISA (CodComissao, CodOrgao) VALUES (11, 100)"));
-    exec(u("INSERT INTO COMISSAOINTERNA (CodComissao, NomeComissao) VALUES (13, 'Comissão "
-           "Interna')"));
-    exec(u("INSERT INTO COMISSAOETICA (CodComissao, CodOrgao) VALUES (18, 100)"));
-    exec(u("INSERT INTO AVALIACAOPROJETO (CodComissao, CodProjeto, Situacao, "
-           "DataEncaminhamento, DataParecer) VALUES (11, 1, 1, '2023-03-01', '2023-05-02'), "
-           "(13, 1, 0, '2023-04-01', NULL), (18, 1, 5, '2023-06-01', '2023-06-20')"));
+    exec(u8("INSERT INTO COMISSAO (CodComissao, CategoriaComissao) VALUES (11, 1), (13, 3), "
+            "(18, 8)"));
+    exec(u8("INSERT INTO COMISSAOPESQUISA (CodComissao, CodOrgao) VALUES (11, 100)"));
+    exec(u8("INSERT INTO COMISSAOINTERNA (CodComissao, NomeComissao) VALUES (13, 'Comissão "
+            "Interna')"));
+    exec(u8("INSERT INTO COMISSAOETICA (CodComissao, CodOrgao) VALUES (18, 100)"));
+    exec(u8("INSERT INTO AVALIACAOPROJETO (CodComissao, CodProjeto, Situacao, "
+            "DataEncaminhamento, DataParecer) VALUES (11, 1, 1, '2023-03-01', '2023-05-02'), "
+            "(13, 1, 0, '2023-04-01', NULL), (18, 1, 5, '2023-06-01', '2023-06-20')"));
     abre();
     QStringList lidas;
     db::DataSet& q = dados->QueryAvaliacoes;
@@ -352,7 +352,7 @@ TEST_F(ProjetoTest, EvaluationsReadTheirSituationAndCommission)
         lidas << q.field(QStringLiteral("NomeComissao")).asString() + QStringLiteral(": ") +
                      q.field(QStringLiteral("SituacaoProjeto")).asString();
     EXPECT_EQ(lidas, (QStringList{QStringLiteral("Centro de Exatas: Visto em 02/05/2023"),
-                                  u("Comissão Interna: Encaminhado em 01/04/2023"),
+                                  u8("Comissão Interna: Encaminhado em 01/04/2023"),
                                   QStringLiteral("Centro de Exatas: Indeferido em 20/06/2023")}));
 }
 
@@ -380,7 +380,7 @@ TEST_F(ProjetoTest, AProjectWithAnAttachmentKeepsEveryRow)
         ADD_FAILURE() << "deleted";
     } catch (const db::DbError& e) {
         EXPECT_EQ(frame::RedacaoDoErro(e).text,
-                  u("Existe(m) referência(s) a este registro. Não é possível excluí-lo!"));
+                  u8("Existe(m) referência(s) a este registro. Não é possível excluí-lo!"));
     }
     EXPECT_EQ(linhas(), QStringLiteral("1 1 1 1"));
 
@@ -402,13 +402,13 @@ TEST_F(ProjetoTest, DeleteChecksNameTheFirstReference)
                         "(9, 1, '2023-03-01')"));
     EXPECT_FALSE(dados->PodeExcluirProjeto(1));
     EXPECT_EQ(mensagens->texts(),
-              QStringList{u("Exclusão não permitida. Existe(m) referência(s) ao projeto.")});
+              QStringList{u8("Exclusão não permitida. Existe(m) referência(s) ao projeto.")});
 }
 
 TEST_F(ProjetoTest, QuotaScholarshipsListedThroughTheirPrograms)
 {
     exec(QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (727, 'CAPES')"));
-    exec(u("INSERT INTO TIPOBOLSA (CodTipoBolsa, NomeBolsa) VALUES (1, 'Iniciação Científica')"));
+    exec(u8("INSERT INTO TIPOBOLSA (CodTipoBolsa, NomeBolsa) VALUES (1, 'Iniciação Científica')"));
     exec(QStringLiteral("INSERT INTO PROGRAMABOLSAS (CodProgramaBolsas, CodOrgao, CodTipoBolsa) "
                         "VALUES (1, 727, 1)"));
     // Scholarship 2 has no funding program; the link to 3 has no scholarship.
@@ -442,7 +442,7 @@ TEST_F(ProjetoTest, ANewProjectKeepsItsSearchTitleAndUnits)
     p.append();
     EXPECT_EQ(p.field(QStringLiteral("IndicadorVinculoProjeto")).asString(), QStringLiteral("L"));
     p.field(QStringLiteral("IndicadorVinculoProjeto")).setValue(QStringLiteral("I"));
-    p.field(QStringLiteral("TituloProjeto")).setValue(u("Genética de populações"));
+    p.field(QStringLiteral("TituloProjeto")).setValue(u8("Genética de populações"));
     p.field(QStringLiteral("SitProjetoPesquisa")).setValue(3);
     p.field(QStringLiteral("DataInicio")).setValue(QDate(2023, 11, 1));
     p.field(QStringLiteral("CodAreaConhecimento")).setValue(QStringLiteral("10100008"));
@@ -585,15 +585,15 @@ TEST_F(ProjetoDemoTest, TheDemonstrationProjectOpensWithEveryDetail)
     dados->QueryProjetoPesq.setParam(QStringLiteral("CodProjeto"), 4);
     dados->AbreProjetoPesquisa();
     EXPECT_EQ(dados->QueryProjetoPesq.field(QStringLiteral("NomeGrupo")).asString(),
-              u("Grupo de Magnetismo e Materiais"));
+              u8("Grupo de Magnetismo e Materiais"));
     // The technician whose activity is past its validity shows no activity.
     db::DataSet& equipe = dados->QueryAtivPesqProjeto;
     ASSERT_TRUE(equipe.locate(QStringLiteral("CodPessoa"), 1031));
     EXPECT_TRUE(equipe.field(QStringLiteral("NomeAtividadeTecnica")).asString().isEmpty());
-    EXPECT_EQ(equipe.field(QStringLiteral("Participacao")).asString(), u("Técnico"));
+    EXPECT_EQ(equipe.field(QStringLiteral("Participacao")).asString(), u8("Técnico"));
     ASSERT_TRUE(equipe.locate(QStringLiteral("CodPessoa"), 1032));
     EXPECT_EQ(equipe.field(QStringLiteral("NomeAtividadeTecnica")).asString(),
-              u("Técnico de laboratório"));
+              u8("Técnico de laboratório"));
     EXPECT_EQ(dados->QueryPesquisadorExternoProjeto.recordCount(), 2);
     EXPECT_EQ(dados->QueryApoioExternoProjeto.recordCount(), 1);
     EXPECT_EQ(dados->QueryPCProjeto.recordCount(), 3);

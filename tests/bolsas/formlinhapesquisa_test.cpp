@@ -30,7 +30,7 @@
 namespace {
 
 using bolsas::TFormLinhaPesquisa;
-using bolsastest::u;
+using bolsastest::u8;
 
 // The demonstration programs: lines 1 to 3 are the first program's (unit
 // 200), 1 in its area 1, 2 and 3 in its area 2, each with a project; line 4
@@ -51,8 +51,8 @@ protected:
                      QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
                                     "NomeConsulta) VALUES (:C, :N, :NC)"),
                      {{QStringLiteral("C"), p.codigo},
-                      {QStringLiteral("N"), u(p.nome)},
-                      {QStringLiteral("NC"), util::removeAccents(u(p.nome)).toUpper()}});
+                      {QStringLiteral("N"), u8(p.nome)},
+                      {QStringLiteral("NC"), util::removeAccents(u8(p.nome)).toUpper()}});
     }
 
     // The window as the program window opens it: a line, or a new one of
@@ -67,7 +67,7 @@ protected:
         a.NomeOrgao = nomeOrgao(200);
         if (daArea) {
             a.CodAreaConcentracao = 2;
-            a.NomeAreaConcentracao = u("Análise e Equações Diferenciais");
+            a.NomeAreaConcentracao = u8("Análise e Equações Diferenciais");
         }
         cursos::AberturaPesquisaRegistrada().Linha(a);
         settle();
@@ -149,16 +149,16 @@ TEST_F(FormLinhaPesquisaTest, ANewLineIsSavedBeforeAnyOtherPageWithTheNextCode)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(barra(), QStringLiteral("00011"));
     EXPECT_EQ(filho<QLineEdit>("EditPrograma")->text(), nomeOrgao(200));
-    EXPECT_EQ(filho<QLineEdit>("EditArea")->text(), u("Análise e Equações Diferenciais"));
+    EXPECT_EQ(filho<QLineEdit>("EditArea")->text(), u8("Análise e Equações Diferenciais"));
     digita(filho<QLineEdit>("EditNome"), QStringLiteral("Sistemas Dinâmicos"));
-    EXPECT_EQ(janela->windowTitle(), u("Linha de Pesquisa: Sistemas Dinâmicos"));
+    EXPECT_EQ(janela->windowTitle(), u8("Linha de Pesquisa: Sistemas Dinâmicos"));
     // Typing the name keeps the unit.
     EXPECT_EQ(filho<QLineEdit>("EditPrograma")->text(), nomeOrgao(200));
     digita(filho<QLineEdit>("EditInicio"), QStringLiteral("01/03/2024"));
 
     mostra("pg0133");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("É preciso salvar a nova Linha de Pesquisa antes de continuar.")});
+              QStringList{u8("É preciso salvar a nova Linha de Pesquisa antes de continuar.")});
     EXPECT_EQ(filho<QTabWidget>("PageControl")->currentWidget(), filho("pg0131"));
 
     // A failed save keeps the new line as typed.
@@ -169,9 +169,9 @@ TEST_F(FormLinhaPesquisaTest, ANewLineIsSavedBeforeAnyOtherPageWithTheNextCode)
     }
     EXPECT_TRUE(janela->IncluindoMestre());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u("Sistemas Dinâmicos"));
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u8("Sistemas Dinâmicos"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha > 57")), 0);
-    digita(filho<QLineEdit>("EditNome"), u("Dinâmica Simbólica"));
+    digita(filho<QLineEdit>("EditNome"), u8("Dinâmica Simbólica"));
 
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -207,23 +207,24 @@ TEST_F(FormLinhaPesquisaTest, KeywordsAreStoredInCapitalsOncePerLine)
     const auto nova = [&](const char* palavra) {
         aciona("ActionNovo");
         EXPECT_TRUE(filho<QWidget>("PanelPalavra")->isVisible());
-        digita(filho<QLineEdit>("EditPalavra"), u(palavra));
+        digita(filho<QLineEdit>("EditPalavra"), u8(palavra));
         aciona("ActionSalvar");
     };
     nova("célula");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(filho<QLineEdit>("EditPalavra")->text(), u("CÉLULA"));
+    EXPECT_EQ(filho<QLineEdit>("EditPalavra")->text(), u8("CÉLULA"));
     nova("célula");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Palavra-Chave já existe")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Palavra-Chave já existe")});
     aciona("ActionCancelar");
     nova("");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Insira Palavra-Chave")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Insira Palavra-Chave")});
     aciona("ActionCancelar");
     nova("d'água");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(colunas(QStringLiteral("SELECT PalavraChave FROM PALAVRACHLINHA WHERE CodLinha = 1 "
-                                     "ORDER BY PalavraChave")),
-              (QStringList{u("CÉLULA"), u("D'ÁGUA"), u("GRUPOS FINITOS"), u("REPRESENTAÇÕES")}));
+    EXPECT_EQ(
+        colunas(QStringLiteral("SELECT PalavraChave FROM PALAVRACHLINHA WHERE CodLinha = 1 "
+                               "ORDER BY PalavraChave")),
+        (QStringList{u8("CÉLULA"), u8("D'ÁGUA"), u8("GRUPOS FINITOS"), u8("REPRESENTAÇÕES")}));
 }
 
 // A researcher is chosen among the persons not yet in the line; any bond
@@ -263,7 +264,7 @@ TEST_F(FormLinhaPesquisaTest, ResearchersAreChosenAndSavedAsPesquisador)
     QTest::mouseClick(filho<QToolButton>("BotaoParticipante"), Qt::LeftButton);
     voltaDoDialogo();
     EXPECT_EQ(oferecidos, QStringList{QStringLiteral("6001")});
-    EXPECT_EQ(filho<QLineEdit>("EditParticipante")->text(), u("Zuleica Valadares"));
+    EXPECT_EQ(filho<QLineEdit>("EditParticipante")->text(), u8("Zuleica Valadares"));
     digita(filho<QLineEdit>("EditInicioParticipante"), QStringLiteral("01/04/2025"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -295,7 +296,7 @@ TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
     clicaLinha("GridProjetos", "CodProjeto", 10);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
     EXPECT_EQ(colunas(QStringLiteral("SELECT IndicadorVinculoProjeto, CodLinha FROM "
                                      "PROJETOPESQUISA WHERE CodProjeto = 10")),
               QStringList{QStringLiteral("I|")});
@@ -310,7 +311,7 @@ TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
         auto& area = static_cast<frame::TFormLocAreaConhec&>(d);
         EXPECT_EQ(area.NumeroNiveis(), 4);
         area.CodAreaEscolhida = QStringLiteral("10500006");
-        area.NomeAreaEscolhida = u("Física");
+        area.NomeAreaEscolhida = u8("Física");
         d.done(QDialog::Accepted);
     });
     aciona("ActionNovo");
@@ -375,8 +376,8 @@ TEST_F(FormLinhaPesquisaTest, DeletingALine)
     semProjetos(4);
     ASSERT_NE(abre(4), nullptr);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não é possível excluir a Linha de Pesquisa. "
-                                              "Desvincule-a do(s) Grupo(s)!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não é possível excluir a Linha de Pesquisa. "
+                                               "Desvincule-a do(s) Grupo(s)!")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha = 4")), 1);
     principal->mdiArea()->closeAllSubWindows();
     settle();
@@ -387,11 +388,11 @@ TEST_F(FormLinhaPesquisaTest, DeletingALine)
     ASSERT_NE(janela, nullptr);
     messages->answer(QMessageBox::No);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha = 2")), 1);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
     for (const char* tabela : {"LINHAPESQUISA", "PESQUISADORLINHA", "AREALINHA"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodLinha = 2")
                             .arg(QLatin1String(tabela))),
@@ -419,8 +420,8 @@ TEST_F(FormLinhaPesquisaTest, DeactivationIsAskedBeforeTheSave)
     messages->answer(QMessageBox::No);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Confirma a finalização da Linha de Pesquisa e todas as atividades "
-                            "de pesquisa relacionadas a ela?")});
+              QStringList{u8("Confirma a finalização da Linha de Pesquisa e todas as atividades "
+                             "de pesquisa relacionadas a ela?")});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(count(abertos), 3);
     messages->answer(QMessageBox::Yes);
@@ -502,7 +503,7 @@ TEST_F(FormLinhaPesquisaTest, ClosingAsksAboutWhatIsNotSaved)
     digita(filho<QLineEdit>("EditNome"), QStringLiteral("Rascunho"));
     QPointer<QWidget> sub = janela->parentWidget();
     EXPECT_EQ(fecha(sub, QMessageBox::Cancel),
-              QStringList{u("A inclusão da Linha de Pesquisa não foi salva. Deseja salvá-la?")});
+              QStringList{u8("A inclusão da Linha de Pesquisa não foi salva. Deseja salvá-la?")});
     ASSERT_TRUE(sub && sub->isVisible());
     EXPECT_EQ(fecha(sub, QMessageBox::No).size(), 1);
     EXPECT_FALSE(sub && sub->isVisible());
@@ -517,10 +518,10 @@ TEST_F(FormLinhaPesquisaTest, ClosingAsksAboutWhatIsNotSaved)
     digita(filho<QLineEdit>("EditNome"), QStringLiteral("Grupos e Representações"));
     sub = janela->parentWidget();
     EXPECT_EQ(fecha(sub, QMessageBox::Yes),
-              QStringList{u("Existem informações não salvas. Deseja salvá-las?")});
+              QStringList{u8("Existem informações não salvas. Deseja salvá-las?")});
     EXPECT_FALSE(sub && sub->isVisible());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha = 1 AND "
-                      "NomeLinhaPesquisa = 'Grupos e Representações'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM LINHAPESQUISA WHERE CodLinha = 1 AND "
+                       "NomeLinhaPesquisa = 'Grupos e Representações'")),
               1);
 }
 

@@ -30,7 +30,7 @@
 namespace {
 
 using bolsas::TFormProjeto;
-using bolsastest::u;
+using bolsastest::u8;
 
 // The demonstration's line project 4 has every tab filled; 901 is a bare
 // project of the same program's unit.
@@ -141,7 +141,7 @@ TEST_F(FormProjetoTest, TheSituationShowsTheReasonAndTheEndItCalls)
         ASSERT_NE(cartao, nullptr);
         auto* situacao = filho<ui::DBRadioGroup>(cartao, "RadioSituacao");
         ASSERT_GE(situacao->itemIndex(), 0);
-        EXPECT_EQ(situacao->button(situacao->itemIndex())->text(), u(c.texto));
+        EXPECT_EQ(situacao->button(situacao->itemIndex())->text(), u8(c.texto));
         EXPECT_EQ(visivel(cartao, "MemoJustificativa"), c.justificativa);
         EXPECT_EQ(visivel(cartao, "LabelJustificativa"), c.justificativa);
         EXPECT_EQ(visivel(cartao, "EditFim"), c.fim);
@@ -172,8 +172,8 @@ TEST_F(FormProjetoTest, EvaluationsAreNamedByCategoryAndDatedBySituation)
     ASSERT_NE(cartao, nullptr);
     mostra(cartao, "TabAvaliacoes");
     EXPECT_EQ(linhas(cartao, "GridAvaliacoes"),
-              (QStringList{u("Comissão Interna de Avaliação de Projetos|Aprovado em 12/04/2023"),
-                           unidade + u("|Re-encaminhado à comissão em 20/06/2023"),
+              (QStringList{u8("Comissão Interna de Avaliação de Projetos|Aprovado em 12/04/2023"),
+                           unidade + u8("|Re-encaminhado à comissão em 20/06/2023"),
                            unidade + QLatin1Char('|')}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(FormProjetoTest, AnAttachmentTypeWithValidityShowsItsPeriod)
     EXPECT_EQ(filho<QLabel>(cartao, "LabelAnexos")->text(),
               QStringLiteral("Anexos: Clique duas vezes no anoxe para abri-lo"));
     EXPECT_EQ(linhas(cartao, "GridAnexos"),
-              (QStringList{u("Parecer do comitê de ética - Período: 05/02/2010 - 04/02/2030"),
+              (QStringList{u8("Parecer do comitê de ética - Período: 05/02/2010 - 04/02/2030"),
                            QStringLiteral("Plano de trabalho")}));
 }
 
@@ -194,7 +194,7 @@ TEST_F(FormProjetoTest, TheActivityFollowsTheFormOfParticipation)
     TFormProjeto* cartao = abre(4);
     ASSERT_NE(cartao, nullptr);
     mostra(cartao, "TabEquipeQorva");
-    EXPECT_TRUE(linhas(cartao, "GridEquipeQorva").join('\n').contains(u("Aluno de doutorado|")));
+    EXPECT_TRUE(linhas(cartao, "GridEquipeQorva").join('\n').contains(u8("Aluno de doutorado|")));
     auto* forma = filho<ui::DBRadioGroup>(cartao, "RadioFormaQorva");
     auto* atividade = filho<QLineEdit>(cartao, "EditAtividadeQorva");
     const struct
@@ -212,7 +212,7 @@ TEST_F(FormProjetoTest, TheActivityFollowsTheFormOfParticipation)
         clicaLinha(cartao, "GridEquipeQorva", "CodPessoa", c.pessoa);
         EXPECT_EQ(forma->itemIndex(), c.escolha);
         EXPECT_EQ(atividade->isEnabled(), c.habilitada);
-        EXPECT_EQ(atividade->text(), u(c.texto));
+        EXPECT_EQ(atividade->text(), u8(c.texto));
     }
 }
 
@@ -250,9 +250,9 @@ TEST_F(FormProjetoTest, OneCardShowsEachProjectAndLeavesTheRecordActionsOff)
     EXPECT_EQ(abre(10), cartao);
     EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(cartao->windowTitle(),
-              u("Projeto de Pesquisa: Ensino de Matemática em Escolas Rurais"));
+              u8("Projeto de Pesquisa: Ensino de Matemática em Escolas Rurais"));
     EXPECT_EQ(filho<QLineEdit>(cartao, "EditVinculo")->text(),
-              u("Projeto Isolado com Linha Temática Educação Matemática"));
+              u8("Projeto Isolado com Linha Temática Educação Matemática"));
     EXPECT_FALSE(visivel(cartao, "EditProjetoPai"));
     EXPECT_EQ(linhas(cartao, "GridAnexos"), QStringList());
 }
@@ -295,7 +295,7 @@ TEST_F(FormProjetoTest, OnlyAWebAddressReachesTheBrowser)
     clicaLinha(cartao, "GridURL", "NrSeqURL", 1);
     QTest::mouseClick(filho<QToolButton>(cartao, "BotaoURL"), Qt::LeftButton);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Só é possível abrir endereços da web (http ou https).")});
+              QStringList{u8("Só é possível abrir endereços da web (http ou https).")});
     EXPECT_TRUE(abridor->opened().isEmpty());
     clicaLinha(cartao, "GridURL", "NrSeqURL", 2);
     QTest::mouseClick(filho<QToolButton>(cartao, "BotaoURL"), Qt::LeftButton);

@@ -30,12 +30,12 @@
 namespace {
 
 using bolsas::TFormProjPesq;
-using bolsastest::u;
+using bolsastest::u8;
 
-const QString kSemCoordenador = u("O Projeto de Pesquisa não pode ficar sem coordenador!");
+const QString kSemCoordenador = u8("O Projeto de Pesquisa não pode ficar sem coordenador!");
 const QString kSemCoordenadorNoPeriodo =
-    u("O Projeto de Pesquisa não pode ficar sem coordenador durante qualquer período de sua "
-      "existência!");
+    u8("O Projeto de Pesquisa não pode ficar sem coordenador durante qualquer período de sua "
+       "existência!");
 
 // Project 901 of the first program's first line started on 01/02/2023 and is
 // open; today is 10/10/2023.
@@ -59,8 +59,8 @@ protected:
                      QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, "
                                     "NomeConsulta, IndicadorForaQorva) VALUES (:C, :N, :NC, :F)"),
                      {{QStringLiteral("C"), p.codigo},
-                      {QStringLiteral("N"), u(p.nome)},
-                      {QStringLiteral("NC"), util::removeAccents(u(p.nome)).toUpper()},
+                      {QStringLiteral("N"), u8(p.nome)},
+                      {QStringLiteral("NC"), util::removeAccents(u8(p.nome)).toUpper()},
                       {QStringLiteral("F"), QLatin1String(p.fora)}});
         exec(QStringLiteral(
             "INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, TituloConsulta, "
@@ -141,7 +141,7 @@ protected:
         dialogos->addScript([](QDialog& d) {
             auto& area = static_cast<frame::TFormLocAreaConhec&>(d);
             area.CodAreaEscolhida = QStringLiteral("10100008");
-            area.NomeAreaEscolhida = u("Matemática");
+            area.NomeAreaEscolhida = u8("Matemática");
             d.done(QDialog::Accepted);
         });
         QTest::mouseClick(filho<QToolButton>("BotaoArea"), Qt::LeftButton);
@@ -200,7 +200,7 @@ TEST_F(FormProjPesqTest, TheTeamPageKeepsACoordinatorOnEveryDay)
     clicaLinha("GridEquipe", "CodPessoa", 502);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), (QStringList{u("Confirma Exclusão?"), kSemCoordenadorNoPeriodo}));
+    EXPECT_EQ(novasMensagens(), (QStringList{u8("Confirma Exclusão?"), kSemCoordenadorNoPeriodo}));
     EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/2023-07-31"),
                                      QStringLiteral("502 2023-05-01/")}));
 }
@@ -222,7 +222,8 @@ TEST_F(FormProjPesqTest, AStaleProjectNeverOverwritesWhatAnotherDeskSaved)
     aciona("ActionSalvar");
     const QStringList caixas = novasMensagens();
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas.first().contains(u("O registro foi alterado ou excluído por outro usuário")))
+    EXPECT_TRUE(
+        caixas.first().contains(u8("O registro foi alterado ou excluído por outro usuário")))
         << caixas.first().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = 901 "
                                    "AND ObjetivoProjeto = 'Classificar' AND DataPrevisaoFim = "
@@ -256,7 +257,8 @@ TEST_F(FormProjPesqTest, ProjectDatesMoveTheTeamOrNothing)
     muda("EditFim", "30/09/2023");
     const QStringList recusa = novasMensagens();
     ASSERT_EQ(recusa.size(), 2);
-    EXPECT_TRUE(recusa[1].startsWith(u("Atualização não permitida!\r"))) << recusa[1].toStdString();
+    EXPECT_TRUE(recusa[1].startsWith(u8("Atualização não permitida!\r")))
+        << recusa[1].toStdString();
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     aciona("ActionCancelar");
     exec(QStringLiteral("DELETE FROM ATIVIDADEPESQUISA WHERE CodPessoa = 502"));
@@ -274,8 +276,8 @@ TEST_F(FormProjPesqTest, ProjectDatesMoveTheTeamOrNothing)
                         "(9, 901, '2023-03-01')"));
     muda("EditInicio", "15/04/2023");
     EXPECT_EQ(novasMensagens().last(),
-              u("Alteração não permitida. Existe solicitação de bolsa para este \r\nprojeto com "
-                "inicio anterior ao inicio informado."));
+              u8("Alteração não permitida. Existe solicitação de bolsa para este \r\nprojeto com "
+                 "inicio anterior ao inicio informado."));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(filho<QLineEdit>("EditInicio")->text(), QStringLiteral("15/04/2023"));
     EXPECT_EQ(equipe(), (QStringList{QStringLiteral("501 2023-02-01/2023-09-30"),
@@ -297,14 +299,14 @@ TEST_F(FormProjPesqTest, ANewProjectIsSavedWithItsCoordinatorOrNotAtAll)
     EXPECT_TRUE(filho<QWidget>("EditCoordenador")->isVisible());
 
     // A proposal must start after today.
-    preencheNovo(u("Genética"), 3, QStringLiteral("10/10/2023"));
+    preencheNovo(u8("Genética"), 3, QStringLiteral("10/10/2023"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("A Data de Inicio deve ser maior que o dia de hoje!")});
+              QStringList{u8("A Data de Inicio deve ser maior que o dia de hoje!")});
 
     situacaoClicada(0);
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Coordenador' deve ter um valor.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo 'Coordenador' deve ter um valor.")});
     EXPECT_EQ(count(contaNovos), 0);
 
     escolheNoLocaliza(QStringLiteral("ana coord"));
@@ -328,7 +330,7 @@ TEST_F(FormProjPesqTest, ANewProjectIsSavedWithItsCoordinatorOrNotAtAll)
                                   "P.UnidadeOrigem, P.CodLinha, A.CodPessoa, A.FormaParticipacao, "
                                   "A.DataInicio FROM PROJETOPESQUISA P JOIN ATIVIDADEPESQUISA A ON "
                                   "A.CodProjeto = P.CodProjeto WHERE P.TituloProjeto = :T"),
-                   {{QStringLiteral("T"), u("Genética")}});
+                   {{QStringLiteral("T"), u8("Genética")}});
     ASSERT_EQ(rs.size(), 1);
     EXPECT_EQ(rs.text(0, QStringLiteral("TituloConsulta")), QStringLiteral("GENETICA"));
     EXPECT_EQ(rs.integer(0, QStringLiteral("LocalOrigem")), 200);
@@ -359,27 +361,27 @@ TEST_F(FormProjPesqTest, KeywordsAreKeptInCapitalsOncePerProject)
     const auto nova = [&](const char* palavra) {
         aciona("ActionNovo");
         EXPECT_TRUE(filho<QWidget>("PanelPalavra")->isVisible());
-        digita(filho<QLineEdit>("EditPalavra"), u(palavra));
+        digita(filho<QLineEdit>("EditPalavra"), u8(palavra));
         aciona("ActionSalvar");
     };
     nova("genética");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(palavras(), QStringList{u("GENÉTICA")});
+    EXPECT_EQ(palavras(), QStringList{u8("GENÉTICA")});
     nova("genética");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Palavra-Chave já existe")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Palavra-Chave já existe")});
     aciona("ActionCancelar");
 
     // A changed keyword is the old one gone and the new one stored.
     nova("evolução");
-    clicaLinha("GridPalavras", "PalavraChave", u("GENÉTICA"));
+    clicaLinha("GridPalavras", "PalavraChave", u8("GENÉTICA"));
     aciona("ActionAlterar");
-    digita(filho<QLineEdit>("EditPalavra"), u("evolução"));
+    digita(filho<QLineEdit>("EditPalavra"), u8("evolução"));
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Palavra-Chave já existe")});
-    digita(filho<QLineEdit>("EditPalavra"), u("população"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Palavra-Chave já existe")});
+    digita(filho<QLineEdit>("EditPalavra"), u8("população"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(palavras(), (QStringList{u("EVOLUÇÃO"), u("POPULAÇÃO")}));
+    EXPECT_EQ(palavras(), (QStringList{u8("EVOLUÇÃO"), u8("POPULAÇÃO")}));
 }
 
 TEST_F(FormProjPesqTest, AnExternalResearcherThatFailsToSaveStaysTyped)
@@ -470,15 +472,15 @@ TEST_F(FormProjPesqTest, EvaluationsAndAnAttachmentThatBlocksTheDelete)
     // The evaluation refuses the delete first; without it the attachment does.
     mostra("pg0122");
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Exclusão não permitida. Existe(m) referência(s) ao "
-                                              "projeto em comissão(ões) de avaliação.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Exclusão não permitida. Existe(m) referência(s) ao "
+                                               "projeto em comissão(ões) de avaliação.")});
     exec(QStringLiteral("DELETE FROM AVALIACAOPROJETO WHERE CodProjeto = 901"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(),
-              (QStringList{u("Confirma exclusão?"),
-                           u("Existe(m) referência(s) a este registro. Não é possível "
-                             "excluí-lo!")}));
+              (QStringList{u8("Confirma exclusão?"),
+                           u8("Existe(m) referência(s) a este registro. Não é possível "
+                              "excluí-lo!")}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = 901")),
               1);
     EXPECT_EQ(equipe(), QStringList{QStringLiteral("501 2023-02-01/")});
@@ -600,7 +602,7 @@ TEST_F(FormProjPesqTest, SupportingInstitutionsAreStoredAndRemovedAtOnce)
     clicaLinha("GridApoio", "CodOrgao", 9001);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão de Instituição selecionada?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão de Instituição selecionada?")});
     EXPECT_EQ(count(apoios), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APOIOEXTERNOPROJETO WHERE CodOrgao = "
                                    "9002 AND CodProjeto = 901")),
@@ -619,7 +621,7 @@ TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
     digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Rascunho"));
     QPointer<QWidget> sub = janela->parentWidget();
     EXPECT_EQ(fecha(sub, QMessageBox::Cancel),
-              QStringList{u("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?")});
+              QStringList{u8("A inclusão do Projeto de Pesquisa não foi salva. Deseja salvá-la?")});
     ASSERT_TRUE(sub && sub->isVisible());
     EXPECT_EQ(fecha(sub, QMessageBox::No).size(), 1);
     EXPECT_FALSE(sub && sub->isVisible());
@@ -632,7 +634,7 @@ TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
     digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Grupos finitos e simetrias"));
     sub = janela->parentWidget();
     EXPECT_EQ(fecha(sub, QMessageBox::Yes),
-              QStringList{u("Existem informações não salvas. Deseja salvá-las?")});
+              QStringList{u8("Existem informações não salvas. Deseja salvá-las?")});
     EXPECT_FALSE(sub && sub->isVisible());
     EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT TituloConsulta FROM PROJETOPESQUISA "
                                                  "WHERE CodProjeto = 901"))
@@ -676,8 +678,8 @@ TEST_F(FormProjPesqTest, AMemberIsAddedWithThePersonAndActivityPickers)
 // chosen in their searches and stored with the project.
 TEST_F(FormProjPesqTest, LineAndParentProjectAreChosenInTheirSearches)
 {
-    exec(u("UPDATE PROJETOPESQUISA SET IndicadorVinculoProjeto = 'I', CodLinha = NULL, "
-           "LinhaTematica = 'Álgebra' WHERE CodProjeto = 901"));
+    exec(u8("UPDATE PROJETOPESQUISA SET IndicadorVinculoProjeto = 'I', CodLinha = NULL, "
+            "LinhaTematica = 'Álgebra' WHERE CodProjeto = 901"));
     const qlonglong pai =
         db::selectValue(db, QStringLiteral("SELECT MIN(P.CodProjeto) FROM PROJETOPESQUISA P JOIN "
                                            "LINHAPESQUISA L ON L.CodLinha = P.CodLinha WHERE "

@@ -25,7 +25,7 @@
 namespace {
 
 using bolsas::TFormBolsasCadastroBolsista;
-using bolsastest::u;
+using bolsastest::u8;
 
 template <class T> T* controle(const QObject& janela, const char* nome)
 {
@@ -34,7 +34,7 @@ template <class T> T* controle(const QObject& janela, const char* nome)
 
 const QDate kHojeOcupacao(2025, 7, 15);
 const QString kVagaOcupada =
-    u("A Vaga está ocupada nesse período ou está fora do período da bolsa!");
+    u8("A Vaga está ocupada nesse período ou está fora do período da bolsa!");
 
 // Funding 1 is managed by the physics graduate program (unit 200): its
 // program 10 makes a scholarship per occupation; 17 is the largest
@@ -56,26 +56,26 @@ protected:
         frame::setDados(dados.get());
         dados->EscopoTotal = true;
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("900");
+        principal->usuario.CodPessoa = u8("900");
         principal->usuario.CodOrgaoTrabalho = 200;
         bolsas::RegistraJanelas(*principal);
-        principal->acao(u("ActionCadastroBolsista"))->setEnabled(true);
+        principal->acao(u8("ActionCadastroBolsista"))->setEnabled(true);
 
         using testsupport::insere;
         for (const auto& [codigo, nome] :
              {std::pair{200, "PPG em Física"}, std::pair{300, "Departamento de Química"},
               std::pair{400, "Biblioteca"}})
-            insere(db, testsupport::Unidade{.codigo = codigo, .nome = u(nome), .tipo = 11});
+            insere(db, testsupport::Unidade{.codigo = codigo, .nome = u8(nome), .tipo = 11});
         insere(db, testsupport::Programa{.codigo = 1, .orgao = 200});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, TipoVinculoPessoa) "
-               "VALUES (2, 'Mestrado Acadêmico', 6)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, TipoVinculoPessoa) "
+                "VALUES (2, 'Mestrado Acadêmico', 6)"));
         insere(db, testsupport::Curso{.codigo = 30,
-                                      .nome = u("Mestrado em Física"),
+                                      .nome = u8("Mestrado em Física"),
                                       .programa = 1,
                                       .nivel = 2,
                                       .orgao = 200});
         insere(db, testsupport::Curso{
-                       .codigo = 40, .nome = u("Mestrado em Química"), .nivel = 2, .orgao = 300});
+                       .codigo = 40, .nome = u8("Mestrado em Química"), .nivel = 2, .orgao = 300});
         const struct
         {
             int codigo;
@@ -89,13 +89,13 @@ protected:
             {607, "GABI QUIMICA", 77777777777, 40},  {608, "HELENA QUIMICA", 88888888888, 40}};
         for (const auto& p : pessoas) {
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF) "
-                       "VALUES (:C, :N, :N, :F)"),
-                     {{u("C"), p.codigo}, {u("N"), u(p.nome)}, {u("F"), p.cpf}});
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, CPF) "
+                        "VALUES (:C, :N, :N, :F)"),
+                     {{u8("C"), p.codigo}, {u8("N"), u8(p.nome)}, {u8("F"), p.cpf}});
             db::exec(db,
-                     u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                       "DataIngresso) VALUES (:C, 1, :K, '2024-03-01')"),
-                     {{u("C"), p.codigo}, {u("K"), p.curso}});
+                     u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                        "DataIngresso) VALUES (:C, 1, :K, '2024-03-01')"),
+                     {{u8("C"), p.codigo}, {u8("K"), p.curso}});
         }
         const char* sql[] = {
             "INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, NomeProgramaFomento, "
@@ -136,7 +136,7 @@ protected:
             "NrSeqPagamento, ValorPago) VALUES (7, 1, 1, 1500.00)",
         };
         for (const char* s : sql)
-            exec(u(s));
+            exec(u8(s));
     }
 
     void TearDown() override
@@ -232,8 +232,8 @@ protected:
         db::DataSet& q = janela.QueryCadBolsista;
         const db::Bookmark atual = q.bookmark();
         for (q.first(); !q.eof(); q.next())
-            r << q.field(u("NrSeqBolsa")).asString() + QLatin1Char('/') +
-                     q.field(u("NrSeqOcupacaoBolsa")).asString();
+            r << q.field(u8("NrSeqBolsa")).asString() + QLatin1Char('/') +
+                     q.field(u8("NrSeqOcupacaoBolsa")).asString();
         q.gotoBookmark(atual);
         return r;
     }
@@ -241,9 +241,9 @@ protected:
     int ocupacoes(int bolsa) const
     {
         return db::selectValue(db,
-                               u("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
-                                 "NrSeqBolsa = :B"),
-                               {{u("B"), bolsa}})
+                               u8("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
+                                  "NrSeqBolsa = :B"),
+                               {{u8("B"), bolsa}})
             .toInt();
     }
 
@@ -265,14 +265,14 @@ TEST_F(OcupacaoTest, TotalsCountTheProgramsScholarshipsOfTheSameResponsible)
 {
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Ocupação de Bolsas"));
-    EXPECT_EQ(linhas(*janela), (QStringList{u("17/1"), u("7/1"), u("11/1")}));
-    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 7));
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditTotalVagas")->text(), u("4"));
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditVagasOcupadas")->text(), u("1"));
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditVagasLivres")->text(), u("2"));
+    EXPECT_EQ(janela->windowTitle(), u8("Ocupação de Bolsas"));
+    EXPECT_EQ(linhas(*janela), (QStringList{u8("17/1"), u8("7/1"), u8("11/1")}));
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 7));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditTotalVagas")->text(), u8("4"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditVagasOcupadas")->text(), u8("1"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditVagasLivres")->text(), u8("2"));
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoDescricao")->toPlainText(),
-              u("Todas as ocupações dos bolsistas."));
+              u8("Todas as ocupações dos bolsistas."));
 }
 
 TEST_F(OcupacaoTest, SearchDialogChecksAndCombinesItsCriteria)
@@ -293,12 +293,12 @@ TEST_F(OcupacaoTest, SearchDialogChecksAndCombinesItsCriteria)
         controle<QPushButton>(d, "BitBtnOk")->click();
     });
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(vistas, (QStringList{u("Faça alguma seleção"),
-                                   u("Desmarque a opção Por Bolsista ou o informe")}));
-    EXPECT_EQ(linhas(*janela), (QStringList{u("17/1"), u("7/1")}));
+    EXPECT_EQ(vistas, (QStringList{u8("Faça alguma seleção"),
+                                   u8("Desmarque a opção Por Bolsista ou o informe")}));
+    EXPECT_EQ(linhas(*janela), (QStringList{u8("17/1"), u8("7/1")}));
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoDescricao")->toPlainText(),
-              u("Bolsistas (Operador Lógico 'ou') - do Programa [Bolsa do PPG em Física] - do "
-                "Bolsista [BRUNO QUIMICO]"));
+              u8("Bolsistas (Operador Lógico 'ou') - do Programa [Bolsa do PPG em Física] - do "
+                 "Bolsista [BRUNO QUIMICO]"));
 }
 
 // Closed without a choice before any list: the window goes with it.
@@ -316,12 +316,12 @@ TEST_F(OcupacaoTest, ARestrictedUserSeesOnlyTheUnitsOfTheWindowsRights)
     principal->usuario.EscopoTotal = false;
     principal->usuario.Gerencia = false;
     dados->EscopoTotal = false;
-    frame::criaTabelaDireitos(principalDb, {{300, u("E")}}, {{u("pg0234"), true, true, true}});
-    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
-                            "(200, 'E', 'pg0100')"));
+    frame::criaTabelaDireitos(principalDb, {{300, u8("E")}}, {{u8("pg0234"), true, true, true}});
+    db::exec(principalDb, u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                             "(200, 'E', 'pg0100')"));
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(linhas(*janela), (QStringList{u("7/1"), u("11/1")}));
+    EXPECT_EQ(linhas(*janela), (QStringList{u8("7/1"), u8("11/1")}));
 }
 
 // Without full scope the holder pick offers the holders the list would
@@ -333,21 +333,21 @@ TEST_F(OcupacaoTest, ARestrictedUsersHolderPickKeepsToItsUnits)
     principal->usuario.EscopoTotal = false;
     principal->usuario.Gerencia = false;
     dados->EscopoTotal = false;
-    exec(u("UPDATE BOLSASNOVO.BOLSA SET CodOrgaoResponsavel = 400 WHERE NrSeqBolsa = 11"));
-    frame::criaTabelaDireitos(principalDb, {{300, u("E")}}, {{u("pg0234"), true, true, true}});
+    exec(u8("UPDATE BOLSASNOVO.BOLSA SET CodOrgaoResponsavel = 400 WHERE NrSeqBolsa = 11"));
+    frame::criaTabelaDireitos(principalDb, {{300, u8("E")}}, {{u8("pg0234"), true, true, true}});
     QStringList oferecidos;
     abre([&](QDialog& d) {
         dialogs->addScript([&oferecidos](QDialog& p) {
             controle<QPushButton>(p, "SBListarTodos")->click();
-            db::DataSet& q = *p.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            db::DataSet& q = *p.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             for (q.first(); !q.eof(); q.next())
-                oferecidos << q.field(u("NomePessoa")).asString();
+                oferecidos << q.field(u8("NomePessoa")).asString();
             controle<QPushButton>(p, "btCancelar")->click();
         });
         controle<QToolButton>(d, "BotaoBolsista")->click();
         controle<QPushButton>(d, "BitBtnFechar")->click();
     });
-    EXPECT_EQ(oferecidos, (QStringList{u("BRUNO QUIMICO"), u("HELENA QUIMICA")}));
+    EXPECT_EQ(oferecidos, (QStringList{u8("BRUNO QUIMICO"), u8("HELENA QUIMICA")}));
 }
 
 // The scholarship is made with the occupation, from its dates, in the
@@ -358,50 +358,50 @@ TEST_F(OcupacaoTest, AGraduateProgramsOccupationMakesItsScholarship)
     TFormBolsasCadastroBolsista* janela =
         abre([](QDialog& d) { controle<QPushButton>(d, "BitBtnNovo")->click(); });
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(barra(), u("00011"));
-    nova(*janela, 10, 0, 606, u("15/03/2025"));
+    EXPECT_EQ(barra(), u8("00011"));
+    nova(*janela, 10, 0, 606, u8("15/03/2025"));
     EXPECT_FALSE(controle<QToolButton>(*janela, "BotaoVaga")->isEnabled());
-    digita(*janela, "DBDateEditDtFim", u("14/03/2026"));
+    digita(*janela, "DBDateEditDtFim", u8("14/03/2026"));
     messages->answer(QMessageBox::Yes);
-    digita(*janela, "DBEditValorDef", u("0"));
+    digita(*janela, "DBEditValorDef", u8("0"));
     QTest::keyClick(controle<QLineEdit>(*janela, "DBEditValorDef"), Qt::Key_Return);
     settle();
     EXPECT_EQ(messages->pendingAnswers(), 0) << "the value question";
     {
-        testsupport::FalhaAoInserir falha(principalDb, u("BOLSASNOVO.OCUPACAOBOLSA"));
+        testsupport::FalhaAoInserir falha(principalDb, u8("BOLSASNOVO.OCUPACAOBOLSA"));
         aciona("ActionSalvar");
     }
-    EXPECT_EQ(db::selectValue(db, u("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = "
-                                    "18"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = "
+                                     "18"))
                   .toInt(),
               0);
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Operação completada!"));
+    EXPECT_EQ(ultima(), u8("Operação completada!"));
     const db::RowSet bolsa =
-        db::select(db, u("SELECT CodProgramaBolsa, DataInicio, DataFim, CodOrgaoResponsavel, "
-                         "UsuarioUltimaAtualizacao FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 18"));
+        db::select(db, u8("SELECT CodProgramaBolsa, DataInicio, DataFim, CodOrgaoResponsavel, "
+                          "UsuarioUltimaAtualizacao FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 18"));
     ASSERT_EQ(bolsa.size(), 1);
-    EXPECT_EQ(bolsa.integer(0, u("CodProgramaBolsa")), 10);
-    EXPECT_EQ(bolsa.date(0, u("DataInicio")), QDate(2025, 3, 15));
-    EXPECT_EQ(bolsa.date(0, u("DataFim")), QDate(2026, 3, 14));
-    EXPECT_EQ(bolsa.integer(0, u("CodOrgaoResponsavel")), 200);
-    EXPECT_EQ(bolsa.integer(0, u("UsuarioUltimaAtualizacao")), 900);
+    EXPECT_EQ(bolsa.integer(0, u8("CodProgramaBolsa")), 10);
+    EXPECT_EQ(bolsa.date(0, u8("DataInicio")), QDate(2025, 3, 15));
+    EXPECT_EQ(bolsa.date(0, u8("DataFim")), QDate(2026, 3, 14));
+    EXPECT_EQ(bolsa.integer(0, u8("CodOrgaoResponsavel")), 200);
+    EXPECT_EQ(bolsa.integer(0, u8("UsuarioUltimaAtualizacao")), 900);
     const db::RowSet ocupacao =
-        db::select(db, u("SELECT NrSeqOcupacaoBolsa, ValorBolsa, CodBanco, CargaHorariaSemanal "
-                         "FROM BOLSASNOVO.OCUPACAOBOLSA WHERE NrSeqBolsa = 18"));
+        db::select(db, u8("SELECT NrSeqOcupacaoBolsa, ValorBolsa, CodBanco, CargaHorariaSemanal "
+                          "FROM BOLSASNOVO.OCUPACAOBOLSA WHERE NrSeqBolsa = 18"));
     ASSERT_EQ(ocupacao.size(), 1);
-    EXPECT_EQ(ocupacao.integer(0, u("NrSeqOcupacaoBolsa")), 1);
-    EXPECT_TRUE(ocupacao.value(0, u("ValorBolsa")).isNull());
-    EXPECT_TRUE(ocupacao.value(0, u("CodBanco")).isNull());
-    EXPECT_EQ(ocupacao.integer(0, u("CargaHorariaSemanal")), 20);
+    EXPECT_EQ(ocupacao.integer(0, u8("NrSeqOcupacaoBolsa")), 1);
+    EXPECT_TRUE(ocupacao.value(0, u8("ValorBolsa")).isNull());
+    EXPECT_TRUE(ocupacao.value(0, u8("CodBanco")).isNull());
+    EXPECT_EQ(ocupacao.integer(0, u8("CargaHorariaSemanal")), 20);
     EXPECT_EQ(janela->NrSeqBolsaCriada(), 18);
-    EXPECT_EQ(linhas(*janela), QStringList{u("18/1")});
-    EXPECT_EQ(janela->QueryCadBolsista.field(u("NrSeqBolsa")).asInteger(), 18);
+    EXPECT_EQ(linhas(*janela), QStringList{u8("18/1")});
+    EXPECT_EQ(janela->QueryCadBolsista.field(u8("NrSeqBolsa")).asInteger(), 18);
 
     aciona("ActionAlterar");
-    digita(*janela, "DBDateEditDtFim", u("30/09/2025"));
+    digita(*janela, "DBDateEditDtFim", u8("30/09/2025"));
     aciona("ActionSalvar");
-    EXPECT_EQ(db::selectValue(db, u("SELECT DataFim FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 18"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT DataFim FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 18"))
                   .toDate(),
               QDate(2025, 9, 30));
 }
@@ -412,30 +412,30 @@ TEST_F(OcupacaoTest, AnOccupationKeepsWithinItsScholarshipAndAfterThePreviousHol
 {
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    nova(*janela, 20, 8, 603, u("01/06/2025"));
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBDateEditDtFim")->text(), u("31/12/2026"));
+    nova(*janela, 20, 8, 603, u8("01/06/2025"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBDateEditDtFim")->text(), u8("31/12/2026"));
     aciona("ActionSalvar");
     EXPECT_EQ(ultima(), kVagaOcupada);
-    digita(*janela, "DBDateEditDtInicio", u("01/02/2026"));
+    digita(*janela, "DBDateEditDtInicio", u8("01/02/2026"));
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Operação completada!"));
+    EXPECT_EQ(ultima(), u8("Operação completada!"));
     EXPECT_EQ(ocupacoes(8), 1);
 
-    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 8));
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 8));
     aciona("ActionAlterar");
-    digita(*janela, "DBDateEditDtFim", u("31/01/2027"));
+    digita(*janela, "DBDateEditDtFim", u8("31/01/2027"));
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("A Ocupação deve estar dentro do período da Bolsa!"));
+    EXPECT_EQ(ultima(), u8("A Ocupação deve estar dentro do período da Bolsa!"));
     aciona("ActionCancelar");
 
-    nova(*janela, 20, 7, 607, u("31/08/2025"));
+    nova(*janela, 20, 7, 607, u8("31/08/2025"));
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("'Data Inicio' dever ser maior que 'Data Fim' do bolsista anterior"));
-    digita(*janela, "DBDateEditDtInicio", u("01/09/2025"));
+    EXPECT_EQ(ultima(), u8("'Data Inicio' dever ser maior que 'Data Fim' do bolsista anterior"));
+    digita(*janela, "DBDateEditDtInicio", u8("01/09/2025"));
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Operação completada!"));
-    EXPECT_EQ(db::selectValue(db, u("SELECT CodPessoaBolsista FROM BOLSASNOVO.OCUPACAOBOLSA "
-                                    "WHERE NrSeqBolsa = 7 AND NrSeqOcupacaoBolsa = 2"))
+    EXPECT_EQ(ultima(), u8("Operação completada!"));
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CodPessoaBolsista FROM BOLSASNOVO.OCUPACAOBOLSA "
+                                     "WHERE NrSeqBolsa = 7 AND NrSeqOcupacaoBolsa = 2"))
                   .toInt(),
               607);
 }
@@ -446,21 +446,22 @@ TEST_F(OcupacaoTest, AnOccupationSavedMeanwhileByAnotherDeskIsRefused)
 {
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    nova(*janela, 20, 7, 607, u("01/09/2025"));
+    nova(*janela, 20, 7, 607, u8("01/09/2025"));
     bool feito = false;
     const QSqlDatabase outraMesa = db;
-    db::registerRoutine(u("pr_rastreador_bolsista"), [&feito, outraMesa](const QSqlDatabase& c,
-                                                                         const QVariantList& args) {
-        if (!feito) {
-            feito = true;
-            db::exec(outraMesa, u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
-                                  "NrSeqOcupacaoBolsa, CodPessoaBolsista, DataInicio) "
-                                  "VALUES (7, 2, 603, '2025-09-01')"));
-        }
-        return db::RowSet(QStringList{u("DataFim")}, {});
-        (void)c;
-        (void)args;
-    });
+    db::registerRoutine(u8("pr_rastreador_bolsista"),
+                        [&feito, outraMesa](const QSqlDatabase& c, const QVariantList& args) {
+                            if (!feito) {
+                                feito = true;
+                                db::exec(outraMesa,
+                                         u8("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, "
+                                            "NrSeqOcupacaoBolsa, CodPessoaBolsista, DataInicio) "
+                                            "VALUES (7, 2, 603, '2025-09-01')"));
+                            }
+                            return db::RowSet(QStringList{u8("DataFim")}, {});
+                            (void)c;
+                            (void)args;
+                        });
     aciona("ActionSalvar");
     EXPECT_TRUE(feito);
     EXPECT_EQ(ultima(), kVagaOcupada);
@@ -489,15 +490,15 @@ TEST_F(OcupacaoTest, NewOccupationsAreRefusedByTheirChecks)
         {606, "12", "Operação completada!"},
     };
     for (const auto& c : casos) {
-        nova(*janela, 10, 0, c.pessoa, u("01/08/2025"));
+        nova(*janela, 10, 0, c.pessoa, u8("01/08/2025"));
         if (*c.horas)
             digita(*janela, "DBEditCHSDef", QString::fromLatin1(c.horas));
         aciona("ActionSalvar");
-        EXPECT_EQ(ultima(), u(c.mensagem)) << c.pessoa;
+        EXPECT_EQ(ultima(), u8(c.mensagem)) << c.pessoa;
         aciona("ActionCancelar");
     }
-    EXPECT_EQ(db::selectValue(db, u("SELECT CargaHorariaSemanal FROM BOLSASNOVO.OCUPACAOBOLSA "
-                                    "WHERE CodPessoaBolsista = 606"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CargaHorariaSemanal FROM BOLSASNOVO.OCUPACAOBOLSA "
+                                     "WHERE CodPessoaBolsista = 606"))
                   .toInt(),
               12);
 }
@@ -519,7 +520,7 @@ TEST_F(OcupacaoTest, ChangedOccupationsAreRefusedByTheirChecks)
         {1, "", "Operação completada!"},
     };
     for (const auto& c : casos) {
-        ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 17));
+        ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 17));
         aciona("ActionAlterar");
         auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
         if (bancario->isChecked())
@@ -529,11 +530,11 @@ TEST_F(OcupacaoTest, ChangedOccupationsAreRefusedByTheirChecks)
         if (*c.fim)
             digita(*janela, "DBDateEditDtFim", QString::fromLatin1(c.fim));
         aciona("ActionSalvar");
-        EXPECT_EQ(ultima(), u(c.mensagem)) << c.mensagem;
+        EXPECT_EQ(ultima(), u8(c.mensagem)) << c.mensagem;
         aciona("ActionCancelar");
     }
-    EXPECT_EQ(db::selectValue(db, u("SELECT CodMotivoFimOcupacao FROM BOLSASNOVO.OCUPACAOBOLSA "
-                                    "WHERE NrSeqBolsa = 17"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CodMotivoFimOcupacao FROM BOLSASNOVO.OCUPACAOBOLSA "
+                                     "WHERE NrSeqBolsa = 17"))
                   .toInt(),
               1);
 }
@@ -543,9 +544,9 @@ TEST_F(OcupacaoTest, ChangedOccupationsAreRefusedByTheirChecks)
 // change that keeps clear of them is saved.
 TEST_F(OcupacaoTest, ChangedDatesMayNotRunIntoAnotherOccupation)
 {
-    exec(u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-           "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim, "
-           "CargaHorariaSemanal) VALUES (7, 2, 607, 1, 300, '2025-09-01', NULL, 12)"));
+    exec(u8("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+            "CodPessoaBolsista, NrSeqAlunoCursoPG, CodOrgaoExercicio, DataInicio, DataFim, "
+            "CargaHorariaSemanal) VALUES (7, 2, 607, 1, 300, '2025-09-01', NULL, 12)"));
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
     const struct
@@ -557,10 +558,10 @@ TEST_F(OcupacaoTest, ChangedDatesMayNotRunIntoAnotherOccupation)
     } casos[] = {
         {602, "DBDateEditDtFim", "01/09/2025", kVagaOcupada},
         {607, "DBDateEditDtInicio", "15/08/2025", kVagaOcupada},
-        {602, "DBDateEditDtFim", "29/08/2025", u("Operação completada!")},
+        {602, "DBDateEditDtFim", "29/08/2025", u8("Operação completada!")},
     };
     for (const auto& c : casos) {
-        ASSERT_TRUE(janela->QueryCadBolsista.locate(u("CodPessoaBolsista"), c.pessoa));
+        ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("CodPessoaBolsista"), c.pessoa));
         aciona("ActionAlterar");
         auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
         if (bancario->isChecked())
@@ -571,23 +572,23 @@ TEST_F(OcupacaoTest, ChangedDatesMayNotRunIntoAnotherOccupation)
         aciona("ActionCancelar");
     }
     const db::RowSet r =
-        db::select(db, u("SELECT DataInicio, DataFim FROM BOLSASNOVO.OCUPACAOBOLSA "
-                         "WHERE NrSeqBolsa = 7 ORDER BY NrSeqOcupacaoBolsa"));
+        db::select(db, u8("SELECT DataInicio, DataFim FROM BOLSASNOVO.OCUPACAOBOLSA "
+                          "WHERE NrSeqBolsa = 7 ORDER BY NrSeqOcupacaoBolsa"));
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r.date(0, u("DataFim")), QDate(2025, 8, 29));
-    EXPECT_EQ(r.date(1, u("DataInicio")), QDate(2025, 9, 1));
+    EXPECT_EQ(r.date(0, u8("DataFim")), QDate(2025, 8, 29));
+    EXPECT_EQ(r.date(1, u8("DataInicio")), QDate(2025, 9, 1));
 }
 
 TEST_F(OcupacaoTest, APaidOccupationIsNotDeleted)
 {
     TFormBolsasCadastroBolsista* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 7));
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 7));
     aciona("ActionExcluir");
-    EXPECT_EQ(ultima(), u("Não é possivel fazer a exclusão!\n\rPagamento já efetuado para esse "
-                          "Bolsista."));
+    EXPECT_EQ(ultima(), u8("Não é possivel fazer a exclusão!\n\rPagamento já efetuado para esse "
+                           "Bolsista."));
     EXPECT_EQ(ocupacoes(7), 1);
-    ASSERT_TRUE(janela->QueryCadBolsista.locate(u("NrSeqBolsa"), 11));
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 11));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
     EXPECT_EQ(ocupacoes(11), 0);

@@ -22,7 +22,7 @@ namespace {
 
 using credenciamento::TFormCorrecaoSolicitacao;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 // On 10/03/2012 in the Music program, all filed on 01/03/2012: Beatriz's
 // renewal 120 (an active servant), Carlos's 123 (retired on 31/12/2011),
@@ -45,7 +45,7 @@ protected:
                                      .situacao = situacao,
                                      .inicio = quando(2012, 7, 1),
                                      .fim = quando(2016, 6, 30),
-                                     .atoComissao = u("PG00000001")});
+                                     .atoComissao = u8("PG00000001")});
         };
         pedido(120, 501, 5);
         pedido(121, 503, 1);
@@ -60,9 +60,9 @@ protected:
         db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionCorrecaoSolicitacao"))->setEnabled(true);
+        principal->acao(u8("ActionCorrecaoSolicitacao"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("7");
+        principal->usuario.CodPessoa = u8("7");
     }
 
     void TearDown() override
@@ -76,29 +76,30 @@ protected:
     {
         credtest::exec(db,
                        "INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (:M, :P)",
-                       {{u("M"), matricula}, {u("P"), pessoa}});
-        credtest::exec(db,
-                       "INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-                       "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (:M, 1, :E, :A)",
-                       {{u("M"), matricula}, {u("E"), QDate(2000, 1, 1)}, {u("A"), aposentadoria}});
+                       {{u8("M"), matricula}, {u8("P"), pessoa}});
+        credtest::exec(
+            db,
+            "INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+            "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (:M, 1, :E, :A)",
+            {{u8("M"), matricula}, {u8("E"), QDate(2000, 1, 1)}, {u8("A"), aposentadoria}});
     }
 
     void abre(const QVariant& escolha, QStringList* oferecidos = nullptr)
     {
         dialogos->addScript([escolha, oferecidos](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), u("Selecione a Solicitação"));
-            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            EXPECT_EQ(d.windowTitle(), u8("Selecione a Solicitação"));
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             if (oferecidos)
                 for (linhas.first(); !linhas.eof(); linhas.next())
-                    *oferecidos << linhas.field(u("CodSolCredenciamento")).asString();
-            escolheNaPesquisa(d, u("CodSolCredenciamento"), escolha);
+                    *oferecidos << linhas.field(u8("CodSolCredenciamento")).asString();
+            escolheNaPesquisa(d, u8("CodSolCredenciamento"), escolha);
         });
         aciona("ActionCorrecaoSolicitacao");
         janela = qobject_cast<TFormCorrecaoSolicitacao*>(ativa());
         ASSERT_NE(janela, nullptr) << mensagens().join(u'|').toStdString();
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u8(nome)); }
 
     void digita(const char* campo, const char* texto)
     {
@@ -106,7 +107,7 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     }
 
     // Salvar, the summary answered with OK or Cancel.
@@ -114,8 +115,8 @@ protected:
     {
         dialogos->addScript([confirma](QDialog& d) {
             EXPECT_EQ(d.windowTitle(),
-                      u("Confirmação de Solicitação de Credenciamento de Docente"));
-            d.findChild<QPushButton*>(confirma ? u("OKBtn") : u("CancelBtn"))->click();
+                      u8("Confirmação de Solicitação de Credenciamento de Docente"));
+            d.findChild<QPushButton*>(confirma ? u8("OKBtn") : u8("CancelBtn"))->click();
         });
         aciona("ActionSalvar");
     }
@@ -125,20 +126,20 @@ protected:
     {
         const db::RowSet h =
             db::select(db,
-                       u("SELECT SitCredenciamento, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                         "CodSolCredenciamento = :P"),
-                       {{u("P"), pedido}});
-        return h.value(0, 0).toString() + u(" ") +
-               h.dateTime(0, u("DataFim")).date().toString(u("dd/MM/yyyy"));
+                       u8("SELECT SitCredenciamento, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = :P"),
+                       {{u8("P"), pedido}});
+        return h.value(0, 0).toString() + u8(" ") +
+               h.dateTime(0, u8("DataFim")).date().toString(u8("dd/MM/yyyy"));
     }
 
     frame::TFormPreview* preview() const { return principal->findChild<frame::TFormPreview*>(); }
 
     QVariant valor120(const char* coluna)
     {
-        return db::selectValue(db, u("SELECT %1 FROM SOLICITACAOCREDENCIAMENTO WHERE "
-                                     "CodSolCredenciamento = 120")
-                                       .arg(u(coluna)));
+        return db::selectValue(db, u8("SELECT %1 FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                                      "CodSolCredenciamento = 120")
+                                       .arg(u8(coluna)));
     }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
@@ -153,27 +154,27 @@ TEST_F(CorrecaoTest, ARenewalCorrectedStaysARenewal)
     QStringList oferecidos;
     abre(120, &oferecidos);
     oferecidos.sort();
-    EXPECT_EQ(oferecidos, (QStringList{u("120"), u("122"), u("123")}));
-    EXPECT_EQ(filho<QLabel>("LabelDadosCredenciamento")->text(), u("Dados do Credenciamento 120"));
-    EXPECT_EQ(filho<QLineEdit>("EditVinculo")->text(), u("Colaborador"));
-    EXPECT_EQ(barra(), u("01100"));
+    EXPECT_EQ(oferecidos, (QStringList{u8("120"), u8("122"), u8("123")}));
+    EXPECT_EQ(filho<QLabel>("LabelDadosCredenciamento")->text(), u8("Dados do Credenciamento 120"));
+    EXPECT_EQ(filho<QLineEdit>("EditVinculo")->text(), u8("Colaborador"));
+    EXPECT_EQ(barra(), u8("01100"));
 
     aciona("ActionAlterar");
     digita("DBEditFim", "31122015");
     salva(false);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-    EXPECT_EQ(historico(120), u("5 30/06/2016"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("31/12/2015"));
+    EXPECT_EQ(historico(120), u8("5 30/06/2016"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u8("31/12/2015"));
 
     salva(true);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
-    EXPECT_EQ(historico(120), u("5 31/12/2015"));
+    EXPECT_EQ(historico(120), u8("5 31/12/2015"));
     frame::TFormPreview* p = preview();
     ASSERT_NE(p, nullptr);
     p->aguardaRelatorio();
     EXPECT_TRUE(credtest::textoCorrido(p->documento())
-                    .contains(u("Solicitação de Recredenciamento de Professor")));
+                    .contains(u8("Solicitação de Recredenciamento de Professor")));
 }
 
 // The minutes' number is refused only left blank or with its first place
@@ -193,21 +194,21 @@ TEST_F(CorrecaoTest, AMinutesNumberIsRefusedOnlyBlankOrBeginningBlank)
         digita("DBEditDataAta", "05032012");
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("Campo 'Número da Ata da Comissão' deve ser preenchido! "
-                                "Verifique.")});
+                  QStringList{u8("Campo 'Número da Ata da Comissão' deve ser preenchido! "
+                                 "Verifique.")});
         EXPECT_EQ(dialogos->pendingScripts(), 0) << "no summary";
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-        EXPECT_EQ(atas(), QStringList{u("PG00000001 03/2012 01/03/2012")});
+        EXPECT_EQ(atas(), QStringList{u8("PG00000001 03/2012 01/03/2012")});
     }
     digita("DBEditAta", "05");
-    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u8("05/"));
     salva(true);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(atas(),
-              (QStringList{u("PG00000001 03/2012 01/03/2012"), u("PG00000002 05/ 05/03/2012")}));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                      "AtoLegalComissaoPG = 'PG00000001'")),
+              (QStringList{u8("PG00000001 03/2012 01/03/2012"), u8("PG00000002 05/ 05/03/2012")}));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                       "AtoLegalComissaoPG = 'PG00000001'")),
               4);
 }
 
@@ -221,17 +222,17 @@ TEST_F(CorrecaoTest, MinutesReadWithTheRequestAndKeptAreSavedAsStored)
         credtest::exec(db,
                        "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, IdentificacaoDocumento "
                        "= :A, AssuntoDiplomaLegal = :A",
-                       {{u("A"), u(ata)}});
+                       {{u8("A"), u8(ata)}});
         abre(120);
         aciona("ActionAlterar");
         digita("DBEditFim", "31122015");
         salva(true);
         EXPECT_EQ(novasMensagens(), QStringList());
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
-        EXPECT_EQ(historico(120), u("5 31/12/2015"));
-        EXPECT_EQ(credtest::diplomas(db), QStringList{u("PG00000001 %1 01/03/2012").arg(u(ata))});
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                          "AtoLegalComissaoPG = 'PG00000001'")),
+        EXPECT_EQ(historico(120), u8("5 31/12/2015"));
+        EXPECT_EQ(credtest::diplomas(db), QStringList{u8("PG00000001 %1 01/03/2012").arg(u8(ata))});
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                           "AtoLegalComissaoPG = 'PG00000001'")),
                   5);
         if (preview())
             preview()->parentWidget()->close();
@@ -250,9 +251,9 @@ TEST_F(CorrecaoTest, ARetiredServantIsRefused)
     aciona("ActionSalvar");
     EXPECT_EQ(
         novasMensagens(),
-        QStringList{u("Professor deve ser ativo no periodo selcionado para o credenciamento!")});
+        QStringList{u8("Professor deve ser ativo no periodo selcionado para o credenciamento!")});
     EXPECT_EQ(dialogos->pendingScripts(), 0);
-    EXPECT_EQ(historico(123), u("1 30/06/2016"));
+    EXPECT_EQ(historico(123), u8("1 30/06/2016"));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
 }
 
@@ -262,10 +263,10 @@ TEST_F(CorrecaoTest, DeletingCancelsTheRequest)
     abre(122);
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
-    EXPECT_EQ(historico(122), u("9 30/06/2016"));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO WHERE "
-                      "CodSolCredenciamento = 122")),
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
+    EXPECT_EQ(historico(122), u8("9 30/06/2016"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                       "CodSolCredenciamento = 122")),
               1);
 }
 
@@ -274,46 +275,46 @@ TEST_F(CorrecaoTest, DeletingCancelsTheRequest)
 // correction stays in the window.
 TEST_F(CorrecaoTest, AStaleCorrectionOrCancellationLeavesTheApprovalAsItIs)
 {
-    const QString recusa = u("A solicitação de credenciamento 120 foi alterada por outro usuário "
-                             "depois que esta janela a leu. Nada foi gravado; localize a "
-                             "solicitação novamente para ver como está agora.");
+    const QString recusa = u8("A solicitação de credenciamento 120 foi alterada por outro usuário "
+                              "depois que esta janela a leu. Nada foi gravado; localize a "
+                              "solicitação novamente para ver como está agora.");
     for (const bool exclui : {false, true}) {
         SCOPED_TRACE(exclui);
         credtest::exec(db,
                        "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 5, DataFim = "
                        ":F WHERE CodSolCredenciamento = 120",
-                       {{u("F"), quando(2016, 6, 30)}});
+                       {{u8("F"), quando(2016, 6, 30)}});
         abre(120);
         ensinotest::OutraMesa outra(tdb->entry());
         if (exclui) {
             outra.grava([](const QSqlDatabase& base) {
                 db::exec(base,
-                         u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6, DataFim "
-                           "= :F WHERE CodSolCredenciamento = 120"),
-                         {{u("F"), quando(2015, 6, 30)}});
+                         u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6, DataFim "
+                            "= :F WHERE CodSolCredenciamento = 120"),
+                         {{u8("F"), quando(2015, 6, 30)}});
             });
             messages->answer(QMessageBox::Yes);
             aciona("ActionExcluir");
             EXPECT_EQ(novasMensagens(),
-                      (QStringList{u("Confirma Exclusão?"),
-                                   u("Não foi possível excluir o registro."), recusa}));
+                      (QStringList{u8("Confirma Exclusão?"),
+                                   u8("Não foi possível excluir o registro."), recusa}));
         } else {
             aciona("ActionAlterar");
             digita("DBEditFim", "31122015");
             outra.grava([](const QSqlDatabase& base) {
                 db::exec(base,
-                         u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6, DataFim "
-                           "= :F WHERE CodSolCredenciamento = 120"),
-                         {{u("F"), quando(2015, 6, 30)}});
+                         u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 6, DataFim "
+                            "= :F WHERE CodSolCredenciamento = 120"),
+                         {{u8("F"), quando(2015, 6, 30)}});
             });
             salva(true);
             EXPECT_EQ(novasMensagens(), QStringList{recusa});
             EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-            EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("31/12/2015"));
+            EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u8("31/12/2015"));
             EXPECT_EQ(preview(), nullptr);
             aciona("ActionCancelar");
         }
-        EXPECT_EQ(historico(120), u("6 30/06/2015"));
+        EXPECT_EQ(historico(120), u8("6 30/06/2015"));
         EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
     }
 }
@@ -331,12 +332,12 @@ TEST_F(CorrecaoTest, ADocumentRowWithoutAFileDoesNotStopTheCorrection)
     salva(true);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
-    EXPECT_EQ(historico(120), u("5 31/12/2015"));
+    EXPECT_EQ(historico(120), u8("5 31/12/2015"));
     const db::RowSet a = db::select(
-        db, u("SELECT NrSeq, DenominacaoAnexo, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO"));
+        db, u8("SELECT NrSeq, DenominacaoAnexo, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO"));
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a.value(0, 0).toInt(), 1);
-    EXPECT_EQ(a.value(0, 1).toString(), u("Parecer à mão"));
+    EXPECT_EQ(a.value(0, 1).toString(), u8("Parecer à mão"));
     EXPECT_TRUE(a.value(0, 2).isNull());
 }
 

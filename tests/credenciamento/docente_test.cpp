@@ -18,10 +18,10 @@
 namespace {
 
 using credenciamento::TFormPessoaDocente;
-using credtest::u;
+using credtest::u8;
 
 const QString kSoNaoServidores =
-    u("Alteração de dados cadastrais somente não-servidores da Qorva.");
+    u8("Alteração de dados cadastrais somente não-servidores da Qorva.");
 
 // Programs 100 (Matemática) and 101 (Física); Ana Clara Vidal (2001)
 // credentialed in both, the later one written first; Bruno Tavares Leme
@@ -34,47 +34,47 @@ protected:
     {
         JanelaTest::SetUp();
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("1001");
+        principal->usuario.CodPessoa = u8("1001");
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionDocenteCredenciado"))->setEnabled(true);
+        principal->acao(u8("ActionDocenteCredenciado"))->setEnabled(true);
         testsupport::insereReferenciasPessoa(db);
-        exec(u("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
-               "DenominacaoVinculoCredenciado) VALUES (1, 'Permanente'), (4, 'Colaborador')"));
+        exec(u8("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
+                "DenominacaoVinculoCredenciado) VALUES (1, 'Permanente'), (4, 'Colaborador')"));
         for (const auto& [codigo, nome] :
              {std::pair{100, "Programa de Pós-Graduação em Matemática"},
               {101, "Programa de Pós-Graduação em Física"}})
-            testsupport::insere(db,
-                                testsupport::Unidade{.codigo = codigo, .nome = u(nome), .tipo = 4});
+            testsupport::insere(
+                db, testsupport::Unidade{.codigo = codigo, .nome = u8(nome), .tipo = 4});
         pessoa(2001, "Ana Clara Vidal");
         pessoa(2002, "Bruno Tavares Leme");
         pessoa(2003, "Heitor Prado");
-        exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002)"));
-        exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES (7, 1)"));
-        exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
-               "NomeConsulta) VALUES (501, 'Helena Barros', 'HELENA BARROS')"));
+        exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002)"));
+        exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo) VALUES (7, 1)"));
+        exec(u8("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                "NomeConsulta) VALUES (501, 'Helena Barros', 'HELENA BARROS')"));
         credenciamento(1, "CodPessoa", 2001, 100, 4, QDate(2015, 3, 1));
         credenciamento(2, "CodPessoa", 2001, 101, 1, QDate(2010, 8, 1));
         credenciamento(3, "CodPessoa", 2002, 100, 1, QDate(2012, 3, 1));
         credenciamento(4, "CodPessoa", 2003, 100, 1, QDate(2012, 3, 1), 4);
         credenciamento(5, "CodExaminadorExterno", 501, 101, 4, QDate(2014, 3, 1));
         // Scopes: a level group, and a course, which no request window offers.
-        exec(u("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, DenominacaEscopoCredenc) "
-               "VALUES (1, 'Ensino'), (4, 'Nível'), (6, 'Curso')"));
-        exec(u("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
-               "DenominacaoGrupoNivelCredencia) VALUES (2, 'Mestrado')"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES (1, "
-               "'Doutorado')"));
-        exec(u("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (30, 'Física')"));
-        exec(u("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (30, 1)"));
-        exec(u("UPDATE SOLICITACAOCREDENCIAMENTO SET EscopoCredenciamento = 4, "
-               "CodGrupoNivelCredenciado = 2 WHERE CodSolCredenciamento = 1"));
-        exec(u("UPDATE SOLICITACAOCREDENCIAMENTO SET EscopoCredenciamento = 6, CodCurso = 30 "
-               "WHERE CodSolCredenciamento = 2"));
+        exec(u8("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, DenominacaEscopoCredenc) "
+                "VALUES (1, 'Ensino'), (4, 'Nível'), (6, 'Curso')"));
+        exec(u8("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+                "DenominacaoGrupoNivelCredencia) VALUES (2, 'Mestrado')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES (1, "
+                "'Doutorado')"));
+        exec(u8("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (30, 'Física')"));
+        exec(u8("INSERT INTO CURSOPG (CodCurso, CodNivelCursoPG) VALUES (30, 1)"));
+        exec(u8("UPDATE SOLICITACAOCREDENCIAMENTO SET EscopoCredenciamento = 4, "
+                "CodGrupoNivelCredenciado = 2 WHERE CodSolCredenciamento = 1"));
+        exec(u8("UPDATE SOLICITACAOCREDENCIAMENTO SET EscopoCredenciamento = 6, CodCurso = 30 "
+                "WHERE CodSolCredenciamento = 2"));
     }
 
     void pessoa(qlonglong codigo, const char* nome)
     {
-        testsupport::insere(db, testsupport::PessoaCadastrada{codigo, u(nome)});
+        testsupport::insere(db, testsupport::PessoaCadastrada{codigo, u8(nome)});
     }
 
     // A request of the person (or external person) with one history row in
@@ -82,21 +82,21 @@ protected:
     void credenciamento(int codigo, const char* coluna, qlonglong quem, int orgao, int vinculo,
                         const QDate& inicio, int situacao = 2)
     {
-        const db::Params p{{u("S"), codigo},
-                           {u("P"), quem},
-                           {u("O"), orgao},
-                           {u("V"), vinculo},
-                           {u("I"), inicio},
-                           {u("E"), situacao},
-                           {u("D"), QDateTime(inicio.addDays(-30), QTime(9, 0))}};
+        const db::Params p{{u8("S"), codigo},
+                           {u8("P"), quem},
+                           {u8("O"), orgao},
+                           {u8("V"), vinculo},
+                           {u8("I"), inicio},
+                           {u8("E"), situacao},
+                           {u8("D"), QDateTime(inicio.addDays(-30), QTime(9, 0))}};
         db::exec(db,
-                 u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, %1, CodOrgao, "
-                   "CodTipoVinculoCredenciado) VALUES (:S, :P, :O, :V)")
-                     .arg(u(coluna)),
+                 u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, %1, CodOrgao, "
+                    "CodTipoVinculoCredenciado) VALUES (:S, :P, :O, :V)")
+                     .arg(u8(coluna)),
                  p);
         db::exec(db,
-                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                   "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (:S, :D, :E, :I)"),
+                 u8("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                    "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (:S, :D, :E, :I)"),
                  p);
     }
 
@@ -104,9 +104,9 @@ protected:
     TFormPessoaDocente* abre(const char* nome, qlonglong codigo)
     {
         dialogos->addScript([nome, codigo](QDialog& d) {
-            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u(nome));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
-            escolheNaPesquisa(d, u("CodPessoa"), codigo);
+            d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8(nome));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            escolheNaPesquisa(d, u8("CodPessoa"), codigo);
         });
         aciona("ActionDocenteCredenciado");
         return janela();
@@ -125,12 +125,12 @@ protected:
     {
         QList<QPair<qlonglong, QString>> linhas;
         dialogos->addScript([&linhas, nome](QDialog& d) {
-            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u(nome));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
-            db::DataSet& q = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8(nome));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            db::DataSet& q = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             for (q.first(); !q.eof(); q.next())
                 linhas.append(
-                    {q.field(u("CodPessoa")).asInteger(), q.field(u("Vinculo")).asString()});
+                    {q.field(u8("CodPessoa")).asInteger(), q.field(u8("Vinculo")).asString()});
             d.reject();
         });
         aciona("ActionDocenteCredenciado");
@@ -163,11 +163,11 @@ TEST_F(DocenteTest, TheSearchListsTheCredentialedAndRefusesAnExternalPerson)
 {
     using Linhas = QList<QPair<qlonglong, QString>>;
     // Only a credentialing in force lists a person; the external one is marked.
-    EXPECT_EQ(listados("HE"), (Linhas{{501, u("Externo")}}));
+    EXPECT_EQ(listados("HE"), (Linhas{{501, u8("Externo")}}));
     EXPECT_EQ(listados("ANA"), (Linhas{{2001, QString()}}));
 
     EXPECT_EQ(abre("HELENA", 501), nullptr);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Pessoa externa! Consulte pessoa externa!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Pessoa externa! Consulte pessoa externa!")});
     EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
 }
 
@@ -175,15 +175,15 @@ TEST_F(DocenteTest, AServantOfTwoProgramsListsBothOldestFirstWithNoAction)
 {
     TFormPessoaDocente* j = abre("ANA", 2001);
     ASSERT_NE(j, nullptr) << mensagens().join(u'|').toStdString();
-    EXPECT_EQ(j->windowTitle(), u("Professor: 2001 - Ana Clara Vidal"));
+    EXPECT_EQ(j->windowTitle(), u8("Professor: 2001 - Ana Clara Vidal"));
 
     clicaAba(*j, TFormPessoaDocente::AbaCredenciamentos);
     ASSERT_EQ(j->PageControlPessoa()->currentIndex(), TFormPessoaDocente::AbaCredenciamentos);
-    EXPECT_EQ(barra(), u("00000"));
+    EXPECT_EQ(barra(), u8("00000"));
     EXPECT_FALSE(habilitada("ActionLocaliza"));
     auto* grade = j->FrameDadosDocente()->Grade();
     ASSERT_EQ(grade->model()->rowCount(), 2);
-    EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal).toString(), u("Início"));
+    EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal).toString(), u8("Início"));
     const struct
     {
         const char* programa;
@@ -199,17 +199,17 @@ TEST_F(DocenteTest, AServantOfTwoProgramsListsBothOldestFirstWithNoAction)
         SCOPED_TRACE(linha);
         const auto& e = esperadas[linha];
         clicaLinha(*grade, linha);
-        EXPECT_EQ(j->findChild<QLineEdit*>(u("EditPrograma"))->text(), u(e.programa));
-        EXPECT_EQ(j->findChild<QLineEdit*>(u("EditInicio"))->text(), u(e.inicio));
-        EXPECT_EQ(j->findChild<QComboBox*>(u("ComboEscopo"))->currentText(), u(e.escopo));
-        auto* objeto = j->findChild<QLineEdit*>(u(e.objeto));
+        EXPECT_EQ(j->findChild<QLineEdit*>(u8("EditPrograma"))->text(), u8(e.programa));
+        EXPECT_EQ(j->findChild<QLineEdit*>(u8("EditInicio"))->text(), u8(e.inicio));
+        EXPECT_EQ(j->findChild<QComboBox*>(u8("ComboEscopo"))->currentText(), u8(e.escopo));
+        auto* objeto = j->findChild<QLineEdit*>(u8(e.objeto));
         EXPECT_TRUE(objeto->isVisibleTo(j));
-        EXPECT_EQ(objeto->text(), u(e.texto));
-        EXPECT_EQ(barra(), u("00000"));
+        EXPECT_EQ(objeto->text(), u8(e.texto));
+        EXPECT_EQ(barra(), u8("00000"));
     }
     // The next search re-targets the open window: the list follows the person.
     EXPECT_EQ(abre("BRUNO", 2002), j);
-    EXPECT_EQ(j->windowTitle(), u("Professor: 2002 - Bruno Tavares Leme"));
+    EXPECT_EQ(j->windowTitle(), u8("Professor: 2002 - Bruno Tavares Leme"));
     EXPECT_EQ(grade->model()->rowCount(), 1);
 }
 
@@ -217,8 +217,8 @@ TEST_F(DocenteTest, AServantOfTwoProgramsListsBothOldestFirstWithNoAction)
 TEST_F(DocenteTest, AlterarReturnsOnTheIdentificationAfterTheNeedsTab)
 {
     principal->usuario.Gerencia = false;
-    principal->usuario.Permissoes = {{u("pg0118"), true, true, true},
-                                     {u("pg0146"), false, false, false}};
+    principal->usuario.Permissoes = {{u8("pg0118"), true, true, true},
+                                     {u8("pg0146"), false, false, false}};
     TFormPessoaDocente* j = abre("ANA", 2001);
     ASSERT_NE(j, nullptr) << mensagens().join(u'|').toStdString();
     const struct
@@ -231,8 +231,8 @@ TEST_F(DocenteTest, AlterarReturnsOnTheIdentificationAfterTheNeedsTab)
                   {TFormPessoaDocente::AbaIdent, "pg0118", "01000"}};
     for (const auto& p : passos) {
         clicaAba(*j, p.aba);
-        EXPECT_EQ(j->IDENTIFICACAO(), u(p.codigo)) << "tab " << p.aba;
-        EXPECT_EQ(barra(), u(p.barra)) << "tab " << p.aba;
+        EXPECT_EQ(j->IDENTIFICACAO(), u8(p.codigo)) << "tab " << p.aba;
+        EXPECT_EQ(barra(), u8(p.barra)) << "tab " << p.aba;
     }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using credenciamento::TFormCredenciamentoDocente;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 // Beatriz (501) has three requests in the Music program: 110 with rows of
 // 10/04/2008 (two documents, a diligence listing, the Chamber's texts) and
@@ -42,19 +42,19 @@ protected:
             credtest::exec(db,
                            "INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
                            "DenominacaoSitCredenciamento) VALUES (:C, :N)",
-                           {{u("C"), codigo}, {u("N"), u(nome)}});
+                           {{u8("C"), codigo}, {u8("N"), u8(nome)}});
         credtest::pedido(db, {.codigo = 110, .pessoa = 501, .grupo = 2});
         credtest::historico(db, {.pedido = 110,
                                  .data = quando(2008, 4, 10),
                                  .situacao = 1,
                                  .inicio = quando(2008, 5, 1),
                                  .fim = quando(2012, 4, 30),
-                                 .texto = u("Texto da Câmara")});
+                                 .texto = u8("Texto da Câmara")});
         credtest::exec(db,
                        "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFimAnterior = :F, "
                        "TextoSitCredenciamento = 'Prazo encurtado' WHERE CodSolCredenciamento = "
                        "110",
-                       {{u("F"), quando(2012, 12, 31)}});
+                       {{u8("F"), quando(2012, 12, 31)}});
         credtest::historico(db, {.pedido = 110, .data = quando(2008, 9, 1), .situacao = 2});
         anexo(110, quando(2008, 4, 10), 1);
         anexo(110, quando(2008, 4, 10), 2);
@@ -78,9 +78,9 @@ protected:
         db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionCredenciamentoDocente"))->setEnabled(true);
+        principal->acao(u8("ActionCredenciamentoDocente"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("7");
+        principal->usuario.CodPessoa = u8("7");
     }
 
     void TearDown() override
@@ -95,7 +95,7 @@ protected:
         credtest::exec(db,
                        "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                        "DataSolicitacao, NrSeq, DenominacaoAnexo) VALUES (:P, :D, :N, 'Ata')",
-                       {{u("P"), pedido}, {u("D"), data}, {u("N"), nr}});
+                       {{u8("P"), pedido}, {u8("D"), data}, {u8("N"), nr}});
     }
 
     // A diligence turn listing the documents of the row of `data`.
@@ -104,39 +104,39 @@ protected:
         credtest::exec(db,
                        "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
                        "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES (:P, 1, 1340)",
-                       {{u("P"), pedido}});
+                       {{u8("P"), pedido}});
         credtest::exec(db,
                        "INSERT INTO DILIGENCIAANEXOSOLCREDENCIAMEN (CodSolCredenciamento, "
                        "NrSeqDiligenciaCredenciamento, NrSeqDiligenciaAnexoSolCredenc, "
                        "DataSolicitacao, NrSeqAnexoSolCredenciamento) VALUES (:P, 1, 1, :D, 1)",
-                       {{u("P"), pedido}, {u("D"), data}});
+                       {{u8("P"), pedido}, {u8("D"), data}});
     }
 
     void abre(qlonglong pessoa)
     {
         dialogos->addScript([pessoa](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), u("Selecione a Pessoa"));
-            escolheNaPesquisa(d, u("Codigo"), pessoa);
+            EXPECT_EQ(d.windowTitle(), u8("Selecione a Pessoa"));
+            escolheNaPesquisa(d, u8("Codigo"), pessoa);
         });
         aciona("ActionCredenciamentoDocente");
         janela = qobject_cast<TFormCredenciamentoDocente*>(ativa());
         ASSERT_NE(janela, nullptr) << mensagens().join(u'|').toStdString();
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u8(nome)); }
 
     // A click on the row of the grid whose field holds the value.
     void clicaLinha(const char* grade, const char* campo, const QVariant& valor)
     {
         auto* g = filho<ui::DBGrid>(grade);
         db::DataSet& linhas = *g->dataSource()->dataSet();
-        ASSERT_TRUE(linhas.locate(u(campo), valor)) << campo;
+        ASSERT_TRUE(linhas.locate(u8(campo), valor)) << campo;
         const int linha = linhas.recNo() - 1;
         linhas.first();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(linha, 0)).center());
         settle();
-        ASSERT_EQ(linhas.field(u(campo)).value().toString(), valor.toString());
+        ASSERT_EQ(linhas.field(u8(campo)).value().toString(), valor.toString());
     }
 
     void mostraAba(int indice)
@@ -152,14 +152,14 @@ protected:
         db::DataSet& linhas = *filho<ui::DBGrid>(grade)->dataSource()->dataSet();
         QStringList valores;
         for (linhas.first(); !linhas.eof(); linhas.next())
-            valores << linhas.field(u(campo)).asString();
+            valores << linhas.field(u8(campo)).asString();
         linhas.first();
         return valores;
     }
 
     int linhasDe(const char* tabela, int pedido)
     {
-        return count(u("SELECT COUNT(*) FROM %1 WHERE CodSolCredenciamento = %2")
+        return count(u8("SELECT COUNT(*) FROM %1 WHERE CodSolCredenciamento = %2")
                          .arg(QLatin1String(tabela))
                          .arg(pedido));
     }
@@ -175,14 +175,14 @@ TEST_F(EditorSolicitacoesTest, DeletingARequest)
 {
     abre(501);
     EXPECT_EQ(colunaDaGrade("DBGridSolicitacoes", "CodSolCredenciamento"),
-              (QStringList{u("110"), u("111"), u("112")}));
-    EXPECT_EQ(filho<QLineEdit>("DBEditNomePessoa")->text(), u("Beatriz Lima"));
-    EXPECT_EQ(barra(), u("01100")) << "no request is added here";
+              (QStringList{u8("110"), u8("111"), u8("112")}));
+    EXPECT_EQ(filho<QLineEdit>("DBEditNomePessoa")->text(), u8("Beatriz Lima"));
+    EXPECT_EQ(barra(), u8("01100")) << "no request is added here";
 
     clicaLinha("DBGridSolicitacoes", "CodSolCredenciamento", 111);
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u(
+              QStringList{u8(
                   "Este Professor envolvido em uma orientação! Exclua primeiro sua orientação.")});
     EXPECT_EQ(linhasDe("SOLICITACAOCREDENCIAMENTO", 111), 1);
 
@@ -196,14 +196,14 @@ TEST_F(EditorSolicitacoesTest, DeletingARequest)
     aciona("ActionExcluir");
     const QStringList vistas = novasMensagens();
     ASSERT_EQ(vistas.size(), 1);
-    EXPECT_TRUE(vistas.front().contains(u("Confirma Exclusão de Solicitação?")));
+    EXPECT_TRUE(vistas.front().contains(u8("Confirma Exclusão de Solicitação?")));
     for (const char* tabela : {"SOLICITACAOCREDENCIAMENTO", "HISTORICOSOLCREDENCIAMENTO",
                                "ANEXOSOLCREDENCIAMENTO", "DILIGENCIACREDENCIAMENTO",
                                "DILIGENCIAANEXOSOLCREDENCIAMEN", "MANIFESTOPARECERISTACREDENC"})
         EXPECT_EQ(linhasDe(tabela, 112), 0) << tabela;
     EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
     EXPECT_EQ(colunaDaGrade("DBGridSolicitacoes", "CodSolCredenciamento"),
-              (QStringList{u("110"), u("111")}));
+              (QStringList{u8("110"), u8("111")}));
 }
 
 // A post-doctoral or sandwich supervision another desk gave through a
@@ -215,13 +215,13 @@ TEST_F(EditorSolicitacoesTest, ARequestASupervisionNamesIsNotDeleted)
     clicaLinha("DBGridSolicitacoes", "CodSolCredenciamento", 110);
     ensinotest::OutraMesa outra(tdb->entry());
     outra.grava([](const QSqlDatabase& base) {
-        db::exec(base, u("INSERT INTO ORIENTACAOALUNODISCIPLINAPG (CodPessoa, "
-                         "NrSeqAlunoDisciplinaPG, CodSolCredenciamento, "
-                         "NrSeqOrientacaoAlunoDisciplina) VALUES (504, 1, 110, 1)"));
+        db::exec(base, u8("INSERT INTO ORIENTACAOALUNODISCIPLINAPG (CodPessoa, "
+                          "NrSeqAlunoDisciplinaPG, CodSolCredenciamento, "
+                          "NrSeqOrientacaoAlunoDisciplina) VALUES (504, 1, 110, 1)"));
     });
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u(
+              QStringList{u8(
                   "Este Professor envolvido em uma orientação! Exclua primeiro sua orientação.")});
     EXPECT_EQ(linhasDe("SOLICITACAOCREDENCIAMENTO", 110), 1);
     EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
@@ -248,41 +248,41 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
 {
     abre(501);
     mostraAba(1);
-    EXPECT_EQ(janela->IDENTIFICACAO(), u("pg0091"));
+    EXPECT_EQ(janela->IDENTIFICACAO(), u8("pg0091"));
     ASSERT_EQ(colunaDaGrade("DBGridHistorico", "DataSolicitacao").size(), 2);
-    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/04/2008"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u8("10/04/2008"));
     aciona("ActionAlterar");
     auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
     data->setFocus();
     data->selectAll();
     QTest::keyClick(data, Qt::Key_Backspace);
-    QTest::keyClicks(data, u("11042008"));
+    QTest::keyClicks(data, u8("11042008"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 
     const db::RowSet h = db::select(
         db,
-        u("SELECT SitCredenciamento, DataInicio, DataFim, TextoComplementar, "
-          "TextoSitCredenciamento, DataFimAnterior, UsuarioUltimaAtu FROM "
-          "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 110 AND DataSolicitacao "
-          "= :D"),
-        {{u("D"), quando(2008, 4, 11)}});
+        u8("SELECT SitCredenciamento, DataInicio, DataFim, TextoComplementar, "
+           "TextoSitCredenciamento, DataFimAnterior, UsuarioUltimaAtu FROM "
+           "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 110 AND DataSolicitacao "
+           "= :D"),
+        {{u8("D"), quando(2008, 4, 11)}});
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, 0).toInt(), 1);
-    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2008, 5, 1));
-    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2012, 4, 30));
-    EXPECT_EQ(h.value(0, 3).toString(), u("Texto da Câmara"));
-    EXPECT_EQ(h.value(0, 4).toString(), u("Prazo encurtado"));
-    EXPECT_EQ(h.dateTime(0, u("DataFimAnterior")).date(), QDate(2012, 12, 31));
+    EXPECT_EQ(h.dateTime(0, u8("DataInicio")).date(), QDate(2008, 5, 1));
+    EXPECT_EQ(h.dateTime(0, u8("DataFim")).date(), QDate(2012, 4, 30));
+    EXPECT_EQ(h.value(0, 3).toString(), u8("Texto da Câmara"));
+    EXPECT_EQ(h.value(0, 4).toString(), u8("Prazo encurtado"));
+    EXPECT_EQ(h.dateTime(0, u8("DataFimAnterior")).date(), QDate(2012, 12, 31));
     EXPECT_EQ(h.value(0, 6).toInt(), 7);
     EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 2);
     const auto naData = [this](const char* tabela, int mes, int dia) {
         return db::selectValue(db,
-                               u("SELECT COUNT(*) FROM %1 WHERE CodSolCredenciamento = 110 AND "
-                                 "DataSolicitacao = :D")
+                               u8("SELECT COUNT(*) FROM %1 WHERE CodSolCredenciamento = 110 AND "
+                                  "DataSolicitacao = :D")
                                    .arg(QLatin1String(tabela)),
-                               {{u("D"), quando(2008, mes, dia)}})
+                               {{u8("D"), quando(2008, mes, dia)}})
             .toInt();
     };
     EXPECT_EQ(naData("ANEXOSOLCREDENCIAMENTO", 4, 11), 2);
@@ -296,15 +296,15 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
 TEST_F(EditorSolicitacoesTest, RequestRightsAloneEditRequestsOnly)
 {
     principal->usuario.Gerencia = false;
-    principal->usuario.Permissoes = {{u("pg0090"), true, true, true}};
+    principal->usuario.Permissoes = {{u8("pg0090"), true, true, true}};
     abre(501);
     auto* abas = filho<QTabWidget>("PageControlSolicit");
     EXPECT_TRUE(abas->isTabVisible(0));
     EXPECT_FALSE(abas->isTabVisible(1));
     EXPECT_FALSE(abas->isTabVisible(2));
-    EXPECT_EQ(barra(), u("01100"));
+    EXPECT_EQ(barra(), u8("01100"));
     aciona("ActionAlterar");
-    EXPECT_EQ(barra(), u("00011"));
+    EXPECT_EQ(barra(), u8("00011"));
     EXPECT_TRUE(filho<QWidget>("ComboVinculo")->isEnabled());
     aciona("ActionCancelar");
 }

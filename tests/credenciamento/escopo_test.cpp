@@ -21,7 +21,7 @@
 namespace {
 
 using credenciamento::TFrameEscopoCredenciamento;
-using credtest::u;
+using credtest::u8;
 
 // A request window as the filing windows build it: the request row with its
 // display columns, the frame on it, the scope checked before the save and
@@ -109,12 +109,12 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
                                     "DenominacaEscopoCredenc) VALUES (:C, :N)"),
-                     {{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u(nome)}});
+                     {{QStringLiteral("C"), ++codigo}, {QStringLiteral("N"), u8(nome)}});
         exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES "
                             "(1, 'Doutorado'), (2, 'Mestrado')"));
-        testsupport::insere(db, testsupport::Curso{21, u("Física"), 0, 2, 210});
-        testsupport::insere(db, testsupport::Curso{22, u("Química"), 0, 1, 210});
-        testsupport::insere(db, testsupport::Curso{31, u("Letras"), 0, 2, 310});
+        testsupport::insere(db, testsupport::Curso{21, u8("Física"), 0, 2, 210});
+        testsupport::insere(db, testsupport::Curso{22, u8("Química"), 0, 1, 210});
+        testsupport::insere(db, testsupport::Curso{31, u8("Letras"), 0, 2, 310});
         exec(QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) "
                             "VALUES (700, 'Bruna Lima', 'BRUNA LIMA'), "
                             "(800, 'Carlos Dias', 'CARLOS DIAS')"));
@@ -152,7 +152,7 @@ protected:
     void escolheEscopo(const char* nome)
     {
         auto* combo = controle<QComboBox>("ComboEscopo");
-        const int alvo = combo->findText(u(nome));
+        const int alvo = combo->findText(u8(nome));
         ASSERT_GE(alvo, 0) << nome;
         combo->setFocus();
         while (combo->currentIndex() != alvo)
@@ -223,7 +223,7 @@ TEST_F(EscopoTest, ACourseGivesWayToAStudentAndItsNameStays)
     escolheEscopo("Curso");
     EXPECT_EQ(pagina(), QStringLiteral("PanelCurso"));
     pesquisa("BotaoCurso", "CodCurso", 21);
-    EXPECT_EQ(controle<QLineEdit>("EditCurso")->text(), u("Física(Mestrado)"));
+    EXPECT_EQ(controle<QLineEdit>("EditCurso")->text(), u8("Física(Mestrado)"));
     EXPECT_EQ(campo("CodCurso").toInt(), 21);
 
     escolheEscopo("Aluno");
@@ -236,7 +236,7 @@ TEST_F(EscopoTest, ACourseGivesWayToAStudentAndItsNameStays)
 
     EXPECT_EQ(campo("Escopo").toString(),
               QStringLiteral("Aluno - Bruna Lima - Mestrado - 02/03/2020"));
-    EXPECT_EQ(campo("NomeCurso").toString(), u("Física(Mestrado)"));
+    EXPECT_EQ(campo("NomeCurso").toString(), u8("Física(Mestrado)"));
     EXPECT_EQ(gravado("EscopoCredenciamento").toInt(), 5);
     EXPECT_TRUE(gravado("CodCurso").isNull());
     EXPECT_EQ(gravado("CodPessoaAlunoPG").toInt(), 700);
@@ -251,20 +251,20 @@ TEST_F(EscopoTest, TheScopesObjectMustBeChosen)
     aciona("ActionNovo");
     escolheEscopo("Grupo de níveis");
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Nível' deve ser preenchido! Verifique.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo 'Nível' deve ser preenchido! Verifique.")});
     EXPECT_EQ(barra(), QStringLiteral("00011"));
 
     escolheEscopo("Curso");
     pesquisa("BotaoCurso", "CodCurso", 22);
     escolheEscopo("Grupo de níveis");
     escolheEscopo("Curso");
-    EXPECT_EQ(controle<QLineEdit>("EditCurso")->text(), u("Química(Doutorado)"));
+    EXPECT_EQ(controle<QLineEdit>("EditCurso")->text(), u8("Química(Doutorado)"));
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Curso' deve ser preenchido! Verifique.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo 'Curso' deve ser preenchido! Verifique.")});
 
     escolheEscopo("Grupo de níveis");
     pesquisa("BotaoNivel", "CodGrupoNivelCredenciado", 1);
-    EXPECT_EQ(campo("Escopo").toString(), u("Grupo de níveis - Mestrados"));
+    EXPECT_EQ(campo("Escopo").toString(), u8("Grupo de níveis - Mestrados"));
     aciona("ActionSalvar");
     EXPECT_TRUE(novasMensagens().isEmpty());
     EXPECT_EQ(gravado("CodGrupoNivelCredenciado").toInt(), 1);
@@ -283,9 +283,9 @@ TEST_F(EscopoTest, TheProgramFilterListsItsOwnRows)
         const char* campo;
         QStringList linhas;
     } casos[] = {
-        {"Curso", "BotaoCurso", "NomeCurso", {u("Física"), u("Química")}},
-        {"Aluno", "BotaoAluno", "NomePessoa", {u("Bruna Lima")}},
-        {"Atividade de ensino", "BotaoAtividade", "Sigla", {u("ALG501"), u("SEM502")}},
+        {"Curso", "BotaoCurso", "NomeCurso", {u8("Física"), u8("Química")}},
+        {"Aluno", "BotaoAluno", "NomePessoa", {u8("Bruna Lima")}},
+        {"Atividade de ensino", "BotaoAtividade", "Sigla", {u8("ALG501"), u8("SEM502")}},
     };
     for (const auto& c : casos) {
         escolheEscopo(c.escopo);
@@ -302,7 +302,7 @@ TEST_F(EscopoTest, TheProgramFilterListsItsOwnRows)
     });
     controle<QToolButton>("BotaoCurso")->click();
     voltaDoDialogo();
-    EXPECT_EQ(mostradas, (QStringList{u("Física"), u("Letras"), u("Química")}));
+    EXPECT_EQ(mostradas, (QStringList{u8("Física"), u8("Letras"), u8("Química")}));
     aciona("ActionCancelar");
 }
 
@@ -331,8 +331,8 @@ TEST_F(EscopoTest, TheOfferedScopesAndTheNonTeachingPerson)
             textos << combo.itemText(i);
         return textos;
     };
-    const QString ensino = u("Ensino"), grupo = u("Grupo de níveis"), aluno = u("Aluno"),
-                  coorientacao = u("Aluno (coorientação)");
+    const QString ensino = u8("Ensino"), grupo = u8("Grupo de níveis"), aluno = u8("Aluno"),
+                  coorientacao = u8("Aluno (coorientação)");
     TFrameEscopoCredenciamento novo;
     novo.SetDataSet(&janela->Query);
     EXPECT_EQ(itens(*novo.findChild<QComboBox*>(QStringLiteral("ComboEscopo"))),
@@ -349,7 +349,7 @@ TEST_F(EscopoTest, TheOfferedScopesAndTheNonTeachingPerson)
         {[f] { f->RestringeEscoposNovaSolicitacao(true); }, {coorientacao}},
         {[f] { f->RestringeEscoposNovaSolicitacao(false); }, {ensino, grupo, coorientacao}},
         {[f] { f->LiberaTodosEscopos(); },
-         {ensino, u("Atividade de ensino"), u("Curso"), grupo, aluno, u("Curso (lato sensu)"),
+         {ensino, u8("Atividade de ensino"), u8("Curso"), grupo, aluno, u8("Curso (lato sensu)"),
           coorientacao}},
     };
     auto* combo = controle<QComboBox>("ComboEscopo");

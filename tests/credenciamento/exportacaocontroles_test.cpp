@@ -40,13 +40,13 @@ TEST_F(ExportacaoControlesTest, SavedFilesCarryNoControlCharacterButLineFeedAndT
     // Bell, escape, backspace, DEL, NEL (C1), vertical tab and form feed go;
     // CR LF and a lone CR become line feeds; line feed and tab stay.
     const QString texto =
-        u("Sino\x07 e \x1b[31mcor\x7f\u0085 fim\bX\x0b\x0c\r\nlinha\rdois\tcoluna");
+        u8("Sino\x07 e \x1b[31mcor\x7f\u0085 fim\bX\x0b\x0c\r\nlinha\rdois\tcoluna");
     pedido({.codigo = 10, .pessoa = 501});
     historico({.pedido = 10, .texto = texto});
     credenciamento::TQRCredenciamentoDocente rel(db);
     rel.InicializaRelatorio(10, 1, quando(2009, 9, 1).toDateTime(), false);
     const report::Document documento = report::layOut(rel);
-    ASSERT_TRUE(textoCorrido(documento).contains(u("Sino")))
+    ASSERT_TRUE(textoCorrido(documento).contains(u8("Sino")))
         << textoCorrido(documento).toStdString();
 
     const QString txt = pasta.filePath(QStringLiteral("pedido.txt"));
@@ -60,45 +60,45 @@ TEST_F(ExportacaoControlesTest, SavedFilesCarryNoControlCharacterButLineFeedAndT
         << erro.toStdString();
 
     // The text export splits pages by a form feed of its own.
-    EXPECT_EQ(controles(lido(txt), u("\n\t\f")), QList<int>());
-    EXPECT_EQ(controles(lido(html), u("\n\t")), QList<int>());
+    EXPECT_EQ(controles(lido(txt), u8("\n\t\f")), QList<int>());
+    EXPECT_EQ(controles(lido(html), u8("\n\t")), QList<int>());
     report::Document salvo;
     ASSERT_TRUE(report::loadDocument(salvo, qrf, &erro)) << erro.toStdString();
     QString textos = salvo.title;
     for (const report::Page& p : salvo.pages)
         for (const report::Item& i : p.items)
             textos += i.text;
-    EXPECT_EQ(controles(textos, u("\n\t")), QList<int>());
+    EXPECT_EQ(controles(textos, u8("\n\t")), QList<int>());
     // What the text said is still there, the characters between kept.
     const QString limpo = textoCorrido(salvo);
-    EXPECT_TRUE(limpo.contains(u("Sino e [31mcor fimX"))) << limpo.toStdString();
-    EXPECT_TRUE(lido(html).contains(u("Sino e [31mcor fimX"))) << lido(html).toStdString();
+    EXPECT_TRUE(limpo.contains(u8("Sino e [31mcor fimX"))) << limpo.toStdString();
+    EXPECT_TRUE(lido(html).contains(u8("Sino e [31mcor fimX"))) << lido(html).toStdString();
 }
 
 // The page model as a report lays it out: a NUL, which one engine stores, is
 // left out of every file as well, and a clean document is written as it is.
 TEST_F(ExportacaoControlesTest, ANulInThePageIsLeftOutAndACleanTextStaysAsItIs)
 {
-    EXPECT_EQ(report::exportableText(QString(u("Ana") + QChar(0) + u("Souza"))), u("AnaSouza"));
-    EXPECT_EQ(report::exportableText(u("a\r\nb\rc\nd\te")), u("a\nb\nc\nd\te"));
-    EXPECT_EQ(report::exportableText(u("Relatório – página 1")), u("Relatório – página 1"));
+    EXPECT_EQ(report::exportableText(QString(u8("Ana") + QChar(0) + u8("Souza"))), u8("AnaSouza"));
+    EXPECT_EQ(report::exportableText(u8("a\r\nb\rc\nd\te")), u8("a\nb\nc\nd\te"));
+    EXPECT_EQ(report::exportableText(u8("Relatório – página 1")), u8("Relatório – página 1"));
 
     report::Document d;
-    d.title = u("Pedido") + QChar(0);
+    d.title = u8("Pedido") + QChar(0);
     report::Page p;
     p.size = QSizeF(210, 297);
     report::Item item;
     item.rect = QRectF(0, 10, 100, 5);
-    item.text = u("Outras") + QChar(0) + u(" Informações");
+    item.text = u8("Outras") + QChar(0) + u8(" Informações");
     p.items.push_back(item);
     d.pages.push_back(p);
     const QString html = pasta.filePath(QStringLiteral("nul.html"));
     const QString txt = pasta.filePath(QStringLiteral("nul.txt"));
     ASSERT_TRUE(report::exportHtml(d, html));
     ASSERT_TRUE(report::exportText(d, txt));
-    EXPECT_EQ(controles(lido(html), u("\n")), QList<int>());
-    EXPECT_TRUE(lido(html).contains(u("<title>Pedido</title>")));
-    EXPECT_EQ(lido(txt), u("Outras Informações\n"));
+    EXPECT_EQ(controles(lido(html), u8("\n")), QList<int>());
+    EXPECT_TRUE(lido(html).contains(u8("<title>Pedido</title>")));
+    EXPECT_EQ(lido(txt), u8("Outras Informações\n"));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 
 using credenciamento::TFormImprimeDiligencia;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 // Awaiting the Chamber: Beatriz's 140 (latest statement closed, outside any
 // diligence), Carlos's 141 (latest statement open), Davi's 142 (latest
@@ -64,7 +64,7 @@ protected:
             QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
         credenciamento::RegistraJanelas(*principal);
         for (const char* acao : {"ActionImprimeDiligencia", "ActionImprimeResDiligencia"})
-            principal->acao(u(acao))->setEnabled(true);
+            principal->acao(u8(acao))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
     }
 
@@ -81,10 +81,10 @@ protected:
                        "INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
                        "CodPessoaParecerista, DataHoraUltimaAtu, NrSeqDiligenciaCredenciamento, "
                        "IndicadorParecerFechado) VALUES (:P, 602, :H, :T, :F)",
-                       {{u("P"), pedido},
-                        {u("H"), QDateTime(QDate(2012, 3, 9), QTime(hora, 0))},
-                        {u("T"), turno},
-                        {u("F"), u(fechado)}});
+                       {{u8("P"), pedido},
+                        {u8("H"), QDateTime(QDate(2012, 3, 9), QTime(hora, 0))},
+                        {u8("T"), turno},
+                        {u8("F"), u8(fechado)}});
     }
 
     void turno(int pedido, int nr, int orgao)
@@ -92,20 +92,20 @@ protected:
         credtest::exec(db,
                        "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
                        "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES (:P, :N, :O)",
-                       {{u("P"), pedido}, {u("N"), nr}, {u("O"), orgao}});
+                       {{u8("P"), pedido}, {u8("N"), nr}, {u8("O"), orgao}});
     }
 
     // The action with the dates typed (none: the dialog cancelled).
     void abre(const char* acao, const char* inicio = nullptr)
     {
         dialogos->addScript([inicio](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), u("Selecione um intervalo de datas"));
+            EXPECT_EQ(d.windowTitle(), u8("Selecione um intervalo de datas"));
             if (!inicio) {
-                d.findChild<QPushButton*>(u("CancelBtn"))->click();
+                d.findChild<QPushButton*>(u8("CancelBtn"))->click();
                 return;
             }
-            QTest::keyClicks(d.findChild<QLineEdit*>(u("EditInicio")), u(inicio));
-            d.findChild<QPushButton*>(u("OKBtn"))->click();
+            QTest::keyClicks(d.findChild<QLineEdit*>(u8("EditInicio")), u8(inicio));
+            d.findChild<QPushButton*>(u8("OKBtn"))->click();
         });
         aciona(acao);
         const QList<TFormImprimeDiligencia*> abertas = janelas<TFormImprimeDiligencia>();
@@ -119,8 +119,8 @@ protected:
         db::DataSet& q = janela->Query1;
         QStringList r;
         for (q.first(); !q.eof(); q.next()) {
-            const qlonglong codigo = q.field(u("CodSolCredenciamento")).asInteger();
-            r << QString::number(codigo) + (janela->Marcado(codigo) ? u("*") : QString());
+            const qlonglong codigo = q.field(u8("CodSolCredenciamento")).asInteger();
+            r << QString::number(codigo) + (janela->Marcado(codigo) ? u8("*") : QString());
         }
         q.first();
         return r;
@@ -128,7 +128,7 @@ protected:
 
     void clicaLinha(int linha)
     {
-        auto* g = ui::requireChild<ui::DBGrid>(*janela, u("DBGrid1"));
+        auto* g = ui::requireChild<ui::DBGrid>(*janela, u8("DBGrid1"));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(linha, 0)).center());
         settle();
@@ -145,19 +145,19 @@ protected:
 TEST_F(ImprimeDiligenciaTest, OpinionsMarksAndPrinting)
 {
     abre("ActionImprimeDiligencia");
-    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142"), u("141"), u("140*")}));
+    EXPECT_EQ(linhas(), (QStringList{u8("144"), u8("142"), u8("141"), u8("140*")}));
     clicaLinha(2);
-    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142"), u("141*"), u("140*")}));
+    EXPECT_EQ(linhas(), (QStringList{u8("144"), u8("142"), u8("141*"), u8("140*")}));
 
-    auto* pareceres = ui::requireChild<QPushButton>(*janela, u("BtnImprimePareceres"));
+    auto* pareceres = ui::requireChild<QPushButton>(*janela, u8("BtnImprimePareceres"));
     messages->answer(QMessageBox::No);
     QTest::mouseClick(pareceres, Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma impressão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma impressão?")});
     EXPECT_TRUE(impressao->requests().isEmpty());
 
     messages->answer(QMessageBox::Yes);
     QTest::mouseClick(pareceres, Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma impressão?")})
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma impressão?")})
         << mensagens().join(u'|').toStdString();
     EXPECT_EQ(impressao->requests().size(), 2);
 }
@@ -167,9 +167,9 @@ TEST_F(ImprimeDiligenciaTest, OpinionsMarksAndPrinting)
 TEST_F(ImprimeDiligenciaTest, AnswersFromAStartDate)
 {
     abre("ActionImprimeResDiligencia");
-    EXPECT_EQ(linhas(), QStringList{u("145")});
+    EXPECT_EQ(linhas(), QStringList{u8("145")});
     abre("ActionImprimeDiligencia", "03032012");
-    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142")}));
+    EXPECT_EQ(linhas(), (QStringList{u8("144"), u8("142")}));
 }
 
 // A date typed in part is no date to leave out: "OK" refuses it with
@@ -215,7 +215,7 @@ TEST_F(ImprimeDiligenciaTest, TheListReport)
     credenciamento::TQRListagem rel(db);
     rel.CarregaLogotipoOrgao(-1);
     rel.InicializaRelatorio(false, {141, 140, 142});
-    testsupport::ExpectGolden(rel, u("listagem_pareceres"));
+    testsupport::ExpectGolden(rel, u8("listagem_pareceres"));
 }
 
 // Another desk decides or answers a marked request after the list was
@@ -254,14 +254,14 @@ TEST_F(ImprimeDiligenciaTest, ARequestAnotherDeskChangedAfterTheListWasReadIsNot
             clicaLinha(0); // marked by hand: no statement marks an answer
         ASSERT_TRUE(janela->Marcado(c.pedido));
         ensinotest::OutraMesa outra(tdb->entry());
-        outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u(c.outra)); });
+        outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u8(c.outra)); });
         messages->answer(QMessageBox::Yes);
-        QTest::mouseClick(ui::requireChild<QPushButton>(*janela, u(c.botao)), Qt::LeftButton);
+        QTest::mouseClick(ui::requireChild<QPushButton>(*janela, u8(c.botao)), Qt::LeftButton);
         EXPECT_EQ(novasMensagens(),
-                  (QStringList{u("Confirma impressão?"),
-                               u("A solicitação de credenciamento %1 foi alterada por outro "
-                                 "usuário depois que a lista foi lida. Nada foi impresso; abra a "
-                                 "lista novamente.")
+                  (QStringList{u8("Confirma impressão?"),
+                               u8("A solicitação de credenciamento %1 foi alterada por outro "
+                                  "usuário depois que a lista foi lida. Nada foi impresso; abra a "
+                                  "lista novamente.")
                                    .arg(c.pedido)}));
         EXPECT_TRUE(impressao->requests().isEmpty());
         janela->parentWidget()->close();

@@ -16,7 +16,7 @@
 namespace {
 
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 // Request 70 of Beatriz (501) in diligence: the Chamber's turn 1 listing one
 // document, the program's answer (turn 2) listing another.
@@ -42,7 +42,7 @@ protected:
                        "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, CodEscopoCredenc, "
                        "CodGrupoNivelCredenciado, CodTipoVinculoCredenciado, Parecer) VALUES "
                        "(:S, :N, :O, 4, 2, 4, :T)",
-                       {{u("S"), pedido}, {u("N"), nr}, {u("O"), orgao}, {u("T"), u(texto)}});
+                       {{u8("S"), pedido}, {u8("N"), nr}, {u8("O"), orgao}, {u8("T"), u8(texto)}});
     }
 
     void anexo(int pedido, int nr, const char* nome)
@@ -52,13 +52,13 @@ protected:
                        "NrSeqDiligenciaCredenciamento, NrSeqDiligenciaAnexoSolCredenc, "
                        "NomeArquivoOriginal, NomeArquivoDocumento, DenominacaoAnexo) VALUES "
                        "(:S, :N, 1, :A, :A, 'Documento')",
-                       {{u("S"), pedido}, {u("N"), nr}, {u("A"), u(nome)}});
+                       {{u8("S"), pedido}, {u8("N"), nr}, {u8("A"), u8(nome)}});
     }
 
     // The texts of a grid's column, top to bottom, separated by "|".
     static std::string coluna(QWidget& janela, const char* grade, int col = 0)
     {
-        auto* g = ui::requireChild<ui::DBGrid>(janela, u(grade));
+        auto* g = ui::requireChild<ui::DBGrid>(janela, u8(grade));
         QStringList textos;
         for (int r = 0; r < g->model()->rowCount(); ++r)
             textos << g->model()->index(r, col).data().toString();
@@ -67,7 +67,7 @@ protected:
 
     static void clicaLinha(QWidget& janela, const char* grade, int linha)
     {
-        auto* g = ui::requireChild<ui::DBGrid>(janela, u(grade));
+        auto* g = ui::requireChild<ui::DBGrid>(janela, u8(grade));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(linha, 0)).center());
         settle();
@@ -75,9 +75,9 @@ protected:
 
     static QString texto(QWidget& janela, const char* nome)
     {
-        if (auto* e = janela.findChild<QLineEdit*>(u(nome)))
+        if (auto* e = janela.findChild<QLineEdit*>(u8(nome)))
             return e->text();
-        return ui::requireChild<QPlainTextEdit>(janela, u(nome))->toPlainText();
+        return ui::requireChild<QPlainTextEdit>(janela, u8(nome))->toPlainText();
     }
 };
 
@@ -87,18 +87,18 @@ TEST_F(ListasParecerTest, HistoryListsTurnsNewestFirstTitledByWhoWroteThem)
     settle();
     QWidget* janela = ativa();
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Histórico Solicitação Credenciamento Diligência"));
+    EXPECT_EQ(janela->windowTitle(), u8("Histórico Solicitação Credenciamento Diligência"));
     EXPECT_EQ(coluna(*janela, "DBGridDiligencia"), "Diligência 2|Diligência 1");
-    auto* parecer = ui::requireChild<QGroupBox>(*janela, u("GroupBoxParecer"));
-    EXPECT_EQ(parecer->title(), u("Parecer Programa:"));
-    EXPECT_EQ(texto(*janela, "DBMemoParecer"), u("Plano anexado."));
-    EXPECT_EQ(texto(*janela, "DBEditNome"), u("Beatriz Lima"));
-    EXPECT_EQ(texto(*janela, "DBEditEscopo"), u("Grupo de Níveis - Mestrado"));
+    auto* parecer = ui::requireChild<QGroupBox>(*janela, u8("GroupBoxParecer"));
+    EXPECT_EQ(parecer->title(), u8("Parecer Programa:"));
+    EXPECT_EQ(texto(*janela, "DBMemoParecer"), u8("Plano anexado."));
+    EXPECT_EQ(texto(*janela, "DBEditNome"), u8("Beatriz Lima"));
+    EXPECT_EQ(texto(*janela, "DBEditEscopo"), u8("Grupo de Níveis - Mestrado"));
     EXPECT_EQ(coluna(*janela, "DBGridAnexo"), "plano.pdf");
 
     clicaLinha(*janela, "DBGridDiligencia", 1);
-    EXPECT_EQ(parecer->title(), u("Parecer Câmara:"));
-    EXPECT_EQ(texto(*janela, "DBEditOrgao"), u("Câmara de Pós-Graduação"));
+    EXPECT_EQ(parecer->title(), u8("Parecer Câmara:"));
+    EXPECT_EQ(texto(*janela, "DBEditOrgao"), u8("Câmara de Pós-Graduação"));
     EXPECT_EQ(coluna(*janela, "DBGridAnexo"), "ata.pdf");
 
     // Not reused: a second opening is a second window.
@@ -123,21 +123,21 @@ TEST_F(ListasParecerTest, ReviewersNewestFirstOnlyKnownPersons)
                        "INSERT INTO MANIFESTOPARECERISTACREDENC (CodSolCredenciamento, "
                        "CodPessoaParecerista, ManifestoParecerista, DataHoraUltimaAtu, "
                        "UsuarioUltimaAtu) VALUES (70, :P, :T, :D, :R)",
-                       {{u("P"), m.parecerista},
-                        {u("T"), u(m.texto)},
-                        {u("D"), m.quando},
-                        {u("R"), m.responsavel}});
+                       {{u8("P"), m.parecerista},
+                        {u8("T"), u8(m.texto)},
+                        {u8("D"), m.quando},
+                        {u8("R"), m.responsavel}});
     credenciamento::TFormPareceristas::Abre(principal->contexto(), 70);
     settle();
     QWidget* janela = ativa();
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Pareceristas"));
+    EXPECT_EQ(janela->windowTitle(), u8("Pareceristas"));
     // Person 7 is no one: the first statement is left out too.
     EXPECT_EQ(coluna(*janela, "DBGridPareceristas"), "Marcos Vieira");
-    EXPECT_EQ(texto(*janela, "DBEditResponsavel"), u("Helena Duarte"));
-    EXPECT_EQ(texto(*janela, "DBMemoParecer"), u("Pede o plano."));
+    EXPECT_EQ(texto(*janela, "DBEditResponsavel"), u8("Helena Duarte"));
+    EXPECT_EQ(texto(*janela, "DBMemoParecer"), u8("Pede o plano."));
 
-    exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (7, 'Ana Souto')"));
+    exec(u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (7, 'Ana Souto')"));
     credenciamento::TFormPareceristas::Abre(principal->contexto(), 70);
     settle();
     EXPECT_EQ(coluna(*ativa(), "DBGridPareceristas"), "Marcos Vieira|Helena Duarte");
@@ -169,10 +169,10 @@ TEST_F(ListasParecerTest, CredentialingsOncePerHistoryRowWithTheLatestTurnThatLi
     settle();
     QWidget* janela = ativa();
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Credenciamentos"));
+    EXPECT_EQ(janela->windowTitle(), u8("Credenciamentos"));
     EXPECT_EQ(coluna(*janela, "DBGridCredenciamentos"), "01/02/2007|01/02/2007");
-    EXPECT_EQ(texto(*janela, "DBEditCodigo"), u("60"));
-    EXPECT_EQ(texto(*janela, "DBMemoParecer"), u("Aprovado."));
+    EXPECT_EQ(texto(*janela, "DBEditCodigo"), u8("60"));
+    EXPECT_EQ(texto(*janela, "DBMemoParecer"), u8("Aprovado."));
     EXPECT_EQ(coluna(*janela, "DBGridAnexo"), "curriculo.pdf");
 }
 
@@ -198,27 +198,27 @@ TEST_F(ListasParecerTest, TheQuestionBeforeAVerdict)
                 d = std::make_unique<credenciamento::TFormConfirmaSolDescred>();
             else
                 d = std::make_unique<credenciamento::TFormConfirmaSolCred>();
-            d->DefineTela(QChar::fromLatin1(c.tipo), u("Falta o plano.\nE a ata."));
+            d->DefineTela(QChar::fromLatin1(c.tipo), u8("Falta o plano.\nE a ata."));
             d->show();
             settle();
-            EXPECT_EQ(d->windowTitle(), u("Confirmação"));
-            EXPECT_EQ(ui::requireChild<QLabel>(*d, u("Label1"))->text(), u(c.primeiro));
-            auto* segundo = ui::requireChild<QLabel>(*d, u("Label2"));
-            EXPECT_EQ(segundo->text(), u(c.segundo));
-            EXPECT_EQ(segundo->styleSheet().contains(u("color")), *c.cor != 0);
+            EXPECT_EQ(d->windowTitle(), u8("Confirmação"));
+            EXPECT_EQ(ui::requireChild<QLabel>(*d, u8("Label1"))->text(), u8(c.primeiro));
+            auto* segundo = ui::requireChild<QLabel>(*d, u8("Label2"));
+            EXPECT_EQ(segundo->text(), u8(c.segundo));
+            EXPECT_EQ(segundo->styleSheet().contains(u8("color")), *c.cor != 0);
             if (*c.cor) {
-                EXPECT_TRUE(segundo->styleSheet().contains(u(c.cor)));
+                EXPECT_TRUE(segundo->styleSheet().contains(u8(c.cor)));
             }
-            EXPECT_EQ(ui::requireChild<QWidget>(*d, u("PanelParecer"))->isVisible(), c.memo);
+            EXPECT_EQ(ui::requireChild<QWidget>(*d, u8("PanelParecer"))->isVisible(), c.memo);
             if (c.memo) {
-                EXPECT_EQ(ui::requireChild<QPlainTextEdit>(*d, u("MemoParecer"))->toPlainText(),
-                          u("Falta o plano.\nE a ata."));
+                EXPECT_EQ(ui::requireChild<QPlainTextEdit>(*d, u8("MemoParecer"))->toPlainText(),
+                          u8("Falta o plano.\nE a ata."));
             }
             EXPECT_EQ(d->size(), c.tamanho);
-            QTest::mouseClick(ui::requireChild<QPushButton>(*d, u("BitBtnNao")), Qt::LeftButton);
+            QTest::mouseClick(ui::requireChild<QPushButton>(*d, u8("BitBtnNao")), Qt::LeftButton);
             EXPECT_EQ(d->result(), credenciamento::TFormConfirmaSolCred::kNao);
             d->show();
-            QTest::mouseClick(ui::requireChild<QPushButton>(*d, u("BitBtnSim")), Qt::LeftButton);
+            QTest::mouseClick(ui::requireChild<QPushButton>(*d, u8("BitBtnSim")), Qt::LeftButton);
             EXPECT_EQ(d->result(), QDialog::Accepted);
         }
 }

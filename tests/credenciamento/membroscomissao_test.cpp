@@ -18,7 +18,7 @@
 namespace {
 
 using credenciamento::TFormMembrosComissao;
-using credtest::u;
+using credtest::u8;
 
 constexpr int kComissaoFisica = 50;
 constexpr qlonglong kAna = 1001, kBruno = 1002, kCarla = 1003, kDaviAposentado = 1004;
@@ -35,64 +35,65 @@ protected:
         JanelaTest::SetUp();
         credenciamento::RegistraJanelas(*principal);
         for (const char* acao : {"ActionMembrosCamara", "ActionMembrosComissao"})
-            principal->acao(u(acao))->setEnabled(true);
+            principal->acao(u8(acao))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
         insere(db, Unidade{.codigo = 200,
-                           .nome = u("Programa de Física"),
+                           .nome = u8("Programa de Física"),
                            .superior = 1,
                            .nomeDeConsulta = true});
-        insere(db, Unidade{.codigo = 210, .nome = u("Laboratório de Óptica"), .superior = 200});
+        insere(db, Unidade{.codigo = 210, .nome = u8("Laboratório de Óptica"), .superior = 200});
         insere(db, Unidade{.codigo = 300,
-                           .nome = u("Programa de Química"),
+                           .nome = u8("Programa de Química"),
                            .superior = 1,
                            .nomeDeConsulta = true});
-        exec(u("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 200 WHERE CodOrgao = 210"));
+        exec(u8("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 200 WHERE CodOrgao = 210"));
         insere(db, Programa{.codigo = 1, .orgao = 200});
         insere(db, Programa{.codigo = 2, .orgao = 300});
-        exec(u("INSERT INTO COMISSAOTRELMOSIS (CodComissao, CodPrograma, CodOrgao) VALUES "
-               "(50, 1, 200)"));
+        exec(u8("INSERT INTO COMISSAOTRELMOSIS (CodComissao, CodPrograma, CodOrgao) VALUES "
+                "(50, 1, 200)"));
         int matricula = 0;
         for (const auto& [codigo, nome, aposentadoria] :
              {std::tuple{kAna, "Ana Presidente", "NULL"}, std::tuple{kBruno, "Bruno Souza", "NULL"},
               std::tuple{kCarla, "Carla Lima", "NULL"},
               std::tuple{kDaviAposentado, "Davi Aposentado", "'2026-01-01'"}}) {
-            insere(db, Pessoa{.codigo = codigo, .nome = u(nome)});
-            exec(u("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa) WHERE CodPessoa = %1")
-                     .arg(codigo));
-            exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (%1, %2)")
+            insere(db, Pessoa{.codigo = codigo, .nome = u8(nome)});
+            exec(
+                u8("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa) WHERE CodPessoa = %1")
+                    .arg(codigo));
+            exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (%1, %2)")
                      .arg(++matricula)
                      .arg(codigo));
-            exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-                   "DataEfetivoExercicioQorva, DataAposentadoria, Lotacao) VALUES (%1, 1, "
-                   "'2000-01-01', %2, 210)")
+            exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                    "DataEfetivoExercicioQorva, DataAposentadoria, Lotacao) VALUES (%1, 1, "
+                    "'2000-01-01', %2, 210)")
                      .arg(matricula)
-                     .arg(u(aposentadoria)));
+                     .arg(u8(aposentadoria)));
         }
-        exec(u("INSERT INTO TIPOATUACAO (CodTipoAtuacao, NomeTipoAtuacao) VALUES (1, 'Membro'), "
-               "(5, 'Presidente')"));
+        exec(u8("INSERT INTO TIPOATUACAO (CodTipoAtuacao, NomeTipoAtuacao) VALUES (1, 'Membro'), "
+                "(5, 'Presidente')"));
         membro(util::kChamberCommission, kAna, "2025-03-01", "2027-02-28", 5);
         membro(util::kChamberCommission, kCarla, "2023-01-01", "2026-12-31", 1);
         membro(kComissaoFisica, kBruno, "2025-01-01", "2028-12-31", 5);
         db::exec(db,
-                 u("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
-                   "(209, 'Câmara - Presidente', 'S', :S), (277, 'Câmara - Membro', 'S', :S)"),
-                 {{u("S"), QLatin1String(util::kSystemCode)}});
-        exec(u("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo) VALUES (1003, 277), "
-               "(1003, 209)"));
-        exec(u("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
-               "VALUES (1003, 209, 1, 'H'), (1003, 277, 1, 'H'), (1003, 277, 200, 'E')"));
+                 u8("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) VALUES "
+                    "(209, 'Câmara - Presidente', 'S', :S), (277, 'Câmara - Membro', 'S', :S)"),
+                 {{u8("S"), QLatin1String(util::kSystemCode)}});
+        exec(u8("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo) VALUES (1003, 277), "
+                "(1003, 209)"));
+        exec(u8("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, EscopoOrgao) "
+                "VALUES (1003, 209, 1, 'H'), (1003, 277, 1, 'H'), (1003, 277, 200, 'E')"));
     }
 
     void membro(int comissao, qlonglong pessoa, const char* inicio, const char* fim, int tipo)
     {
-        exec(u("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, "
-               "CodTipoAtuacao, CodOrgao) VALUES (%1, %2, '%3', '%4', "
-               "%5, 200)")
+        exec(u8("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, "
+                "CodTipoAtuacao, CodOrgao) VALUES (%1, %2, '%3', '%4', "
+                "%5, 200)")
                  .arg(comissao)
                  .arg(pessoa)
-                 .arg(u(inicio), u(fim))
+                 .arg(u8(inicio), u8(fim))
                  .arg(tipo));
     }
 
@@ -106,14 +107,14 @@ protected:
     TFormMembrosComissao* abreComissao(int programa)
     {
         dialogos->addScript(
-            [programa](QDialog& d) { escolheNaPesquisa(d, u("CodPrograma"), programa); });
+            [programa](QDialog& d) { escolheNaPesquisa(d, u8("CodPrograma"), programa); });
         aciona("ActionMembrosComissao");
         return qobject_cast<TFormMembrosComissao*>(ativa());
     }
 
     template <class T> static T* filho(QWidget& janela, const char* nome)
     {
-        return ui::requireChild<T>(janela, u(nome));
+        return ui::requireChild<T>(janela, u8(nome));
     }
 
     static void digita(QWidget& janela, const char* campo, const char* texto)
@@ -122,12 +123,12 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     }
 
     void escolhe(QWidget& janela, const char* botao, const char* campo, qlonglong valor)
     {
-        dialogos->addScript([campo, valor](QDialog& d) { escolheNaPesquisa(d, u(campo), valor); });
+        dialogos->addScript([campo, valor](QDialog& d) { escolheNaPesquisa(d, u8(campo), valor); });
         filho<QToolButton>(janela, botao)->click();
         settle();
     }
@@ -165,8 +166,8 @@ protected:
 
     int presidentes(int comissao)
     {
-        return count(u("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = %1 AND "
-                       "CodTipoAtuacao = 5")
+        return count(u8("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = %1 AND "
+                        "CodTipoAtuacao = 5")
                          .arg(comissao));
     }
 
@@ -175,14 +176,14 @@ protected:
     {
         QStringList s;
         const db::RowSet perfis = db::select(
-            db, u("SELECT cd_grupo FROM ADMINI.perfil_pessoa WHERE CodPessoa = 1003 ORDER BY 1"));
+            db, u8("SELECT cd_grupo FROM ADMINI.perfil_pessoa WHERE CodPessoa = 1003 ORDER BY 1"));
         for (int i = 0; i < perfis.size(); ++i)
             s << perfis.value(i, 0).toString();
         const db::RowSet escopos =
-            db::select(db, u("SELECT cd_grupo, CodOrgao FROM ADMINI.escopo_usuario WHERE "
-                             "CodPessoa = 1003 ORDER BY 1, 2"));
+            db::select(db, u8("SELECT cd_grupo, CodOrgao FROM ADMINI.escopo_usuario WHERE "
+                              "CodPessoa = 1003 ORDER BY 1, 2"));
         for (int i = 0; i < escopos.size(); ++i)
-            s << escopos.value(i, 0).toString() + u(":") + escopos.value(i, 1).toString();
+            s << escopos.value(i, 0).toString() + u8(":") + escopos.value(i, 1).toString();
         return s;
     }
 
@@ -193,8 +194,8 @@ TEST_F(MembrosComissaoTest, ANewChamberPresidentMayNotStartOnAnotherPresidentsLa
 {
     TFormMembrosComissao* janela = abreCamara();
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Membros Câmara de Pós-Graduação"));
-    EXPECT_EQ(nomes(*janela), (QStringList{u("Ana Presidente"), u("Carla Lima")}));
+    EXPECT_EQ(janela->windowTitle(), u8("Membros Câmara de Pós-Graduação"));
+    EXPECT_EQ(nomes(*janela), (QStringList{u8("Ana Presidente"), u8("Carla Lima")}));
 
     aciona("ActionNovo");
     digita(*janela, "DBEditDataInicio", "28022027");
@@ -202,50 +203,50 @@ TEST_F(MembrosComissaoTest, ANewChamberPresidentMayNotStartOnAnotherPresidentsLa
     // The search lists the servants in office for the whole mandate, with
     // the reference unit of their posting.
     dialogos->addScript([](QDialog& d) {
-        db::DataSet& linhas = *ui::requireChild<ui::DBGrid>(d, u("Grid"))->dataSource()->dataSet();
-        EXPECT_FALSE(linhas.locate(u("CodPessoa"), kDaviAposentado));
-        escolheNaPesquisa(d, u("CodPessoa"), kBruno);
+        db::DataSet& linhas = *ui::requireChild<ui::DBGrid>(d, u8("Grid"))->dataSource()->dataSet();
+        EXPECT_FALSE(linhas.locate(u8("CodPessoa"), kDaviAposentado));
+        escolheNaPesquisa(d, u8("CodPessoa"), kBruno);
     });
     filho<QToolButton>(*janela, "EditMembroButton")->click();
     settle();
-    EXPECT_EQ(filho<QLineEdit>(*janela, "EditOrgao")->text(), u("Programa de Física"));
+    EXPECT_EQ(filho<QLineEdit>(*janela, "EditOrgao")->text(), u8("Programa de Física"));
     escolhe(*janela, "EditAtuacaoButton", "CodTipoAtuacao", 5);
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Já existe presidente ativo neste período!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Já existe presidente ativo neste período!")});
     EXPECT_EQ(presidentes(util::kChamberCommission), 1);
 
     // The day after Ana's mandate the new president is saved.
     digita(*janela, "DBEditDataInicio", "01032027");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = 118 AND "
-                      "CodPessoa = 1002 AND CodTipoAtuacao = 5 AND CodOrgao = 200")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = 118 AND "
+                       "CodPessoa = 1002 AND CodTipoAtuacao = 5 AND CodOrgao = 200")),
               1);
-    EXPECT_EQ(barra(), u("11100"));
+    EXPECT_EQ(barra(), u8("11100"));
 }
 
 TEST_F(MembrosComissaoTest, AMemberEditedIntoPresidentIsTestedAndThePresidentItselfIsNot)
 {
     TFormMembrosComissao* janela = abreCamara();
     ASSERT_NE(janela, nullptr);
-    clicaLinha(*janela, u("Carla Lima"));
+    clicaLinha(*janela, u8("Carla Lima"));
     aciona("ActionAlterar");
     EXPECT_FALSE(filho<QWidget>(*janela, "DBEditDataInicio")->isEnabled());
     EXPECT_FALSE(filho<QWidget>(*janela, "EditMembroButton")->isEnabled());
     escolhe(*janela, "EditAtuacaoButton", "CodTipoAtuacao", 5);
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Já existe presidente ativo neste período!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Já existe presidente ativo neste período!")});
     aciona("ActionCancelar");
     EXPECT_EQ(presidentes(util::kChamberCommission), 1);
 
     // Ana's own mandate, lengthened, meets no other president.
-    clicaLinha(*janela, u("Ana Presidente"));
+    clicaLinha(*janela, u8("Ana Presidente"));
     aciona("ActionAlterar");
     digita(*janela, "DBEditDataFim", "31122027");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodPessoa = 1001 AND "
-                      "DataFim > '2027-12-01'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodPessoa = 1001 AND "
+                       "DataFim > '2027-12-01'")),
               1);
 }
 
@@ -253,8 +254,8 @@ TEST_F(MembrosComissaoTest, AProgramCommitteesPresidentIsNotTested)
 {
     TFormMembrosComissao* janela = abreComissao(1);
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Membros Comissão de Pós-Graduação"));
-    EXPECT_EQ(nomes(*janela), QStringList{u("Bruno Souza")});
+    EXPECT_EQ(janela->windowTitle(), u8("Membros Comissão de Pós-Graduação"));
+    EXPECT_EQ(nomes(*janela), QStringList{u8("Bruno Souza")});
     novoMembro(*janela, "01062026", "31122027", kCarla, 5);
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_EQ(presidentes(kComissaoFisica), 2);
@@ -267,18 +268,18 @@ TEST_F(MembrosComissaoTest, AProgramCommitteeFollowsTheChambersRights)
 {
     principal->usuario.Gerencia = false;
     principal->usuario.EscopoTotal = false;
-    const QList<frame::Permissao> direitos = {{u("pg0220"), false, true, false},
-                                              {u("pg0223"), true, true, true}};
+    const QList<frame::Permissao> direitos = {{u8("pg0220"), false, true, false},
+                                              {u8("pg0223"), true, true, true}};
     principal->usuario.Permissoes = direitos;
-    frame::criaTabelaDireitos(principalDb, {{200, u("E")}}, direitos);
+    frame::criaTabelaDireitos(principalDb, {{200, u8("E")}}, direitos);
     dialogos->addScript([](QDialog& d) {
-        db::DataSet& linhas = *ui::requireChild<ui::DBGrid>(d, u("Grid"))->dataSource()->dataSet();
+        db::DataSet& linhas = *ui::requireChild<ui::DBGrid>(d, u8("Grid"))->dataSource()->dataSet();
         EXPECT_EQ(linhas.recordCount(), 1);
-        escolheNaPesquisa(d, u("CodPrograma"), 1);
+        escolheNaPesquisa(d, u8("CodPrograma"), 1);
     });
     aciona("ActionMembrosComissao");
     ASSERT_NE(qobject_cast<TFormMembrosComissao*>(ativa()), nullptr);
-    EXPECT_EQ(barra(), u("01000"));
+    EXPECT_EQ(barra(), u8("01000"));
 }
 
 TEST_F(MembrosComissaoTest, AMemberBeingWrittenKeepsTheWindowOnItsCommittee)
@@ -289,17 +290,17 @@ TEST_F(MembrosComissaoTest, AMemberBeingWrittenKeepsTheWindowOnItsCommittee)
     digita(*janela, "DBEditDataInicio", "01032027");
     abreComissao(1);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Você não pode trocar de comissão em modo de Edição!")});
-    EXPECT_EQ(janela->windowTitle(), u("Membros Câmara de Pós-Graduação"));
+              QStringList{u8("Você não pode trocar de comissão em modo de Edição!")});
+    EXPECT_EQ(janela->windowTitle(), u8("Membros Câmara de Pós-Graduação"));
     EXPECT_EQ(janela->QueryMembros.state(), db::DataSetState::Insert);
-    EXPECT_EQ(barra(), u("00011"));
+    EXPECT_EQ(barra(), u8("00011"));
 }
 
 TEST_F(MembrosComissaoTest, AProgramWithoutCommitteeOpensNothing)
 {
     abreComissao(2);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Programa sem Comissão de Pós-Graduação cadastrada!")});
+              QStringList{u8("Programa sem Comissão de Pós-Graduação cadastrada!")});
     EXPECT_TRUE(principal->mdiArea()->subWindowList().isEmpty());
 }
 
@@ -307,26 +308,26 @@ TEST_F(MembrosComissaoTest, RemovingAMemberWithdrawsTheLowestChamberProfileWithI
 {
     TFormMembrosComissao* janela = abreCamara();
     ASSERT_NE(janela, nullptr);
-    const QStringList antes{u("209"), u("277"), u("209:1"), u("277:1"), u("277:200")};
+    const QStringList antes{u8("209"), u8("277"), u8("209:1"), u8("277:1"), u8("277:200")};
     ASSERT_EQ(perfisDeCarla(), antes);
 
     // A failure of the member's own delete keeps the profiles too.
     {
-        testsupport::FalhaAoInserir falha(principalDb, u("MEMBROCOMISSAO"), "DELETE");
-        clicaLinha(*janela, u("Carla Lima"));
+        testsupport::FalhaAoInserir falha(principalDb, u8("MEMBROCOMISSAO"), "DELETE");
+        clicaLinha(*janela, u8("Carla Lima"));
         messages->answer(QMessageBox::Yes);
         aciona("ActionExcluir");
     }
     EXPECT_FALSE(novasMensagens().isEmpty());
     EXPECT_EQ(perfisDeCarla(), antes);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodPessoa = 1003")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodPessoa = 1003")), 1);
 
-    clicaLinha(*janela, u("Carla Lima"));
+    clicaLinha(*janela, u8("Carla Lima"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    EXPECT_EQ(perfisDeCarla(), (QStringList{u("277"), u("277:1"), u("277:200")}));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodPessoa = 1003")), 0);
-    EXPECT_EQ(nomes(*janela), QStringList{u("Ana Presidente")});
+    EXPECT_EQ(perfisDeCarla(), (QStringList{u8("277"), u8("277:1"), u8("277:200")}));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodPessoa = 1003")), 0);
+    EXPECT_EQ(nomes(*janela), QStringList{u8("Ana Presidente")});
 }
 
 TEST_F(MembrosComissaoTest, AtivosHidesMandatesStartingOrEndingToday)
@@ -339,11 +340,11 @@ TEST_F(MembrosComissaoTest, AtivosHidesMandatesStartingOrEndingToday)
     auto* ativos = filho<QPushButton>(*janela, "btAtivos");
     QTest::mouseClick(ativos, Qt::LeftButton);
     EXPECT_TRUE(ativos->isChecked());
-    EXPECT_EQ(nomes(*janela), QStringList{u("Ana Presidente")});
+    EXPECT_EQ(nomes(*janela), QStringList{u8("Ana Presidente")});
     QTest::mouseClick(ativos, Qt::LeftButton);
     EXPECT_FALSE(ativos->isChecked());
     EXPECT_EQ(nomes(*janela),
-              (QStringList{u("Davi Aposentado"), u("Ana Presidente"), u("Carla Lima")}));
+              (QStringList{u8("Davi Aposentado"), u8("Ana Presidente"), u8("Carla Lima")}));
 }
 
 } // namespace

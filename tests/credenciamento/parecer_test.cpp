@@ -19,7 +19,7 @@ namespace {
 
 using credenciamento::TFormParecerSolicitacaoDocente;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 const char* const kParecer = "ActionParecerSolicitacaoDocente";
 const char* const kResposta = "ActionParecerDiligencia";
@@ -47,19 +47,22 @@ protected:
         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
         ASSERT_TRUE(r->isChecked()) << nome;
     }
-    int situacao() { return int(janela->QueryHistorico.field(u("SitCredenciamento")).asInteger()); }
+    int situacao()
+    {
+        return int(janela->QueryHistorico.field(u8("SitCredenciamento")).asInteger());
+    }
 
     // The question before the save answered; then the search that follows a
     // save picks `seguinte`, or is cancelled (the window closes).
     void salva(const char* resposta = "BitBtnSim", int seguinte = 0)
     {
         dialogos->addScript(
-            [resposta](QDialog& d) { d.findChild<QPushButton*>(u(resposta))->click(); });
+            [resposta](QDialog& d) { d.findChild<QPushButton*>(u8(resposta))->click(); });
         dialogos->addScript([seguinte](QDialog& d) {
             if (seguinte)
-                escolheNaPesquisa(d, u("CodSolCredenciamento"), seguinte);
+                escolheNaPesquisa(d, u8("CodSolCredenciamento"), seguinte);
             else
-                d.findChild<QPushButton*>(u("btCancelar"))->click();
+                d.findChild<QPushButton*>(u8("btCancelar"))->click();
         });
         aciona("ActionSalvar");
     }
@@ -82,8 +85,9 @@ protected:
     // answered "Sim": one message says so.
     void salvaQueFalha(const char* tabela, const char* comando = "INSERT")
     {
-        testsupport::FalhaAoInserir falha(principalDb, u(tabela), comando);
-        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        testsupport::FalhaAoInserir falha(principalDb, u8(tabela), comando);
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens().size(), 1);
     }
@@ -96,11 +100,11 @@ protected:
                        "CodPessoaParecerista, ManifestoParecerista, DataHoraUltimaAtu, "
                        "UsuarioUltimaAtu, NrSeqDiligenciaCredenciamento, "
                        "IndicadorParecerFechado) VALUES (:S, :P, 'Favorável.', :D, :P, :T, :F)",
-                       {{u("S"), pedido},
-                        {u("P"), parecerista},
-                        {u("D"), quando},
-                        {u("T"), turno},
-                        {u("F"), u(fechado)}});
+                       {{u8("S"), pedido},
+                        {u8("P"), parecerista},
+                        {u8("D"), quando},
+                        {u8("T"), turno},
+                        {u8("F"), u8(fechado)}});
     }
 
     // The committees of the programs of Music (250) and Letters (260), each
@@ -109,24 +113,24 @@ protected:
     {
         for (const auto& [codigo, nome] : {std::pair{250, "Comissão do PPG em Música"},
                                            std::pair{260, "Comissão do PPG em Letras"}})
-            testsupport::insere(
-                db,
-                testsupport::Unidade{.codigo = codigo, .nome = u(nome), .superior = 1, .tipo = 23});
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
-        exec(u("INSERT INTO COMISSAOTRELMOSIS (CodComissao, CodPrograma, CodOrgao) VALUES "
-               "(1, 20, 250), (2, 21, 260)"));
-        exec(u("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
-               "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
+            testsupport::insere(db,
+                                testsupport::Unidade{
+                                    .codigo = codigo, .nome = u8(nome), .superior = 1, .tipo = 23});
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
+        exec(u8("INSERT INTO COMISSAOTRELMOSIS (CodComissao, CodPrograma, CodOrgao) VALUES "
+                "(1, 20, 250), (2, 21, 260)"));
+        exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, "
+                "DenominacaoTipoDiplomaLegal) VALUES (16, 'Ata de Comissão')"));
         for (const auto& [chave, ata, orgao] : {std::tuple{"PG00000031", "Ata 4/2012", 250},
                                                 std::tuple{"PG00000032", "Ata 9/2012", 260}})
             credtest::exec(db,
                            "INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
                            "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
                            "DataEmissao) VALUES (:K, 16, :I, 'Reunião da comissão', :O, :D)",
-                           {{u("K"), u(chave)},
-                            {u("I"), u(ata)},
-                            {u("O"), orgao},
-                            {u("D"), QDate(2012, 2, 20)}});
+                           {{u8("K"), u8(chave)},
+                            {u8("I"), u8(ata)},
+                            {u8("O"), orgao},
+                            {u8("D"), QDate(2012, 2, 20)}});
     }
 
     diplomalegal::TDBDiplomaLegal* ato()
@@ -168,19 +172,19 @@ TEST_F(ParecerDocenteTest, ListsByModeNewestClosedStatementAndTheUsersUnits)
     manifesto(85, 601, quando(2012, 6, 9), "S", 1);
 
     EXPECT_EQ(lista(kParecer, "NomeParecerista"),
-              (QStringList{u("81:Helena Duarte"), u("82:"), u("87:"), u("83:")}));
-    EXPECT_EQ(lista(kParecer, "DataParecer").first(), u("81:05/03/2012"));
+              (QStringList{u8("81:Helena Duarte"), u8("82:"), u8("87:"), u8("83:")}));
+    EXPECT_EQ(lista(kParecer, "DataParecer").first(), u8("81:05/03/2012"));
     // 84 waits for the program, 86 likewise; 85 was answered.
-    EXPECT_EQ(lista(kResposta, "NomeParecerista"), QStringList{u("85:")});
+    EXPECT_EQ(lista(kResposta, "NomeParecerista"), QStringList{u8("85:")});
     EXPECT_EQ(principal->findChildren<TFormParecerSolicitacaoDocente*>().size(), 0)
         << "a cancelled search closes the window";
 
     principal->usuario.EscopoTotal = false;
     frame::criaTabelaDireitos(principalDb, {}, {});
-    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
-    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
-                            "(210, 'E', 'pg0088'), (200, 'E', 'pg0070')"));
-    EXPECT_EQ(lista(kParecer), QStringList{u("87")});
+    db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                             "(210, 'E', 'pg0088'), (200, 'E', 'pg0070')"));
+    EXPECT_EQ(lista(kParecer), QStringList{u8("87")});
 }
 
 TEST_F(ParecerDocenteTest, TheSecondActionTurnsTheOpenWindowToAnswers)
@@ -188,21 +192,21 @@ TEST_F(ParecerDocenteTest, TheSecondActionTurnsTheOpenWindowToAnswers)
     abreParecer(81);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->windowTitle(),
-              u("Parecer sobre Solicitação de Credenciamento/Alteração/Recredenciamento de "
-                "Docente"));
-    EXPECT_EQ(edit("DBEditNome")->text(), u("Beatriz Lima"));
-    EXPECT_EQ(edit("DBEditPrograma")->text(), u("Música"));
+              u8("Parecer sobre Solicitação de Credenciamento/Alteração/Recredenciamento de "
+                 "Docente"));
+    EXPECT_EQ(edit("DBEditNome")->text(), u8("Beatriz Lima"));
+    EXPECT_EQ(edit("DBEditPrograma")->text(), u8("Música"));
     EXPECT_FALSE(edit("DBEditOrigem")->isVisible());
     TFormParecerSolicitacaoDocente* primeira = janela;
     abreParecer(85, kResposta);
     EXPECT_EQ(janela, primeira);
     EXPECT_TRUE(janela->ModoRespostaDiligencia());
-    EXPECT_EQ(janela->windowTitle(), u("Resposta do Programa sobre Credenciamento em Diligência"));
-    EXPECT_EQ(edit("DBEditNome")->text(), u("Helena Duarte"));
+    EXPECT_EQ(janela->windowTitle(), u8("Resposta do Programa sobre Credenciamento em Diligência"));
+    EXPECT_EQ(edit("DBEditNome")->text(), u8("Helena Duarte"));
     EXPECT_TRUE(botao("BtnHistoricoDiligencia")->isVisible());
     abreParecer(83);
     EXPECT_TRUE(edit("DBEditOrigem")->isVisible());
-    EXPECT_EQ(edit("DBEditOrigem")->text(), u("79"));
+    EXPECT_EQ(edit("DBEditOrigem")->text(), u8("79"));
     EXPECT_FALSE(botao("BtnHistoricoDiligencia")->isVisible());
 }
 
@@ -250,29 +254,29 @@ TEST_F(ParecerDocenteTest, ChecksBeforeTheSaveWriteNothing)
     const qsizetype perguntas = dialogos->ran().size();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("É necessário definir um parecer para a Solicitação Escolhida!")});
+              QStringList{u8("É necessário definir um parecer para a Solicitação Escolhida!")});
     EXPECT_EQ(dialogos->ran().size(), perguntas);
 
     clica("BtnIndeferido");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
+              QStringList{u8("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
 
     clica("BtnCancelar");
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Motivo' deve ser preenchido! Verifique.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo 'Motivo' deve ser preenchido! Verifique.")});
 
     // Refused once the question was answered, before anything is written.
     clica("BtnDiligencia");
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(dialogos->ran().size(), perguntas + 1);
-    EXPECT_EQ(novasMensagens(), QStringList{u("O campo 'Parecer' é obrigatório!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("O campo 'Parecer' é obrigatório!")});
 
     // "Não" keeps the window in edit, silently.
     clica("BtnAprovado");
     numeroEData("Aprovado", "00007/2012", "20082012");
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnNao"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnNao"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
@@ -303,10 +307,10 @@ TEST_F(ParecerDocenteTest, OnlyABlankOpinionNumberIsRefused)
         SCOPED_TRACE(veredito);
         clica(veredito);
         numeroEData(painel, "", "20082012");
-        EXPECT_EQ(edit((std::string("DBEditNumero") + painel).c_str())->text(), u("/"));
+        EXPECT_EQ(edit((std::string("DBEditNumero") + painel).c_str())->text(), u8("/"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
+                  QStringList{u8("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
         EXPECT_EQ(dialogos->ran().size(), perguntas) << "refused before the question";
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         EXPECT_TRUE(botao(veredito)->isChecked());
@@ -319,7 +323,7 @@ TEST_F(ParecerDocenteTest, OnlyABlankOpinionNumberIsRefused)
     // A refusal numbered 15/2011, then the approval of the next request
     // numbered 07/2012.
     numeroEData("Indeferido", "15/2011", "20082012");
-    EXPECT_EQ(edit("DBEditNumeroIndeferido")->text(), u("15/2011"));
+    EXPECT_EQ(edit("DBEditNumeroIndeferido")->text(), u8("15/2011"));
     marca("RadioImprimirNaoIndeferido");
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -332,16 +336,16 @@ TEST_F(ParecerDocenteTest, OnlyABlankOpinionNumberIsRefused)
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet numeros = db::select(
-        db, u("SELECT H.CodSolCredenciamento, H.SitCredenciamento, D.IdentificacaoDocumento FROM "
-              "HISTORICOSOLCREDENCIAMENTO H JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
-              "H.DiplomaLegalCamaraPG ORDER BY H.CodSolCredenciamento"));
+        db, u8("SELECT H.CodSolCredenciamento, H.SitCredenciamento, D.IdentificacaoDocumento FROM "
+               "HISTORICOSOLCREDENCIAMENTO H JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
+               "H.DiplomaLegalCamaraPG ORDER BY H.CodSolCredenciamento"));
     ASSERT_EQ(numeros.size(), 2);
     EXPECT_EQ(numeros.value(0, 0).toInt(), 81);
     EXPECT_EQ(numeros.value(0, 1).toInt(), 4);
-    EXPECT_EQ(numeros.value(0, 2).toString(), u("15/2011"));
+    EXPECT_EQ(numeros.value(0, 2).toString(), u8("15/2011"));
     EXPECT_EQ(numeros.value(1, 0).toInt(), 82);
     EXPECT_EQ(numeros.value(1, 1).toInt(), 6);
-    EXPECT_EQ(numeros.value(1, 2).toString(), u("07/2012"));
+    EXPECT_EQ(numeros.value(1, 2).toString(), u8("07/2012"));
 }
 
 // An approved alteration ends the credentialing it alters where it begins;
@@ -368,19 +372,19 @@ TEST_F(ParecerDocenteTest, ApprovingAnAlterationEndsItsOrigin)
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet h =
-        db::select(db, u("SELECT H.SitCredenciamento, D.TipoDiplomaLegal, D.OrgaoEmissor, "
-                         "D.IdentificacaoDocumento, D.DataEmissao FROM HISTORICOSOLCREDENCIAMENTO "
-                         "H JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG "
-                         "WHERE H.CodSolCredenciamento = 83"));
+        db::select(db, u8("SELECT H.SitCredenciamento, D.TipoDiplomaLegal, D.OrgaoEmissor, "
+                          "D.IdentificacaoDocumento, D.DataEmissao FROM HISTORICOSOLCREDENCIAMENTO "
+                          "H JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG "
+                          "WHERE H.CodSolCredenciamento = 83"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, 0).toInt(), 2);
     EXPECT_EQ(h.value(0, 1).toInt(), 14);
     EXPECT_EQ(h.value(0, 2).toInt(), 1340);
-    EXPECT_EQ(h.value(0, 3).toString(), u("00007/2012"));
+    EXPECT_EQ(h.value(0, 3).toString(), u8("00007/2012"));
     EXPECT_EQ(h.value(0, 4).toDate(), QDate(2012, 8, 20));
     const db::RowSet origem =
-        db::select(db, u("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                         "CodSolCredenciamento = 79"));
+        db::select(db, u8("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = 79"));
     ASSERT_EQ(origem.size(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(origem.value(i, 0).toDate(), QDate(2014, 6, 30));
@@ -389,12 +393,12 @@ TEST_F(ParecerDocenteTest, ApprovingAnAlterationEndsItsOrigin)
     EXPECT_EQ(valor("SELECT IndicadorParecerFechado FROM MANIFESTOPARECERISTACREDENC WHERE "
                     "CodSolCredenciamento = 83")
                   .toString(),
-              u("S"));
+              u8("S"));
     const auto mensagens = sink.mensagens();
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens.first().assunto, u("Solicitação Credenciamento"));
+    EXPECT_EQ(mensagens.first().assunto, u8("Solicitação Credenciamento"));
     EXPECT_TRUE(mensagens.first().corpo.startsWith(
-        u("A Solicitação de Credenciamento 83 de Davi Rocha foi aprovada. ")));
+        u8("A Solicitação de Credenciamento 83 de Davi Rocha foi aprovada. ")));
     EXPECT_EQ(principal->findChildren<TFormParecerSolicitacaoDocente*>().size(), 0)
         << "the search after the save was cancelled";
 }
@@ -406,44 +410,44 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
                    "DataSolicitacao, NrSeq, DenominacaoAnexo, NomeArquivoOriginal, "
                    "NomeArquivoDocumento) VALUES (82, :D, 3, 'Plano', 'plano.pdf', "
                    "'Anexo-82-01042012-3-0.pdf')",
-                   {{u("D"), quando(2012, 4, 1)}});
+                   {{u8("D"), quando(2012, 4, 1)}});
     abreParecer(82);
     aciona("ActionAlterar");
     clica("BtnDiligencia");
     filho<QPlainTextEdit>(janela, "MemoParecer")->setFocus();
-    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano d'obra."));
+    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u8("Falta o plano d'obra."));
     // A save that fails keeps the typed opinion for the next try.
     salvaQueFalha("DILIGENCIACREDENCIAMENTO");
     EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
-              u("Falta o plano d'obra."));
+              u8("Falta o plano d'obra."));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     QString copia;
     dialogos->addScript([&copia](QDialog& d) {
-        copia = d.findChild<QPlainTextEdit*>(u("MemoParecer"))->toPlainText();
-        d.findChild<QPushButton*>(u("BitBtnSim"))->click();
+        copia = d.findChild<QPlainTextEdit*>(u8("MemoParecer"))->toPlainText();
+        d.findChild<QPushButton*>(u8("BitBtnSim"))->click();
     });
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("btCancelar"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("btCancelar"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(copia, u("Falta o plano d'obra."));
+    EXPECT_EQ(copia, u8("Falta o plano d'obra."));
     EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                     "CodSolCredenciamento = 82")
                   .toInt(),
               7);
     const db::RowSet t = db::select(
-        db, u("SELECT NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer, "
-              "DataInicioCredenciamento, CodGrupoNivelCredenciado FROM DILIGENCIACREDENCIAMENTO "
-              "WHERE CodSolCredenciamento = 82"));
+        db, u8("SELECT NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer, "
+               "DataInicioCredenciamento, CodGrupoNivelCredenciado FROM DILIGENCIACREDENCIAMENTO "
+               "WHERE CodSolCredenciamento = 82"));
     ASSERT_EQ(t.size(), 1);
     EXPECT_EQ(t.value(0, 0).toInt(), 1);
     EXPECT_EQ(t.value(0, 1).toInt(), 1340);
-    EXPECT_EQ(t.value(0, 2).toString(), u("Falta o plano d'obra."));
+    EXPECT_EQ(t.value(0, 2).toString(), u8("Falta o plano d'obra."));
     EXPECT_EQ(t.value(0, 3).toDate(), QDate(2012, 8, 1));
     EXPECT_EQ(t.value(0, 4).toInt(), 2);
     EXPECT_EQ(valor("SELECT NomeArquivoOriginal FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
                     "CodSolCredenciamento = 82 AND NrSeqDiligenciaCredenciamento = 1")
                   .toString(),
-              u("plano.pdf"));
+              u8("plano.pdf"));
 }
 
 TEST_F(ParecerDocenteTest, TheFormalOpinionIsPrintedWhenAsked)
@@ -466,8 +470,8 @@ TEST_F(ParecerDocenteTest, TheFormalOpinionIsPrintedWhenAsked)
         ASSERT_NE(janela, nullptr);
         aciona("ActionAlterar");
         clica(c.veredito);
-        if (QString::fromUtf8(c.veredito) == u("BtnDiligencia"))
-            QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta a ata."));
+        if (QString::fromUtf8(c.veredito) == u8("BtnDiligencia"))
+            QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u8("Falta a ata."));
         else
             numeroEData("Indeferido", "00009/2012", "10102012");
         if (c.imprimir)
@@ -490,36 +494,36 @@ TEST_F(ParecerDocenteTest, TheCommitteesActIsChosenAmongTheRequestsUnitsMinutes)
     atasDasComissoes();
     principal->usuario.EscopoTotal = false;
     frame::criaTabelaDireitos(principalDb, {}, {});
-    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
-    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
-                            "(200, 'E', 'pg0088'), (210, 'E', 'pg0088')"));
+    db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                             "(200, 'E', 'pg0088'), (210, 'E', 'pg0088')"));
     abreParecer(81);
     ASSERT_NE(janela, nullptr);
     EXPECT_TRUE(ato()->text().isEmpty());
     aciona("ActionAlterar");
     QStringList achadas;
     dialogos->addScript([](QDialog& d) {
-        d.findChild<QAbstractButton*>(u("BBLocaliza"))->click();
-        d.findChild<QAbstractButton*>(u("BBOk"))->click();
+        d.findChild<QAbstractButton*>(u8("BBLocaliza"))->click();
+        d.findChild<QAbstractButton*>(u8("BBOk"))->click();
     });
     dialogos->addScript([&achadas](QDialog& d) {
-        d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("Ata"));
-        QTest::mouseClick(d.findChild<QPushButton*>(u("btLocaliza")), Qt::LeftButton);
-        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+        d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8("Ata"));
+        QTest::mouseClick(d.findChild<QPushButton*>(u8("btLocaliza")), Qt::LeftButton);
+        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
         for (linhas.first(); !linhas.eof(); linhas.next())
-            achadas << linhas.field(u("DiplomaLegal")).asString();
-        escolheNaPesquisa(d, u("DiplomaLegal"), u("PG00000031"));
+            achadas << linhas.field(u8("DiplomaLegal")).asString();
+        escolheNaPesquisa(d, u8("DiplomaLegal"), u8("PG00000031"));
     });
     usaOAto();
-    EXPECT_EQ(achadas, QStringList{u("PG00000031")});
-    EXPECT_EQ(ato()->text(), u("Ata 4/2012"));
+    EXPECT_EQ(achadas, QStringList{u8("PG00000031")});
+    EXPECT_EQ(ato()->text(), u8("Ata 4/2012"));
     aprova();
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(valor("SELECT AtoLegalComissaoPG FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                     "CodSolCredenciamento = 81")
                   .toString(),
-              u("PG00000031"));
+              u8("PG00000031"));
     EXPECT_EQ(atas(), 2);
 }
 
@@ -533,31 +537,31 @@ TEST_F(ParecerDocenteTest, ANewCommitteesActIsTheChambersAndIsWrittenOnceWithThe
     aciona("ActionAlterar");
     dialogos->addScript([](QDialog& d) {
         db::DataSet& m = static_cast<diplomalegal::TFCompDiplomaLegal&>(d).MDDipLegal;
-        d.findChild<QAbstractButton*>(u("BBNovo"))->click();
-        EXPECT_EQ(m.field(u("OrgaoEmissor")).asInteger(), 1340);
-        EXPECT_EQ(m.field(u("IdentificacaoDocumento")).asString(), u("Parecer Nº "));
-        m.field(u("IdentificacaoDocumento")).setValue(u("Ata 12/2012"));
-        m.field(u("DataEmissao")).setValue(QDate(2012, 9, 28));
-        m.field(u("AssuntoDiplomaLegal")).setValue(u("Credenciamento de Beatriz Lima"));
-        d.findChild<QAbstractButton*>(u("BBOk"))->click();
+        d.findChild<QAbstractButton*>(u8("BBNovo"))->click();
+        EXPECT_EQ(m.field(u8("OrgaoEmissor")).asInteger(), 1340);
+        EXPECT_EQ(m.field(u8("IdentificacaoDocumento")).asString(), u8("Parecer Nº "));
+        m.field(u8("IdentificacaoDocumento")).setValue(u8("Ata 12/2012"));
+        m.field(u8("DataEmissao")).setValue(QDate(2012, 9, 28));
+        m.field(u8("AssuntoDiplomaLegal")).setValue(u8("Credenciamento de Beatriz Lima"));
+        d.findChild<QAbstractButton*>(u8("BBOk"))->click();
     });
     usaOAto();
-    EXPECT_EQ(ato()->text(), u("Ata 12/2012"));
+    EXPECT_EQ(ato()->text(), u8("Ata 12/2012"));
     EXPECT_EQ(atas(), 2) << "written with the opinion, not before";
     aprova();
     salvaQueFalha("SOLICITACAOCREDENCIAMENTO", "UPDATE");
     devolveOFoco();
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(atas(), 2);
-    EXPECT_EQ(ato()->text(), u("Ata 12/2012")) << "kept for the next save";
+    EXPECT_EQ(ato()->text(), u8("Ata 12/2012")) << "kept for the next save";
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet r = db::select(
-        db, u("SELECT D.IdentificacaoDocumento, D.OrgaoEmissor FROM HISTORICOSOLCREDENCIAMENTO H "
-              "JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.AtoLegalComissaoPG WHERE "
-              "H.CodSolCredenciamento = 81 AND D.TipoDiplomaLegal = 16"));
+        db, u8("SELECT D.IdentificacaoDocumento, D.OrgaoEmissor FROM HISTORICOSOLCREDENCIAMENTO H "
+               "JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.AtoLegalComissaoPG WHERE "
+               "H.CodSolCredenciamento = 81 AND D.TipoDiplomaLegal = 16"));
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.value(0, 0).toString(), u("Ata 12/2012"));
+    EXPECT_EQ(r.value(0, 0).toString(), u8("Ata 12/2012"));
     EXPECT_EQ(r.value(0, 1).toInt(), 1340);
     EXPECT_EQ(atas(), 3);
 }
@@ -567,17 +571,17 @@ TEST_F(ParecerDocenteTest, SideButtonsOpenTheTeachersCardAndTheFixedCvPage)
     abreParecer(87);
     EXPECT_FALSE(botao("BtnVinculosQorva")->isEnabled()) << "an external examiner has no card";
     EXPECT_FALSE(botao("BtnCurriculoLattes")->isEnabled()) << "no address set";
-    credenciamento::DefineUrlCurriculo(QUrl(u("https://cv.example.org/buscatextual")));
+    credenciamento::DefineUrlCurriculo(QUrl(u8("https://cv.example.org/buscatextual")));
     abreParecer(81);
     ASSERT_TRUE(botao("BtnVinculosQorva")->isEnabled());
     clica("BtnCurriculoLattes");
-    EXPECT_EQ(abridor->opened(), QList<QUrl>{QUrl(u("https://cv.example.org/buscatextual"))});
+    EXPECT_EQ(abridor->opened(), QList<QUrl>{QUrl(u8("https://cv.example.org/buscatextual"))});
     clica("BtnVinculosQorva");
     auto* cartao = qobject_cast<pessoas::TFormVinculoQorva*>(ativa());
     ASSERT_NE(cartao, nullptr);
     EXPECT_EQ(cartao->CodPessoaVinculo, 501);
 
-    credenciamento::DefineUrlCurriculo(QUrl(u("http://cv.example.org/buscatextual")));
+    credenciamento::DefineUrlCurriculo(QUrl(u8("http://cv.example.org/buscatextual")));
     EXPECT_TRUE(credenciamento::UrlCurriculo().isEmpty()) << "https only";
 }
 
@@ -591,7 +595,7 @@ TEST_F(ParecerDocenteTest, TheBondPickerOffersTheRequestsBonds)
     {
         int pedido;
         QStringList vinculos;
-    } casos[] = {{81, {u("1"), u("4"), u("6")}}, {87, {u("6")}}};
+    } casos[] = {{81, {u8("1"), u8("4"), u8("6")}}, {87, {u8("6")}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pedido);
         abreParecer(c.pedido);
@@ -600,16 +604,16 @@ TEST_F(ParecerDocenteTest, TheBondPickerOffersTheRequestsBonds)
         clica("BtnAprovado");
         QStringList oferecidos;
         dialogos->addScript([&oferecidos](QDialog& d) {
-            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             for (linhas.first(); !linhas.eof(); linhas.next())
-                oferecidos << linhas.field(u("CodTipoVinculoCredenciado")).asString();
-            escolheNaPesquisa(d, u("CodTipoVinculoCredenciado"), 6);
+                oferecidos << linhas.field(u8("CodTipoVinculoCredenciado")).asString();
+            escolheNaPesquisa(d, u8("CodTipoVinculoCredenciado"), 6);
         });
         QTest::mouseClick(filho<QToolButton>(janela, "BotaoVinculoAprovado"), Qt::LeftButton);
         settle();
         EXPECT_EQ(oferecidos, c.vinculos);
-        EXPECT_EQ(edit("EditVinculoAprovado")->text(), u("Não-Docente"));
-        EXPECT_EQ(edit("EditVinculoDiligencia")->text(), u("Não-Docente"));
+        EXPECT_EQ(edit("EditVinculoAprovado")->text(), u8("Não-Docente"));
+        EXPECT_EQ(edit("EditVinculoDiligencia")->text(), u8("Não-Docente"));
         aciona("ActionCancelar");
     }
 }
@@ -625,8 +629,8 @@ TEST_F(ParecerDocenteTest, SideListsOpenFromTheirButtons)
                              .situacao = 2,
                              .inicio = quando(2008, 2, 1),
                              .fim = quando(2012, 1, 31)});
-    exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no mestrado.' "
-           "WHERE CodSolCredenciamento = 85"));
+    exec(u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no mestrado.' "
+            "WHERE CodSolCredenciamento = 85"));
     abreParecer(85, kResposta);
     ASSERT_NE(janela, nullptr);
     const struct
@@ -643,10 +647,10 @@ TEST_F(ParecerDocenteTest, SideListsOpenFromTheirButtons)
         clica(c.botao);
         QWidget* aberta = ativa();
         ASSERT_NE(aberta, nullptr);
-        EXPECT_EQ(aberta->objectName(), u(c.janela));
+        EXPECT_EQ(aberta->objectName(), u8(c.janela));
         int abertas = 0;
         for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-            abertas += sub->widget() && sub->widget()->objectName() == u(c.janela);
+            abertas += sub->widget() && sub->widget()->objectName() == u8(c.janela);
         EXPECT_EQ(abertas, 2);
         auto* grade = aberta->findChildren<ui::DBGrid*>().value(0);
         ASSERT_NE(grade, nullptr);
@@ -660,7 +664,7 @@ TEST_F(ParecerDocenteTest, SideListsOpenFromTheirButtons)
     settle();
     auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
     ASSERT_NE(texto, nullptr);
-    EXPECT_TRUE(texto->windowTitle().endsWith(u("Outras Informações")));
+    EXPECT_TRUE(texto->windowTitle().endsWith(u8("Outras Informações")));
     EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::SoLeitura);
 }
 
@@ -674,7 +678,7 @@ protected:
     void SetUp() override
     {
         ParecerDocenteTest::SetUp();
-        principal->acao(u("ActionParecerDescredenciamento"))->setEnabled(true);
+        principal->acao(u8("ActionParecerDescredenciamento"))->setEnabled(true);
         for (const auto& [origem, pedido] : {std::pair{91, 90}, std::pair{93, 92}}) {
             credtest::pedido(db, {.codigo = origem, .pessoa = 501, .grupo = 2});
             credtest::historico(db, {.pedido = origem,
@@ -700,8 +704,8 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
         "ActionParecerDescredenciamento", 90);
     ASSERT_NE(w, nullptr);
     janela = w;
-    EXPECT_EQ(w->windowTitle(), u("Parecer sobre Solicitação de Descredenciamento de Docente"));
-    EXPECT_EQ(edit("DBEditOrigem")->text(), u("91"));
+    EXPECT_EQ(w->windowTitle(), u8("Parecer sobre Solicitação de Descredenciamento de Docente"));
+    EXPECT_EQ(edit("DBEditOrigem")->text(), u8("91"));
     aciona("ActionAlterar");
     for (const auto& [nome, esperado] :
          {std::pair{"BtnDiligencia", 13}, std::pair{"BtnIndeferido", 14},
@@ -721,8 +725,8 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
                   .toInt(),
               12);
     const db::RowSet origem =
-        db::select(db, u("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                         "CodSolCredenciamento = 91"));
+        db::select(db, u8("SELECT DataFimAnterior, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = 91"));
     ASSERT_EQ(origem.size(), 1);
     EXPECT_EQ(origem.value(0, 0).toDate(), QDate(2016, 12, 31));
     EXPECT_EQ(origem.value(0, 1).toDate(), QDate(2015, 4, 15));
@@ -733,10 +737,10 @@ TEST_F(ParecerDescredenciamentoTest, ApprovingEndsTheOriginOnTheDateAskedRefusin
     const auto mensagens = sink.mensagens();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens.first().corpo.startsWith(
-        u("A Solicitação de Descredenciamento 90 de Beatriz Lima foi aprovada. ")));
+        u8("A Solicitação de Descredenciamento 90 de Beatriz Lima foi aprovada. ")));
 
     // The next request, refused with a number and date typed.
-    ASSERT_EQ(janela->QueryHistorico.field(u("CodSolCredenciamento")).asInteger(), 92);
+    ASSERT_EQ(janela->QueryHistorico.field(u8("CodSolCredenciamento")).asInteger(), 92);
     aciona("ActionAlterar");
     clica("BtnIndeferido");
     numeroEData("Indeferido", "12/2012", "10102012");
@@ -767,7 +771,7 @@ TEST_F(ParecerDescredenciamentoTest, ApprovalRefusesABlankNumberRefusalNeedsNone
     numeroEData("Aprovado", "", "10102012");
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
+              QStringList{u8("Campo 'Número do Parecer' deve ser preenchido! Verifique.")});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
     numeroEData("Aprovado", "11/2012", "10102012");
@@ -778,18 +782,18 @@ TEST_F(ParecerDescredenciamentoTest, ApprovalRefusesABlankNumberRefusalNeedsNone
                     "ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.DiplomaLegalCamaraPG WHERE "
                     "H.CodSolCredenciamento = 90")
                   .toString(),
-              u("11/2012"));
+              u8("11/2012"));
 
-    ASSERT_EQ(janela->QueryHistorico.field(u("CodSolCredenciamento")).asInteger(), 92);
+    ASSERT_EQ(janela->QueryHistorico.field(u8("CodSolCredenciamento")).asInteger(), 92);
     aciona("ActionAlterar");
     clica("BtnIndeferido");
     numeroEData("Indeferido", "", "");
     marca("RadioImprimirNaoIndeferido");
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
-    const db::RowSet h = db::select(db, u("SELECT SitCredenciamento, DiplomaLegalCamaraPG FROM "
-                                          "HISTORICOSOLCREDENCIAMENTO WHERE "
-                                          "CodSolCredenciamento = 92"));
+    const db::RowSet h = db::select(db, u8("SELECT SitCredenciamento, DiplomaLegalCamaraPG FROM "
+                                           "HISTORICOSOLCREDENCIAMENTO WHERE "
+                                           "CodSolCredenciamento = 92"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, 0).toInt(), 14);
     EXPECT_TRUE(h.value(0, 1).isNull());
@@ -844,40 +848,41 @@ TEST_F(ParecerDocenteTest, AVerdictOnARequestAnotherDeskDecidedMeanwhileIsRefuse
         ASSERT_NE(janela, nullptr);
         aciona("ActionAlterar");
         clica(c.veredito);
-        const QString veredito = u(c.veredito);
-        if (veredito == u("BtnDiligencia"))
-            QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta a ata."));
-        else if (veredito == u("BtnCancelar"))
+        const QString veredito = u8(c.veredito);
+        if (veredito == u8("BtnDiligencia"))
+            QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u8("Falta a ata."));
+        else if (veredito == u8("BtnCancelar"))
             digita(edit("DBEditMotivo"), "Pedido em duplicidade");
         else
-            numeroEData(veredito == u("BtnAprovado") ? "Aprovado" : "Indeferido", "00009/2012",
+            numeroEData(veredito == u8("BtnAprovado") ? "Aprovado" : "Indeferido", "00009/2012",
                         "10102012");
 
         ensinotest::OutraMesa outra(tdb->entry());
         outra.grava([&c](const QSqlDatabase& base) {
             if (c.outra)
-                db::exec(base, u(c.outra), {{u("Fim"), quando(2014, 7, 31)}});
+                db::exec(base, u8(c.outra), {{u8("Fim"), quando(2014, 7, 31)}});
             if (c.turnos)
                 db::exec(base,
-                         u("INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
-                           "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer) VALUES "
-                           "(:S, :N, 1340, 'Da outra mesa.')"),
-                         {{u("S"), c.pedido}, {u("N"), c.turnos}});
+                         u8("INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+                            "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer) VALUES "
+                            "(:S, :N, 1340, 'Da outra mesa.')"),
+                         {{u8("S"), c.pedido}, {u8("N"), c.turnos}});
         });
-        dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList{u(kAlteradaPorOutro).arg(c.pedido)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(kAlteradaPorOutro).arg(c.pedido)});
         EXPECT_EQ(dialogos->pendingScripts(), 0);
 
         // This desk's verdict stays in the window, to be saved on a fresh reading.
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         EXPECT_TRUE(botao(c.veredito)->isChecked());
-        if (veredito == u("BtnDiligencia")) {
+        if (veredito == u8("BtnDiligencia")) {
             EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),
-                      u("Falta a ata."));
+                      u8("Falta a ata."));
         }
         // The other desk's decision is as it wrote it; nothing of this desk's.
-        const db::Params p{{u("S"), c.pedido}};
+        const db::Params p{{u8("S"), c.pedido}};
         EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                         "CodSolCredenciamento = :S",
                         p)
@@ -904,7 +909,7 @@ TEST_F(ParecerDocenteTest, AVerdictOnARequestAnotherDeskDecidedMeanwhileIsRefuse
     EXPECT_EQ(valor("SELECT DiplomaLegalCamaraPG FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                     "CodSolCredenciamento = 81")
                   .toString(),
-              u("OUTRAMESA1"));
+              u8("OUTRAMESA1"));
     EXPECT_EQ(sink.mensagens().size(), 0) << "no notice of a refused verdict";
 }
 
@@ -922,14 +927,14 @@ TEST_F(ParecerDocenteTest, AVerdictSavedWhileAnotherDesksSaveRunsWaitsAndIsRefus
         [](const QSqlDatabase& base) {
             // The other desk's window checks the request first, as this one does.
             credenciamento::VersaoSolicitacao::Le(base, 81).Exige(base);
-            db::exec(base, u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 4 WHERE "
-                             "CodSolCredenciamento = 81"));
+            db::exec(base, u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 4 WHERE "
+                              "CodSolCredenciamento = 81"));
         },
         300);
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
     aciona("ActionSalvar");
     outra.espera();
-    EXPECT_EQ(novasMensagens(), QStringList{u(kAlteradaPorOutro).arg(81)});
+    EXPECT_EQ(novasMensagens(), QStringList{u8(kAlteradaPorOutro).arg(81)});
     EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                     "CodSolCredenciamento = 81")
                   .toInt(),
@@ -948,7 +953,7 @@ TEST_F(ParecerDocenteTest, TheToolbarPrintsTheRequestAsRead)
     ASSERT_NE(janela, nullptr);
     EXPECT_TRUE(habilitada("ActionImprime"));
     EXPECT_TRUE(habilitada("ActionVisualizaImpressao"));
-    auto* botaoImprime = principal->findChild<QToolButton*>(u("bbImprime"));
+    auto* botaoImprime = principal->findChild<QToolButton*>(u8("bbImprime"));
     ASSERT_NE(botaoImprime, nullptr);
     ASSERT_TRUE(botaoImprime->isEnabled());
     QTest::mouseClick(botaoImprime, Qt::LeftButton);
@@ -957,8 +962,8 @@ TEST_F(ParecerDocenteTest, TheToolbarPrintsTheRequestAsRead)
     ASSERT_NE(preview(), nullptr);
     preview()->aguardaRelatorio();
     const QString texto = report::documentText(preview()->documento());
-    EXPECT_TRUE(texto.contains(u("Beatriz Lima"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(u("Favorável."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u8("Beatriz Lima"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u8("Favorável."))) << texto.toStdString();
     preview()->parentWidget()->close();
     settle();
     principal->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
@@ -966,14 +971,14 @@ TEST_F(ParecerDocenteTest, TheToolbarPrintsTheRequestAsRead)
 
     ensinotest::OutraMesa outra(tdb->entry());
     outra.grava([](const QSqlDatabase& base) {
-        db::exec(base, u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 4 WHERE "
-                         "CodSolCredenciamento = 81"));
+        db::exec(base, u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 4 WHERE "
+                          "CodSolCredenciamento = 81"));
     });
     aciona("ActionImprime");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("A solicitação de credenciamento 81 foi alterada por outro usuário "
-                            "depois que esta janela a leu. Nada foi impresso; localize a "
-                            "solicitação novamente para ver como está agora.")});
+              QStringList{u8("A solicitação de credenciamento 81 foi alterada por outro usuário "
+                             "depois que esta janela a leu. Nada foi impresso; localize a "
+                             "solicitação novamente para ver como está agora.")});
     EXPECT_EQ(preview(), nullptr);
 }
 
@@ -990,34 +995,34 @@ TEST_F(ParecerDocenteTest, ADiligenceOnARowWithATimeOfDayKeepsTheRequestInTheTur
                              .situacao = 1,
                              .inicio = quando(2012, 10, 1),
                              .fim = quando(2016, 9, 30),
-                             .atoComissao = u("PG00000009")});
-    exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no doutorado.' "
-           "WHERE CodSolCredenciamento = 89"));
+                             .atoComissao = u8("PG00000009")});
+    exec(u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = 'Orientar no doutorado.' "
+            "WHERE CodSolCredenciamento = 89"));
     credtest::exec(db,
                    "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
                    "NrSeq, DenominacaoAnexo, NomeArquivoOriginal, NomeArquivoDocumento) VALUES "
                    "(89, :D, 1, 'Ata', 'ata.pdf', 'Anexo-89-20092012-1-0.pdf')",
-                   {{u("D"), hora}});
+                   {{u8("D"), hora}});
     abreParecer(89);
     ASSERT_NE(janela, nullptr);
     aciona("ActionAlterar");
     clica("BtnDiligencia");
-    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u("Falta o plano."));
+    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u8("Falta o plano."));
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet t =
-        db::select(db, u("SELECT DataInicioCredenciamento, DataFimCredenciamento, "
-                         "PropostaAtuacao, AtoLegalComissaoPG FROM DILIGENCIACREDENCIAMENTO "
-                         "WHERE CodSolCredenciamento = 89"));
+        db::select(db, u8("SELECT DataInicioCredenciamento, DataFimCredenciamento, "
+                          "PropostaAtuacao, AtoLegalComissaoPG FROM DILIGENCIACREDENCIAMENTO "
+                          "WHERE CodSolCredenciamento = 89"));
     ASSERT_EQ(t.size(), 1);
     EXPECT_EQ(t.value(0, 0).toDate(), QDate(2012, 10, 1));
     EXPECT_EQ(t.value(0, 1).toDate(), QDate(2016, 9, 30));
-    EXPECT_EQ(t.value(0, 2).toString(), u("Orientar no doutorado."));
-    EXPECT_EQ(t.value(0, 3).toString(), u("PG00000009"));
+    EXPECT_EQ(t.value(0, 2).toString(), u8("Orientar no doutorado."));
+    EXPECT_EQ(t.value(0, 3).toString(), u8("PG00000009"));
     EXPECT_EQ(valor("SELECT NomeArquivoOriginal FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
                     "CodSolCredenciamento = 89")
                   .toString(),
-              u("ata.pdf"));
+              u8("ata.pdf"));
 }
 
 } // namespace

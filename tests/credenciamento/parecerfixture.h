@@ -37,10 +37,10 @@ protected:
         cenario(db);
         testsupport::insere(db,
                             testsupport::Unidade{.codigo = 210,
-                                                 .nome = u("Programa de Pós-Graduação em Letras"),
+                                                 .nome = u8("Programa de Pós-Graduação em Letras"),
                                                  .superior = 1});
-        exec(u("UPDATE ADMINI.ORGAO SET EMail = 'ppgmusica@qorva.br' WHERE CodOrgao = 200"));
-        exec(u("UPDATE PESSOAEXTERNAENSINO SET NomeConsulta = 'IRENE CASTRO'"));
+        exec(u8("UPDATE ADMINI.ORGAO SET EMail = 'ppgmusica@qorva.br' WHERE CodOrgao = 200"));
+        exec(u8("UPDATE PESSOAEXTERNAENSINO SET NomeConsulta = 'IRENE CASTRO'"));
         const char* situacoes[] = {"Credenciamento Solicitado",
                                    "Credenciamento Aprovado",
                                    "Credenciamento em Diligência",
@@ -59,7 +59,7 @@ protected:
             credtest::exec(db,
                            "INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
                            "DenominacaoSitCredenciamento) VALUES (:C, :N)",
-                           {{u("C"), i + 1}, {u("N"), u(situacoes[i])}});
+                           {{u8("C"), i + 1}, {u8("N"), u8(situacoes[i])}});
         const struct
         {
             int codigo;
@@ -107,14 +107,14 @@ protected:
 
         anterior = db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2012, 10, 12), QTime(10, 30))));
-        frame::ServidorAtual() = u("producao");
+        frame::ServidorAtual() = u8("producao");
         // A screen where the verdict's panel shows whole.
         principal->resize(1400, 1300);
         credenciamento::RegistraJanelas(*principal);
         for (const char* a : {"ActionParecerSolicitacaoDocente", "ActionParecerDiligencia"})
-            principal->acao(u(a))->setEnabled(true);
+            principal->acao(u8(a))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("7");
+        principal->usuario.CodPessoa = u8("7");
     }
 
     void TearDown() override
@@ -132,7 +132,7 @@ protected:
                        "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
                        "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer) VALUES "
                        "(:S, :N, :O, :T)",
-                       {{u("S"), pedido}, {u("N"), nr}, {u("O"), orgao}, {u("T"), u(texto)}});
+                       {{u8("S"), pedido}, {u8("N"), nr}, {u8("O"), orgao}, {u8("T"), u8(texto)}});
     }
 
     // Notices go to the sink from now on.
@@ -140,7 +140,7 @@ protected:
     {
         ASSERT_TRUE(sink.started());
         credenciamento::ConfiguraAvisos(
-            {sink.settings(), u("producao"), u("teste@qorva.br"), u("teste@qorva.br")});
+            {sink.settings(), u8("producao"), u8("teste@qorva.br"), u8("teste@qorva.br")});
     }
 
     // The request codes the action's search lists, with what `coluna` shows
@@ -149,16 +149,16 @@ protected:
     {
         QStringList linhas;
         dialogos->addScript([&linhas, coluna](QDialog& d) {
-            auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
+            auto* grade = d.findChild<ui::DBGrid*>(u8("Grid"));
             ASSERT_NE(grade, nullptr);
             db::DataSet& q = *grade->dataSource()->dataSet();
             for (q.first(); !q.eof(); q.next()) {
-                QString l = q.field(u("CodSolCredenciamento")).asString();
+                QString l = q.field(u8("CodSolCredenciamento")).asString();
                 if (coluna)
-                    l += u(":") + q.field(u(coluna)).displayText();
+                    l += u8(":") + q.field(u8(coluna)).displayText();
                 linhas << l;
             }
-            d.findChild<QPushButton*>(u("btCancelar"))->click();
+            d.findChild<QPushButton*>(u8("btCancelar"))->click();
         });
         aciona(acao);
         settle();
@@ -169,7 +169,7 @@ protected:
     template <class Janela> Janela* abre(const char* acao, int codigo)
     {
         dialogos->addScript(
-            [codigo](QDialog& d) { escolheNaPesquisa(d, u("CodSolCredenciamento"), codigo); });
+            [codigo](QDialog& d) { escolheNaPesquisa(d, u8("CodSolCredenciamento"), codigo); });
         aciona(acao);
         settle();
         EXPECT_EQ(dialogos->pendingScripts(), 0);
@@ -178,7 +178,7 @@ protected:
 
     template <class T> T* filho(QWidget* janela, const char* nome)
     {
-        return ui::requireChild<T>(*janela, u(nome));
+        return ui::requireChild<T>(*janela, u8(nome));
     }
 
     static void digita(QLineEdit* edit, const char* texto)
@@ -186,14 +186,14 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     }
 
     frame::TFormPreview* preview() const { return principal->findChild<frame::TFormPreview*>(); }
 
     QVariant valor(const char* sql, const db::Params& p = {})
     {
-        return db::selectValue(db, u(sql), p);
+        return db::selectValue(db, u8(sql), p);
     }
 
     std::unique_ptr<db::Clock> anterior;

@@ -19,7 +19,7 @@ namespace {
 
 using credenciamento::TFormLocalizaSolicitacao;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 // In 2012, in the Music program: Rui D'Ávila's renewal 130 awaits the
 // Chamber; Beatriz's 131, Carlos's 132 and Davi's 133 are renewals in
@@ -40,7 +40,7 @@ protected:
             credtest::exec(db,
                            "INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
                            "DenominacaoSitCredenciamento) VALUES (:C, :N)",
-                           {{u("C"), codigo}, {u("N"), u(nome)}});
+                           {{u8("C"), codigo}, {u8("N"), u8(nome)}});
         const struct
         {
             int codigo;
@@ -65,7 +65,7 @@ protected:
         db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2012, 12, 10), QTime(10, 30))));
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionConsultaSolicitacao"))->setEnabled(true);
+        principal->acao(u8("ActionConsultaSolicitacao"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
         aciona("ActionConsultaSolicitacao");
         janela = qobject_cast<TFormLocalizaSolicitacao*>(ativa());
@@ -84,10 +84,10 @@ protected:
         credtest::exec(db,
                        "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
                        "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia) VALUES (:P, :N, :O)",
-                       {{u("P"), pedido}, {u("N"), nr}, {u("O"), orgao}});
+                       {{u8("P"), pedido}, {u8("N"), nr}, {u8("O"), orgao}});
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u8(nome)); }
 
     void digita(const char* campo, const char* texto)
     {
@@ -95,7 +95,7 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     }
 
     // Each listed row as "code: status".
@@ -106,8 +106,8 @@ protected:
         if (!q.isActive())
             return r;
         for (q.first(); !q.eof(); q.next())
-            r << q.field(u("CodSolCredenciamento")).asString() + u(": ") +
-                     q.field(u("SituacaoCredenciamento")).asString();
+            r << q.field(u8("CodSolCredenciamento")).asString() + u8(": ") +
+                     q.field(u8("SituacaoCredenciamento")).asString();
         q.first();
         return r;
     }
@@ -123,21 +123,22 @@ TEST_F(PesquisaSolicitacaoTest, TheStatusOfEachRow)
     digita("EditDataFim", "31122012");
     QTest::mouseClick(filho<QPushButton>("BtnLocalizaData"), Qt::LeftButton);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(linhas(), (QStringList{u("134: Credenciamento Aprovado"),
-                                     u("133: Recredenciamento em Diligência"),
-                                     u("132: Recredenciamento em Diligência na Câmara"),
-                                     u("131: Recredenciamento em Diligência no Programa de Pós"),
-                                     u("130: Recredenciamento Solicitado pela Câmara")}));
-    EXPECT_EQ(filho<QLabel>("TextoSituacao")->text(), u("Credenciamento Aprovado"));
+    EXPECT_EQ(linhas(), (QStringList{u8("134: Credenciamento Aprovado"),
+                                     u8("133: Recredenciamento em Diligência"),
+                                     u8("132: Recredenciamento em Diligência na Câmara"),
+                                     u8("131: Recredenciamento em Diligência no Programa de Pós"),
+                                     u8("130: Recredenciamento Solicitado pela Câmara")}));
+    EXPECT_EQ(filho<QLabel>("TextoSituacao")->text(), u8("Credenciamento Aprovado"));
 
     // The start day alone without an end; an end before the start is refused.
     digita("EditDataInicio", "01052012");
     digita("EditDataFim", "");
     QTest::mouseClick(filho<QPushButton>("BtnLocalizaData"), Qt::LeftButton);
-    EXPECT_EQ(linhas(), QStringList{u("132: Recredenciamento em Diligência na Câmara")});
+    EXPECT_EQ(linhas(), QStringList{u8("132: Recredenciamento em Diligência na Câmara")});
     digita("EditDataFim", "30042012");
     QTest::mouseClick(filho<QPushButton>("BtnLocalizaData"), Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Período inválido! Início deve ser maior que fim!")});
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Período inválido! Início deve ser maior que fim!")});
 }
 
 // A name typed in lower case with an apostrophe finds the person; a search
@@ -147,21 +148,21 @@ TEST_F(PesquisaSolicitacaoTest, ByNameAndNothingFound)
     digita("EditProfessor", "d'avila");
     QTest::keyClick(filho<QLineEdit>("EditProfessor"), Qt::Key_Return);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(linhas(), QStringList{u("130: Recredenciamento Solicitado pela Câmara")});
-    EXPECT_EQ(filho<QLineEdit>("EditProfessor")->text(), u("RUI D'AVILA"));
-    EXPECT_EQ(filho<QLineEdit>("EditCodigo")->text(), u("130"));
+    EXPECT_EQ(linhas(), QStringList{u8("130: Recredenciamento Solicitado pela Câmara")});
+    EXPECT_EQ(filho<QLineEdit>("EditProfessor")->text(), u8("RUI D'AVILA"));
+    EXPECT_EQ(filho<QLineEdit>("EditCodigo")->text(), u8("130"));
 
     digita("EditProfessor", "zuleica");
     QTest::mouseClick(filho<QPushButton>("BtnLocalizaProfessor"), Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Pesquisa sem resultados!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Pesquisa sem resultados!")});
     EXPECT_EQ(linhas(), QStringList());
 
     digita("EditCodigo", "abc");
     QTest::mouseClick(filho<QPushButton>("BtnLocalizaCodigo"), Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Credenciamento' deve ser preenchido!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo 'Credenciamento' deve ser preenchido!")});
     digita("EditCodigo", "131");
     QTest::keyClick(filho<QLineEdit>("EditCodigo"), Qt::Key_Return);
-    EXPECT_EQ(linhas(), QStringList{u("131: Recredenciamento em Diligência no Programa de Pós")});
+    EXPECT_EQ(linhas(), QStringList{u8("131: Recredenciamento em Diligência no Programa de Pós")});
 }
 
 // "Visualizar" shows the chosen row in the status view: the upper part
@@ -200,21 +201,21 @@ TEST_F(PesquisaSolicitacaoTest, TheStatusViewFollowsTheState)
             janelas<credenciamento::TFormConsultaSolicitacao>();
         ASSERT_EQ(vistas.size(), 1);
         auto* vista = vistas.front();
-        EXPECT_EQ(ui::requireChild<QLineEdit>(*vista, u("DBEditCodigo"))->text(), u(c.codigo));
-        EXPECT_EQ(ui::requireChild<QWidget>(*vista, u("PainelInferior"))->isVisible(), c.inferior);
+        EXPECT_EQ(ui::requireChild<QLineEdit>(*vista, u8("DBEditCodigo"))->text(), u8(c.codigo));
+        EXPECT_EQ(ui::requireChild<QWidget>(*vista, u8("PainelInferior"))->isVisible(), c.inferior);
         if (c.painel) {
-            EXPECT_EQ(ui::requireChild<QStackedWidget>(*vista, u("PaginasSituacao"))
+            EXPECT_EQ(ui::requireChild<QStackedWidget>(*vista, u8("PaginasSituacao"))
                           ->currentWidget()
                           ->objectName(),
-                      u(c.painel));
+                      u8(c.painel));
         }
-        EXPECT_FALSE(ui::requireChild<QWidget>(*vista, u("BtnManifesto"))->isVisible());
-        EXPECT_FALSE(ui::requireChild<QWidget>(*vista, u("BtnHistoricoDiligencia"))->isVisible());
+        EXPECT_FALSE(ui::requireChild<QWidget>(*vista, u8("BtnManifesto"))->isVisible());
+        EXPECT_FALSE(ui::requireChild<QWidget>(*vista, u8("BtnHistoricoDiligencia"))->isVisible());
     }
     auto* vista = janelas<credenciamento::TFormConsultaSolicitacao>().front();
     vista->Abre(135, quando(2012, 8, 1).toDateTime());
-    EXPECT_EQ(ui::requireChild<QLineEdit>(*vista, u("DBEditMotivo"))->text(),
-              u("Desistência do programa"));
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*vista, u8("DBEditMotivo"))->text(),
+              u8("Desistência do programa"));
 }
 
 } // namespace

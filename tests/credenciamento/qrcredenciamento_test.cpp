@@ -28,7 +28,7 @@ protected:
              {{QStringLiteral("S"), pedido},
               {QStringLiteral("N"), seq},
               {QStringLiteral("O"), orgao},
-              {QStringLiteral("P"), u(parecer)}});
+              {QStringLiteral("P"), u8(parecer)}});
     }
 };
 
@@ -38,14 +38,14 @@ TEST_F(QRCredenciamentoTest, AFiledRequestPrintsEveryLineAndItsAttachments)
 {
     diploma("PG1", "Ata 07/2009", QDate(2009, 8, 20), 16);
     pedido({.codigo = 10, .pessoa = 501, .vinculo = 6, .escopo = 7, .aluno = 504});
-    historico({.pedido = 10, .atoComissao = u("PG1"), .texto = u("Coorienta a dissertação.")});
+    historico({.pedido = 10, .atoComissao = u8("PG1"), .texto = u8("Coorienta a dissertação.")});
     for (const auto& [seq, nome] :
          {std::pair{1, "Currículo Lattes"}, std::pair{2, ""}, std::pair{3, "Plano de trabalho"}})
         exec("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, NrSeq, "
              "DenominacaoAnexo) VALUES (10, :D, :N, :A)",
              {{QStringLiteral("D"), quando(2009, 9, 1)},
               {QStringLiteral("N"), seq},
-              {QStringLiteral("A"), u(nome)}});
+              {QStringLiteral("A"), u8(nome)}});
     credenciamento::TQRCredenciamentoDocente rel(db);
     rel.InicializaRelatorio(10, 1, quando(2009, 9, 1).toDateTime(), false);
     testsupport::ExpectGolden(rel, QStringLiteral("solicitacao_credenciamento"));
@@ -58,17 +58,17 @@ TEST_F(QRCredenciamentoTest, ADecredentialingPrintsItsDateAndOrigin)
     pedido({.codigo = 306, .pessoa = 502, .grupo = 2, .origem = 305});
     historico({.pedido = 306, .situacao = 11});
     const QString texto = textoCorrido(imprime(306, 11, quando(2009, 9, 1)));
-    EXPECT_TRUE(texto.contains(u("Solicitação de Descredenciamento Programa")))
+    EXPECT_TRUE(texto.contains(u8("Solicitação de Descredenciamento Programa")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(u("Data de Descredenciamento: 30/09/2013")));
-    EXPECT_FALSE(texto.contains(u("Fim da Validade")));
-    EXPECT_TRUE(texto.contains(u("Credenciamento de Origem: 305")));
+    EXPECT_TRUE(texto.contains(u8("Data de Descredenciamento: 30/09/2013")));
+    EXPECT_FALSE(texto.contains(u8("Fim da Validade")));
+    EXPECT_TRUE(texto.contains(u8("Credenciamento de Origem: 305")));
 
     // The first filing has neither.
     historico({.pedido = 305, .situacao = 2});
     const QString primeiro = textoCorrido(imprime(305, 2, quando(2009, 9, 1)));
-    EXPECT_TRUE(primeiro.contains(u("Fim da Validade do Credenciamento: 30/09/2013")));
-    EXPECT_FALSE(primeiro.contains(u("Origem")));
+    EXPECT_TRUE(primeiro.contains(u8("Fim da Validade do Credenciamento: 30/09/2013")));
+    EXPECT_FALSE(primeiro.contains(u8("Origem")));
 }
 
 // The scope line names its object; only a course prints the course line.
@@ -93,8 +93,8 @@ TEST_F(QRCredenciamentoTest, TheScopeLineNamesItsObjectAndOnlyACourseHasACourseL
         pedido(c.pedido);
         historico({.pedido = c.pedido.codigo});
         const QString texto = textoCorrido(imprime(c.pedido.codigo, 1, quando(2009, 9, 1)));
-        EXPECT_TRUE(texto.contains(u("Escopo: ") + u(c.escopo))) << texto.toStdString();
-        EXPECT_EQ(texto.contains(u("Curso: Mestrado em Música")), c.curso) << c.escopo;
+        EXPECT_TRUE(texto.contains(u8("Escopo: ") + u8(c.escopo))) << texto.toStdString();
+        EXPECT_EQ(texto.contains(u8("Curso: Mestrado em Música")), c.curso) << c.escopo;
     }
 }
 
@@ -103,18 +103,19 @@ TEST_F(QRCredenciamentoTest, TheLatestDiligenceTurnIsPrinted)
 {
     pedido({.codigo = 20, .pessoa = 501, .grupo = 2});
     historico({.pedido = 20, .situacao = 3});
-    EXPECT_FALSE(textoCorrido(imprime(20, 3, quando(2009, 9, 1))).contains(u("Parecer da Câmara")));
+    EXPECT_FALSE(
+        textoCorrido(imprime(20, 3, quando(2009, 9, 1))).contains(u8("Parecer da Câmara")));
 
     turno(20, 1, 1340, "Enviar a produção recente.");
     turno(20, 2, 200, "Produção enviada.");
     QString texto = textoCorrido(imprime(20, 3, quando(2009, 9, 1)));
-    EXPECT_TRUE(texto.contains(u("Resposta Programa: Produção enviada."))) << texto.toStdString();
-    EXPECT_FALSE(texto.contains(u("Parecer da Câmara")));
+    EXPECT_TRUE(texto.contains(u8("Resposta Programa: Produção enviada."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(u8("Parecer da Câmara")));
 
     turno(20, 3, 1340, "Produção insuficiente.");
     texto = textoCorrido(imprime(20, 3, quando(2009, 9, 1)));
-    EXPECT_TRUE(texto.contains(u("Parecer da Câmara: Produção insuficiente.")));
-    EXPECT_FALSE(texto.contains(u("Resposta Programa")));
+    EXPECT_TRUE(texto.contains(u8("Parecer da Câmara: Produção insuficiente.")));
+    EXPECT_FALSE(texto.contains(u8("Resposta Programa")));
 }
 
 // Reviewers print only when asked for, and only the latest round.
@@ -129,13 +130,13 @@ TEST_F(QRCredenciamentoTest, ReviewersPrintOnlyWithTheFlag)
              "CodPessoaParecerista, ManifestoParecerista, DataHoraUltimaAtu) VALUES (30, :P, :M, "
              ":D)",
              {{QStringLiteral("P"), pessoa},
-              {QStringLiteral("M"), u(texto)},
+              {QStringLiteral("M"), u8(texto)},
               {QStringLiteral("D"), data}});
-    EXPECT_FALSE(textoCorrido(imprime(30, 3, quando(2009, 9, 1))).contains(u("Parecerista")));
+    EXPECT_FALSE(textoCorrido(imprime(30, 3, quando(2009, 9, 1))).contains(u8("Parecerista")));
     const QString com = textoCorrido(imprime(30, 3, quando(2009, 9, 1), true));
-    EXPECT_TRUE(com.contains(u("Parecerista: Davi Rocha"))) << com.toStdString();
-    EXPECT_TRUE(com.contains(u("Parecer: Favorável. Data: 05/10/2009")));
-    EXPECT_FALSE(com.contains(u("Primeira rodada.")));
+    EXPECT_TRUE(com.contains(u8("Parecerista: Davi Rocha"))) << com.toStdString();
+    EXPECT_TRUE(com.contains(u8("Parecer: Favorável. Data: 05/10/2009")));
+    EXPECT_FALSE(com.contains(u8("Primeira rodada.")));
 }
 
 // A date that names no history row leaves the request query empty: the

@@ -27,7 +27,7 @@ namespace {
 
 using credenciamento::TFormRecredenciamentoDocente;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 // The alteration's list has a title of its own; the renewal's and the
 // decredentialing's ask for the teacher.
@@ -68,23 +68,23 @@ protected:
         vigente(95, quando(2010, 3, 1), quando(2014, 2, 28));
 
         ASSERT_TRUE(servidor.started()) << "pyftpdlib did not start";
-        QDir(servidor.root()).mkpath(u("Teste"));
+        QDir(servidor.root()).mkpath(u8("Teste"));
         frame::ConfiguraServidorDocumentos(
-            {servidor.settings(), u("producao"), pastaLocal.filePath(u("baixados"))});
-        frame::ServidorAtual() = u("teste");
+            {servidor.settings(), u8("producao"), pastaLocal.filePath(u8("baixados"))});
+        frame::ServidorAtual() = u8("teste");
         db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
-        QFile f(local(u("ata.pdf")));
+        QFile f(local(u8("ata.pdf")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF ata");
         f.close();
 
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionSolRecredenciamentoDocente"))->setEnabled(true);
-        principal->acao(u("ActionSolDescredenciamento"))->setEnabled(true);
-        principal->acao(u("ActionAlteraCredencAprovado"))->setEnabled(true);
+        principal->acao(u8("ActionSolRecredenciamentoDocente"))->setEnabled(true);
+        principal->acao(u8("ActionSolDescredenciamento"))->setEnabled(true);
+        principal->acao(u8("ActionAlteraCredencAprovado"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("7");
+        principal->usuario.CodPessoa = u8("7");
     }
 
     void TearDown() override
@@ -101,13 +101,13 @@ protected:
                     const char* titulo = "Selecione o Docente")
     {
         dialogos->addScript([escolha, oferecidos, titulo](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), u(titulo));
-            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            EXPECT_EQ(d.windowTitle(), u8(titulo));
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             if (oferecidos)
                 for (linhas.first(); !linhas.eof(); linhas.next())
-                    *oferecidos << linhas.field(u("CodSolCredenciamento")).asString();
+                    *oferecidos << linhas.field(u8("CodSolCredenciamento")).asString();
             if (escolha.isValid())
-                escolheNaPesquisa(d, u("CodSolCredenciamento"), escolha);
+                escolheNaPesquisa(d, u8("CodSolCredenciamento"), escolha);
             else
                 d.reject();
         });
@@ -121,7 +121,10 @@ protected:
         ASSERT_NE(janela, nullptr);
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*ativa(), u(nome)); }
+    template <class T> T* filho(const char* nome)
+    {
+        return ui::requireChild<T>(*ativa(), u8(nome));
+    }
 
     void digita(const char* campo, const char* texto)
     {
@@ -129,7 +132,7 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     }
 
     void preenche(const char* fim, const char* ata, const char* outras)
@@ -141,7 +144,7 @@ protected:
         memo->setFocus();
         memo->selectAll();
         QTest::keyClick(memo, Qt::Key_Backspace);
-        memo->insertPlainText(u(outras));
+        memo->insertPlainText(u8(outras));
     }
 
     // The decredentialing window, after its search took `escolha`.
@@ -164,15 +167,15 @@ protected:
 
     void anexa()
     {
-        arquivos->answer(local(u("ata.pdf")));
+        arquivos->answer(local(u8("ata.pdf")));
         QTest::mouseClick(filho<QPushButton>("BtnInserirAnexo"), Qt::LeftButton);
         settle();
-        QTest::keyClicks(filho<ui::DBMemo>("DBRichEditConteudo"), u("Ata da comissao"));
+        QTest::keyClicks(filho<ui::DBMemo>("DBRichEditConteudo"), u8("Ata da comissao"));
     }
 
     frame::TFormPreview* preview() const { return principal->findChild<frame::TFormPreview*>(); }
     QString local(const QString& nome) const { return pastaLocal.filePath(nome); }
-    int requests() { return count(u("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO")); }
+    int requests() { return count(u8("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO")); }
 
     testsupport::LoopbackFtpServer servidor;
     QTemporaryDir pastaLocal;
@@ -189,24 +192,24 @@ TEST_F(RecredenciamentoTest, TheListAndTheProposedStart)
 {
     QStringList oferecidos;
     abre(90, &oferecidos);
-    EXPECT_EQ(oferecidos, (QStringList{u("95"), u("90")}));
+    EXPECT_EQ(oferecidos, (QStringList{u8("95"), u8("90")}));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(filho<QLineEdit>("EditFimAtual")->text(), u("30/06/2012"));
-    EXPECT_EQ(filho<QLineEdit>("EditEscopo")->text(), u("Grupo de Níveis - Mestrado"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u("01/07/2012"));
+    EXPECT_EQ(filho<QLineEdit>("EditFimAtual")->text(), u8("30/06/2012"));
+    EXPECT_EQ(filho<QLineEdit>("EditEscopo")->text(), u8("Grupo de Níveis - Mestrado"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u8("01/07/2012"));
     EXPECT_FALSE(filho<QLineEdit>("DBEditInicio")->isEnabled());
-    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u8("10/03/2012"));
     EXPECT_TRUE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
 
     aciona("ActionCancelar");
-    EXPECT_EQ(barra(), u("10000"));
+    EXPECT_EQ(barra(), u8("10000"));
     // Irene has no search name of her own: the list gives her one.
     naPesquisa(95);
     aciona("ActionNovo");
-    EXPECT_EQ(janela->VinculoEscolhido(), u("Externo"));
+    EXPECT_EQ(janela->VinculoEscolhido(), u8("Externo"));
     EXPECT_EQ(filho<QLineEdit>("EditEscopo")->text(),
-              u("Co-Orientação - Elisa Prado - Mestrado Acadêmico"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u("01/03/2014"));
+              u8("Co-Orientação - Elisa Prado - Mestrado Acadêmico"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u8("01/03/2014"));
     EXPECT_FALSE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
     EXPECT_TRUE(filho<QPushButton>("BtnCurriculoLattes")->isEnabled());
 
@@ -229,16 +232,16 @@ TEST_F(RecredenciamentoTest, ARestrictedUserSeesItsUnitsOnly)
         QStringList oferecidos;
     } casos[] = {
         {"pg0255", {}},
-        {"pg0087", {u("95"), u("90")}},
-        {"gerencia", {u("95"), u("90")}},
+        {"pg0087", {u8("95"), u8("90")}},
+        {"gerencia", {u8("95"), u8("90")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.aplicacao);
-        db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+        db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG"));
         db::exec(principalDb,
-                 u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (200, 'E', "
-                   ":A)"),
-                 {{u("A"), u(c.aplicacao)}});
+                 u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (200, 'E', "
+                    ":A)"),
+                 {{u8("A"), u8(c.aplicacao)}});
         QStringList oferecidos;
         naPesquisa(QVariant(), &oferecidos);
         aciona("ActionSolRecredenciamentoDocente");
@@ -258,20 +261,20 @@ TEST_F(RecredenciamentoTest, TheChecksRefuseTheSave)
         const char* outras;
         QString recusa;
     } casos[] = {
-        {"", "032012", "Renovação", u("Campo 'Fim' deve ser preenchido! Verifique.")},
+        {"", "032012", "Renovação", u8("Campo 'Fim' deve ser preenchido! Verifique.")},
         // A date typed in part is the person's mistake, not an internal error.
-        {"300620", "032012", "Renovação", u("'30/06/20' não é um valor válido para o campo Fim.")},
+        {"300620", "032012", "Renovação", u8("'30/06/20' não é um valor válido para o campo Fim.")},
         {"01072018", "032012", "Renovação",
-         u("Credenciamento não pode ter prazo maior que 5 anos!")},
+         u8("Credenciamento não pode ter prazo maior que 5 anos!")},
         {"30062016", "", "Renovação",
-         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         // Typed past the slash: the first place is left blank.
         {"30062016", "/2012", "Renovação",
-         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         {"30062016", "032012", "  ",
-         u("Campo 'Outras Informações' deve ser preenchido! Verifique.")},
+         u8("Campo 'Outras Informações' deve ser preenchido! Verifique.")},
         {"30062012", "032012", "Renovação",
-         u("Data de Início deve ser anterior a Data de Fim! Verifique.")},
+         u8("Data de Início deve ser anterior a Data de Fim! Verifique.")},
     };
     abre(90);
     for (const auto& c : casos) {
@@ -296,41 +299,42 @@ TEST_F(RecredenciamentoTest, TheSaveCopiesTheOriginPrintsAndOffersTheRest)
     naPesquisa(QVariant(), &depois);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(depois, QStringList{u("95")});
+    EXPECT_EQ(depois, QStringList{u8("95")});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(janelas<TFormRecredenciamentoDocente>().size(), 1) << "kept under its printout";
 
     const db::RowSet s = db::select(
-        db, u("SELECT N.CodPessoa, N.CodOrgao, N.CodTipoVinculoCredenciado, "
-              "N.EscopoCredenciamento, N.CodGrupoNivelCredenciado, N.SolCredenciamentoOrigem "
-              "FROM SOLICITACAOCREDENCIAMENTO N WHERE N.CodSolCredenciamento = 96"));
+        db, u8("SELECT N.CodPessoa, N.CodOrgao, N.CodTipoVinculoCredenciado, "
+               "N.EscopoCredenciamento, N.CodGrupoNivelCredenciado, N.SolCredenciamentoOrigem "
+               "FROM SOLICITACAOCREDENCIAMENTO N WHERE N.CodSolCredenciamento = 96"));
     ASSERT_EQ(s.size(), 1) << "the next code";
     QStringList valores;
     for (int col = 0; col < 6; ++col)
         valores << s.value(0, col).toString();
-    EXPECT_EQ(valores.join(u(" ")), u("501 200 4 4 2 90"));
+    EXPECT_EQ(valores.join(u8(" ")), u8("501 200 4 4 2 90"));
     const db::RowSet h = db::select(
-        db, u("SELECT H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim, "
-              "H.PropostaAtuacao, D.IdentificacaoDocumento, D.TipoDiplomaLegal, "
-              "H.UsuarioUltimaAtu FROM HISTORICOSOLCREDENCIAMENTO H JOIN ADMINI.DIPLOMALEGAL D "
-              "ON D.DiplomaLegal = H.AtoLegalComissaoPG WHERE H.CodSolCredenciamento = 96"));
+        db, u8("SELECT H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim, "
+               "H.PropostaAtuacao, D.IdentificacaoDocumento, D.TipoDiplomaLegal, "
+               "H.UsuarioUltimaAtu FROM HISTORICOSOLCREDENCIAMENTO H JOIN ADMINI.DIPLOMALEGAL D "
+               "ON D.DiplomaLegal = H.AtoLegalComissaoPG WHERE H.CodSolCredenciamento = 96"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, 0).toInt(), 5);
-    EXPECT_EQ(h.dateTime(0, u("DataSolicitacao")), QDateTime(QDate(2012, 3, 10), QTime(0, 0)));
-    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2012, 7, 1));
-    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2016, 6, 30));
-    EXPECT_EQ(h.value(0, 4).toString(), u("Renovação de D'Ávila"));
-    EXPECT_EQ(h.value(0, 5).toString(), u("03/2012"));
+    EXPECT_EQ(h.dateTime(0, u8("DataSolicitacao")), QDateTime(QDate(2012, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(h.dateTime(0, u8("DataInicio")).date(), QDate(2012, 7, 1));
+    EXPECT_EQ(h.dateTime(0, u8("DataFim")).date(), QDate(2016, 6, 30));
+    EXPECT_EQ(h.value(0, 4).toString(), u8("Renovação de D'Ávila"));
+    EXPECT_EQ(h.value(0, 5).toString(), u8("03/2012"));
     EXPECT_EQ(h.value(0, 6).toInt(), 16);
     EXPECT_EQ(h.value(0, 7).toInt(), 7);
     EXPECT_EQ(
-        count(u("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 96")), 1);
+        count(u8("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 96")),
+        1);
 
     frame::TFormPreview* p = preview();
     ASSERT_NE(p, nullptr);
     p->aguardaRelatorio();
     const QString texto = credtest::textoCorrido(p->documento());
-    EXPECT_TRUE(texto.contains(u("Solicitação de Recredenciamento de Professor")))
+    EXPECT_TRUE(texto.contains(u8("Solicitação de Recredenciamento de Professor")))
         << texto.toStdString();
 }
 
@@ -340,14 +344,14 @@ TEST_F(RecredenciamentoTest, AFailedUploadWritesNothing)
     abre(90);
     preenche("30062016", "032012", "Renovação");
     anexa();
-    QFile::remove(local(u("ata.pdf")));
+    QFile::remove(local(u8("ata.pdf")));
     aciona("ActionSalvar");
     const QStringList vistas = novasMensagens();
     ASSERT_EQ(vistas.size(), 1);
-    EXPECT_TRUE(vistas.front().contains(u("ata.pdf"))) << vistas.front().toStdString();
+    EXPECT_TRUE(vistas.front().contains(u8("ata.pdf"))) << vistas.front().toStdString();
     EXPECT_EQ(requests(), 6);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(preview(), nullptr);
 }
@@ -378,13 +382,13 @@ TEST_F(RecredenciamentoTest, AnOriginAnotherDeskChangedMeanwhileIsRefused)
     int pedidos = requests();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.outra);
-        const QString janelaDoCaso = u(c.janela);
+        const QString janelaDoCaso = u8(c.janela);
         frame::TFormAncestral* aberta = nullptr;
-        if (janelaDoCaso == u("renovação")) {
+        if (janelaDoCaso == u8("renovação")) {
             abre(c.origem);
             aberta = janela;
             preenche("30062016", "03/2012", "Renovação");
-        } else if (janelaDoCaso == u("alteração")) {
+        } else if (janelaDoCaso == u8("alteração")) {
             aberta = abreAlteracao(c.origem);
             ASSERT_NE(aberta, nullptr);
             preenche("31122011", "03/2012", "Encerramento antecipado");
@@ -397,22 +401,22 @@ TEST_F(RecredenciamentoTest, AnOriginAnotherDeskChangedMeanwhileIsRefused)
         const frame::EstadoForm estado = aberta->Estado();
         ensinotest::OutraMesa outra(tdb->entry());
         outra.grava([&c](const QSqlDatabase& base) {
-            db::exec(base, u(c.outra),
-                     u(c.outra).contains(u(":Fim")) ? db::Params{{u("Fim"), quando(2012, 3, 31)}}
-                                                    : db::Params{});
+            db::exec(base, u8(c.outra),
+                     u8(c.outra).contains(u8(":Fim")) ? db::Params{{u8("Fim"), quando(2012, 3, 31)}}
+                                                      : db::Params{});
         });
-        if (u(c.outra).startsWith(u("INSERT")))
+        if (u8(c.outra).startsWith(u8("INSERT")))
             ++pedidos;
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("A solicitação de credenciamento %1 foi alterada por outro "
-                                "usuário depois que esta janela a leu. Nada foi gravado; "
-                                "localize a solicitação novamente para ver como está agora.")
+                  QStringList{u8("A solicitação de credenciamento %1 foi alterada por outro "
+                                 "usuário depois que esta janela a leu. Nada foi gravado; "
+                                 "localize a solicitação novamente para ver como está agora.")
                                   .arg(c.origem)});
         EXPECT_EQ(aberta->Estado(), estado);
         EXPECT_EQ(requests(), pedidos);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
         EXPECT_EQ(preview(), nullptr);
         aciona("ActionCancelar");
     }
@@ -432,11 +436,11 @@ TEST_F(RecredenciamentoTest, DecredentialingOffersTheCredentialingsNotBeingEnded
     QStringList oferecidos;
     auto* descred = abreDescredenciamento(95, &oferecidos);
     ASSERT_NE(descred, nullptr);
-    EXPECT_EQ(oferecidos, (QStringList{u("92"), u("95"), u("91")}));
-    EXPECT_EQ(descred->VinculoEscolhido(), u("Externo"));
+    EXPECT_EQ(oferecidos, (QStringList{u8("92"), u8("95"), u8("91")}));
+    EXPECT_EQ(descred->VinculoEscolhido(), u8("Externo"));
     EXPECT_FALSE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
-    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("28/02/2014"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u8("10/03/2012"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u8("28/02/2014"));
 }
 
 // The day must lie between today and the credentialing's end, both
@@ -451,9 +455,9 @@ TEST_F(RecredenciamentoTest, DecredentialingChecksAndSave)
         const char* dia;
         QString recusa;
     } casos[] = {
-        {"", u("Campo 'Data de Descredenciamento' deve ser preenchido! Verifique.")},
-        {"09032012", u("Data de Descredenciamento deve ser maior que Data de Início! Verifique.")},
-        {"01012015", u("Data de Descredenciamento deve ser menor que Data de Fim! Verifique.")},
+        {"", u8("Campo 'Data de Descredenciamento' deve ser preenchido! Verifique.")},
+        {"09032012", u8("Data de Descredenciamento deve ser maior que Data de Início! Verifique.")},
+        {"01012015", u8("Data de Descredenciamento deve ser menor que Data de Fim! Verifique.")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.recusa.toStdString());
@@ -465,12 +469,12 @@ TEST_F(RecredenciamentoTest, DecredentialingChecksAndSave)
 
     digita("EditDataDescredenciamento", "31122014");
     anexa();
-    QFile::remove(local(u("ata.pdf")));
+    QFile::remove(local(u8("ata.pdf")));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_EQ(requests(), 6);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
-    EXPECT_EQ(filho<QLineEdit>("EditDataDescredenciamento")->text(), u("31/12/2014"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+    EXPECT_EQ(filho<QLineEdit>("EditDataDescredenciamento")->text(), u8("31/12/2014"));
     EXPECT_EQ(descred->Estado(), frame::EstadoForm::Edicao);
 
     aciona("ActionCancelar");
@@ -481,23 +485,23 @@ TEST_F(RecredenciamentoTest, DecredentialingChecksAndSave)
     naPesquisa(QVariant(), &depois);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_FALSE(depois.contains(u("92"))) << depois.join(u(" ")).toStdString();
+    EXPECT_FALSE(depois.contains(u8("92"))) << depois.join(u8(" ")).toStdString();
     const db::RowSet h = db::select(
-        db, u("SELECT S.SolCredenciamentoOrigem, S.CodPessoa, S.UsuarioUltimaAtu, "
-              "H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim FROM "
-              "SOLICITACAOCREDENCIAMENTO S JOIN HISTORICOSOLCREDENCIAMENTO H ON "
-              "H.CodSolCredenciamento = S.CodSolCredenciamento WHERE S.CodSolCredenciamento = "
-              "96"));
+        db, u8("SELECT S.SolCredenciamentoOrigem, S.CodPessoa, S.UsuarioUltimaAtu, "
+               "H.SitCredenciamento, H.DataSolicitacao, H.DataInicio, H.DataFim FROM "
+               "SOLICITACAOCREDENCIAMENTO S JOIN HISTORICOSOLCREDENCIAMENTO H ON "
+               "H.CodSolCredenciamento = S.CodSolCredenciamento WHERE S.CodSolCredenciamento = "
+               "96"));
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.value(0, 0).toInt(), 92);
     EXPECT_EQ(h.value(0, 1).toInt(), 503);
     EXPECT_EQ(h.value(0, 2).toInt(), 7);
     EXPECT_EQ(h.value(0, 3).toInt(), 11);
-    EXPECT_EQ(h.dateTime(0, u("DataSolicitacao")).date(), QDate(2012, 3, 10));
-    EXPECT_EQ(h.dateTime(0, u("DataInicio")).date(), QDate(2011, 1, 1));
-    EXPECT_EQ(h.dateTime(0, u("DataFim")).date(), QDate(2012, 3, 10));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                      "CodSolCredenciamento = 92")),
+    EXPECT_EQ(h.dateTime(0, u8("DataSolicitacao")).date(), QDate(2012, 3, 10));
+    EXPECT_EQ(h.dateTime(0, u8("DataInicio")).date(), QDate(2011, 1, 1));
+    EXPECT_EQ(h.dateTime(0, u8("DataFim")).date(), QDate(2012, 3, 10));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                       "CodSolCredenciamento = 92")),
               1)
         << "the credentialing's own rows stay";
 }
@@ -521,36 +525,36 @@ TEST_F(RecredenciamentoTest, AlterationOffersAndFillsFromTheCurrentRow)
                              .situacao = 2,
                              .inicio = quando(2009, 3, 1),
                              .fim = quando(2013, 2, 28),
-                             .atoComissao = u("PG00000001")});
+                             .atoComissao = u8("PG00000001")});
     credtest::historico(db, {.pedido = 100,
                              .data = quando(2009, 6, 1),
                              .situacao = 2,
                              .inicio = quando(2009, 7, 1),
                              .fim = quando(2013, 6, 30),
-                             .atoComissao = u("PG00000002")});
+                             .atoComissao = u8("PG00000002")});
     credtest::exec(db,
                    "UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = CASE WHEN "
                    "DataSolicitacao < :D THEN 'Primeira' ELSE 'Segunda' END WHERE "
                    "CodSolCredenciamento = 100",
-                   {{u("D"), quando(2009, 3, 1)}});
+                   {{u8("D"), quando(2009, 3, 1)}});
 
     QStringList oferecidos;
     auto* alteracao = abreAlteracao(100, &oferecidos);
     ASSERT_NE(alteracao, nullptr);
-    EXPECT_EQ(oferecidos, (QStringList{u("91"), u("100"), u("90")}));
+    EXPECT_EQ(oferecidos, (QStringList{u8("91"), u8("100"), u8("90")}));
     EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u("10/03/2012"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u("01/07/2009"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u("30/06/2013"));
-    EXPECT_EQ(filho<ui::DBMemo>("DBMemoOutrasInformacoes")->toPlainText(), u("Segunda"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/2009"));
-    EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), u("20/05/2009"));
-    EXPECT_EQ(filho<QLineEdit>("EditVinculoPrograma")->text(), u("Permanente"));
-    EXPECT_EQ(filho<QLineEdit>("EditCurso")->text(), u("Mestrado em Música"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u8("10/03/2012"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditInicio")->text(), u8("01/07/2009"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u8("30/06/2013"));
+    EXPECT_EQ(filho<ui::DBMemo>("DBMemoOutrasInformacoes")->toPlainText(), u8("Segunda"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u8("05/2009"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), u8("20/05/2009"));
+    EXPECT_EQ(filho<QLineEdit>("EditVinculoPrograma")->text(), u8("Permanente"));
+    EXPECT_EQ(filho<QLineEdit>("EditCurso")->text(), u8("Mestrado em Música"));
     EXPECT_TRUE(filho<QPushButton>("BtnVinculosQorva")->isEnabled());
 
     QTest::mouseClick(filho<QPushButton>("BtnParaDescredenciar"), Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Para descredenciar altere a Data de Fim!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Para descredenciar altere a Data de Fim!")});
 
     // A start before the credentialing's own is refused.
     digita("DBEditInicio", "30062009");
@@ -558,7 +562,7 @@ TEST_F(RecredenciamentoTest, AlterationOffersAndFillsFromTheCurrentRow)
     EXPECT_EQ(
         novasMensagens(),
         QStringList{
-            u("Data de Início do novo credenciamento deve ser maior que o antigo! Verifique.")});
+            u8("Data de Início do novo credenciamento deve ser maior que o antigo! Verifique.")});
     EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(requests(), 9);
 }
@@ -581,24 +585,24 @@ TEST_F(RecredenciamentoTest, AlterationRefusesOnlyAMinutesNumberBeginningBlank)
     for (const char* ata : {"", "/2012"}) {
         SCOPED_TRACE(ata);
         preenche("31122011", ata, "Encerramento antecipado");
-        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u(*ata ? "/2012" : "/"));
+        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u8(*ata ? "/2012" : "/"));
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("Campo 'Número da Ata da Comissão' deve ser preenchido! "
-                                "Verifique.")});
+                  QStringList{u8("Campo 'Número da Ata da Comissão' deve ser preenchido! "
+                                 "Verifique.")});
         EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(requests(), 6);
         EXPECT_EQ(atas(), antes);
     }
     preenche("31122011", "05", "Encerramento antecipado");
-    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("05/"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u8("05/"));
     naPesquisa(QVariant(), nullptr, kTituloAlteracao);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(requests(), 7);
-    EXPECT_EQ(atas(), antes + QStringList{u("PG00000003 05/ 01/03/2012")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                      "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000003'")),
+    EXPECT_EQ(atas(), antes + QStringList{u8("PG00000003 05/ 01/03/2012")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                       "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000003'")),
               1);
 }
 
@@ -614,18 +618,18 @@ TEST_F(RecredenciamentoTest, AlterationKeepsMinutesReadWithTheCredentialing)
                        "WHERE CodSolCredenciamento = 90");
     auto* alteracao = abreAlteracao(90);
     ASSERT_NE(alteracao, nullptr);
-    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u("5/2009"));
+    EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u8("5/2009"));
     digita("DBEditFim", "31122011");
-    filho<ui::DBMemo>("DBMemoOutrasInformacoes")->insertPlainText(u("Encerramento antecipado"));
+    filho<ui::DBMemo>("DBMemoOutrasInformacoes")->insertPlainText(u8("Encerramento antecipado"));
     anexa();
     naPesquisa(QVariant(), nullptr, kTituloAlteracao);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Navegando);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
-                      "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000001'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                       "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000001'")),
               1);
-    EXPECT_EQ(credtest::diplomas(db), QStringList{u("PG00000001 Ata 5/2009 20/05/2009")});
+    EXPECT_EQ(credtest::diplomas(db), QStringList{u8("PG00000001 Ata 5/2009 20/05/2009")});
 }
 
 // Changing only the end (decredentialing through an alteration) files a
@@ -638,41 +642,41 @@ TEST_F(RecredenciamentoTest, AlterationSavesPrintsAndLeavesTheList)
                    "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
                    "NrSeq, DenominacaoAnexo, NomeArquivoOriginal, NomeArquivoDocumento) VALUES "
                    "(90, :D, 1, 'Ata antiga', 'antiga.pdf', 'Anexo-90-01122007-1-0.pdf')",
-                   {{u("D"), quando(2007, 12, 1)}});
+                   {{u8("D"), quando(2007, 12, 1)}});
     auto* alteracao = abreAlteracao(90);
     ASSERT_NE(alteracao, nullptr);
-    EXPECT_EQ(filho<QLineEdit>("EditNivel")->text(), u("Mestrado"));
+    EXPECT_EQ(filho<QLineEdit>("EditNivel")->text(), u8("Mestrado"));
     preenche("31122011", "04/2012", "Encerramento antecipado");
     anexa();
     QStringList depois;
     naPesquisa(QVariant(), &depois, kTituloAlteracao);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(depois, (QStringList{u("95"), u("91")}));
+    EXPECT_EQ(depois, (QStringList{u8("95"), u8("91")}));
     EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Navegando);
 
     const db::RowSet s = db::select(
-        db, u("SELECT N.CodPessoa, N.CodOrgao, N.CodTipoVinculoCredenciado, "
-              "N.EscopoCredenciamento, N.CodGrupoNivelCredenciado, N.SolCredenciamentoOrigem, "
-              "N.UsuarioUltimaAtu, H.SitCredenciamento, H.DataInicio, H.DataFim, "
-              "H.PropostaAtuacao, D.IdentificacaoDocumento FROM SOLICITACAOCREDENCIAMENTO N "
-              "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
-              "N.CodSolCredenciamento JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
-              "H.AtoLegalComissaoPG WHERE N.CodSolCredenciamento = 96"));
+        db, u8("SELECT N.CodPessoa, N.CodOrgao, N.CodTipoVinculoCredenciado, "
+               "N.EscopoCredenciamento, N.CodGrupoNivelCredenciado, N.SolCredenciamentoOrigem, "
+               "N.UsuarioUltimaAtu, H.SitCredenciamento, H.DataInicio, H.DataFim, "
+               "H.PropostaAtuacao, D.IdentificacaoDocumento FROM SOLICITACAOCREDENCIAMENTO N "
+               "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
+               "N.CodSolCredenciamento JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = "
+               "H.AtoLegalComissaoPG WHERE N.CodSolCredenciamento = 96"));
     ASSERT_EQ(s.size(), 1);
     QStringList valores;
     for (int col = 0; col < 8; ++col)
         valores << s.value(0, col).toString();
-    EXPECT_EQ(valores.join(u(" ")), u("501 200 4 4 2 90 7 10"));
-    EXPECT_EQ(s.dateTime(0, u("DataInicio")).date(), QDate(2008, 7, 1));
-    EXPECT_EQ(s.dateTime(0, u("DataFim")).date(), QDate(2011, 12, 31));
-    EXPECT_EQ(s.value(0, 10).toString(), u("Encerramento antecipado"));
-    EXPECT_EQ(s.value(0, 11).toString(), u("04/2012"));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                      "96")),
+    EXPECT_EQ(valores.join(u8(" ")), u8("501 200 4 4 2 90 7 10"));
+    EXPECT_EQ(s.dateTime(0, u8("DataInicio")).date(), QDate(2008, 7, 1));
+    EXPECT_EQ(s.dateTime(0, u8("DataFim")).date(), QDate(2011, 12, 31));
+    EXPECT_EQ(s.value(0, 10).toString(), u8("Encerramento antecipado"));
+    EXPECT_EQ(s.value(0, 11).toString(), u8("04/2012"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                       "96")),
               2);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                      "96 AND NomeArquivoDocumento = 'Anexo-90-01122007-1-0.pdf'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                       "96 AND NomeArquivoDocumento = 'Anexo-90-01122007-1-0.pdf'")),
               1)
         << "the origin's document is named, not sent again";
 
@@ -680,7 +684,7 @@ TEST_F(RecredenciamentoTest, AlterationSavesPrintsAndLeavesTheList)
     ASSERT_NE(p, nullptr);
     p->aguardaRelatorio();
     const QString texto = credtest::textoCorrido(p->documento());
-    EXPECT_TRUE(texto.contains(u("Solicitação de Credenciamento Alterada de Professor")))
+    EXPECT_TRUE(texto.contains(u8("Solicitação de Credenciamento Alterada de Professor")))
         << texto.toStdString();
 }
 

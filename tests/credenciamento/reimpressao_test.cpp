@@ -21,7 +21,7 @@ protected:
         cenario(db);
         testsupport::insere(db,
                             testsupport::Unidade{.codigo = 210,
-                                                 .nome = u("Programa de Pós-Graduação em Letras"),
+                                                 .nome = u8("Programa de Pós-Graduação em Letras"),
                                                  .superior = 1});
         // Each unit's logo its own colour.
         for (const auto& [orgao, cor] :
@@ -53,7 +53,7 @@ protected:
             db::exec(principalDb,
                      QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
                                     "VALUES (:O, 'E', :A)"),
-                     {{QStringLiteral("O"), orgao}, {QStringLiteral("A"), u(aplicacao)}});
+                     {{QStringLiteral("O"), orgao}, {QStringLiteral("A"), u8(aplicacao)}});
     }
 
     // Opens the search from the menu's action; the rows listed as it opened
@@ -101,16 +101,16 @@ TEST_F(ReimpressaoTest, AUserReprintsOnlyItsUnitsRequestsWithTheirUnitsLogo)
     QStringList listados = reimprime(2, QDate(2009, 9, 1));
     listados.sort();
     EXPECT_EQ(listados,
-              (QStringList{u("1:09/2009"), u("2:09/2009"), u("2:12/2009"), u("4:09/2009")}));
+              (QStringList{u8("1:09/2009"), u8("2:09/2009"), u8("2:12/2009"), u8("4:09/2009")}));
     EXPECT_EQ(novasMensagens(), QStringList());
     frame::TFormPreview* p = preview();
     ASSERT_NE(p, nullptr);
     p->aguardaRelatorio();
     const report::Page& pagina = p->documento().pages.at(0);
     const QString texto = pagina.textLines().join(QLatin1Char(' '));
-    EXPECT_TRUE(texto.contains(u("Solicitação de Credenciamento de Professor")))
+    EXPECT_TRUE(texto.contains(u8("Solicitação de Credenciamento de Professor")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(u("Carlos Souza")));
+    EXPECT_TRUE(texto.contains(u8("Carlos Souza")));
     const report::Item* logo = pagina.find(QStringLiteral("LogoOrgao"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->image.pixelColor(1, 1), QColor(Qt::blue));
@@ -120,7 +120,7 @@ TEST_F(ReimpressaoTest, AUserReprintsOnlyItsUnitsRequestsWithTheirUnitsLogo)
 TEST_F(ReimpressaoTest, ARequestWithoutDataSaysSo)
 {
     reimprime(4, QDate(2009, 9, 1));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para impressão.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para impressão.")});
     EXPECT_EQ(preview(), nullptr);
 }
 

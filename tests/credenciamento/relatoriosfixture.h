@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 // A program (unit 200) with a course and an activity, the Chamber (1340) with
 // its address and two presidents whose mandates meet on 10/11/2009, the
 // teachers and a student, and builders of requests, their history rows and
@@ -15,10 +17,7 @@
 
 namespace credtest {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 inline QVariant quando(int ano, int mes, int dia)
 {
@@ -81,9 +80,9 @@ inline void diploma(const QSqlDatabase& db, const char* chave, const char* ident
     exec(db,
          "INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
          "IdentificacaoDocumento, DataEmissao) VALUES (:K, :T, :I, :E)",
-         {{QStringLiteral("K"), u(chave)},
+         {{QStringLiteral("K"), u8(chave)},
           {QStringLiteral("T"), tipo},
-          {QStringLiteral("I"), u(identificacao)},
+          {QStringLiteral("I"), u8(identificacao)},
           {QStringLiteral("E"), emissao}});
 }
 
@@ -142,12 +141,12 @@ inline void historico(const QSqlDatabase& db, const Historico& h)
 
 inline void cenario(const QSqlDatabase& db)
 {
-    testsupport::insere(db, testsupport::Unidade{.codigo = 1, .nome = u("Universidade Qorva")});
+    testsupport::insere(db, testsupport::Unidade{.codigo = 1, .nome = u8("Universidade Qorva")});
     testsupport::insere(
         db,
-        testsupport::Unidade{.codigo = 1340, .nome = u("Câmara de Pós-Graduação"), .superior = 1});
+        testsupport::Unidade{.codigo = 1340, .nome = u8("Câmara de Pós-Graduação"), .superior = 1});
     testsupport::insere(db, testsupport::Unidade{.codigo = 200,
-                                                 .nome = u("Programa de Pós-Graduação em Música"),
+                                                 .nome = u8("Programa de Pós-Graduação em Música"),
                                                  .superior = 1});
     exec(db, "UPDATE ADMINI.ORGAO SET Logradouro = 'Rua dos Ipês', NrLogradouro = 300, "
              "ComplementoLogradouro = 'Sala 12', Cidade = 'Vale Azul', UF = 'SC', CEP = 88040100, "
@@ -158,19 +157,19 @@ inline void cenario(const QSqlDatabase& db)
         exec(db,
              "INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, DenominacaEscopoCredenc) "
              "VALUES (:C, :N)",
-             {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+             {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
     for (const auto& [codigo, nome] :
          {std::pair{1, "Permanente"}, std::pair{4, "Colaborador"}, std::pair{6, "Não-Docente"}})
         exec(db,
              "INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
              "DenominacaoVinculoCredenciado) VALUES (:C, :N)",
-             {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+             {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
     for (const auto& [codigo, nome] :
          {std::pair{2, "Mestrado"}, std::pair{5, "Mestrado Acadêmico"}})
         exec(db,
              "INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
              "DenominacaoGrupoNivelCredencia) VALUES (:C, :N)",
-             {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+             {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
     exec(db, "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
              "VALUES (2, 'Mestrado Acadêmico', 'S')");
     exec(db, "INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (20, 200)");
@@ -195,9 +194,9 @@ inline void cenario(const QSqlDatabase& db)
              "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta, Sexo, "
              "Escolaridade) VALUES (:C, :N, :Q, :S, :E)",
              {{QStringLiteral("C"), p.codigo},
-              {QStringLiteral("N"), u(p.nome)},
-              {QStringLiteral("Q"), u(p.nome).toUpper()},
-              {QStringLiteral("S"), *p.sexo ? QVariant(u(p.sexo)) : QVariant()},
+              {QStringLiteral("N"), u8(p.nome)},
+              {QStringLiteral("Q"), u8(p.nome).toUpper()},
+              {QStringLiteral("S"), *p.sexo ? QVariant(u8(p.sexo)) : QVariant()},
               {QStringLiteral("E"), p.escolaridade ? QVariant(p.escolaridade) : QVariant()}});
     exec(db,
          "INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "

@@ -21,13 +21,13 @@ protected:
     }
 
     // A request of the person with one history row judged by instrument CPG0509.
-    void julgado(Pedido p, int situacao = 2, const QVariant& diplomaCamara = u("CPG0509"))
+    void julgado(Pedido p, int situacao = 2, const QVariant& diplomaCamara = u8("CPG0509"))
     {
         pedido(p);
         historico({.pedido = p.codigo,
                    .situacao = situacao,
                    .diplomaCamara = diplomaCamara,
-                   .texto = u("Aprovado por unanimidade.")});
+                   .texto = u8("Aprovado por unanimidade.")});
     }
 
     report::Document parecer(int codigo)
@@ -69,7 +69,7 @@ TEST_F(RelParecerTest, TheFormalOpinionOfARefusal)
           "DOCENTE COLABORADOR autorizado a realizar ATIVIDADES DE ENSINO E ORIENTAÇÃO DE "
           "MESTRADO (DCEOM), de 01/10/2009 à 30/09/2013",
           "Sala de Sessões, 10 de Novembro de 2009. Marcos Vieira Presidente"})
-        EXPECT_TRUE(texto.contains(u(trecho))) << trecho << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u8(trecho))) << trecho << "\n" << texto.toStdString();
 }
 
 // What the subject, the verdict and the closing lines become for other
@@ -86,7 +86,7 @@ TEST_F(RelParecerTest, TheFormalOpinionVariesWithBondScopeStateAndInstrument)
     } casos[] = {
         {{.codigo = 1, .pessoa = 502, .vinculo = 6, .escopo = 7, .aluno = 504},
          2,
-         u("CPG0509"),
+         u8("CPG0509"),
          {"do Prof. Carlos Souza, da Qorva , para atuar em Co-Orientação.",
           "para atuar como NÃO-DOCENTE AUTORIZADO A REALIZAR CO-ORIENTAÇÃO DE Elisa Prado - "
           "Mestrado Acadêmico,",
@@ -94,7 +94,7 @@ TEST_F(RelParecerTest, TheFormalOpinionVariesWithBondScopeStateAndInstrument)
          {"DOCENTE NÃO-DOCENTE"}},
         {{.codigo = 2, .pessoa = 0, .externa = 1, .vinculo = 1, .escopo = 3, .curso = 300},
          12,
-         u("CPG0509"),
+         u8("CPG0509"),
          {"da Profa. Irene Castro, da Universidade do Vale",
           "A Câmara aprova, quanto ao mérito, o descredenciamento da Profa.",
           "DOCENTE PERMANENTE AUTORIZADO A REALIZAR CURSO DE MESTRADO ACADÊMICO,"},
@@ -107,7 +107,7 @@ TEST_F(RelParecerTest, TheFormalOpinionVariesWithBondScopeStateAndInstrument)
          {"Sala de Sessões", "Marcos", "Helena", "A Câmara aprova"}},
         {{.codigo = 4, .pessoa = 505, .escopo = 1},
          2,
-         u("CPG1900"),
+         u8("CPG1900"),
          {"Parecer 1/1900 Assunto:"},
          {"Sala de Sessões"}},
     };
@@ -115,9 +115,9 @@ TEST_F(RelParecerTest, TheFormalOpinionVariesWithBondScopeStateAndInstrument)
         julgado(c.pedido, c.situacao, c.diploma);
         const QString texto = textoCorrido(parecer(c.pedido.codigo));
         for (const char* t : c.tem)
-            EXPECT_TRUE(texto.contains(u(t))) << t << "\n" << texto.toStdString();
+            EXPECT_TRUE(texto.contains(u8(t))) << t << "\n" << texto.toStdString();
         for (const char* t : c.naoTem)
-            EXPECT_FALSE(texto.contains(u(t))) << t << "\n" << texto.toStdString();
+            EXPECT_FALSE(texto.contains(u8(t))) << t << "\n" << texto.toStdString();
     }
 }
 
@@ -126,11 +126,11 @@ TEST_F(RelParecerTest, EveryHistoryRowIsAnOpinion)
 {
     julgado({.codigo = 80, .pessoa = 501, .vinculo = 4, .escopo = 4, .grupo = 2}, 2);
     historico(
-        {.pedido = 80, .data = quando(2010, 2, 1), .situacao = 6, .diplomaCamara = u("CPG0509")});
+        {.pedido = 80, .data = quando(2010, 2, 1), .situacao = 6, .diplomaCamara = u8("CPG0509")});
     const QString texto = textoCorrido(parecer(80));
-    EXPECT_EQ(texto.count(u("A Câmara aprova")), 2) << texto.toStdString();
-    EXPECT_EQ(texto.count(u("Rua dos Ipês, 300/Sala 12 - Vale Azul/SC - CEP: 88040100 Fone: "
-                            "4837219000 - - E-Mail: camara@qorva.br")),
+    EXPECT_EQ(texto.count(u8("A Câmara aprova")), 2) << texto.toStdString();
+    EXPECT_EQ(texto.count(u8("Rua dos Ipês, 300/Sala 12 - Vale Azul/SC - CEP: 88040100 Fone: "
+                             "4837219000 - - E-Mail: camara@qorva.br")),
               2);
 }
 
@@ -156,18 +156,18 @@ TEST_F(RelParecerTest, TheCoAdvisorLetter)
     };
     for (const auto& c : casos) {
         julgado({.codigo = c.codigo, .pessoa = c.pessoa, .vinculo = 6, .escopo = 7, .aluno = 504},
-                2, u("CPG0112"));
+                2, u8("CPG0112"));
         const QString texto = textoCorrido(carta(c.codigo));
-        EXPECT_TRUE(texto.contains(u(c.trecho))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(u("Sala de Sessões, 10 de Janeiro de 2012. Presidente")))
+        EXPECT_TRUE(texto.contains(u8(c.trecho))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u8("Sala de Sessões, 10 de Janeiro de 2012. Presidente")))
             << texto.toStdString();
     }
 
     // A decision dated in 1900 has no place and date.
     diploma("CPG1900", "1/1900", QDate(1900, 1, 1));
     julgado({.codigo = 94, .pessoa = 502, .vinculo = 6, .escopo = 7, .aluno = 504}, 2,
-            u("CPG1900"));
-    EXPECT_FALSE(textoCorrido(carta(94)).contains(u("Sala de Sessões")));
+            u8("CPG1900"));
+    EXPECT_FALSE(textoCorrido(carta(94)).contains(u8("Sala de Sessões")));
 }
 
 // The adjunct report: its own table in capitals, the composed category, and
@@ -179,14 +179,14 @@ TEST_F(RelParecerTest, TheAdjunctReport)
 
     diploma("CPG1900", "1/1900", QDate(1900, 1, 1));
     julgado({.codigo = 101, .pessoa = 505, .vinculo = 1, .escopo = 3, .curso = 300}, 2,
-            u("CPG1900"));
+            u8("CPG1900"));
     const QString texto = textoCorrido(adjunto(101));
     for (const char* trecho :
          {"Relatório Adjunto ao 1/1900", "credenciamento da Profa. Fábio Nunes, da Qorva",
           "para atuar como DOCENTE PERMANENTE AUTORIZADO A REALIZAR CURSO DE MESTRADO "
           "ACADÊMICO, junto ao Programa de Pós-Graduação em Música.",
           "Sala de Sessões, 01 de Janeiro de 1900."})
-        EXPECT_TRUE(texto.contains(u(trecho))) << trecho << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u8(trecho))) << trecho << "\n" << texto.toStdString();
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 
 using credenciamento::TFormRespostaDiligencia;
 using credtest::quando;
-using credtest::u;
+using credtest::u8;
 
 class RespostaTest : public credtest::ParecerTest
 {
@@ -28,20 +28,20 @@ protected:
     {
         ParecerTest::SetUp();
         ASSERT_TRUE(servidor.started()) << "pyftpdlib did not start";
-        QDir(servidor.root()).mkpath(u("CredenciamentoDocente"));
+        QDir(servidor.root()).mkpath(u8("CredenciamentoDocente"));
         frame::ConfiguraServidorDocumentos(
-            {servidor.settings(), u("producao"), pastaLocal.filePath(u("baixados"))});
+            {servidor.settings(), u8("producao"), pastaLocal.filePath(u8("baixados"))});
         for (const char* a :
              {"ActionRespostaDiligencia", "ActionRespostaDescredenciamentoDiligencia"})
-            principal->acao(u(a))->setEnabled(true);
+            principal->acao(u8(a))->setEnabled(true);
         // 86's history row already holds the committee's minutes.
         credtest::exec(db,
                        "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
                        "DataSolicitacao, NrSeq, DenominacaoAnexo, NomeArquivoOriginal, "
                        "NomeArquivoDocumento) VALUES (86, :D, 1, 'Ata', 'ata.pdf', "
                        "'Anexo-86-01072012-1-0.pdf')",
-                       {{u("D"), quando(2012, 7, 1)}});
-        QFile guardado(servidor.root() + u("/CredenciamentoDocente/Anexo-86-01072012-1-0.pdf"));
+                       {{u8("D"), quando(2012, 7, 1)}});
+        QFile guardado(servidor.root() + u8("/CredenciamentoDocente/Anexo-86-01072012-1-0.pdf"));
         ASSERT_TRUE(guardado.open(QIODevice::WriteOnly));
         guardado.write("%PDF-1.4 ata");
     }
@@ -51,9 +51,9 @@ protected:
         aciona("ActionAlterar");
         auto* memo = filho<QPlainTextEdit>(janela, "MemoResposta");
         memo->setFocus();
-        QTest::keyClicks(memo, u(texto));
+        QTest::keyClicks(memo, u8(texto));
         if (arquivo) {
-            const QString caminho = pastaLocal.filePath(u(arquivo));
+            const QString caminho = pastaLocal.filePath(u8(arquivo));
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("%PDF-1.4 plano");
@@ -61,7 +61,7 @@ protected:
             arquivos->answer(caminho);
             QTest::mouseClick(filho<QPushButton>(janela, "BtnInserirAnexo"), Qt::LeftButton);
             settle();
-            QTest::keyClicks(filho<ui::DBMemo>(janela, "DBRichEditConteudo"), u("Plano"));
+            QTest::keyClicks(filho<ui::DBMemo>(janela, "DBRichEditConteudo"), u8("Plano"));
         }
     }
 
@@ -84,58 +84,58 @@ TEST_F(RespostaTest, AnAnswerIsTheProgramsTurnWithItsNewDocuments)
     credtest::historico(db, {.pedido = 88, .data = quando(2012, 1, 1), .situacao = 6});
     turno(88, 1, 1340);
     // 85: the program spoke last; 88: approved since.
-    EXPECT_EQ(lista("ActionRespostaDiligencia"), (QStringList{u("86"), u("84")}));
+    EXPECT_EQ(lista("ActionRespostaDiligencia"), (QStringList{u8("86"), u8("84")}));
 
     janela = abre<TFormRespostaDiligencia>("ActionRespostaDiligencia", 86);
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Solicitação de Credenciamento em Diligência"));
+    EXPECT_EQ(janela->windowTitle(), u8("Solicitação de Credenciamento em Diligência"));
     EXPECT_EQ(filho<QPlainTextEdit>(janela, "DBMemoParecerCamara")->toPlainText(),
-              u("Falta o plano de trabalho."));
+              u8("Falta o plano de trabalho."));
     aciona("ActionAlterar");
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Campo 'Resposta do Programa' é obrigatório!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Campo 'Resposta do Programa' é obrigatório!")});
     aciona("ActionCancelar");
 
     responde("Segue o plano.", "plano.pdf");
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("btCancelar"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("btCancelar"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet t =
-        db::select(db, u("SELECT CodOrgaoDiligencia, Parecer FROM DILIGENCIACREDENCIAMENTO WHERE "
-                         "CodSolCredenciamento = 86 AND NrSeqDiligenciaCredenciamento = 2"));
+        db::select(db, u8("SELECT CodOrgaoDiligencia, Parecer FROM DILIGENCIACREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = 86 AND NrSeqDiligenciaCredenciamento = 2"));
     ASSERT_EQ(t.size(), 1);
     EXPECT_EQ(t.value(0, 0).toInt(), 200);
-    EXPECT_EQ(t.value(0, 1).toString(), u("Segue o plano."));
+    EXPECT_EQ(t.value(0, 1).toString(), u8("Segue o plano."));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
                     "86 AND DataSolicitacao = :D",
-                    {{u("D"), quando(2012, 7, 1)}})
+                    {{u8("D"), quando(2012, 7, 1)}})
                   .toInt(),
               2);
     const db::RowSet listados =
-        db::select(db, u("SELECT NomeArquivoOriginal FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
-                         "CodSolCredenciamento = 86 AND NrSeqDiligenciaCredenciamento = 2"));
+        db::select(db, u8("SELECT NomeArquivoOriginal FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "
+                          "CodSolCredenciamento = 86 AND NrSeqDiligenciaCredenciamento = 2"));
     ASSERT_EQ(listados.size(), 1);
-    EXPECT_EQ(listados.value(0, 0).toString(), u("plano.pdf"));
+    EXPECT_EQ(listados.value(0, 0).toString(), u8("plano.pdf"));
     EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                     "CodSolCredenciamento = 86")
                   .toInt(),
               7);
     const auto mensagens = sink.mensagens();
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens.first().assunto, u("Solicitação de Credenciamento em Diligência"));
-    EXPECT_EQ(mensagens.first().remetente, u("ppgmusica@qorva.br"));
+    EXPECT_EQ(mensagens.first().assunto, u8("Solicitação de Credenciamento em Diligência"));
+    EXPECT_EQ(mensagens.first().remetente, u8("ppgmusica@qorva.br"));
 
-    EXPECT_EQ(lista("ActionRespostaDiligencia"), QStringList{u("84")});
-    EXPECT_EQ(lista("ActionParecerDiligencia"), (QStringList{u("85"), u("86")}));
+    EXPECT_EQ(lista("ActionRespostaDiligencia"), QStringList{u8("84")});
+    EXPECT_EQ(lista("ActionParecerDiligencia"), (QStringList{u8("85"), u8("86")}));
 
     auto* parecer =
         abre<credenciamento::TFormParecerSolicitacaoDocente>("ActionParecerDiligencia", 86);
     ASSERT_NE(parecer, nullptr);
     aciona("ActionAlterar");
     QTest::mouseClick(filho<QPushButton>(parecer, "BtnDiligencia"), Qt::LeftButton);
-    QTest::keyClicks(filho<QPlainTextEdit>(parecer, "MemoParecer"), u("Ainda falta a ata."));
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("BitBtnSim"))->click(); });
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("btCancelar"))->click(); });
+    QTest::keyClicks(filho<QPlainTextEdit>(parecer, "MemoParecer"), u8("Ainda falta a ata."));
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("btCancelar"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(valor("SELECT CodOrgaoDiligencia FROM DILIGENCIACREDENCIAMENTO WHERE "
@@ -151,18 +151,18 @@ TEST_F(RespostaTest, ADecredentialingAnswerTellsTheChamber)
     credtest::pedido(db, {.codigo = 89, .pessoa = 501, .grupo = 2, .origem = 79});
     credtest::historico(db, {.pedido = 89, .data = quando(2012, 9, 5), .situacao = 13});
     turno(89, 1, 1340);
-    EXPECT_EQ(lista("ActionRespostaDescredenciamentoDiligencia"), QStringList{u("89")});
+    EXPECT_EQ(lista("ActionRespostaDescredenciamentoDiligencia"), QStringList{u8("89")});
     janela = abre<credenciamento::TFormRespostaDiligenciaDescredenciamento>(
         "ActionRespostaDescredenciamentoDiligencia", 89);
     ASSERT_NE(janela, nullptr);
     responde("Confirmamos o pedido.");
-    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u("btCancelar"))->click(); });
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("btCancelar"))->click(); });
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     const auto mensagens = sink.mensagens();
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens.first().assunto, u("Solicitação de Descredenciamento em Diligência"));
-    EXPECT_EQ(mensagens.first().destinatarios, QStringList{u("camara@qorva.br")});
+    EXPECT_EQ(mensagens.first().assunto, u8("Solicitação de Descredenciamento em Diligência"));
+    EXPECT_EQ(mensagens.first().destinatarios, QStringList{u8("camara@qorva.br")});
 }
 
 // The Chamber closes the diligence, or another program desk answers it,
@@ -189,25 +189,25 @@ TEST_F(RespostaTest, AnAnswerToADiligenceAnotherDeskChangedMeanwhileIsRefused)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.outra);
-        exec(u("DELETE FROM DILIGENCIACREDENCIAMENTO WHERE CodSolCredenciamento = 86 AND "
-               "NrSeqDiligenciaCredenciamento > 1"));
-        exec(u("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 7 WHERE "
-               "CodSolCredenciamento = 86"));
+        exec(u8("DELETE FROM DILIGENCIACREDENCIAMENTO WHERE CodSolCredenciamento = 86 AND "
+                "NrSeqDiligenciaCredenciamento > 1"));
+        exec(u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 7 WHERE "
+                "CodSolCredenciamento = 86"));
         janela = abre<TFormRespostaDiligencia>("ActionRespostaDiligencia", 86);
         ASSERT_NE(janela, nullptr);
         responde("Segue o plano.");
         ensinotest::OutraMesa outra(tdb->entry());
-        outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u(c.outra)); });
+        outra.grava([&c](const QSqlDatabase& base) { db::exec(base, u8(c.outra)); });
         const QPointer<TFormRespostaDiligencia> viva(janela);
         aciona("ActionSalvar");
         ASSERT_TRUE(viva) << "the window stays on the refused answer";
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("A solicitação de credenciamento 86 foi alterada por outro "
-                                "usuário depois que esta janela a leu. Nada foi gravado; "
-                                "localize a solicitação novamente para ver como está agora.")});
+                  QStringList{u8("A solicitação de credenciamento 86 foi alterada por outro "
+                                 "usuário depois que esta janela a leu. Nada foi gravado; "
+                                 "localize a solicitação novamente para ver como está agora.")});
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
         EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoResposta")->toPlainText(),
-                  u("Segue o plano."));
+                  u8("Segue o plano."));
         EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
                         "CodSolCredenciamento = 86")
                       .toInt(),

@@ -30,7 +30,7 @@
 namespace {
 
 using credenciamento::TFormSolCredenciamentoDocente;
-using credtest::u;
+using credtest::u8;
 
 constexpr qlonglong kMusica = 200, kLetras = 210;
 constexpr qlonglong kBeatriz = 501, kCarlos = 502, kDavi = 503, kIrene = 1;
@@ -65,28 +65,28 @@ protected:
         credtest::cenario(db);
         testsupport::insere(db,
                             testsupport::Unidade{.codigo = kLetras,
-                                                 .nome = u("Programa de Pós-Graduação em Letras"),
+                                                 .nome = u8("Programa de Pós-Graduação em Letras"),
                                                  .superior = 1});
-        exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeOrgao), SiglaOrgao = 'PPG' || "
-               "CAST(CodOrgao AS VARCHAR(5))"));
-        exec(u("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, StatusOrgao) VALUES "
-               "(200, 11, 'A'), (210, 11, 'A')"));
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
-        exec(u("UPDATE CURSOPG SET CodOrgao = 210 WHERE CodCurso = 300"));
-        exec(u("UPDATE PESSOAEXTERNAENSINO SET NomeConsulta = 'IRENE CASTRO'"));
+        exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeOrgao), SiglaOrgao = 'PPG' || "
+                "CAST(CodOrgao AS VARCHAR(5))"));
+        exec(u8("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, StatusOrgao) VALUES "
+                "(200, 11, 'A'), (210, 11, 'A')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
+        exec(u8("UPDATE CURSOPG SET CodOrgao = 210 WHERE CodCurso = 300"));
+        exec(u8("UPDATE PESSOAEXTERNAENSINO SET NomeConsulta = 'IRENE CASTRO'"));
         for (const auto& [codigo, nome] : {std::pair{2, "Visitante"}, std::pair{3, "Participante"},
                                            std::pair{5, "Estada Curta"}})
             credtest::exec(db,
                            "INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
                            "DenominacaoVinculoCredenciado) VALUES (:C, :N)",
-                           {{u("C"), codigo}, {u("N"), u(nome)}});
-        exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (1, 501), "
-               "(2, 502)"));
-        exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-               "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (1, 1, '2000-01-01', NULL), "
-               "(2, 1, '2000-01-01', '2015-06-01')"));
-        exec(u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) VALUES "
-               "(503, 1, '2010-01-01', 200)"));
+                           {{u8("C"), codigo}, {u8("N"), u8(nome)}});
+        exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (1, 501), "
+                "(2, 502)"));
+        exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                "DataEfetivoExercicioQorva, DataAposentadoria) VALUES (1, 1, '2000-01-01', NULL), "
+                "(2, 1, '2000-01-01', '2015-06-01')"));
+        exec(u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, DataInicio, CodOrgao) VALUES "
+                "(503, 1, '2010-01-01', 200)"));
         credtest::pedido(db, {.codigo = 90, .pessoa = kBeatriz, .grupo = 2});
         credtest::historico(db, {.pedido = 90,
                                  .data = credtest::quando(2010, 12, 1),
@@ -95,16 +95,16 @@ protected:
                                  .fim = credtest::quando(2014, 12, 31)});
 
         ASSERT_TRUE(servidor.started()) << "pyftpdlib did not start";
-        QDir(servidor.root()).mkpath(u("Teste"));
+        QDir(servidor.root()).mkpath(u8("Teste"));
         frame::ConfiguraServidorDocumentos(
-            {servidor.settings(), u("producao"), pastaLocal.filePath(u("baixados"))});
-        frame::ServidorAtual() = u("teste");
+            {servidor.settings(), u8("producao"), pastaLocal.filePath(u8("baixados"))});
+        frame::ServidorAtual() = u8("teste");
         relogio(QDate(2013, 8, 12));
 
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionSolCredenciamentoDocente"))->setEnabled(true);
+        principal->acao(u8("ActionSolCredenciamentoDocente"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("7");
+        principal->usuario.CodPessoa = u8("7");
     }
 
     void TearDown() override
@@ -128,7 +128,7 @@ protected:
         ASSERT_NE(janela, nullptr);
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u8(nome)); }
 
     // A search button clicked, the row of the value chosen in its dialog
     // (after typing `busca` and searching, when given).
@@ -137,10 +137,10 @@ protected:
     {
         dialogos->addScript([campo, valor, busca](QDialog& d) {
             if (busca) {
-                QTest::keyClicks(d.findChild<QLineEdit*>(u("EditAcha")), u(busca));
-                d.findChild<QPushButton*>(u("btLocaliza"))->click();
+                QTest::keyClicks(d.findChild<QLineEdit*>(u8("EditAcha")), u8(busca));
+                d.findChild<QPushButton*>(u8("btLocaliza"))->click();
             }
-            escolheNaPesquisa(d, u(campo), valor);
+            escolheNaPesquisa(d, u8(campo), valor);
         });
         QTest::mouseClick(filho<QToolButton>(botao), Qt::LeftButton);
         settle();
@@ -153,13 +153,13 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u(texto));
+        QTest::keyClicks(edit, u8(texto));
     }
 
     void escolheEscopo(const char* nome)
     {
         auto* combo = filho<QComboBox>("ComboEscopo");
-        const int alvo = combo->findText(u(nome));
+        const int alvo = combo->findText(u8(nome));
         ASSERT_GE(alvo, 0) << nome;
         combo->setFocus();
         while (combo->currentIndex() != alvo)
@@ -180,14 +180,14 @@ protected:
         if (*p.escopo)
             escolheEscopo(p.escopo);
         const QString escopo = filho<QComboBox>("ComboEscopo")->currentText();
-        if (escopo == u("Grupo de Níveis"))
+        if (escopo == u8("Grupo de Níveis"))
             escolhe("BotaoNivel", "CodGrupoNivelCredenciado", 2);
-        else if (escopo == u("Co-Orientação"))
+        else if (escopo == u8("Co-Orientação"))
             escolhe("BotaoAluno", "CodPessoa", 504);
         digita("DBEditInicio", p.inicio);
         digita("DBEditFim", p.fim);
         // Typed text beyond ASCII reaches the box as an input method would put it.
-        filho<QPlainTextEdit>("MemoOutrasInformacoes")->insertPlainText(u(p.outras));
+        filho<QPlainTextEdit>("MemoOutrasInformacoes")->insertPlainText(u8(p.outras));
     }
 
     // Salvar, the summary answered with OK (or Cancel).
@@ -195,8 +195,8 @@ protected:
     {
         dialogos->addScript([confirma](QDialog& d) {
             EXPECT_EQ(d.windowTitle(),
-                      u("Confirmação de Solicitação de Credenciamento de Docente"));
-            d.findChild<QPushButton*>(confirma ? u("OKBtn") : u("CancelBtn"))->click();
+                      u8("Confirmação de Solicitação de Credenciamento de Docente"));
+            d.findChild<QPushButton*>(confirma ? u8("OKBtn") : u8("CancelBtn"))->click();
         });
         aciona("ActionSalvar");
     }
@@ -220,7 +220,7 @@ protected:
     QString local(const QString& nome) const { return pastaLocal.filePath(nome); }
     QStringList documentosNoServidor() const
     {
-        return QDir(servidor.root() + u("/Teste")).entryList(QDir::Files, QDir::Name);
+        return QDir(servidor.root() + u8("/Teste")).entryList(QDir::Files, QDir::Name);
     }
     static void grava(const QString& caminho, const QByteArray& conteudo)
     {
@@ -233,7 +233,7 @@ protected:
         arquivos->answer(local(arquivo));
         QTest::mouseClick(filho<QPushButton>("BtnInserirAnexo"), Qt::LeftButton);
         settle();
-        QTest::keyClicks(filho<ui::DBMemo>("DBRichEditConteudo"), u(descricao));
+        QTest::keyClicks(filho<ui::DBMemo>("DBRichEditConteudo"), u8(descricao));
     }
 
     // The bond rows the bond search lists; the first one is taken.
@@ -241,19 +241,19 @@ protected:
     {
         QStringList codigos;
         dialogos->addScript([&codigos](QDialog& d) {
-            auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
+            auto* grade = d.findChild<ui::DBGrid*>(u8("Grid"));
             ASSERT_NE(grade, nullptr);
             db::DataSet& linhas = *grade->dataSource()->dataSet();
             for (linhas.first(); !linhas.eof(); linhas.next())
-                codigos << linhas.field(u("CodTipoVinculoCredenciado")).asString();
-            escolheNaPesquisa(d, u("CodTipoVinculoCredenciado"), 1);
+                codigos << linhas.field(u8("CodTipoVinculoCredenciado")).asString();
+            escolheNaPesquisa(d, u8("CodTipoVinculoCredenciado"), 1);
         });
         QTest::mouseClick(filho<QToolButton>("BotaoVinculo"), Qt::LeftButton);
         settle();
         return codigos;
     }
 
-    int requests() { return count(u("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO")); }
+    int requests() { return count(u8("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO")); }
 
     testsupport::LoopbackFtpServer servidor;
     QTemporaryDir pastaLocal;
@@ -267,8 +267,8 @@ protected:
 // refused filing is cancelled, a passing one files and prints.
 TEST_F(SolicitacaoTest, FilingChecks)
 {
-    const QString ativo = u("Este professor tem um credenciamento ativo.\nSe desejar faça uma "
-                            "Alteração de Credenciamento!");
+    const QString ativo = u8("Este professor tem um credenciamento ativo.\nSe desejar faça uma "
+                             "Alteração de Credenciamento!");
     const struct
     {
         const char* caso;
@@ -277,29 +277,29 @@ TEST_F(SolicitacaoTest, FilingChecks)
     } casos[] = {
         {"six whole years",
          {.inicio = "15062012", .fim = "15062018"},
-         u("Credenciamento não pode ter prazo maior que 5 anos!")},
+         u8("Credenciamento não pode ter prazo maior que 5 anos!")},
         {"a day short of six years", {.inicio = "15062012", .fim = "14062018"}, {}},
         {"the minutes' number left blank",
          {.ata = ""},
-         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         // Only its first place left blank refuses a number; a short one is
         // the minutes' number as typed.
         {"the minutes' year typed past the slash",
          {.ata = "/2009"},
-         u("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         {"the minutes' number without its year", {.ata = "05"}, {}},
         {"an end before the start",
          {.inicio = "15062012", .fim = "14062012"},
-         u("Início deve ser anterior a Fim de Credenciamento! Verifique.")},
+         u8("Início deve ser anterior a Fim de Credenciamento! Verifique.")},
         {"teaching scope with a permanent bond",
          {.vinculo = 1, .escopo = "Ensino"},
-         u("Se Escopo é Ensino, Vínculo com o Programa deve ser Colaborador!")},
+         u8("Se Escopo é Ensino, Vínculo com o Programa deve ser Colaborador!")},
         {"a servant retired within the period",
          {.pessoa = kCarlos, .busca = "CARL"},
-         u("Professor deve ser ativo no período selecionado para o credenciamento!")},
+         u8("Professor deve ser ativo no período selecionado para o credenciamento!")},
         {"a collaborator not yet in office at the start",
          {.pessoa = kDavi, .busca = "DAV", .inicio = "15062009", .fim = "14062012"},
-         u("Professor deve ser ativo no período selecionado para o credenciamento!")},
+         u8("Professor deve ser ativo no período selecionado para o credenciamento!")},
         {"a collaborator in office", {.pessoa = kDavi, .busca = "DAV"}, {}},
         {"an approved recredentialing of the same program overlaps", {.programa = kMusica}, ativo},
         {"the approved recredentialing starts within the new period",
@@ -313,7 +313,7 @@ TEST_F(SolicitacaoTest, FilingChecks)
           .escopo = "",
           .inicio = "01032009",
           .fim = "01032013"},
-         u("Data de Início deve ser maior que o ingresso do aluno")},
+         u8("Data de Início deve ser maior que o ingresso do aluno")},
         {"an external person co-advising from the ingress on",
          {.pessoa = kIrene,
           .busca = "IRE",
@@ -348,24 +348,25 @@ TEST_F(SolicitacaoTest, FilingChecks)
     // Who was filed for: a collaborator with the period chosen, an external
     // person in the examiners' column with the non-teaching bond.
     const db::RowSet pedidos = db::select(
-        db, u("SELECT CodPessoa, NrSeqColaborador, CodExaminadorExterno, "
-              "CodTipoVinculoCredenciado, EscopoCredenciamento, CodPessoaAlunoPG FROM "
-              "SOLICITACAOCREDENCIAMENTO WHERE CodPessoa = 503 OR CodExaminadorExterno = 1"));
+        db, u8("SELECT CodPessoa, NrSeqColaborador, CodExaminadorExterno, "
+               "CodTipoVinculoCredenciado, EscopoCredenciamento, CodPessoaAlunoPG FROM "
+               "SOLICITACAOCREDENCIAMENTO WHERE CodPessoa = 503 OR CodExaminadorExterno = 1"));
     QStringList linhas;
     for (int i = 0; i < pedidos.size(); ++i) {
         QStringList valores;
         for (int col = 0; col < 6; ++col)
-            valores << (pedidos.value(i, col).isNull() ? u("-") : pedidos.value(i, col).toString());
-        linhas << valores.join(u(" "));
+            valores << (pedidos.value(i, col).isNull() ? u8("-")
+                                                       : pedidos.value(i, col).toString());
+        linhas << valores.join(u8(" "));
     }
     linhas.sort();
-    EXPECT_EQ(linhas, (QStringList{u("- - 1 6 7 504"), u("503 1 - 4 4 -")}));
+    EXPECT_EQ(linhas, (QStringList{u8("- - 1 6 7 504"), u8("503 1 - 4 4 -")}));
     // The short number is minutes of its own, beside the 05/2009 of the others.
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento = "
-                      "'05/'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento = "
+                       "'05/'")),
               1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento = "
-                      "'05/2009'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento = "
+                       "'05/2009'")),
               1);
 }
 
@@ -377,36 +378,36 @@ TEST_F(SolicitacaoTest, ThePersonSearchShowsDatesAsDayMonthYear)
     escolhe("BotaoPrograma", "CodOrgao", kLetras);
     QStringList datas;
     dialogos->addScript([&datas](QDialog& d) {
-        auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
+        auto* grade = d.findChild<ui::DBGrid*>(u8("Grid"));
         ASSERT_NE(grade, nullptr);
-        auto* busca = d.findChild<QLineEdit*>(u("EditAcha"));
+        auto* busca = d.findChild<QLineEdit*>(u8("EditAcha"));
         for (const char* nome : {"BEA", "CARL", "DAV"}) {
             busca->selectAll();
             QTest::keyClick(busca, Qt::Key_Backspace);
-            QTest::keyClicks(busca, u(nome));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
+            QTest::keyClicks(busca, u8(nome));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
             const QAbstractItemModel* modelo = grade->model();
             for (int linha = 0; linha < modelo->rowCount(); ++linha) {
                 QStringList celulas;
                 for (int col = 0; col < modelo->columnCount(); ++col) {
                     const QString titulo = modelo->headerData(col, Qt::Horizontal).toString();
-                    if (titulo == u("Nome") || titulo == u("Início") || titulo == u("Fim"))
+                    if (titulo == u8("Nome") || titulo == u8("Início") || titulo == u8("Fim"))
                         celulas << modelo->index(linha, col).data().toString();
                 }
-                datas << celulas.join(u(" | "));
+                datas << celulas.join(u8(" | "));
             }
         }
-        d.findChild<QPushButton*>(u("btCancelar"))->click();
+        d.findChild<QPushButton*>(u8("btCancelar"))->click();
     });
     QTest::mouseClick(filho<QToolButton>("BotaoNome"), Qt::LeftButton);
     settle();
     EXPECT_EQ(dialogos->pendingScripts(), 0);
-    EXPECT_TRUE(datas.contains(u("Beatriz Lima | 01/01/2000 | ")))
-        << datas.join(u("\n")).toStdString();
-    EXPECT_TRUE(datas.contains(u("Carlos Souza | 01/01/2000 | 01/06/2015")))
-        << datas.join(u("\n")).toStdString();
-    EXPECT_TRUE(datas.contains(u("Davi Rocha | 01/01/2010 | ")))
-        << datas.join(u("\n")).toStdString();
+    EXPECT_TRUE(datas.contains(u8("Beatriz Lima | 01/01/2000 | ")))
+        << datas.join(u8("\n")).toStdString();
+    EXPECT_TRUE(datas.contains(u8("Carlos Souza | 01/01/2000 | 01/06/2015")))
+        << datas.join(u8("\n")).toStdString();
+    EXPECT_TRUE(datas.contains(u8("Davi Rocha | 01/01/2010 | ")))
+        << datas.join(u8("\n")).toStdString();
 }
 
 // The bonds offered follow the request's date: the old ones before 2004.
@@ -417,8 +418,8 @@ TEST_F(SolicitacaoTest, TheBondsOfferedFollowTheRequestDate)
         QDate dia;
         QStringList vinculos;
     } casos[] = {
-        {QDate(2003, 12, 30), {u("1"), u("2"), u("3")}},
-        {QDate(2004, 1, 1), {u("1"), u("4"), u("5"), u("6")}},
+        {QDate(2003, 12, 30), {u8("1"), u8("2"), u8("3")}},
+        {QDate(2004, 1, 1), {u8("1"), u8("4"), u8("5"), u8("6")}},
     };
     abre();
     for (const auto& c : casos) {
@@ -427,7 +428,7 @@ TEST_F(SolicitacaoTest, TheBondsOfferedFollowTheRequestDate)
         aciona("ActionNovo");
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(),
-                  c.dia.toString(u("dd/MM/yyyy")));
+                  c.dia.toString(u8("dd/MM/yyyy")));
         EXPECT_EQ(vinculosOferecidos(), c.vinculos);
         aciona("ActionCancelar");
     }
@@ -440,21 +441,21 @@ TEST_F(SolicitacaoTest, AnExternalPersonGetsTheNonTeachingBondAndCoAdvising)
     abre();
     aciona("ActionNovo");
     QTest::mouseClick(filho<QToolButton>("BotaoNome"), Qt::LeftButton);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Escolha um programa antes!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Escolha um programa antes!")});
     escolhe("BotaoPrograma", "CodOrgao", kLetras);
     escolhe("BotaoNome", "CodPessoa", kIrene, "IRE");
-    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u("Irene Castro"));
-    EXPECT_EQ(filho<QLineEdit>("EditVinculo")->text(), u("Não-Docente"));
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u8("Irene Castro"));
+    EXPECT_EQ(filho<QLineEdit>("EditVinculo")->text(), u8("Não-Docente"));
     EXPECT_FALSE(filho<QToolButton>("BotaoVinculo")->isEnabled());
     EXPECT_FALSE(filho<QComboBox>("ComboEscopo")->isEnabled());
-    EXPECT_EQ(filho<QComboBox>("ComboEscopo")->currentText(), u("Co-Orientação"));
-    EXPECT_EQ(janela->VinculoPessoaEscolhida(), u("EXTERNO"));
+    EXPECT_EQ(filho<QComboBox>("ComboEscopo")->currentText(), u8("Co-Orientação"));
+    EXPECT_EQ(janela->VinculoPessoaEscolhida(), u8("EXTERNO"));
 
     escolhe("BotaoNome", "CodPessoa", kBeatriz, "BEA");
     EXPECT_EQ(filho<QLineEdit>("EditVinculo")->text(), QString());
     EXPECT_TRUE(filho<QToolButton>("BotaoVinculo")->isEnabled());
     EXPECT_TRUE(filho<QComboBox>("ComboEscopo")->isEnabled());
-    EXPECT_EQ(janela->VinculoPessoaEscolhida(), u("SERVIDOR"));
+    EXPECT_EQ(janela->VinculoPessoaEscolhida(), u8("SERVIDOR"));
 
     // The next request starts free again, with the teaching scope.
     escolhe("BotaoNome", "CodPessoa", kIrene, "IRE");
@@ -462,7 +463,7 @@ TEST_F(SolicitacaoTest, AnExternalPersonGetsTheNonTeachingBondAndCoAdvising)
     aciona("ActionNovo");
     EXPECT_TRUE(filho<QToolButton>("BotaoVinculo")->isEnabled());
     EXPECT_TRUE(filho<QComboBox>("ComboEscopo")->isEnabled());
-    EXPECT_EQ(filho<QComboBox>("ComboEscopo")->currentText(), u("Ensino"));
+    EXPECT_EQ(filho<QComboBox>("ComboEscopo")->currentText(), u8("Ensino"));
 }
 
 // A user without every unit: only the programs where it may file, and the
@@ -471,44 +472,44 @@ TEST_F(SolicitacaoTest, ARestrictedUserSeesItsProgramsAndCollaboratorsOnce)
 {
     principal->usuario.EscopoTotal = false;
     frame::criaTabelaDireitos(principalDb, {}, {});
-    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG"));
     for (const auto& [orgao, aplicacao] : {std::pair{200, "pg0070"}, std::pair{200, "gerencia"},
                                            std::pair{1340, "gerencia"}, std::pair{210, "pg0205"}})
         db::exec(principalDb,
-                 u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (:O, 'E', "
-                   ":A)"),
-                 {{u("O"), orgao}, {u("A"), u(aplicacao)}});
+                 u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES (:O, 'E', "
+                    ":A)"),
+                 {{u8("O"), orgao}, {u8("A"), u8(aplicacao)}});
     abre();
     aciona("ActionNovo");
     // The only program offered is taken without a choice.
     QTest::mouseClick(filho<QToolButton>("BotaoPrograma"), Qt::LeftButton);
     settle();
-    EXPECT_EQ(filho<QLineEdit>("EditPrograma")->text(), u("Programa de Pós-Graduação em Música"));
+    EXPECT_EQ(filho<QLineEdit>("EditPrograma")->text(), u8("Programa de Pós-Graduação em Música"));
 
     const auto pessoas = [this](const char* busca) {
         QStringList achadas;
         dialogos->addScript([&achadas, busca](QDialog& d) {
-            QTest::keyClicks(d.findChild<QLineEdit*>(u("EditAcha")), u(busca));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
-            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            QTest::keyClicks(d.findChild<QLineEdit*>(u8("EditAcha")), u8(busca));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             for (linhas.first(); !linhas.eof(); linhas.next())
-                achadas << linhas.field(u("NomePessoa")).asString() + u(" ") +
-                               linhas.field(u("Vinculo")).asString();
+                achadas << linhas.field(u8("NomePessoa")).asString() + u8(" ") +
+                               linhas.field(u8("Vinculo")).asString();
             if (linhas.isEmpty()) {
                 d.reject();
                 return;
             }
             linhas.first();
-            escolheNaPesquisa(d, u("CodPessoa"), linhas.field(u("CodPessoa")).value());
+            escolheNaPesquisa(d, u8("CodPessoa"), linhas.field(u8("CodPessoa")).value());
         });
         QTest::mouseClick(filho<QToolButton>("BotaoNome"), Qt::LeftButton);
         settle();
         return achadas;
     };
-    EXPECT_EQ(pessoas("DAV"), QStringList{u("Davi Rocha COLABORADOR")});
-    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao <> 'pg0205'"));
+    EXPECT_EQ(pessoas("DAV"), QStringList{u8("Davi Rocha COLABORADOR")});
+    db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao <> 'pg0205'"));
     EXPECT_EQ(pessoas("DAV"), QStringList());
-    EXPECT_EQ(pessoas("BEA"), QStringList{u("Beatriz Lima SERVIDOR")});
+    EXPECT_EQ(pessoas("BEA"), QStringList{u8("Beatriz Lima SERVIDOR")});
 }
 
 // Minutes 05/2009 of the Letters committee are registered already.
@@ -519,33 +520,33 @@ protected:
     {
         SolicitacaoTest::SetUp();
         credtest::diploma(db, "PG00000042", "05/2009", QDate(2009, 11, 10), 16);
-        exec(u("UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 210"));
-        grava(local(u("curriculo.pdf")), "%PDF curriculo");
-        grava(local(u("plano.docx")), "PK plano");
+        exec(u8("UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 210"));
+        grava(local(u8("curriculo.pdf")), "%PDF curriculo");
+        grava(local(u8("plano.docx")), "PK plano");
     }
 
     // Beatriz in Letters, a level group, the minutes 05/2009, two documents.
     void preencheComAnexos()
     {
         preenche({.outras = "Orientação de D'Ávila"});
-        anexa(u("curriculo.pdf"), "Curriculo");
-        anexa(u("plano.docx"), "Plano de trabalho");
+        anexa(u8("curriculo.pdf"), "Curriculo");
+        anexa(u8("plano.docx"), "Plano de trabalho");
     }
 
     QStringList historico()
     {
         QStringList s;
         const db::RowSet h = db::select(
-            db, u("SELECT CodSolCredenciamento, DataSolicitacao, SitCredenciamento, DataInicio, "
-                  "DataFim, AtoLegalComissaoPG, PropostaAtuacao, UsuarioUltimaAtu FROM "
-                  "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento <> 90"));
+            db, u8("SELECT CodSolCredenciamento, DataSolicitacao, SitCredenciamento, DataInicio, "
+                   "DataFim, AtoLegalComissaoPG, PropostaAtuacao, UsuarioUltimaAtu FROM "
+                   "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento <> 90"));
         for (int i = 0; i < h.size(); ++i)
-            s << h.value(i, 0).toString() + u(" ") +
-                     h.dateTime(i, u("DataSolicitacao")).toString(u("dd/MM/yyyy hh:mm")) + u(" ") +
-                     h.value(i, 2).toString() + u(" ") +
-                     h.dateTime(i, u("DataInicio")).toString(u("dd/MM/yyyy")) + u("-") +
-                     h.dateTime(i, u("DataFim")).toString(u("dd/MM/yyyy")) + u(" ") +
-                     h.value(i, 5).toString() + u(" ") + h.value(i, 6).toString() + u(" ") +
+            s << h.value(i, 0).toString() + u8(" ") +
+                     h.dateTime(i, u8("DataSolicitacao")).toString(u8("dd/MM/yyyy hh:mm")) +
+                     u8(" ") + h.value(i, 2).toString() + u8(" ") +
+                     h.dateTime(i, u8("DataInicio")).toString(u8("dd/MM/yyyy")) + u8("-") +
+                     h.dateTime(i, u8("DataFim")).toString(u8("dd/MM/yyyy")) + u8(" ") +
+                     h.value(i, 5).toString() + u8(" ") + h.value(i, 6).toString() + u8(" ") +
                      h.value(i, 7).toString();
         return s;
     }
@@ -554,10 +555,10 @@ protected:
     {
         QStringList s;
         const db::RowSet a = db::select(
-            db, u("SELECT CodSolCredenciamento, NrSeq, NomeArquivoDocumento, DenominacaoAnexo "
-                  "FROM ANEXOSOLCREDENCIAMENTO ORDER BY NrSeq"));
+            db, u8("SELECT CodSolCredenciamento, NrSeq, NomeArquivoDocumento, DenominacaoAnexo "
+                   "FROM ANEXOSOLCREDENCIAMENTO ORDER BY NrSeq"));
         for (int i = 0; i < a.size(); ++i)
-            s << u("%1 %2 %3 %4")
+            s << u8("%1 %2 %3 %4")
                      .arg(a.value(i, 0).toString(), a.value(i, 1).toString(),
                           a.value(i, 2).toString(), a.value(i, 3).toString());
         return s;
@@ -572,16 +573,16 @@ TEST_F(SolicitacaoGravacaoTest, TheSaveWritesTheRequestItsHistoryTheMinutesAndTh
     salva(false);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u("Beatriz Lima"));
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u8("Beatriz Lima"));
     EXPECT_EQ(requests(), 1);
 
     salva();
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     const db::RowSet s = db::select(
-        db, u("SELECT CodPessoa, CodExaminadorExterno, CodOrgao, CodTipoVinculoCredenciado, "
-              "EscopoCredenciamento, CodGrupoNivelCredenciado, UsuarioUltimaAtu FROM "
-              "SOLICITACAOCREDENCIAMENTO WHERE CodSolCredenciamento = 91"));
+        db, u8("SELECT CodPessoa, CodExaminadorExterno, CodOrgao, CodTipoVinculoCredenciado, "
+               "EscopoCredenciamento, CodGrupoNivelCredenciado, UsuarioUltimaAtu FROM "
+               "SOLICITACAOCREDENCIAMENTO WHERE CodSolCredenciamento = 91"));
     ASSERT_EQ(s.size(), 1) << "the next code";
     EXPECT_EQ(s.value(0, 0).toLongLong(), kBeatriz);
     EXPECT_TRUE(s.value(0, 1).isNull());
@@ -591,31 +592,31 @@ TEST_F(SolicitacaoGravacaoTest, TheSaveWritesTheRequestItsHistoryTheMinutesAndTh
     EXPECT_EQ(s.value(0, 5).toInt(), 2);
     EXPECT_EQ(s.value(0, 6).toInt(), 7);
     // Dated today without the time; the same minutes keep their instrument.
-    EXPECT_EQ(historico(), QStringList{u("91 12/08/2013 00:00 1 15/06/2012-14/06/2016 PG00000042 "
-                                         "Orientação de D'Ávila 7")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 1);
-    EXPECT_EQ(anexos(), (QStringList{u("91 1 Anexo-91-12082013-1-0.pdf Curriculo"),
-                                     u("91 2 Anexo-91-12082013-2-0.docx Plano de trabalho")}));
+    EXPECT_EQ(historico(), QStringList{u8("91 12/08/2013 00:00 1 15/06/2012-14/06/2016 PG00000042 "
+                                          "Orientação de D'Ávila 7")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 1);
+    EXPECT_EQ(anexos(), (QStringList{u8("91 1 Anexo-91-12082013-1-0.pdf Curriculo"),
+                                     u8("91 2 Anexo-91-12082013-2-0.docx Plano de trabalho")}));
     EXPECT_EQ(documentosNoServidor(),
-              (QStringList{u("Anexo-91-12082013-1-0.pdf"), u("Anexo-91-12082013-2-0.docx")}));
+              (QStringList{u8("Anexo-91-12082013-1-0.pdf"), u8("Anexo-91-12082013-2-0.docx")}));
 
     frame::TFormPreview* p = preview();
     ASSERT_NE(p, nullptr);
     p->aguardaRelatorio();
     const QString texto = credtest::textoCorrido(p->documento());
-    EXPECT_TRUE(texto.contains(u("Solicitação de Credenciamento de Professor")))
+    EXPECT_TRUE(texto.contains(u8("Solicitação de Credenciamento de Professor")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(u("Beatriz Lima")));
+    EXPECT_TRUE(texto.contains(u8("Beatriz Lima")));
 
     // The window stays open while its printout is.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
         sub->close();
     settle();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Feche o relatório antes de fechar a janela de parâmetros!")});
+              QStringList{u8("Feche o relatório antes de fechar a janela de parâmetros!")});
     EXPECT_TRUE(janela->isVisible());
     fechaPreview();
-    EXPECT_EQ(barra(), u("10000")) << "ready for the next request";
+    EXPECT_EQ(barra(), u8("10000")) << "ready for the next request";
 }
 
 // The second document is gone from the disk when it is sent: nothing of the
@@ -625,19 +626,19 @@ TEST_F(SolicitacaoGravacaoTest, AFailedUploadLeavesNothingOfTheFiling)
     abre();
     preencheComAnexos();
     digita("DBEditAta", "062009");
-    QFile::remove(local(u("plano.docx")));
+    QFile::remove(local(u8("plano.docx")));
     salva();
     const QStringList vistas = novasMensagens();
     ASSERT_EQ(vistas.size(), 1);
-    EXPECT_TRUE(vistas.front().contains(u("plano.docx"))) << vistas.front().toStdString();
-    EXPECT_TRUE(servidor.commands().join(u("\n")).contains(u("STOR"))) << "the first was sent";
+    EXPECT_TRUE(vistas.front().contains(u8("plano.docx"))) << vistas.front().toStdString();
+    EXPECT_TRUE(servidor.commands().join(u8("\n")).contains(u8("STOR"))) << "the first was sent";
     EXPECT_EQ(documentosNoServidor(), QStringList());
     EXPECT_EQ(requests(), 1);
     EXPECT_EQ(historico(), QStringList());
     EXPECT_EQ(anexos(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 1);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u("Beatriz Lima"));
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u8("Beatriz Lima"));
     EXPECT_EQ(preview(), nullptr);
 }
 
@@ -652,18 +653,18 @@ TEST_F(SolicitacaoGravacaoTest, AnotherDeskFilesWhileADocumentTravels)
     int envios = 0;
     bool transacaoAberta = false;
     progresso->setScript([&](QProgressDialog& d, const ui::ProgressStep&) {
-        if (!d.labelText().startsWith(u("Enviando")) || envios++ > 0)
+        if (!d.labelText().startsWith(u8("Enviando")) || envios++ > 0)
             return;
         transacaoAberta = db::Transaction(principalDb).isRunning();
         outraMesa.grava([](const QSqlDatabase& c) {
-            const qlonglong codigo = db::selectValue(c, u("SELECT MAX(CodSolCredenciamento) FROM "
-                                                          "SOLICITACAOCREDENCIAMENTO"))
+            const qlonglong codigo = db::selectValue(c, u8("SELECT MAX(CodSolCredenciamento) FROM "
+                                                           "SOLICITACAOCREDENCIAMENTO"))
                                          .toLongLong() +
                                      1;
             db::exec(c,
-                     u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                       "CodOrgao) VALUES (:C, 502, 200)"),
-                     {{u("C"), codigo}});
+                     u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                        "CodOrgao) VALUES (:C, 502, 200)"),
+                     {{u8("C"), codigo}});
         });
     });
     salva();
@@ -675,14 +676,14 @@ TEST_F(SolicitacaoGravacaoTest, AnotherDeskFilesWhileADocumentTravels)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     QStringList pedidos;
     const db::RowSet linhas = db::select(
-        db, u("SELECT CodSolCredenciamento, CodPessoa FROM SOLICITACAOCREDENCIAMENTO ORDER BY 1"));
+        db, u8("SELECT CodSolCredenciamento, CodPessoa FROM SOLICITACAOCREDENCIAMENTO ORDER BY 1"));
     for (int i = 0; i < linhas.size(); ++i)
-        pedidos << linhas.value(i, 0).toString() + u(" ") + linhas.value(i, 1).toString();
-    EXPECT_EQ(pedidos, (QStringList{u("90 501"), u("91 502"), u("92 501")}));
-    EXPECT_EQ(anexos(), (QStringList{u("92 1 Anexo-92-12082013-1-0.pdf Curriculo"),
-                                     u("92 2 Anexo-92-12082013-2-0.docx Plano de trabalho")}));
+        pedidos << linhas.value(i, 0).toString() + u8(" ") + linhas.value(i, 1).toString();
+    EXPECT_EQ(pedidos, (QStringList{u8("90 501"), u8("91 502"), u8("92 501")}));
+    EXPECT_EQ(anexos(), (QStringList{u8("92 1 Anexo-92-12082013-1-0.pdf Curriculo"),
+                                     u8("92 2 Anexo-92-12082013-2-0.docx Plano de trabalho")}));
     EXPECT_EQ(documentosNoServidor(),
-              (QStringList{u("Anexo-92-12082013-1-0.pdf"), u("Anexo-92-12082013-2-0.docx")}));
+              (QStringList{u8("Anexo-92-12082013-1-0.pdf"), u8("Anexo-92-12082013-2-0.docx")}));
     fechaPreview();
 }
 
@@ -717,15 +718,15 @@ TEST_F(SolicitacaoGravacaoTest, AFailedSaveKeepsWhatWasPickedAndTyped)
             return QStringList{
                 filho<QLineEdit>("EditNome")->text(),
                 filho<QLineEdit>("EditVinculo")->text(),
-                filho<QToolButton>("BotaoVinculo")->isEnabled() ? u("livre") : u("fixo"),
+                filho<QToolButton>("BotaoVinculo")->isEnabled() ? u8("livre") : u8("fixo"),
                 filho<QComboBox>("ComboEscopo")->currentText(),
-                filho<QComboBox>("ComboEscopo")->isEnabled() ? u("livre") : u("fixo"),
+                filho<QComboBox>("ComboEscopo")->isEnabled() ? u8("livre") : u8("fixo"),
                 filho<QPlainTextEdit>("MemoOutrasInformacoes")->toPlainText(),
                 janela->VinculoPessoaEscolhida()};
         };
         const QStringList preenchido = escolhas();
         {
-            testsupport::FalhaAoInserir falha(principalDb, u("HISTORICOSOLCREDENCIAMENTO"));
+            testsupport::FalhaAoInserir falha(principalDb, u8("HISTORICOSOLCREDENCIAMENTO"));
             salva();
         }
         EXPECT_EQ(novasMensagens().size(), 1);
@@ -737,17 +738,17 @@ TEST_F(SolicitacaoGravacaoTest, AFailedSaveKeepsWhatWasPickedAndTyped)
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         const db::RowSet s = db::select(
             db,
-            u("SELECT S.CodPessoa, S.CodExaminadorExterno, S.CodTipoVinculoCredenciado, "
-              "S.EscopoCredenciamento, H.PropostaAtuacao FROM SOLICITACAOCREDENCIAMENTO S "
-              "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
-              "S.CodSolCredenciamento WHERE S.CodSolCredenciamento = :C"),
-            {{u("C"), janela->CodSolicitacaoGravada()}});
+            u8("SELECT S.CodPessoa, S.CodExaminadorExterno, S.CodTipoVinculoCredenciado, "
+               "S.EscopoCredenciamento, H.PropostaAtuacao FROM SOLICITACAOCREDENCIAMENTO S "
+               "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
+               "S.CodSolCredenciamento WHERE S.CodSolCredenciamento = :C"),
+            {{u8("C"), janela->CodSolicitacaoGravada()}});
         ASSERT_EQ(s.size(), 1);
         QStringList gravado;
         for (int col = 0; col < 4; ++col)
-            gravado << (s.value(0, col).isNull() ? u("-") : s.value(0, col).toString());
-        EXPECT_EQ(gravado.join(u(" ")), u(c.gravado));
-        EXPECT_EQ(s.value(0, 4).toString(), u(c.pedido.outras));
+            gravado << (s.value(0, col).isNull() ? u8("-") : s.value(0, col).toString());
+        EXPECT_EQ(gravado.join(u8(" ")), u8(c.gravado));
+        EXPECT_EQ(s.value(0, 4).toString(), u8(c.pedido.outras));
         fechaPreview();
     }
 }

@@ -18,7 +18,7 @@
 namespace {
 
 using credenciamento::TFormSolCredenciamentoDocente;
-using credtest::u;
+using credtest::u8;
 
 // The programs of Music (200) and Letters (210), Beatriz (501) a servant; the user has
 // every unit, on the server's date 12/08/2013. A new request is open.
@@ -31,21 +31,21 @@ protected:
         credtest::cenario(db);
         testsupport::insere(db,
                             testsupport::Unidade{.codigo = 210,
-                                                 .nome = u("Programa de Pós-Graduação em Letras"),
+                                                 .nome = u8("Programa de Pós-Graduação em Letras"),
                                                  .superior = 1});
-        exec(u("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeOrgao)"));
-        exec(u("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, StatusOrgao) VALUES "
-               "(200, 11, 'A'), (210, 11, 'A')"));
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
-        exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (1, 501)"));
-        exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-               "DataEfetivoExercicioQorva) VALUES (1, 1, '2000-01-01')"));
+        exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeOrgao)"));
+        exec(u8("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao, StatusOrgao) VALUES "
+                "(200, 11, 'A'), (210, 11, 'A')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (21, 210)"));
+        exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (1, 501)"));
+        exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                "DataEfetivoExercicioQorva) VALUES (1, 1, '2000-01-01')"));
         db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2013, 8, 12), QTime(10, 30))));
         credenciamento::RegistraJanelas(*principal);
-        principal->acao(u("ActionSolCredenciamentoDocente"))->setEnabled(true);
+        principal->acao(u8("ActionSolCredenciamentoDocente"))->setEnabled(true);
         principal->usuario.EscopoTotal = true;
-        principal->usuario.CodPessoa = u("7");
+        principal->usuario.CodPessoa = u8("7");
         // The size the main window starts with.
         principal->resize(1024, 700);
         settle();
@@ -62,7 +62,7 @@ protected:
         JanelaTest::TearDown();
     }
 
-    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u(nome)); }
+    template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u8(nome)); }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     TFormSolCredenciamentoDocente* janela = nullptr;
@@ -108,16 +108,16 @@ TEST_F(SolicitacaoTelaTest, APickedTextShowsItsBeginning)
         SCOPED_TRACE(c.botao);
         dialogos->addScript([&c](QDialog& d) {
             if (c.busca) {
-                QTest::keyClicks(d.findChild<QLineEdit*>(u("EditAcha")), u(c.busca));
-                d.findChild<QPushButton*>(u("btLocaliza"))->click();
+                QTest::keyClicks(d.findChild<QLineEdit*>(u8("EditAcha")), u8(c.busca));
+                d.findChild<QPushButton*>(u8("btLocaliza"))->click();
             }
-            escolheNaPesquisa(d, u(c.campo), c.valor);
+            escolheNaPesquisa(d, u8(c.campo), c.valor);
         });
         QTest::mouseClick(filho<QToolButton>(c.botao), Qt::LeftButton);
         settle();
         EXPECT_EQ(dialogos->pendingScripts(), 0);
         auto* edit = filho<QLineEdit>(c.edit);
-        EXPECT_EQ(edit->text(), u(c.texto));
+        EXPECT_EQ(edit->text(), u8(c.texto));
         EXPECT_EQ(edit->cursorPosition(), 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "cursos/dadoscurso.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 #include "schema/demodata.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 QVariant nulo()
 {
@@ -116,9 +114,9 @@ protected:
     {
         abre(0);
         janela.textos = {{QStringLiteral("EditNomeCursoPG"), nome},
-                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado Acadêmico")},
-                         {QStringLiteral("DBEditPrograma"), u("Matemática")},
-                         {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
+                         {QStringLiteral("DBEditNivelCursoPG"), u8("Mestrado Acadêmico")},
+                         {QStringLiteral("DBEditPrograma"), u8("Matemática")},
+                         {QStringLiteral("ComboSituacao"), u8("Em funcionamento")}};
         db::DataSet& qorva = dados->QueryCursoQorva;
         qorva.append();
         qorva.field(QStringLiteral("NomeCurso")).setValue(nome);
@@ -146,7 +144,7 @@ TEST_F(CursoTest, NewCourseWritesBothRowsWithTheNextCode)
 {
     const qlonglong codigo =
         valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
-    const QString nome = u("Mestrado  profissional em matemática");
+    const QString nome = u8("Mestrado  profissional em matemática");
     novoCurso(nome);
     ASSERT_TRUE(posta(dados->QueryCursoPG).isEmpty());
     EXPECT_EQ(dados->QueryCursoPG.field(QStringLiteral("CodCurso")).asInteger(), codigo);
@@ -186,9 +184,9 @@ TEST_F(CursoTest, CourseWithoutARequiredFieldIsNotPosted)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.controle);
-        novoCurso(u("Mestrado em Artes"));
+        novoCurso(u8("Mestrado em Artes"));
         janela.textos[QLatin1String(caso.controle)] = QStringLiteral("   ");
-        EXPECT_EQ(posta(dados->QueryCursoPG), QStringList{u(caso.mensagem)});
+        EXPECT_EQ(posta(dados->QueryCursoPG), QStringList{u8(caso.mensagem)});
         EXPECT_EQ(janela.focado, QLatin1String(caso.controle));
         EXPECT_EQ(dados->QueryCursoPG.state(), db::DataSetState::Insert);
         EXPECT_FALSE(dados->QueryCursoQorva.updatesPending());
@@ -199,7 +197,7 @@ TEST_F(CursoTest, AFailedCourseSaveLeavesNeitherRow)
 {
     const qlonglong codigo =
         valor(QStringLiteral("SELECT MAX(CodCurso) FROM CURSOQORVA")).toLongLong() + 1;
-    novoCurso(u("Mestrado em Artes"));
+    novoCurso(u8("Mestrado em Artes"));
     ASSERT_TRUE(posta(dados->QueryCursoPG).isEmpty());
     dados->QueryCursoPG.events().updateRecord = [](db::DataSet&,
                                                    db::UpdateKind) -> db::UpdateAction {
@@ -229,7 +227,7 @@ TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
     for (const auto& caso : casos) {
         ASSERT_TRUE(areas.locate(QStringLiteral("CodAreaConcentracao"), caso.area));
         areas.edit();
-        areas.field(QStringLiteral("CodCAPES")).setValue(u(caso.codigo));
+        areas.field(QStringLiteral("CodCAPES")).setValue(u8(caso.codigo));
         areas.post();
     }
     ASSERT_EQ(salva(), QStringList());
@@ -238,14 +236,14 @@ TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
                                        "CodPrograma = 1 AND CodAreaConcentracao = :A"),
                         {{QStringLiteral("A"), caso.area}})
                       .toString(),
-                  u(caso.codigo));
+                  u8(caso.codigo));
 
     // A new course area takes the window's choice and rewrites that code too.
     abre(1);
     janela.programaArea = 1;
     janela.areaEscolhida = 2;
     dados->QueryConcentracaoCurso.append();
-    dados->QueryConcentracaoCurso.field(QStringLiteral("CodCAPES")).setValue(u("7"));
+    dados->QueryConcentracaoCurso.field(QStringLiteral("CodCAPES")).setValue(u8("7"));
     dados->QueryConcentracaoCurso.post();
     ASSERT_EQ(salva(), QStringList());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1 "
@@ -255,16 +253,16 @@ TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
     EXPECT_EQ(valor(QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE CodPrograma = 1 "
                                    "AND CodAreaConcentracao = 2"))
                   .toString(),
-              u("7"));
+              u8("7"));
 }
 
 TEST_F(CursoTest, RequirementTakesTheNextSequenceOfItsType)
 {
     abre(1); // has credits 1 and 2 and the language requirement 1
-    janela.textos = {{QStringLiteral("EditRequisito"), u("Créditos")},
-                     {QStringLiteral("EditValorRequisito"), u("10")},
-                     {QStringLiteral("ComboPInicio"), u("2020/1 - 1º Semestre")},
-                     {QStringLiteral("ComboPFim"), u("/ -")}};
+    janela.textos = {{QStringLiteral("EditRequisito"), u8("Créditos")},
+                     {QStringLiteral("EditValorRequisito"), u8("10")},
+                     {QStringLiteral("ComboPInicio"), u8("2020/1 - 1º Semestre")},
+                     {QStringLiteral("ComboPFim"), u8("/ -")}};
     const struct
     {
         int tipo;
@@ -334,10 +332,10 @@ TEST_F(CursoTest, ActivityPeriodsInsideTheCurriculum)
 {
     db::exec(db, QStringLiteral("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, "
                                 "NomeAtividadeEnsino, CodOrgao) VALUES (9999, 'Nova', 200)"));
-    const QString antes = u("Período de início da atividade não pode ser menor que \r\n"
-                            "período de início do currículo!");
+    const QString antes = u8("Período de início da atividade não pode ser menor que \r\n"
+                             "período de início do currículo!");
     const QString depois =
-        u("Período de fim da atividade não pode ser maior que \r\nperíodo fim do currículo!");
+        u8("Período de fim da atividade não pode ser maior que \r\nperíodo fim do currículo!");
     // Curriculum 1 runs 2004/1 to 2015/2, curriculum 2 from 2016/1 on.
     const struct
     {
@@ -358,7 +356,7 @@ TEST_F(CursoTest, ActivityPeriodsInsideTheCurriculum)
         ASSERT_TRUE(curriculo.locate(QStringLiteral("CodCurriculoPG"), caso.curriculo));
         // A change of the curriculum in the same save.
         curriculo.edit();
-        curriculo.field(QStringLiteral("NomeCurriculo")).setValue(u("Renomeado"));
+        curriculo.field(QStringLiteral("NomeCurriculo")).setValue(u8("Renomeado"));
         curriculo.post();
         db::DataSet& atividade = dados->QueryAtividadeCurricular;
         atividade.append();
@@ -380,11 +378,11 @@ TEST_F(CursoTest, ActivityPeriodsInsideTheCurriculum)
         if (caso.mensagem.isEmpty()) {
             EXPECT_EQ(resultado, QStringList());
             EXPECT_EQ(gravadas, 1);
-            EXPECT_EQ(nome, u("Renomeado"));
+            EXPECT_EQ(nome, u8("Renomeado"));
         } else {
             EXPECT_EQ(resultado, QStringList{caso.mensagem});
             EXPECT_EQ(gravadas, 0);
-            EXPECT_NE(nome, u("Renomeado"));
+            EXPECT_NE(nome, u8("Renomeado"));
         }
         dados->FechaCurso();
         db::exec(db, QStringLiteral("UPDATE CURRICULOPG SET NomeCurriculo = 'Original'"));
@@ -459,10 +457,10 @@ TEST_F(CursoTest, SavedCourseDeletesOnlyAReplacedUnusedInstrument)
         db::exec(db, QStringLiteral("UPDATE CURSOPG SET DiplomaLegal = :D WHERE CodCurso = 1"),
                  {{QStringLiteral("D"), QString::fromLatin1(caso.antigo)}});
         abre(1);
-        janela.textos = {{QStringLiteral("EditNomeCursoPG"), u("Mestrado em Matemática")},
-                         {QStringLiteral("DBEditNivelCursoPG"), u("Mestrado Acadêmico")},
-                         {QStringLiteral("DBEditPrograma"), u("Matemática")},
-                         {QStringLiteral("ComboSituacao"), u("Em funcionamento")}};
+        janela.textos = {{QStringLiteral("EditNomeCursoPG"), u8("Mestrado em Matemática")},
+                         {QStringLiteral("DBEditNivelCursoPG"), u8("Mestrado Acadêmico")},
+                         {QStringLiteral("DBEditPrograma"), u8("Matemática")},
+                         {QStringLiteral("ComboSituacao"), u8("Em funcionamento")}};
         dados->QueryCursoPG.edit();
         dados->QueryCursoPG.field(QStringLiteral("DiplomaLegal"))
             .setValue(QString::fromLatin1(caso.novo));
@@ -485,7 +483,7 @@ TEST_F(CursoTest, DemonstrationCourseOpensWithItsDetails)
 {
     abre(2);
     EXPECT_EQ(dados->QueryCursoPG.field(QStringLiteral("NomeCurso")).asString(),
-              u("Doutorado em Matemática"));
+              u8("Doutorado em Matemática"));
     EXPECT_EQ(dados->QueryConcentracaoCurso.recordCount(), 2);
     EXPECT_EQ(dados->QueryAreaConhecimento.recordCount(), 1);
     EXPECT_EQ(dados->QueryHistoricoCurso.recordCount(), 2);
@@ -495,7 +493,7 @@ TEST_F(CursoTest, DemonstrationCourseOpensWithItsDetails)
     // The listed period text of an unset end is the bare separators.
     ASSERT_TRUE(dados->QueryCurriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
     EXPECT_EQ(dados->QueryCurriculo.field(QStringLiteral("PeriodoFim")).asString().trimmed(),
-              u("/ -"));
+              u8("/ -"));
     EXPECT_EQ(dados->QueryAtividadeCurricular.recordCount(), 6);
     janela.nivel = 1;
     dados->PreencheGrids();

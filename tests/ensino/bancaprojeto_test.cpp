@@ -16,8 +16,8 @@ protected:
     {
         TeseTest::SetUp();
         matriculaAna(2025012, 1);
-        exec(u("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
-               "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 3, 'F')"));
+        exec(u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                "NrSeqBancaCursoPG, TipoBanca) VALUES (501, 1, 1, 3, 'F')"));
         escolhe(2025012, "ANA");
         janela = abre();
         ASSERT_NE(janela, nullptr);
@@ -27,7 +27,7 @@ protected:
     void incluiExaminador(QDialog& d, const char* busca, int codigo)
     {
         dialogos->addScript([=](QDialog& pesquisa) {
-            filho<QLineEdit>(pesquisa, "EditAcha")->setText(u(busca));
+            filho<QLineEdit>(pesquisa, "EditAcha")->setText(u8(busca));
             filho<QPushButton>(pesquisa, "btLocaliza")->click();
             escolheNaPesquisa(pesquisa, QStringLiteral("Codigo"), codigo);
         });
@@ -44,8 +44,8 @@ protected:
 
     static void preenche(QDialog& d, const char* data, const char* parecer)
     {
-        filho<QLineEdit>(d, "EditDataDefesa")->setText(u(data));
-        filho<QPlainTextEdit>(d, "DBRichEdit1")->setPlainText(u(parecer));
+        filho<QLineEdit>(d, "EditDataDefesa")->setText(u8(data));
+        filho<QPlainTextEdit>(d, "DBRichEdit1")->setPlainText(u8(parecer));
     }
 
     static void ok(QDialog& d) { filho<QPushButton>(d, "BitBtn1")->click(); }
@@ -53,9 +53,9 @@ protected:
     QStringList examinadores()
     {
         const db::RowSet r = db::select(
-            db, u("SELECT NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
-                  "CodPessoaExaminadorQorva, CodExaminadorExterno, UsuarioUltimaAtualizacao "
-                  "FROM EXAMINADORBANCACURSOPG ORDER BY NrSeqExaminadorBancaCursoPG"));
+            db, u8("SELECT NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                   "CodPessoaExaminadorQorva, CodExaminadorExterno, UsuarioUltimaAtualizacao "
+                   "FROM EXAMINADORBANCACURSOPG ORDER BY NrSeqExaminadorBancaCursoPG"));
         QStringList out;
         for (int i = 0; i < r.size(); ++i) {
             QStringList linha;
@@ -68,10 +68,10 @@ protected:
 
     QVariant ligacao()
     {
-        return db::selectValue(db, u("SELECT NrSeqBancaCursoPG FROM HISTORICOPROJETOALUNOPG"));
+        return db::selectValue(db, u8("SELECT NrSeqBancaCursoPG FROM HISTORICOPROJETOALUNOPG"));
     }
 
-    int comites() { return count(u("SELECT COUNT(*) FROM BANCACURSOPG WHERE TipoBanca = 'P'")); }
+    int comites() { return count(u8("SELECT COUNT(*) FROM BANCACURSOPG WHERE TipoBanca = 'P'")); }
 
     ensino::TFormNovaMatriculaTese* janela = nullptr;
 };
@@ -83,7 +83,7 @@ TEST_F(BancaProjetoTest, AFirstOkMakesTheCommitteeAndItsExaminers)
 {
     bool fechou = false;
     banca([&](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), u("Banca Projeto"));
+        EXPECT_EQ(d.windowTitle(), u8("Banca Projeto"));
         preenche(d, "20/08/2026", "Projeto aprovado");
         incluiExaminador(d, "DORA", 600);
         incluiExaminador(d, "DORIVAL", 900);
@@ -93,19 +93,19 @@ TEST_F(BancaProjetoTest, AFirstOkMakesTheCommitteeAndItsExaminers)
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_TRUE(fechou);
     const db::RowSet b = db::select(
-        db, u("SELECT NrSeqBancaCursoPG, DataDefesa, ParecerBanca, UsuarioUltimaAtualizacao, "
-              "DataUltimaAtualizacao, Conceito FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+        db, u8("SELECT NrSeqBancaCursoPG, DataDefesa, ParecerBanca, UsuarioUltimaAtualizacao, "
+               "DataUltimaAtualizacao, Conceito FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b.value(0, 0).toLongLong(), 4);
     EXPECT_EQ(b.value(0, 1).toDate(), QDate(2026, 8, 20));
-    EXPECT_EQ(b.value(0, 2).toString(), u("Projeto aprovado"));
+    EXPECT_EQ(b.value(0, 2).toString(), u8("Projeto aprovado"));
     EXPECT_EQ(b.value(0, 3).toLongLong(), 77);
     EXPECT_EQ(b.value(0, 4).toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
     EXPECT_TRUE(b.value(0, 5).isNull());
     EXPECT_EQ(ligacao().toLongLong(), 4);
-    EXPECT_EQ(examinadores(), (QStringList{u("4:1:600::77"), u("4:2::900:77")}));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM EXAMINADORBANCACURSOPG WHERE "
-                      "DataUltimaAtualizacao IS NULL")),
+    EXPECT_EQ(examinadores(), (QStringList{u8("4:1:600::77"), u8("4:2::900:77")}));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM EXAMINADORBANCACURSOPG WHERE "
+                       "DataUltimaAtualizacao IS NULL")),
               0);
 }
 
@@ -130,13 +130,13 @@ TEST_F(BancaProjetoTest, AnEmptyCommitteeIsLinkedAndASecondOkKeepsDateAndOpinion
         ok(d);
     });
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(dataMostrada, u("20/08/2026"));
+    EXPECT_EQ(dataMostrada, u8("20/08/2026"));
     EXPECT_EQ(comites(), 1);
     const db::RowSet b = db::select(
-        db, u("SELECT DataDefesa, ParecerBanca FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+        db, u8("SELECT DataDefesa, ParecerBanca FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
     EXPECT_EQ(b.value(0, 0).toDate(), QDate(2026, 8, 20));
-    EXPECT_EQ(b.value(0, 1).toString(), u("Primeiro parecer"));
-    EXPECT_EQ(examinadores(), QStringList{u("4:1:600::77")});
+    EXPECT_EQ(b.value(0, 1).toString(), u8("Primeiro parecer"));
+    EXPECT_EQ(examinadores(), QStringList{u8("4:1:600::77")});
 }
 
 // Refusals keep the dialog open and write nothing: a new committee without
@@ -150,7 +150,7 @@ TEST_F(BancaProjetoTest, ARefusedOkWritesNothingAndKeepsTheDialog)
         aberto = d.isVisible();
         d.reject();
     });
-    EXPECT_EQ(novasMensagens(), QStringList{u("Obrigatório preencher Data de Defesa!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Obrigatório preencher Data de Defesa!")});
     EXPECT_TRUE(aberto);
     EXPECT_EQ(comites(), 0);
 
@@ -181,11 +181,11 @@ TEST_F(BancaProjetoTest, AnOkThatCannotReadTheCommitteeShowsTheErrorAndKeepsTheD
     QStringList mostradas;
     banca([&](QDialog& d) {
         preenche(d, "20/08/2026", "Parecer");
-        exec(u("ALTER TABLE HISTORICOPROJETOALUNOPG RENAME TO PROJETOFORA"));
+        exec(u8("ALTER TABLE HISTORICOPROJETOALUNOPG RENAME TO PROJETOFORA"));
         ok(d);
         aberto = d.isVisible();
         mostradas = novasMensagens();
-        exec(u("ALTER TABLE PROJETOFORA RENAME TO HISTORICOPROJETOALUNOPG"));
+        exec(u8("ALTER TABLE PROJETOFORA RENAME TO HISTORICOPROJETOALUNOPG"));
         d.reject();
     });
     EXPECT_TRUE(aberto);

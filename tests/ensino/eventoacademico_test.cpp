@@ -57,17 +57,18 @@ protected:
         principal->acao(QStringLiteral("ActionEventoAcademico"))->setEnabled(true);
 
         ensinotest::periodos(db, 'S', 2006, 2007);
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (2, 'S', 1, 'Semestral')"));
-        exec(u("UPDATE PERIODOLETIVO SET CodTipoPeriodo = 2"));
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (2, 'S', 1, 'Semestral')"));
+        exec(u8("UPDATE PERIODOLETIVO SET CodTipoPeriodo = 2"));
         using testsupport::Unidade;
         for (const Unidade& un :
-             {Unidade{.codigo = 1, .nome = u("Universidade"), .tipo = 1},
-              Unidade{.codigo = 10, .nome = u("Centro de Ciências"), .superior = 1, .tipo = 2},
-              Unidade{.codigo = 200, .nome = u("Programa de Física"), .superior = 10, .tipo = 11},
-              Unidade{.codigo = 300, .nome = u("Programa de Química"), .superior = 10, .tipo = 11}})
+             {Unidade{.codigo = 1, .nome = u8("Universidade"), .tipo = 1},
+              Unidade{.codigo = 10, .nome = u8("Centro de Ciências"), .superior = 1, .tipo = 2},
+              Unidade{.codigo = 200, .nome = u8("Programa de Física"), .superior = 10, .tipo = 11},
+              Unidade{
+                  .codigo = 300, .nome = u8("Programa de Química"), .superior = 10, .tipo = 11}})
             testsupport::insere(db, un);
-        exec(u("UPDATE ADMINI.ORGAO SET AmbitoOrgao = 'I', NomeConsulta = UPPER(NomeOrgao)"));
+        exec(u8("UPDATE ADMINI.ORGAO SET AmbitoOrgao = 'I', NomeConsulta = UPPER(NomeOrgao)"));
         testsupport::insere(db, testsupport::Programa{.codigo = 1, .orgao = 200});
         testsupport::insere(db, testsupport::Programa{.codigo = 2, .orgao = 300});
         for (const auto& [codigo, nome, hierarquia, restrita] :
@@ -75,13 +76,13 @@ protected:
               std::tuple{kInscricoes, "Inscrições", "N", "N"},
               std::tuple{kRestrito, "Lançamento de notas", "S", "S"}}) {
             db::exec(db,
-                     u("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
-                       "IndicadorVerificarHierarquia) VALUES (:C, :N, :H)"),
-                     {{u("C"), codigo}, {u("N"), u(nome)}, {u("H"), u(hierarquia)}});
+                     u8("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
+                        "IndicadorVerificarHierarquia) VALUES (:C, :N, :H)"),
+                     {{u8("C"), codigo}, {u8("N"), u8(nome)}, {u8("H"), u8(hierarquia)}});
             db::exec(db,
-                     u("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
-                       "IndicadorAtualizacaoRestrita) VALUES (:C, 2, :R)"),
-                     {{u("C"), codigo}, {u("R"), u(restrita)}});
+                     u8("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
+                        "IndicadorAtualizacaoRestrita) VALUES (:C, 2, :R)"),
+                     {{u8("C"), codigo}, {u8("R"), u8(restrita)}});
         }
         evento(10, kCalendario, momento(1, 8, 2006, 8), momento(15, 12, 2006, 18));
     }
@@ -105,12 +106,15 @@ protected:
     void evento(qlonglong orgao, int tipo, const QDateTime& inicio, const QDateTime& fim,
                 int periodo = kPeriodoEventoAcademico)
     {
-        db::exec(
-            db,
-            u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-              "DataHoraInicio, DataHoraFim, IndicadorEventoEfetivado) VALUES (:P, :O, :T, "
-              ":I, :F, 'N')"),
-            {{u("P"), periodo}, {u("O"), orgao}, {u("T"), tipo}, {u("I"), inicio}, {u("F"), fim}});
+        db::exec(db,
+                 u8("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                    "DataHoraInicio, DataHoraFim, IndicadorEventoEfetivado) VALUES (:P, :O, :T, "
+                    ":I, :F, 'N')"),
+                 {{u8("P"), periodo},
+                  {u8("O"), orgao},
+                  {u8("T"), tipo},
+                  {u8("I"), inicio},
+                  {u8("F"), fim}});
     }
 
     // The stored span of an event; null when there is none.
@@ -118,13 +122,13 @@ protected:
     {
         const db::RowSet r = db::select(
             db,
-            u("SELECT DataHoraInicio, DataHoraFim FROM EVENTOACADEMICO WHERE CodPeriodoLetivo = "
-              ":P AND CodOrgao = :O AND CodTipoEvento = :T"),
-            {{u("P"), kPeriodoEventoAcademico}, {u("O"), orgao}, {u("T"), tipo}});
+            u8("SELECT DataHoraInicio, DataHoraFim FROM EVENTOACADEMICO WHERE CodPeriodoLetivo = "
+               ":P AND CodOrgao = :O AND CodTipoEvento = :T"),
+            {{u8("P"), kPeriodoEventoAcademico}, {u8("O"), orgao}, {u8("T"), tipo}});
         if (r.isEmpty())
             return {};
-        return {r.value(0, u("DataHoraInicio")).toDateTime(),
-                r.value(0, u("DataHoraFim")).toDateTime()};
+        return {r.value(0, u8("DataHoraInicio")).toDateTime(),
+                r.value(0, u8("DataHoraFim")).toDateTime()};
     }
 
     // The dialog that shows as the window opens, answered by the script.
@@ -203,16 +207,16 @@ TEST_F(EventoAcademicoTest, TheListShowsTheCentresCalendarWithItsDatesAndHidesRe
     evento(200, kRestrito, momento(1, 9, 2006), momento(2, 9, 2006));
     TFEventoAcademico* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Eventos Acadêmicos"));
+    EXPECT_EQ(janela->windowTitle(), u8("Eventos Acadêmicos"));
     db::QueryDataSet& q = janela->QueryEventoAcademico;
     ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.field(u("CalcPeriodo")).asString(), u("2006 / 2 [Semestral]"));
-    EXPECT_EQ(q.field(u("NomeOrgao")).asString(), u("Centro de Ciências"));
-    EXPECT_EQ(q.field(u("DataHoraInicio")).displayText(), u("01/08/2006 08:00"));
-    EXPECT_EQ(q.field(u("DataHoraFim")).displayText(), u("15/12/2006 18:00"));
+    EXPECT_EQ(q.field(u8("CalcPeriodo")).asString(), u8("2006 / 2 [Semestral]"));
+    EXPECT_EQ(q.field(u8("NomeOrgao")).asString(), u8("Centro de Ciências"));
+    EXPECT_EQ(q.field(u8("DataHoraInicio")).displayText(), u8("01/08/2006 08:00"));
+    EXPECT_EQ(q.field(u8("DataHoraFim")).displayText(), u8("15/12/2006 18:00"));
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoSelecao")->toPlainText(),
-              u("Todos os Eventos Acadêmicos"));
-    EXPECT_EQ(barra(), u("11100"));
+              u8("Todos os Eventos Acadêmicos"));
+    EXPECT_EQ(barra(), u8("11100"));
 }
 
 TEST_F(EventoAcademicoTest, RowsOfAnEvenPeriodAreDarkened)
@@ -244,21 +248,21 @@ TEST_F(EventoAcademicoTest, AProgramEventMustLieWithinTheCentresSpanForAFlaggedT
     TFEventoAcademico* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
     novo(*janela, 200, kPeriodoEventoAcademico, kCalendario);
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u("Programa de Física"));
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditPeriodo")->text(), u("2006 / 2 [Semestral]"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u8("Programa de Física"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditPeriodo")->text(), u8("2006 / 2 [Semestral]"));
 
     digita(*janela, "EditInicio", "01082006", "0800");
     digita(*janela, "EditFim", "20122006", "1800");
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Data/Hora de Fim deve ser no máximo [15/12/2006 18:00], conforme "
-                          "definido pela Unidade superiora."));
+    EXPECT_EQ(ultima(), u8("Data/Hora de Fim deve ser no máximo [15/12/2006 18:00], conforme "
+                           "definido pela Unidade superiora."));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
 
     digita(*janela, "EditInicio", "31072006", "0800");
     digita(*janela, "EditFim", "10122006", "1800");
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Data/Hora de Início deve ser no mínimo [01/08/2006 08:00], conforme "
-                          "definido pela Unidade superiora."));
+    EXPECT_EQ(ultima(), u8("Data/Hora de Início deve ser no mínimo [01/08/2006 08:00], conforme "
+                           "definido pela Unidade superiora."));
     EXPECT_TRUE(gravado(200, kCalendario).first.isNull());
 
     // An end equal to the start is an event of one moment.
@@ -269,8 +273,9 @@ TEST_F(EventoAcademicoTest, AProgramEventMustLieWithinTheCentresSpanForAFlaggedT
     EXPECT_EQ(gravado(200, kCalendario),
               std::pair(momento(10, 8, 2006, 8), momento(10, 8, 2006, 8)));
     // The list is read again on the saved event.
-    EXPECT_EQ(janela->QueryEventoAcademico.field(u("CodOrgao")).asInteger(), 200);
-    EXPECT_EQ(janela->QueryEventoAcademico.field(u("IndicadorEventoEfetivado")).asString(), u("N"));
+    EXPECT_EQ(janela->QueryEventoAcademico.field(u8("CodOrgao")).asInteger(), 200);
+    EXPECT_EQ(janela->QueryEventoAcademico.field(u8("IndicadorEventoEfetivado")).asString(),
+              u8("N"));
 }
 
 TEST_F(EventoAcademicoTest, MovingTheCentresStartPastAProgramsStartAsksAndNoSavesNothing)
@@ -278,17 +283,17 @@ TEST_F(EventoAcademicoTest, MovingTheCentresStartPastAProgramsStartAsksAndNoSave
     evento(200, kCalendario, momento(10, 8, 2006, 8), momento(10, 12, 2006, 18));
     TFEventoAcademico* janela = abre(todos);
     ASSERT_NE(janela, nullptr);
-    ASSERT_TRUE(janela->QueryEventoAcademico.locate(u("CodOrgao"), 10));
+    ASSERT_TRUE(janela->QueryEventoAcademico.locate(u8("CodOrgao"), 10));
     aciona("ActionAlterar");
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     EXPECT_TRUE(controle<QToolButton>(*janela, "BotaoEditOrgao")->isEnabled() == false);
     digita(*janela, "EditInicio", "15082006", "0800");
     messages->answer(QMessageBox::No);
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Com os Início/Fim definidos, a Unidade [Programa de Física] ficará com "
-                          "o evento fora deste período.\r\nO Início/Fim definido por ela é: "
-                          "[10/08/2006 - 10/12/2006].\r\nContinuar mesmo assim?"));
-    EXPECT_EQ(messages->shown().last().title, u("Confirmação"));
+    EXPECT_EQ(ultima(), u8("Com os Início/Fim definidos, a Unidade [Programa de Física] ficará com "
+                           "o evento fora deste período.\r\nO Início/Fim definido por ela é: "
+                           "[10/08/2006 - 10/12/2006].\r\nContinuar mesmo assim?"));
+    EXPECT_EQ(messages->shown().last().title, u8("Confirmação"));
     EXPECT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(gravado(10, kCalendario).first, momento(1, 8, 2006, 8));
 
@@ -308,9 +313,9 @@ TEST_F(EventoAcademicoTest, AnUnflaggedTypeSavesOutsideTheSpanButAStartInAnother
     digita(*janela, "EditFim", "20012007", "1800");
     messages->answer(QMessageBox::No);
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("O ano da Data de Início não condiz com o ano do Periodo Letivo!\r\n"
-                          "Deseja continuar mesmo assim?"));
-    EXPECT_TRUE(janela->QueryEventoAcademico.field(u("DataHoraInicio")).isNull());
+    EXPECT_EQ(ultima(), u8("O ano da Data de Início não condiz com o ano do Periodo Letivo!\r\n"
+                           "Deseja continuar mesmo assim?"));
+    EXPECT_TRUE(janela->QueryEventoAcademico.field(u8("DataHoraInicio")).isNull());
     EXPECT_TRUE(controle<components::TDBDateTime>(*janela, "EditInicio")
                     ->DateCtrl()
                     ->text()
@@ -334,34 +339,34 @@ TEST_F(EventoAcademicoTest, ARepeatedPeriodOrganAndTypeIsRefusedAndTheChecksGoIn
     ASSERT_NE(janela, nullptr);
     aciona("ActionNovo");
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Informe o Período Letivo."));
+    EXPECT_EQ(ultima(), u8("Informe o Período Letivo."));
     // The period asks for a unit first.
     controle<QToolButton>(*janela, "BotaoEditPeriodo")->click();
     settle();
-    EXPECT_EQ(ultima(), u("Precisa selecionar um Órgão antes."));
+    EXPECT_EQ(ultima(), u8("Precisa selecionar um Órgão antes."));
     escolhe(*janela, "BotaoEditOrgao", "CodOrgao", 300);
     escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodoEventoAcademico);
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Informe o Tipo de Evento."));
+    EXPECT_EQ(ultima(), u8("Informe o Tipo de Evento."));
     escolhe(*janela, "BotaoEditTipo", "CodTipoEvento", kInscricoes);
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Informe a Data/Hora de Início do evento."));
+    EXPECT_EQ(ultima(), u8("Informe a Data/Hora de Início do evento."));
     digita(*janela, "EditInicio", "03092006", "0800");
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Informe a Data/Hora de Fim do evento."));
+    EXPECT_EQ(ultima(), u8("Informe a Data/Hora de Fim do evento."));
     digita(*janela, "EditFim", "02092006", "0800");
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Data/Hora de Fim deve ser superior à de Início."));
+    EXPECT_EQ(ultima(), u8("Data/Hora de Fim deve ser superior à de Início."));
     digita(*janela, "EditFim", "04092006", "0800");
     aciona("ActionSalvar");
-    EXPECT_EQ(ultima(), u("Existe um registro que usa esse código!"));
+    EXPECT_EQ(ultima(), u8("Existe um registro que usa esse código!"));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(gravado(300, kInscricoes).first, momento(1, 9, 2006, 8));
 
     // Cancelling asks first.
     messages->answer(QMessageBox::Yes);
     aciona("ActionCancelar");
-    EXPECT_EQ(ultima(), u("Os dados digitados serão perdidos. Confirma Cancelamento?"));
+    EXPECT_EQ(ultima(), u8("Os dados digitados serão perdidos. Confirma Cancelamento?"));
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
@@ -374,13 +379,13 @@ TEST_F(EventoAcademicoTest, AUserOfOneProgramFindsItFixedAndANewEventFromTheDial
                                frame::Permissao{QStringLiteral("pg0162"), true, true, true}});
     evento(300, kInscricoes, momento(1, 9, 2006, 8), momento(2, 9, 2006, 18));
     TFEventoAcademico* janela = abre([](QDialog& d) {
-        EXPECT_EQ(controle<QLineEdit>(d, "EditUnidade")->text(), u("PROGRAMA DE FÍSICA"));
+        EXPECT_EQ(controle<QLineEdit>(d, "EditUnidade")->text(), u8("PROGRAMA DE FÍSICA"));
         EXPECT_FALSE(controle<QToolButton>(d, "BotaoUnidade")->isEnabled());
         controle<QPushButton>(d, "BotaoNovo")->click();
     });
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u("PROGRAMA DE FÍSICA"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBEditOrgao")->text(), u8("PROGRAMA DE FÍSICA"));
     EXPECT_FALSE(controle<QToolButton>(*janela, "BotaoEditOrgao")->isEnabled());
     escolhe(*janela, "BotaoEditPeriodo", "CodPeriodoLetivo", kPeriodoEventoAcademico);
     escolhe(*janela, "BotaoEditTipo", "CodTipoEvento", kInscricoes);
@@ -391,7 +396,7 @@ TEST_F(EventoAcademicoTest, AUserOfOneProgramFindsItFixedAndANewEventFromTheDial
     // The list shows the program's events, never another unit's.
     db::QueryDataSet& q = janela->QueryEventoAcademico;
     ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.field(u("CodOrgao")).asInteger(), 200);
+    EXPECT_EQ(q.field(u8("CodOrgao")).asInteger(), 200);
     EXPECT_EQ(gravado(200, kInscricoes),
               std::pair(momento(1, 9, 2006, 8), momento(5, 9, 2006, 18)));
 }
@@ -403,7 +408,7 @@ protected:
     void SetUp() override
     {
         EventoAcademicoTest::SetUp();
-        exec(u("DELETE FROM EVENTOACADEMICO"));
+        exec(u8("DELETE FROM EVENTOACADEMICO"));
         evento(200, kCalendario, momento(1, 3, 2006, 8), momento(31, 3, 2006), 2006012);
         evento(200, kInscricoes, momento(15, 3, 2006, 9), momento(20, 3, 2006), 2006012);
         evento(300, kCalendario, momento(1, 3, 2006, 8), momento(14, 3, 2006, 18), 2006012);
@@ -433,8 +438,8 @@ protected:
         QStringList linhas;
         db::QueryDataSet& q = janela->QueryEventoAcademico;
         for (q.first(); !q.eof(); q.next())
-            linhas << q.field(u("CodOrgao")).asString() + QLatin1Char('/') +
-                          q.field(u("CodTipoEvento")).asString();
+            linhas << q.field(u8("CodOrgao")).asString() + QLatin1Char('/') +
+                          q.field(u8("CodTipoEvento")).asString();
         return linhas;
     }
 
@@ -452,12 +457,12 @@ TEST_F(SelecaoEventoTest, NoOptionAsksForOneAndKeepsTheDialogOpen)
         controle<QCheckBox>(d, "CheckTodos")->setChecked(false);
         controle<QCheckBox>(d, "CheckPrograma")->setChecked(false);
         controle<QPushButton>(d, "BotaoOk")->click();
-        EXPECT_EQ(ultima(), u("Faça alguma seleção"));
+        EXPECT_EQ(ultima(), u8("Faça alguma seleção"));
         EXPECT_TRUE(d.isVisible());
         // The unit option ticked but empty is named.
         controle<QCheckBox>(d, "CheckPrograma")->setChecked(true);
         controle<QPushButton>(d, "BotaoOk")->click();
-        EXPECT_EQ(ultima(), u("Desmarque a opção de Unidade ou a informe"));
+        EXPECT_EQ(ultima(), u8("Desmarque a opção de Unidade ou a informe"));
         controle<QPushButton>(d, "BotaoFechar")->click();
     });
     aciona("ActionLocaliza");
@@ -468,16 +473,16 @@ TEST_F(SelecaoEventoTest, DatesCountFromMidnight)
 {
     // Valid on 15/03/2006: started by its midnight and not ended before it.
     EXPECT_EQ(seleciona([](QDialog& d) { data(d, "DataVigencia", QDate(2006, 3, 15)); }),
-              QStringList{u("200/1")});
+              QStringList{u8("200/1")});
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoSelecao")->toPlainText(),
-              u("Eventos Acadêmicos que:  (conjunção 'e')\n - que estão vigentes na data: "
-                "15/03/2006"));
+              u8("Eventos Acadêmicos que:  (conjunção 'e')\n - que estão vigentes na data: "
+                 "15/03/2006"));
     // Started from 01/08 to 31/08 at midnight: not the one of 31/08 at 14:00.
     EXPECT_EQ(seleciona([](QDialog& d) {
                   data(d, "DataInicial", QDate(2006, 8, 1));
                   data(d, "DataFinal", QDate(2006, 8, 31));
               }),
-              QStringList{u("10/7")});
+              QStringList{u8("10/7")});
 }
 
 TEST_F(SelecaoEventoTest, OptionsJoinedWithOuListEventsMeetingEither)
@@ -491,13 +496,13 @@ TEST_F(SelecaoEventoTest, OptionsJoinedWithOuListEventsMeetingEither)
             controle<QRadioButton>(d, ou ? "RadioOu" : "RadioE")->setChecked(true);
         };
     };
-    EXPECT_EQ(seleciona(unidadeETipo(false)), QStringList{u("300/1")});
+    EXPECT_EQ(seleciona(unidadeETipo(false)), QStringList{u8("300/1")});
     QStringList ou = seleciona(unidadeETipo(true));
     ou.sort();
-    EXPECT_EQ(ou, (QStringList{u("200/1"), u("300/1"), u("300/7")}));
+    EXPECT_EQ(ou, (QStringList{u8("200/1"), u8("300/1"), u8("300/7")}));
     EXPECT_EQ(controle<QPlainTextEdit>(*janela, "MemoSelecao")->toPlainText(),
-              u("Eventos Acadêmicos que:  (conjunção 'ou')\n - são da Unidade: [Programa de "
-                "Química] - Exclusivo \n - são do Tipo: (Calendário de aulas)"));
+              u8("Eventos Acadêmicos que:  (conjunção 'ou')\n - são da Unidade: [Programa de "
+                 "Química] - Exclusivo \n - são do Tipo: (Calendário de aulas)"));
 }
 
 // The demonstration's class calendars nest: each lies within the span of the
@@ -507,25 +512,25 @@ using DemoEventosTest = testsupport::DatabaseTest;
 TEST_F(DemoEventosTest, ClassCalendarsLieWithinTheUnitAbove)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
-    EXPECT_EQ(db::selectValue(db, u("SELECT COUNT(*) FROM TIPOEVENTO WHERE CodTipoEvento IN (1, "
-                                    "52) AND IndicadorVerificarHierarquia = 'S'"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT COUNT(*) FROM TIPOEVENTO WHERE CodTipoEvento IN (1, "
+                                     "52) AND IndicadorVerificarHierarquia = 'S'"))
                   .toInt(),
               2);
     const db::RowSet calendarios = db::select(
-        db, u("SELECT CodPeriodoLetivo, CodOrgao, DataHoraInicio, DataHoraFim FROM "
-              "EVENTOACADEMICO WHERE CodTipoEvento = 1 ORDER BY CodPeriodoLetivo, CodOrgao"));
+        db, u8("SELECT CodPeriodoLetivo, CodOrgao, DataHoraInicio, DataHoraFim FROM "
+               "EVENTOACADEMICO WHERE CodTipoEvento = 1 ORDER BY CodPeriodoLetivo, CodOrgao"));
     int aninhados = 0;
     for (int i = 0; i < calendarios.size(); ++i) {
-        const qlonglong periodo = calendarios.integer(i, u("CodPeriodoLetivo"));
-        const qlonglong orgao = calendarios.integer(i, u("CodOrgao"));
+        const qlonglong periodo = calendarios.integer(i, u8("CodPeriodoLetivo"));
+        const qlonglong orgao = calendarios.integer(i, u8("CodOrgao"));
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(periodo).arg(orgao).toStdString());
         const ensino::Limites acima =
             ensino::LimitesEventoOrgaoSuperior(db, periodo, orgao, kCalendario);
         if (acima.vazio())
             continue;
         ++aninhados;
-        EXPECT_GE(calendarios.value(i, u("DataHoraInicio")).toDateTime(), acima.inicio);
-        EXPECT_LE(calendarios.value(i, u("DataHoraFim")).toDateTime(), acima.fim);
+        EXPECT_GE(calendarios.value(i, u8("DataHoraInicio")).toDateTime(), acima.inicio);
+        EXPECT_LE(calendarios.value(i, u8("DataHoraFim")).toDateTime(), acima.fim);
     }
     // The university's, a centre's and its programs' of four semesters.
     EXPECT_GE(aninhados, 16);

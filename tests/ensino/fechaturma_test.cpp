@@ -30,15 +30,15 @@ protected:
     {
         JanelaTest::SetUp();
         ensino::RegistraJanelas(*principal);
-        principal->acao(u("ActionFechaTurma"))->setEnabled(true);
+        principal->acao(u8("ActionFechaTurma"))->setEnabled(true);
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
         insere(db, Unidade{.codigo = kOrgaoFechamento,
-                           .nome = u("Programa de Física"),
+                           .nome = u8("Programa de Física"),
                            .superior = 1,
                            .nomeDeConsulta = true});
         insere(db, Unidade{.codigo = 300,
-                           .nome = u("Programa de Química"),
+                           .nome = u8("Programa de Química"),
                            .superior = 1,
                            .nomeDeConsulta = true});
         insere(db, Programa{.codigo = 1, .orgao = kOrgaoFechamento});
@@ -74,17 +74,17 @@ protected:
         if (!janela)
             return nullptr;
         dialogos->addScript(
-            [](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), kOrgaoFechamento); });
+            [](QDialog& d) { escolheNaPesquisa(d, u8("CodOrgao"), kOrgaoFechamento); });
         clica(*janela, "BotaoPrograma");
         dialogos->addScript(
-            [](QDialog& d) { escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodoFechamento); });
+            [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), kPeriodoFechamento); });
         clica(*janela, "BotaoPeriodo");
         return janela;
     }
 
     static void clica(QWidget& w, const char* nome)
     {
-        auto* b = w.findChild<QAbstractButton*>(u(nome));
+        auto* b = w.findChild<QAbstractButton*>(u8(nome));
         ASSERT_NE(b, nullptr) << nome;
         b->click();
         settle();
@@ -93,8 +93,8 @@ protected:
     // A double click on the row of the activity.
     static void duploClique(TFormFechaTurma& janela, int atividade)
     {
-        ASSERT_TRUE(janela.QueryTurma.locate(u("CodAtividadeEnsino"), atividade));
-        auto* grade = janela.findChild<QTableView*>(u("GridTurma"));
+        ASSERT_TRUE(janela.QueryTurma.locate(u8("CodAtividadeEnsino"), atividade));
+        auto* grade = janela.findChild<QTableView*>(u8("GridTurma"));
         const QPoint ponto =
             grade->visualRect(grade->model()->index(janela.QueryTurma.recNo() - 1, 1)).center();
         // A person's double click: the first press, then the second.
@@ -108,9 +108,9 @@ protected:
     QString flags()
     {
         const db::RowSet r = db::select(
-            db, u("SELECT IndicadorFechamentoTurma FROM HISTORICOTURMA WHERE "
-                  "PeriodoLetivoValidade = 2009022 AND CodAtividadeEnsino < 600 ORDER BY "
-                  "CodAtividadeEnsino"));
+            db, u8("SELECT IndicadorFechamentoTurma FROM HISTORICOTURMA WHERE "
+                   "PeriodoLetivoValidade = 2009022 AND CodAtividadeEnsino < 600 ORDER BY "
+                   "CodAtividadeEnsino"));
         QString s;
         for (int i = 0; i < r.size(); ++i)
             s += r.value(i, 0).toString();
@@ -124,27 +124,27 @@ protected:
         m_falha = true;
         if (db::engineOf(principalDb) == db::Engine::Sqlite) {
             db::exec(principalDb,
-                     u("CREATE TEMP TRIGGER falha BEFORE UPDATE ON HISTORICOTURMA WHEN "
-                       "NEW.CodAtividadeEnsino = %1 BEGIN SELECT RAISE(ABORT, 'falha "
-                       "simulada'); END")
+                     u8("CREATE TEMP TRIGGER falha BEFORE UPDATE ON HISTORICOTURMA WHEN "
+                        "NEW.CodAtividadeEnsino = %1 BEGIN SELECT RAISE(ABORT, 'falha "
+                        "simulada'); END")
                          .arg(atividade));
             return;
         }
-        db::exec(db, u("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() RETURNS "
-                       "trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'falha simulada'; "
-                       "END $$"));
-        db::exec(db, u("CREATE TRIGGER falha BEFORE UPDATE ON historicoturma FOR EACH ROW WHEN "
-                       "(NEW.codatividadeensino = %1) EXECUTE FUNCTION "
-                       "ensinopesquisa.falha_simulada()")
+        db::exec(db, u8("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() RETURNS "
+                        "trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'falha simulada'; "
+                        "END $$"));
+        db::exec(db, u8("CREATE TRIGGER falha BEFORE UPDATE ON historicoturma FOR EACH ROW WHEN "
+                        "(NEW.codatividadeensino = %1) EXECUTE FUNCTION "
+                        "ensinopesquisa.falha_simulada()")
                          .arg(atividade));
     }
     void acabaFalha()
     {
         m_falha = false;
         if (db::engineOf(principalDb) == db::Engine::Sqlite)
-            db::exec(principalDb, u("DROP TRIGGER temp.falha"));
+            db::exec(principalDb, u8("DROP TRIGGER temp.falha"));
         else
-            db::exec(db, u("DROP TRIGGER falha ON historicoturma"));
+            db::exec(db, u8("DROP TRIGGER falha ON historicoturma"));
     }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
@@ -158,57 +158,57 @@ TEST_F(FechaTurmaTest, TheProgramsOfferingsOfThePeriodAreListedAndTheProgramCome
     aciona("ActionFechaTurma");
     auto* janela = qobject_cast<TFormFechaTurma*>(ativa());
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Fecha Turma"));
-    EXPECT_EQ(barra(), u("00000"));
+    EXPECT_EQ(janela->windowTitle(), u8("Fecha Turma"));
+    EXPECT_EQ(barra(), u8("00000"));
     clica(*janela, "BotaoPeriodo");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um Programa antes!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um Programa antes!")});
     // "Novo" in the program search takes the highlighted program.
     dialogos->addScript([](QDialog& d) {
-        auto* grade = d.findChild<ui::DBGrid*>(u("Grid"));
-        ASSERT_TRUE(grade->dataSource()->dataSet()->locate(u("CodOrgao"), kOrgaoFechamento));
-        auto* novo = d.findChild<QAbstractButton*>(u("SBNovo"));
+        auto* grade = d.findChild<ui::DBGrid*>(u8("Grid"));
+        ASSERT_TRUE(grade->dataSource()->dataSet()->locate(u8("CodOrgao"), kOrgaoFechamento));
+        auto* novo = d.findChild<QAbstractButton*>(u8("SBNovo"));
         ASSERT_NE(novo, nullptr);
         novo->click();
     });
     clica(*janela, "BotaoPrograma");
-    EXPECT_EQ(janela->findChild<QLineEdit*>(u("EditPrograma"))->text(), u("Programa de Física"));
+    EXPECT_EQ(janela->findChild<QLineEdit*>(u8("EditPrograma"))->text(), u8("Programa de Física"));
     // Only periods with offerings of the program: 2009/2 and 2009/1, newest first.
     QStringList periodos;
     dialogos->addScript([&periodos](QDialog& d) {
-        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
         for (linhas.first(); !linhas.eof(); linhas.next())
-            periodos << linhas.field(u("PeriodoLetivoOferecimento")).asString();
-        escolheNaPesquisa(d, u("CodPeriodoLetivo"), kPeriodoFechamento);
+            periodos << linhas.field(u8("PeriodoLetivoOferecimento")).asString();
+        escolheNaPesquisa(d, u8("CodPeriodoLetivo"), kPeriodoFechamento);
     });
     clica(*janela, "BotaoPeriodo");
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(periodos, (QStringList{u("2009/2"), u("2009/1")}));
-    EXPECT_EQ(janela->findChild<QLineEdit*>(u("EditPeriodo"))->text(), u("2009/2"));
+    EXPECT_EQ(periodos, (QStringList{u8("2009/2"), u8("2009/1")}));
+    EXPECT_EQ(janela->findChild<QLineEdit*>(u8("EditPeriodo"))->text(), u8("2009/2"));
     QStringList linhas;
     for (janela->QueryTurma.first(); !janela->QueryTurma.eof(); janela->QueryTurma.next())
-        linhas << janela->QueryTurma.field(u("SiglaAtividadeEnsino")).asString() + u(":") +
-                      janela->QueryTurma.field(u("IndicadorFechamentoTurma")).asString();
-    EXPECT_EQ(linhas, (QStringList{u("AT501:N"), u("AT502:S"), u("AT503:N")}));
+        linhas << janela->QueryTurma.field(u8("SiglaAtividadeEnsino")).asString() + u8(":") +
+                      janela->QueryTurma.field(u8("IndicadorFechamentoTurma")).asString();
+    EXPECT_EQ(linhas, (QStringList{u8("AT501:N"), u8("AT502:S"), u8("AT503:N")}));
     // Another program empties the list and asks for the period again.
-    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodOrgao"), 300); });
+    dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodOrgao"), 300); });
     clica(*janela, "BotaoPrograma");
     EXPECT_TRUE(janela->QueryTurma.isEmpty());
-    EXPECT_TRUE(janela->findChild<QLineEdit*>(u("EditPeriodo"))->text().isEmpty());
+    EXPECT_TRUE(janela->findChild<QLineEdit*>(u8("EditPeriodo"))->text().isEmpty());
 }
 
 TEST_F(FechaTurmaTest, ARestrictedUserPicksOnlyTheProgramsOfHisRights)
 {
     principal->usuario.EscopoTotal = false;
-    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{300, u("E")}},
-                              {{u("pg0210"), true, true, true}});
+    frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{300, u8("E")}},
+                              {{u8("pg0210"), true, true, true}});
     aciona("ActionFechaTurma");
     auto* janela = qobject_cast<TFormFechaTurma*>(ativa());
     ASSERT_NE(janela, nullptr);
     QList<qlonglong> orgaos;
     dialogos->addScript([&orgaos](QDialog& d) {
-        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+        db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
         for (linhas.first(); !linhas.eof(); linhas.next())
-            orgaos << linhas.field(u("CodOrgao")).asInteger();
+            orgaos << linhas.field(u8("CodOrgao")).asInteger();
     });
     clica(*janela, "BotaoPrograma");
     EXPECT_EQ(orgaos, QList<qlonglong>{300});
@@ -220,31 +220,31 @@ TEST_F(FechaTurmaTest, CloseAllAndSaveWriteOnlyTheOpenOfferingsOnce)
     ASSERT_NE(janela, nullptr);
     // Another desk reopens 502 after the list was read: its row still reads
     // closed, so closing all leaves it as that desk set it.
-    exec(u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'N' WHERE "
-           "CodAtividadeEnsino = 502 AND PeriodoLetivoValidade = 2009022"));
+    exec(u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'N' WHERE "
+            "CodAtividadeEnsino = 502 AND PeriodoLetivoValidade = 2009022"));
     clica(*janela, "RadioFecharSim");
     novasMensagens();
     clica(*janela, "BotaoSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações salvas com sucesso!")});
-    EXPECT_EQ(flags(), u("SNS"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações salvas com sucesso!")});
+    EXPECT_EQ(flags(), u8("SNS"));
     // Saved marks are now the stored flags: a second save writes nothing
     // over what another desk did meanwhile.
-    exec(u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'N' WHERE "
-           "CodAtividadeEnsino = 501 AND PeriodoLetivoValidade = 2009022"));
+    exec(u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'N' WHERE "
+            "CodAtividadeEnsino = 501 AND PeriodoLetivoValidade = 2009022"));
     clica(*janela, "BotaoSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações salvas com sucesso!")});
-    EXPECT_EQ(flags(), u("NNS"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações salvas com sucesso!")});
+    EXPECT_EQ(flags(), u8("NNS"));
     // Nothing is pending: the window closes without a question.
     clica(*janela, "BotaoFechar");
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_EQ(ativa(), nullptr);
     // The closed offering is refused where classes are changed and graded.
     frame::TDados dados;
-    EXPECT_TRUE(dados.TurmaFechada(u("A"), kPeriodoFechamento, 1, 503));
+    EXPECT_TRUE(dados.TurmaFechada(u8("A"), kPeriodoFechamento, 1, 503));
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("A turma Atividade 503 - (AT503) esta Fechada!\n Não é permitida "
-                            "qualquer alteração relacionada a esta Turma!")});
-    EXPECT_FALSE(dados.TurmaFechada(u("A"), kPeriodoFechamento, 1, 501));
+              QStringList{u8("A turma Atividade 503 - (AT503) esta Fechada!\n Não é permitida "
+                             "qualquer alteração relacionada a esta Turma!")});
+    EXPECT_FALSE(dados.TurmaFechada(u8("A"), kPeriodoFechamento, 1, 501));
 }
 
 TEST_F(FechaTurmaTest, AFailingUpdateWritesNoFlagAndKeepsTheMarks)
@@ -256,14 +256,14 @@ TEST_F(FechaTurmaTest, AFailingUpdateWritesNoFlagAndKeepsTheMarks)
     falhaAoAtualizar(503);
     novasMensagens();
     clica(*janela, "BotaoSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações não foram salvas!")});
-    EXPECT_EQ(flags(), u("NSN"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações não foram salvas!")});
+    EXPECT_EQ(flags(), u8("NSN"));
     EXPECT_TRUE(janela->HaAlteracoes());
     // The marks stay for another attempt.
     acabaFalha();
     clica(*janela, "BotaoSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações salvas com sucesso!")});
-    EXPECT_EQ(flags(), u("SSS"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações salvas com sucesso!")});
+    EXPECT_EQ(flags(), u8("SSS"));
 }
 
 TEST_F(FechaTurmaTest, AMarkLeftUnsavedIsAskedAboutOnClosing)
@@ -276,18 +276,18 @@ TEST_F(FechaTurmaTest, AMarkLeftUnsavedIsAskedAboutOnClosing)
     EXPECT_FALSE(janela->HaAlteracoes());
     // A toggled row, then another row: the mark is still asked about.
     duploClique(*janela, 503);
-    EXPECT_EQ(janela->QueryTurma.field(u("IndicadorFechamentoTurma")).asString(), u("S"));
-    ASSERT_TRUE(janela->QueryTurma.locate(u("CodAtividadeEnsino"), 501));
+    EXPECT_EQ(janela->QueryTurma.field(u8("IndicadorFechamentoTurma")).asString(), u8("S"));
+    ASSERT_TRUE(janela->QueryTurma.locate(u8("CodAtividadeEnsino"), 501));
     novasMensagens();
     messages->answer(QMessageBox::No);
     clica(*janela, "BotaoFechar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Alterações que não foram salvas serão perdidas!\n"
-                                              "Deseja continuar?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações que não foram salvas serão perdidas!\n"
+                                               "Deseja continuar?")});
     ASSERT_EQ(ativa(), janela);
     messages->answer(QMessageBox::Yes);
     clica(*janela, "BotaoFechar");
     EXPECT_EQ(ativa(), nullptr);
-    EXPECT_EQ(flags(), u("NSN"));
+    EXPECT_EQ(flags(), u8("NSN"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ std::string caixas(const QStringList& textos)
 }
 
 const QString kMensagemWeb =
-    u("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!");
+    u8("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!");
 
 // Two programs, Física (unit 200, program 1, course 10) and Química (unit
 // 300, program 2, course 20), with semester periods from 2009 and monthly
@@ -53,40 +53,40 @@ protected:
         ensinotest::periodos(db, 'S', 2009, 2010);
         ensinotest::periodos(db, 'M', 2020, 2020);
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
         insere(db, Unidade{.codigo = 200,
-                           .nome = u("Programa de Física"),
+                           .nome = u8("Programa de Física"),
                            .superior = 1,
                            .nomeDeConsulta = true});
         insere(db, Unidade{.codigo = 300,
-                           .nome = u("Programa de Química"),
+                           .nome = u8("Programa de Química"),
                            .superior = 1,
                            .nomeDeConsulta = true});
         insere(db, Programa{.codigo = 1, .orgao = 200});
         insere(db, Programa{.codigo = 2, .orgao = 300});
-        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2009012"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2009012"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db, Curso{.codigo = 10,
-                         .nome = u("Mestrado em Física"),
+                         .nome = u8("Mestrado em Física"),
                          .programa = 1,
                          .nivel = 2,
                          .orgao = 200});
         insere(db, Curso{.codigo = 20,
-                         .nome = u("Mestrado em Química"),
+                         .nome = u8("Mestrado em Química"),
                          .programa = 2,
                          .nivel = 2,
                          .orgao = 300});
         for (const auto& [pessoa, nome, curso] :
              {std::tuple{501, "Ana", 10}, std::tuple{502, "Bruno", 10},
               std::tuple{503, "Carla", 20}}) {
-            insere(db, Pessoa{.codigo = pessoa, .nome = u(nome)});
+            insere(db, Pessoa{.codigo = pessoa, .nome = u8(nome)});
             db::exec(db,
-                     u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                       "DataIngresso) VALUES (:P, 1, :C, '2009-03-01')"),
-                     {{u("P"), pessoa}, {u("C"), curso}});
+                     u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                        "DataIngresso) VALUES (:P, 1, :C, '2009-03-01')"),
+                     {{u8("P"), pessoa}, {u8("C"), curso}});
         }
-        exec(u("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa)"));
+        exec(u8("UPDATE ADMINI.PESSOA SET NomeConsulta = UPPER(NomePessoa)"));
     }
 
     void TearDown() override
@@ -142,12 +142,15 @@ protected:
     void evento(int tipo, const QDateTime& inicio, const QDateTime& fim,
                 qlonglong periodo = 2009022, qlonglong orgao = 200)
     {
-        db::exec(
-            db,
-            u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-              "DataHoraInicio, DataHoraFim, IndicadorEventoEfetivado) VALUES (:P, :O, :T, "
-              ":I, :F, 'N')"),
-            {{u("P"), periodo}, {u("O"), orgao}, {u("T"), tipo}, {u("I"), inicio}, {u("F"), fim}});
+        db::exec(db,
+                 u8("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                    "DataHoraInicio, DataHoraFim, IndicadorEventoEfetivado) VALUES (:P, :O, :T, "
+                    ":I, :F, 'N')"),
+                 {{u8("P"), periodo},
+                  {u8("O"), orgao},
+                  {u8("T"), tipo},
+                  {u8("I"), inicio},
+                  {u8("F"), fim}});
     }
 
     const QDateTime agora{QDate(2009, 7, 20), QTime(10, 0)};
@@ -171,8 +174,8 @@ TEST_F(FormMatriculaTest, TheActionsOpenANewWindowEachTimeWithTheirCaptionAndSav
         ASSERT_NE(primeira, nullptr) << c.acao;
         ASSERT_NE(segunda, nullptr) << c.acao;
         EXPECT_NE(primeira, segunda);
-        EXPECT_EQ(segunda->windowTitle(), u(c.titulo));
-        EXPECT_EQ(barra(), u("00011")) << c.acao;
+        EXPECT_EQ(segunda->windowTitle(), u8(c.titulo));
+        EXPECT_EQ(barra(), u8("00011")) << c.acao;
         confereCamposEDezLinhas(*segunda, *controle<QTableView>(*segunda, "DBGrid1"));
         confereCamposEDezLinhas(*segunda, *controle<QTableView>(*segunda, "DBGrid2"));
     }
@@ -194,19 +197,19 @@ TEST_F(FormMatriculaTest, AWebEnrolmentRunningClosesTheStudentBox)
                  {"ActionMatriculaCurso2", "CodPrograma", 1, 2, -1, false},
                  {"ActionMatriculaAlunoTurma", "CodCurso", 10, 20, 1, true}};
     for (const auto& c : casos) {
-        exec(u("DELETE FROM EVENTOACADEMICO"));
+        exec(u8("DELETE FROM EVENTOACADEMICO"));
         evento(59, agora.addSecs(-3600), agora.addSecs(3600));
         evento(60, agora.addSecs(-3600), agora.addSecs(c.fimEmHoras * 3600));
         TFormMatricula* janela = abre(c.acao);
         ASSERT_NE(janela, nullptr);
         escolheTopo(*janela, c.campo, c.fisica);
         novasMensagens();
-        escolhePeriodo(*janela, u("2009/2"));
+        escolhePeriodo(*janela, u8("2009/2"));
         EXPECT_EQ(novasMensagens(), c.web ? QStringList{kMensagemWeb} : QStringList{});
         EXPECT_EQ(alunoHabilitado(*janela), !c.web) << c.acao << c.fimEmHoras;
         // Another unit's web enrolment is not this program's.
         escolheTopo(*janela, c.campo, c.quimica);
-        escolhePeriodo(*janela, u("2009/2"));
+        escolhePeriodo(*janela, u8("2009/2"));
         EXPECT_TRUE(alunoHabilitado(*janela));
         EXPECT_EQ(caixas(novasMensagens()), "");
     }
@@ -221,7 +224,7 @@ TEST_F(FormMatriculaTest, TheOtherProgramStudentBoxWaitsForAPeriod)
     EXPECT_FALSE(alunoHabilitado(*janela));
     escolheTopo(*janela, "CodPrograma", 1);
     EXPECT_FALSE(alunoHabilitado(*janela));
-    escolhePeriodo(*janela, u("2009/2"));
+    escolhePeriodo(*janela, u8("2009/2"));
     EXPECT_TRUE(alunoHabilitado(*janela));
 }
 
@@ -241,7 +244,7 @@ TEST_F(FormMatriculaTest, TheStudentSearchRefusesWithoutAPeriod)
         novasMensagens();
         controle<QToolButton>(*janela, "BotaoAluno")->click();
         settle();
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
         EXPECT_EQ(dialogs->pendingScripts(), 0);
     }
 }
@@ -250,19 +253,19 @@ TEST_F(FormMatriculaTest, TheStudentSearchRefusesWithoutAPeriod)
 // the tenth month of 2020 is 2020106, not 2020016.
 TEST_F(FormMatriculaTest, APeriodOfOrderTenKeepsItsCode)
 {
-    exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2020016 WHERE CodPrograma = 1"));
+    exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2020016 WHERE CodPrograma = 1"));
     TFormMatricula* janela = abre("ActionMatriculaAlunoEspecial");
     ASSERT_NE(janela, nullptr);
     escolheTopo(*janela, "CodPrograma", 1);
     auto* lista = controle<QComboBox>(*janela, "EditPeriodo");
     EXPECT_EQ(lista->count(), 12) << "the monthly periods only";
-    EXPECT_EQ(lista->itemText(0), u("2020/12"));
+    EXPECT_EQ(lista->itemText(0), u8("2020/12"));
     EXPECT_EQ(lista->currentIndex(), -1);
     for (const auto& [texto, codigo] :
          {std::pair{"2020/10", "2020106"}, std::pair{"2020/1", "2020016"},
           std::pair{"2020/12", "2020126"}}) {
-        escolhePeriodo(*janela, u(texto));
-        EXPECT_EQ(janela->FrameSelecaoAtividades1().PeriodoSelecionado, u(codigo));
+        escolhePeriodo(*janela, u8(texto));
+        EXPECT_EQ(janela->FrameSelecaoAtividades1().PeriodoSelecionado, u8(codigo));
     }
 }
 
@@ -271,13 +274,13 @@ TEST_F(FormMatriculaTest, TwoWindowsKeepTheirOwnPeriodsAndModes)
     TFormMatricula* regular = abre("ActionMatriculaAlunoTurma");
     ASSERT_NE(regular, nullptr);
     escolheTopo(*regular, "CodCurso", 10);
-    escolhePeriodo(*regular, u("2009/2"));
+    escolhePeriodo(*regular, u8("2009/2"));
     TFormMatricula* outro = abre("ActionMatriculaCurso2");
     ASSERT_NE(outro, nullptr);
     escolheTopo(*outro, "CodPrograma", 2);
-    escolhePeriodo(*outro, u("2010/1"));
-    EXPECT_EQ(regular->FrameSelecaoAtividades1().PeriodoSelecionado, u("2009022"));
-    EXPECT_EQ(outro->FrameSelecaoAtividades1().PeriodoSelecionado, u("2010012"));
+    escolhePeriodo(*outro, u8("2010/1"));
+    EXPECT_EQ(regular->FrameSelecaoAtividades1().PeriodoSelecionado, u8("2009022"));
+    EXPECT_EQ(outro->FrameSelecaoAtividades1().PeriodoSelecionado, u8("2010012"));
     EXPECT_FALSE(regular->FrameSelecaoAtividades1().ModoOutroPrograma);
     EXPECT_TRUE(outro->FrameSelecaoAtividades1().ModoOutroPrograma);
     TFormMatricula* especial = abre("ActionMatriculaAlunoEspecial");
@@ -292,24 +295,24 @@ TEST_F(FormMatriculaTest, TheOtherProgramSearchNeverListsStudentsOfTheChosenProg
     TFormMatricula* janela = abre("ActionMatriculaCurso2");
     ASSERT_NE(janela, nullptr);
     escolheTopo(*janela, "CodPrograma", 1);
-    escolhePeriodo(*janela, u("2009/2"));
+    escolhePeriodo(*janela, u8("2009/2"));
     QList<qlonglong> listados;
     dialogs->addScript([&listados](QDialog& d) {
         auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
         ASSERT_NE(grade, nullptr);
         db::DataSet& linhas = *grade->dataSource()->dataSet();
         for (linhas.first(); !linhas.eof(); linhas.next())
-            listados << linhas.field(u("CodPessoa")).asInteger();
-        escolheNaPesquisa(d, u("CodPessoa"), 503);
+            listados << linhas.field(u8("CodPessoa")).asInteger();
+        escolheNaPesquisa(d, u8("CodPessoa"), 503);
     });
     controle<QToolButton>(*janela, "BotaoAluno")->click();
     settle();
     EXPECT_EQ(listados, QList<qlonglong>{503});
     EXPECT_EQ(mensagens(), QStringList{});
-    EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), u("Carla"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), u8("Carla"));
     const ensino::TFrameSelecaoAtividades& f = janela->FrameSelecaoAtividades1();
-    EXPECT_EQ(f.CodPessoa, u("503"));
-    EXPECT_EQ(f.CodOrgao, u("200")) << "the classes are the host program's";
+    EXPECT_EQ(f.CodPessoa, u8("503"));
+    EXPECT_EQ(f.CodOrgao, u8("200")) << "the classes are the host program's";
     EXPECT_EQ(f.NrSeqAluno, 1);
 }
 
@@ -317,14 +320,14 @@ TEST_F(FormMatriculaTest, TheOtherProgramSearchNeverListsStudentsOfTheChosenProg
 // day; "Não" lists them too.
 TEST_F(FormMatriculaTest, ActiveStudentsOnlyLeaveOutLinksEndedByToday)
 {
-    exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, SitAluDecorrenteRegistro) "
-           "VALUES (9, 'DESLIGADO')"));
-    exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-           "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 9, '2009-07-20')"));
+    exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, SitAluDecorrenteRegistro) "
+            "VALUES (9, 'DESLIGADO')"));
+    exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 9, '2009-07-20')"));
     TFormMatricula* janela = abre("ActionMatriculaAlunoTurma");
     ASSERT_NE(janela, nullptr);
     escolheTopo(*janela, "CodCurso", 10);
-    escolhePeriodo(*janela, u("2009/2"));
+    escolhePeriodo(*janela, u8("2009/2"));
     for (const auto& [ativos, esperados] :
          {std::pair{"RadioAtivosSim", QList<qlonglong>{501}},
           std::pair{"RadioAtivosNao", QList<qlonglong>{501, 502}}}) {
@@ -334,7 +337,7 @@ TEST_F(FormMatriculaTest, ActiveStudentsOnlyLeaveOutLinksEndedByToday)
             db::DataSet& linhas =
                 *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
             for (linhas.first(); !linhas.eof(); linhas.next())
-                listados << linhas.field(u("CodPessoa")).asInteger();
+                listados << linhas.field(u8("CodPessoa")).asInteger();
             d.reject();
         });
         controle<QToolButton>(*janela, "BotaoAluno")->click();
@@ -349,18 +352,19 @@ TEST_F(FormMatriculaTest, ActiveStudentsOnlyLeaveOutLinksEndedByToday)
 TEST_F(FormMatriculaTest, ARestrictedUserStartsOnTheFirstProgramOfTheScope)
 {
     principal->usuario.EscopoTotal = false;
-    const QList<frame::Permissao> direitos{{u("pg0113"), true, true, true},
-                                           {u("pg0005"), true, true, true}};
-    frame::criaTabelaDireitos(
-        principalDb, {frame::EscopoOrgao{300, u("E")}, frame::EscopoOrgao{200, u("E")}}, direitos);
+    const QList<frame::Permissao> direitos{{u8("pg0113"), true, true, true},
+                                           {u8("pg0005"), true, true, true}};
+    frame::criaTabelaDireitos(principalDb,
+                              {frame::EscopoOrgao{300, u8("E")}, frame::EscopoOrgao{200, u8("E")}},
+                              direitos);
     for (const char* acao : {"ActionMatriculaAlunoEspecial", "ActionMatriculaCurso2"}) {
         TFormMatricula* janela = abre(acao);
         ASSERT_NE(janela, nullptr);
         EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditPrograma")->text(),
-                  u("PROGRAMA DE FÍSICA"))
+                  u8("PROGRAMA DE FÍSICA"))
             << acao;
         EXPECT_EQ(controle<QComboBox>(*janela, "EditPeriodo")->count(), 4) << acao;
-        EXPECT_EQ(janela->FrameSelecaoAtividades1().CodCurso, u("10")) << acao;
+        EXPECT_EQ(janela->FrameSelecaoAtividades1().CodCurso, u8("10")) << acao;
     }
 }
 
@@ -373,7 +377,7 @@ protected:
     {
         FormMatriculaTest::SetUp();
         ensinotest::tiposRelacao(db);
-        frame::ConfiguraBiblioteca({u("127.0.0.1"), biblioteca.porta(), 2000, {}});
+        frame::ConfiguraBiblioteca({u8("127.0.0.1"), biblioteca.porta(), 2000, {}});
         for (qlonglong a : {601, 602}) {
             ensinotest::atividade(db, a, 'D', {{2009012}}, 200);
             ensinotest::turma(db, a, "A", 2009012);
@@ -385,8 +389,8 @@ protected:
             ++comprovantes;
         };
         escolheTopo(*janela, "CodCurso", 10);
-        escolhePeriodo(*janela, u("2009/2"));
-        dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), 501); });
+        escolhePeriodo(*janela, u8("2009/2"));
+        dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodPessoa"), 501); });
         controle<QToolButton>(*janela, "BotaoAluno")->click();
         settle();
         voltaDoDialogo();
@@ -407,7 +411,7 @@ protected:
     void move(const char* grade, const char* sigla, const char* seta)
     {
         auto* g = controle<ui::DBGrid>(*janela, grade);
-        const int r = static_cast<int>(siglas(grade).indexOf(u(sigla)));
+        const int r = static_cast<int>(siglas(grade).indexOf(u8(sigla)));
         ASSERT_GE(r, 0) << sigla;
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(r, 0)).center());
@@ -417,9 +421,9 @@ protected:
 
     QStringList matriculas()
     {
-        const db::RowSet r = db::select(db, u("SELECT CodAtividadeEnsino FROM "
-                                              "HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 "
-                                              "ORDER BY 1"));
+        const db::RowSet r = db::select(db, u8("SELECT CodAtividadeEnsino FROM "
+                                               "HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501 "
+                                               "ORDER BY 1"));
         QStringList out;
         for (int i = 0; i < r.size(); ++i)
             out << r.value(i, 0).toString();
@@ -454,7 +458,7 @@ TEST_F(FormMatriculaListasTest, TheReceiptFollowsTheOptionAndAnEmptySelectionGiv
                  {"RadioComprovante0", "BBVai", "DBGrid1", {"601"}, 1}};
     for (const auto& c : casos) {
         if (controle<QLineEdit>(*janela, "ComboEditAluno")->text().isEmpty()) {
-            dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodPessoa"), 501); });
+            dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodPessoa"), 501); });
             controle<QToolButton>(*janela, "BotaoAluno")->click();
             settle();
             voltaDoDialogo();
@@ -486,7 +490,7 @@ TEST_F(FormMatriculaListasTest, AWebEnrolmentOpenedAfterLoadingRefusesTheSave)
     EXPECT_EQ(caixas(novasMensagens()), caixas({kMensagemWeb}));
     EXPECT_EQ(matriculas(), QStringList());
     EXPECT_EQ(comprovantes, 0);
-    EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), u("Ana"));
+    EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), u8("Ana"));
     EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT602"});
 }
 
@@ -500,7 +504,7 @@ TEST_F(FormMatriculaListasTest, ClosingWithUnsavedMovesAsksAndNoKeepsTheWindow)
     sub->close();
     settle();
     EXPECT_EQ(caixas(novasMensagens()),
-              caixas({u("Dados da matrícula serão perdidos. Deseja continuar?")}));
+              caixas({u8("Dados da matrícula serão perdidos. Deseja continuar?")}));
     ASSERT_EQ(principal->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT602"});
     messages->answer(QMessageBox::Yes);

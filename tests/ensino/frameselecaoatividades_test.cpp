@@ -240,7 +240,7 @@ TEST_F(FrameSelecaoTest, AClassFilledAfterLoadingRefusesTheWholeSaveAndKeepsTheL
 
     EXPECT_FALSE(f.SalvaMatricula(2));
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("A Disciplina Atividade 501 Não Possui Mais Vagas!!")});
+              QStringList{u8("A Disciplina Atividade 501 Não Possui Mais Vagas!!")});
     EXPECT_EQ(linhas(), QStringList{"505/6"});
     EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 505")), 1);
     EXPECT_EQ(historicos(), 1);
@@ -312,8 +312,8 @@ TEST_F(FrameSelecaoTest, AClassClosedBeforeTheSaveRefusesItAndWritesNothing)
         novasMensagens();
         EXPECT_FALSE(f.SalvaMatricula(2)) << c.fechada;
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u(c.texto) + u("\n Não é permitida qualquer alteração "
-                                             "relacionada a esta Turma!")});
+                  QStringList{u8(c.texto) + u8("\n Não é permitida qualquer alteração "
+                                               "relacionada a esta Turma!")});
         EXPECT_EQ(linhas(), QStringList{"505/6"}) << c.fechada;
         EXPECT_EQ(historicos(), 1) << c.fechada;
         EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT502"}) << "the lists keep their moves";
@@ -446,7 +446,7 @@ TEST_F(FrameSelecaoTest, MovingOutAndBackWritesNothingAndOnlyARealChangeAsksBefo
     messages->answer(QMessageBox::No);
     EXPECT_FALSE(f.VerificaAlteracoes());
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Dados da matrícula serão perdidos. Deseja continuar?")});
+              QStringList{u8("Dados da matrícula serão perdidos. Deseja continuar?")});
     messages->answer(QMessageBox::Yes);
     EXPECT_TRUE(f.VerificaAlteracoes());
 }
@@ -459,7 +459,7 @@ TEST_F(FrameSelecaoTest, SortingByNameOrdersFromZToA)
         db::exec(db,
                  QStringLiteral("UPDATE ATIVIDADEENSINO SET NomeAtividadeEnsino = :N WHERE "
                                 "CodAtividadeEnsino = :A"),
-                 {{QStringLiteral("N"), u(nome)}, {QStringLiteral("A"), a}});
+                 {{QStringLiteral("N"), u8(nome)}, {QStringLiteral("A"), a}});
     abre();
     EXPECT_EQ(siglas("DBGrid1"), (QStringList{"AT505", "AT504", "AT503", "AT502", "AT501"}));
     janela->findChild<QRadioButton*>(QStringLiteral("RadioGroup1Atividade"))->click();
@@ -483,8 +483,8 @@ TEST_F(FrameSelecaoTest, AClassClosedMeanwhileReloadsBothListsOnAMove)
     marca("DBGrid1", {"AT503"});
     clica("BBVai");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("A turma Atividade 503 - (AT503) esta Fechada!\n Não é permitida "
-                            "qualquer alteração relacionada a esta Turma!")});
+              QStringList{u8("A turma Atividade 503 - (AT503) esta Fechada!\n Não é permitida "
+                             "qualquer alteração relacionada a esta Turma!")});
     EXPECT_EQ(siglas("DBGrid1"), (QStringList{"AT504", "AT502", "AT501"}));
     EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT505"});
 }
@@ -502,7 +502,7 @@ TEST_F(FrameSelecaoTest, TheWebEnrolmentRefusesTheSaveAndWritesNothing)
     EXPECT_FALSE(janela->Frame->SalvaMatricula(2));
     EXPECT_EQ(
         novasMensagens(),
-        QStringList{u("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!")});
+        QStringList{u8("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!")});
     EXPECT_EQ(linhas(), QStringList());
     EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT501"});
 }

@@ -35,29 +35,29 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Programa de Música"), .superior = 1});
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre')"));
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Programa de Música"), .superior = 1});
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre')"));
         for (const int p : {2023012, 2024012, 2026012, 2027012, 2028012})
             db::exec(db,
-                     u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-                       "OrdemPeriodo, CodTipoPeriodo) VALUES (:C, :A, 'S', 1, 1)"),
+                     u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                        "OrdemPeriodo, CodTipoPeriodo) VALUES (:C, :A, 'S', 1, 1)"),
                      {{QStringLiteral("C"), p}, {QStringLiteral("A"), p / 1000}});
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
-               "(1, 10, 2024012)"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
+                "(1, 10, 2024012)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
-        insere(db, Pessoa{501, u("ANA")});
-        insere(db, Pessoa{503, u("CARLA")});
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
-               "VALUES (501, 1, 100, '2024-03-01')"));
-        exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-               "CodTipoVinculo, DataInicio, DataFim, PeriodoLetivoInicio, CodOrgao) VALUES "
-               "(501, 2, '1', '2025-03-01', NULL, 2024012, 10), (503, 1, '1', '2024-03-01', "
-               "'2025-07-31', 2024012, 10)"));
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+        insere(db, Pessoa{501, u8("ANA")});
+        insere(db, Pessoa{503, u8("CARLA")});
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+                "VALUES (501, 1, 100, '2024-03-01')"));
+        exec(u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                "CodTipoVinculo, DataInicio, DataFim, PeriodoLetivoInicio, CodOrgao) VALUES "
+                "(501, 2, '1', '2025-03-01', NULL, 2024012, 10), (503, 1, '1', '2024-03-01', "
+                "'2025-07-31', 2024012, 10)"));
         frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 700, {}});
     }
 
@@ -85,7 +85,7 @@ protected:
             *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
         QStringList out;
         for (int i = 0; i < linhas.recordCount(); ++i)
-            out << linhas.valueAt(i, linhas.fieldIndex(u(campo))).toString();
+            out << linhas.valueAt(i, linhas.fieldIndex(u8(campo))).toString();
         return out;
     }
 
@@ -139,20 +139,20 @@ TEST_F(ImpCompMatTest, StudentsAndPeriodsOffered)
     controle<QToolButton>(j, "EditPeriodoButton")->click();
     visualiza(j);
     EXPECT_EQ(novasMensagens(),
-              (QStringList{u("Selecione um aluno antes!"), u("Selecione um aluno antes!")}));
+              (QStringList{u8("Selecione um aluno antes!"), u8("Selecione um aluno antes!")}));
 
     QStringList alunos;
     escolheAluno(j, kEspecial, &alunos);
     alunos.sort();
-    EXPECT_EQ(alunos, (QStringList{u("501:"), u("501:Especial")}));
-    EXPECT_EQ(controle(j, "EditAluno")->text(), u("ANA"));
+    EXPECT_EQ(alunos, (QStringList{u8("501:"), u8("501:Especial")}));
+    EXPECT_EQ(controle(j, "EditAluno")->text(), u8("ANA"));
     visualiza(j);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um periodo antes!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um periodo antes!")});
 
     QStringList periodos;
     escolhePeriodo(j, 2026012, &periodos);
-    EXPECT_EQ(periodos, (QStringList{u("2027012"), u("2026012"), u("2024012")}));
-    EXPECT_EQ(controle(j, "EditPeriodo")->text(), u("2026/1"));
+    EXPECT_EQ(periodos, (QStringList{u8("2027012"), u8("2026012"), u8("2024012")}));
+    EXPECT_EQ(controle(j, "EditPeriodo")->text(), u8("2026/1"));
     visualiza(j);
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(previews, 1);
@@ -170,11 +170,11 @@ TEST_F(ImpCompMatTest, ANewStudentClearsThePeriod)
     EXPECT_EQ(controle(j, "EditPeriodo")->text(), QString());
     novasMensagens();
     visualiza(j);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um periodo antes!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um periodo antes!")});
 
     escolhePeriodo(j, 2026012);
     visualiza(j);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Aluno não esta matriculado neste período!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Aluno não esta matriculado neste período!")});
     EXPECT_EQ(previews, 0);
 }
 
@@ -197,7 +197,7 @@ TEST_F(ImpCompMatTest, StaysOpenWhileThePreviewIs)
     aberta()->close();
     settle();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Feche o relatório antes de fechar a janela de parâmetros!")});
+              QStringList{u8("Feche o relatório antes de fechar a janela de parâmetros!")});
     EXPECT_NE(aberta(), nullptr);
 }
 

@@ -30,8 +30,8 @@ QString texto(const QVariant& v)
 const QDate kHoje(2026, 6, 15);
 constexpr int kPeriodoMatriculaTurma = 2026012;
 constexpr int kAtividade = 1000;
-const QString kEsgotado = u("Número de vagas oferecidas esgotado!");
-const QString kSucesso = u("Matrícula efetuada com sucesso!");
+const QString kEsgotado = u8("Número de vagas oferecidas esgotado!");
+const QString kSucesso = u8("Matrícula efetuada com sucesso!");
 const QColor kVerde(204, 255, 204);
 const QColor kVermelho(255, 153, 153);
 
@@ -54,27 +54,27 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("PROGRAMA A"), .superior = 1});
-        insere(db, Unidade{.codigo = 20, .nome = u("PROGRAMA B"), .superior = 1});
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), (2, 'S', 2, "
-               "'2º Semestre')"));
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("PROGRAMA A"), .superior = 1});
+        insere(db, Unidade{.codigo = 20, .nome = u8("PROGRAMA B"), .superior = 1});
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, '1º Semestre'), (2, 'S', 2, "
+                "'2º Semestre')"));
         for (const int p : {2020012, kPeriodoMatriculaTurma})
             db::exec(db,
-                     u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-                       "OrdemPeriodo, CodTipoPeriodo) VALUES (:C, :A, 'S', 1, 1)"),
+                     u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                        "OrdemPeriodo, CodTipoPeriodo) VALUES (:C, :A, 'S', 1, 1)"),
                      {{QStringLiteral("C"), p}, {QStringLiteral("A"), p / 1000}});
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
-               "(1, 10, 2020012), (2, 20, 2020012)"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
+                "(1, 10, 2020012), (2, 20, 2020012)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Música"), .programa = 1, .nivel = 2, .orgao = 10});
+               Curso{.codigo = 100, .nome = u8("Música"), .programa = 1, .nivel = 2, .orgao = 10});
         insere(db,
-               Curso{.codigo = 200, .nome = u("Física"), .programa = 2, .nivel = 2, .orgao = 20});
+               Curso{.codigo = 200, .nome = u8("Física"), .programa = 2, .nivel = 2, .orgao = 20});
         insere(db, Curso{.codigo = 201,
-                         .nome = u("Música Aplicada"),
+                         .nome = u8("Música Aplicada"),
                          .programa = 1,
                          .nivel = 2,
                          .orgao = 20});
@@ -85,16 +85,16 @@ protected:
                                                   {601, "EVA", 200},
                                                   {602, "FABIO", 201},
                                                   {701, "GABI", 0}}) {
-            insere(db, Pessoa{codigo, u(nome)});
+            insere(db, Pessoa{codigo, u8(nome)});
             if (curso)
                 db::exec(db,
-                         u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                           "DataIngresso) VALUES (:P, 1, :C, '2025-03-01')"),
+                         u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                            "DataIngresso) VALUES (:P, 1, :C, '2025-03-01')"),
                          {{QStringLiteral("P"), codigo}, {QStringLiteral("C"), curso}});
         }
-        exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-               "CodTipoVinculo, DataInicio, PeriodoLetivoInicio, CodOrgao) VALUES (701, 3, "
-               "'1', '2025-03-01', 2020012, 10)"));
+        exec(u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                "CodTipoVinculo, DataInicio, PeriodoLetivoInicio, CodOrgao) VALUES (701, 3, "
+                "'1', '2025-03-01', 2020012, 10)"));
         ensinotest::tiposRelacao(db);
         ensinotest::atividade(db, kAtividade, 'D', {{2020012}}, 10);
         ensinotest::turma(db, kAtividade, "A", 2020012);
@@ -108,9 +108,9 @@ protected:
                                    .periodo = kPeriodoMatriculaTurma,
                                    .tipo = 2,
                                    .conceito = "A"});
-        exec(u("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-               "NrSeqTurma) VALUES (504, 1, 1, 2026012, 1000, 'A', 1)"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma) VALUES (504, 1, 1, 2026012, 1000, 'A', 1)"));
     }
 
     void vagas(int n)
@@ -140,7 +140,7 @@ protected:
     void escolhePelo(TFormMatriculaPorTurma* j, const char* botao, const char* campo,
                      const QVariant& valor)
     {
-        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u(campo), valor); });
+        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u8(campo), valor); });
         controle<QToolButton>(j, botao)->click();
         voltaDoDialogo();
     }
@@ -213,8 +213,8 @@ protected:
     QString matriculas()
     {
         const db::RowSet r = db::select(
-            db, u("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqAlunoDisciplinaPG, TipoRelacao "
-                  "FROM HISTORICOMATRICULATURMAPG ORDER BY CodPessoa"));
+            db, u8("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqAlunoDisciplinaPG, TipoRelacao "
+                   "FROM HISTORICOMATRICULATURMAPG ORDER BY CodPessoa"));
         QStringList out;
         for (int i = 0; i < r.size(); ++i)
             out << QStringLiteral("%1:%2:%3:%4")
@@ -227,8 +227,8 @@ protected:
     QString historicos()
     {
         const db::RowSet r =
-            db::select(db, u("SELECT CodPessoa, NrSeqAlunoCursoPG, UsuarioUltimaAtu FROM "
-                             "HISTORICOCURSOALUNOPG ORDER BY CodPessoa"));
+            db::select(db, u8("SELECT CodPessoa, NrSeqAlunoCursoPG, UsuarioUltimaAtu FROM "
+                              "HISTORICOCURSOALUNOPG ORDER BY CodPessoa"));
         QStringList out;
         for (int i = 0; i < r.size(); ++i)
             out << QStringLiteral("%1:%2:%3")
@@ -241,8 +241,8 @@ protected:
     {
         for (const int tipo : {59, 60})
             db::exec(db,
-                     u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-                       "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
+                     u8("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                        "DataHoraInicio, DataHoraFim) VALUES (2026012, 10, :T, :I, :F)"),
                      {{QStringLiteral("T"), tipo},
                       {QStringLiteral("I"), QDateTime(kHoje.addDays(-2), QTime(8, 0))},
                       {QStringLiteral("F"), QDateTime(kHoje.addDays(2), QTime(18, 0))}});
@@ -259,8 +259,8 @@ protected:
 TEST_F(MatriculaPorTurmaTest, MarksStayWithinThePlacesAndTheSaveEnrolsAndRemoves)
 {
     TFormMatriculaPorTurma* j = lista();
-    EXPECT_EQ(linhas(j), u("ANA:N BRUNO:S CARLA:S DIEGO:S"));
-    EXPECT_EQ(vagasMostradas(j), u("3/3"));
+    EXPECT_EQ(linhas(j), u8("ANA:N BRUNO:S CARLA:S DIEGO:S"));
+    EXPECT_EQ(vagasMostradas(j), u8("3/3"));
     novasMensagens();
 
     marca(j, 501);
@@ -269,31 +269,31 @@ TEST_F(MatriculaPorTurmaTest, MarksStayWithinThePlacesAndTheSaveEnrolsAndRemoves
     EXPECT_EQ(cor(j, 502), kVerde);
 
     marca(j, 504);
-    EXPECT_EQ(vagasMostradas(j), u("3/2"));
+    EXPECT_EQ(vagasMostradas(j), u8("3/2"));
     EXPECT_EQ(cor(j, 504), kVermelho);
     marca(j, 501);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(vagasMostradas(j), u("3/3"));
+    EXPECT_EQ(vagasMostradas(j), u8("3/3"));
     EXPECT_EQ(cor(j, 501), kVerde);
-    EXPECT_TRUE(controle<QLabel>(j, "LabelOcupadas")->styleSheet().contains(u("red")));
+    EXPECT_TRUE(controle<QLabel>(j, "LabelOcupadas")->styleSheet().contains(u8("red")));
     // Unmarking gives the place back.
     marca(j, 501);
-    EXPECT_EQ(vagasMostradas(j), u("3/2"));
+    EXPECT_EQ(vagasMostradas(j), u8("3/2"));
     marca(j, 501);
 
     alterna(j, "GroupBox1");
-    EXPECT_EQ(linhas(j), u("ANA:N BRUNO:S CARLA:S"));
+    EXPECT_EQ(linhas(j), u8("ANA:N BRUNO:S CARLA:S"));
     alterna(j, "GroupBox2");
-    EXPECT_EQ(linhas(j), u("DIEGO:S"));
+    EXPECT_EQ(linhas(j), u8("DIEGO:S"));
     alterna(j, "GroupBox2");
     EXPECT_EQ(j->QueryAlunos.recordCount(), 4);
 
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{kSucesso});
-    EXPECT_EQ(matriculas(), u("501:1::6 502:1::6 503:1::6"));
-    EXPECT_EQ(historicos(), u("501:1:900"));
-    EXPECT_EQ(linhas(j), u("ANA:S BRUNO:S CARLA:S DIEGO:N"));
-    EXPECT_EQ(vagasMostradas(j), u("3/3"));
+    EXPECT_EQ(matriculas(), u8("501:1::6 502:1::6 503:1::6"));
+    EXPECT_EQ(historicos(), u8("501:1:900"));
+    EXPECT_EQ(linhas(j), u8("ANA:S BRUNO:S CARLA:S DIEGO:N"));
+    EXPECT_EQ(vagasMostradas(j), u8("3/3"));
 }
 
 // Another program's student gets the row on his course link and no history
@@ -303,7 +303,7 @@ TEST_F(MatriculaPorTurmaTest, OtherProgramAndSpecialStudentsGetTheirOwnLink)
 {
     vagas(10);
     TFormMatriculaPorTurma* j = lista("RBOutroPrograma", 20);
-    EXPECT_EQ(linhas(j), u("EVA:N"));
+    EXPECT_EQ(linhas(j), u8("EVA:N"));
     marca(j, 601);
     novasMensagens();
     aciona("ActionSalvar");
@@ -311,12 +311,12 @@ TEST_F(MatriculaPorTurmaTest, OtherProgramAndSpecialStudentsGetTheirOwnLink)
 
     controle<QRadioButton>(j, "RBEspecial")->click();
     controle<QPushButton>(j, "BotaoVizualiza")->click();
-    EXPECT_EQ(linhas(j), u("GABI:N"));
+    EXPECT_EQ(linhas(j), u8("GABI:N"));
     marca(j, 701);
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{kSucesso});
-    EXPECT_EQ(matriculas(), u("502:1::6 503:1::6 504:1::2 601:1::6 701::3:6"));
-    EXPECT_EQ(historicos(), u("504:1:"));
+    EXPECT_EQ(matriculas(), u8("502:1::6 503:1::6 504:1::2 601:1::6 701::3:6"));
+    EXPECT_EQ(historicos(), u8("504:1:"));
 }
 
 // What another desk did after the list was read refuses the student with
@@ -332,11 +332,11 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
         db, {.pessoa = 601, .atividade = kAtividade, .periodo = kPeriodoMatriculaTurma});
     novasMensagens();
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{kEsgotado + u("\nAlunos não matriculados: ANA.")});
-    EXPECT_EQ(linhas(j), u("ANA:N BRUNO:S CARLA:S DIEGO:S"));
+    EXPECT_EQ(novasMensagens(), QStringList{kEsgotado + u8("\nAlunos não matriculados: ANA.")});
+    EXPECT_EQ(linhas(j), u8("ANA:N BRUNO:S CARLA:S DIEGO:S"));
     EXPECT_EQ(cor(j, 501), kVerde) << "still marked";
-    EXPECT_EQ(vagasMostradas(j), u("4/5"));
-    exec(u("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 601"));
+    EXPECT_EQ(vagasMostradas(j), u8("4/5"));
+    exec(u8("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 601"));
 
     // The other desk enrolled Ana meanwhile (in a row that takes no place).
     controle<QPushButton>(j, "BotaoVizualiza")->click();
@@ -345,11 +345,11 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
         db, {.pessoa = 501, .atividade = kAtividade, .periodo = kPeriodoMatriculaTurma, .tipo = 4});
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
-                            "mesma turma em um mesmo período!\nAlunos não matriculados: ANA.")});
-    EXPECT_EQ(linhas(j), u("ANA:S BRUNO:S CARLA:S DIEGO:S"));
+              QStringList{u8("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
+                             "mesma turma em um mesmo período!\nAlunos não matriculados: ANA.")});
+    EXPECT_EQ(linhas(j), u8("ANA:S BRUNO:S CARLA:S DIEGO:S"));
     EXPECT_EQ(cor(j, 501), kVerde) << "enrolled, no longer marked";
-    exec(u("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501"));
+    exec(u8("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 501"));
 
     // Any other failure is worded as such, and nothing of the row stays.
     controle<QPushButton>(j, "BotaoVizualiza")->click();
@@ -360,9 +360,9 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
     }
     const QStringList ditas = novasMensagens();
     ASSERT_EQ(ditas.size(), 1);
-    EXPECT_TRUE(ditas.first().contains(u("falha simulada"))) << ditas.first().toStdString();
-    EXPECT_EQ(matriculas(), u("502:1::6 503:1::6 504:1::2"));
-    EXPECT_EQ(linhas(j), u("ANA:N BRUNO:S CARLA:S DIEGO:S"));
+    EXPECT_TRUE(ditas.first().contains(u8("falha simulada"))) << ditas.first().toStdString();
+    EXPECT_EQ(matriculas(), u8("502:1::6 503:1::6 504:1::2"));
+    EXPECT_EQ(linhas(j), u8("ANA:N BRUNO:S CARLA:S DIEGO:S"));
 }
 
 // Students saved one by one: the first refused does not stop the others,
@@ -370,17 +370,17 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
 TEST_F(MatriculaPorTurmaTest, EveryMarkedStudentIsTriedAndTheRefusedAreNamed)
 {
     for (const auto& [codigo, nome] : {std::pair{505, "ELISA"}, std::pair{506, "GUI"}}) {
-        testsupport::insere(db, testsupport::Pessoa{codigo, u(nome)});
+        testsupport::insere(db, testsupport::Pessoa{codigo, u8(nome)});
         db::exec(db,
-                 u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                   "DataIngresso) VALUES (:P, 1, 100, '2025-03-01')"),
+                 u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                    "DataIngresso) VALUES (:P, 1, 100, '2025-03-01')"),
                  {{QStringLiteral("P"), codigo}});
     }
     vagas(5);
     TFormMatriculaPorTurma* j = lista();
     for (const int p : {502, 501, 505, 506})
         marca(j, p);
-    EXPECT_EQ(vagasMostradas(j), u("5/5"));
+    EXPECT_EQ(vagasMostradas(j), u8("5/5"));
     // Meanwhile another desk enrols Ana (in a row that takes no place) and
     // Eva and Fábio, who take the last places.
     ensinotest::OutraMesa outra(tdb->entry());
@@ -394,16 +394,16 @@ TEST_F(MatriculaPorTurmaTest, EveryMarkedStudentIsTriedAndTheRefusedAreNamed)
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
-                            "mesma turma em um mesmo período!\nAlunos não matriculados: ANA."
-                            "\n\nNúmero de vagas oferecidas esgotado!\nAlunos não "
-                            "matriculados: GUI.")});
-    EXPECT_EQ(matriculas(), u("501:1::4 503:1::6 504:1::2 505:1::6 601:1::6 602:1::6"));
-    EXPECT_EQ(historicos(), u("504:1: 505:1:900"));
-    EXPECT_EQ(linhas(j), u("ANA:S BRUNO:N CARLA:S DIEGO:S ELISA:S GUI:N"));
+              QStringList{u8("Não é possível matricular a mesma pessoa mais de uma vez \nem uma "
+                             "mesma turma em um mesmo período!\nAlunos não matriculados: ANA."
+                             "\n\nNúmero de vagas oferecidas esgotado!\nAlunos não "
+                             "matriculados: GUI.")});
+    EXPECT_EQ(matriculas(), u8("501:1::4 503:1::6 504:1::2 505:1::6 601:1::6 602:1::6"));
+    EXPECT_EQ(historicos(), u8("504:1: 505:1:900"));
+    EXPECT_EQ(linhas(j), u8("ANA:S BRUNO:N CARLA:S DIEGO:S ELISA:S GUI:N"));
     EXPECT_EQ(cor(j, 506), kVerde) << "Gui keeps his mark";
     EXPECT_EQ(cor(j, 501), kVerde) << "Ana is enrolled, unmarked";
-    EXPECT_EQ(vagasMostradas(j), u("5/6"));
+    EXPECT_EQ(vagasMostradas(j), u8("5/6"));
 }
 
 // Another desk closes the class after the list was read: nobody is changed,
@@ -416,15 +416,15 @@ TEST_F(MatriculaPorTurmaTest, AClassClosedBeforeTheSaveChangesNobody)
     marca(j, 502);
     ensinotest::OutraMesa outra(tdb->entry());
     outra.grava([](const QSqlDatabase& c) {
-        db::exec(c, u("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S'"));
+        db::exec(c, u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S'"));
     });
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("A turma Atividade 1000 - (AT1000) esta Fechada!\n Não é permitida "
-                            "qualquer alteração relacionada a esta Turma!")});
-    EXPECT_EQ(matriculas(), u("502:1::6 503:1::6 504:1::2"));
-    EXPECT_EQ(historicos(), u("504:1:"));
+              QStringList{u8("A turma Atividade 1000 - (AT1000) esta Fechada!\n Não é permitida "
+                             "qualquer alteração relacionada a esta Turma!")});
+    EXPECT_EQ(matriculas(), u8("502:1::6 503:1::6 504:1::2"));
+    EXPECT_EQ(historicos(), u8("504:1:"));
     EXPECT_EQ(cor(j, 501), kVerde);
     EXPECT_EQ(cor(j, 502), kVermelho);
 }
@@ -439,9 +439,10 @@ TEST_F(MatriculaPorTurmaTest, WebEnrolmentBlocksTheSaveAndTheList)
     matriculaWeb();
     novasMensagens();
     aciona("ActionSalvar");
-    const QString web = u("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!");
+    const QString web =
+        u8("Não é possível realizar matrícula!\nMatricula sendo realizada via WEB!");
     EXPECT_EQ(novasMensagens(), QStringList{web});
-    EXPECT_EQ(matriculas(), u("502:1::6 503:1::6 504:1::2"));
+    EXPECT_EQ(matriculas(), u8("502:1::6 503:1::6 504:1::2"));
 
     TFormMatriculaPorTurma* outra = abre();
     escolhePelo(outra, "EditProgramaButton", "CodOrgao", 10);
@@ -454,33 +455,33 @@ TEST_F(MatriculaPorTurmaTest, WebEnrolmentBlocksTheSaveAndTheList)
 // students who entered within it.
 TEST_F(MatriculaPorTurmaTest, TheIngressRange)
 {
-    exec(u("UPDATE ALUNOCURSOPG SET DataIngresso = '2024-03-01' WHERE CodPessoa = 502"));
+    exec(u8("UPDATE ALUNOCURSOPG SET DataIngresso = '2024-03-01' WHERE CodPessoa = 502"));
     TFormMatriculaPorTurma* j = lista();
     auto* inicio = controle(j, "DateEdit1");
     auto* fim = controle(j, "DateEdit2");
     novasMensagens();
-    QTest::keyClicks(inicio, u("01012025"));
-    QTest::keyClicks(fim, u("01122024"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
-    EXPECT_EQ(fim->text(), u("//"));
+    QTest::keyClicks(inicio, u8("01012025"));
+    QTest::keyClicks(fim, u8("01122024"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")});
+    EXPECT_EQ(fim->text(), u8("//"));
     controle<QPushButton>(j, "BotaoVizualiza")->click();
-    EXPECT_EQ(linhas(j), u("ANA:N CARLA:S DIEGO:S"));
+    EXPECT_EQ(linhas(j), u8("ANA:N CARLA:S DIEGO:S"));
 
     // A day the calendar does not have is refused as well, in either box.
     for (QLineEdit* caixa : {inicio, fim})
         for (const char* dia : {"29022025", "31042025"}) {
             caixa->clear();
             novasMensagens();
-            QTest::keyClicks(caixa, u(dia));
-            EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")}) << dia;
-            EXPECT_EQ(caixa->text(), u("//")) << dia;
+            QTest::keyClicks(caixa, u8(dia));
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")}) << dia;
+            EXPECT_EQ(caixa->text(), u8("//")) << dia;
         }
 
     // Only an end: from the earliest ingress on.
     inicio->clear();
-    QTest::keyClicks(fim, u("01012025"));
+    QTest::keyClicks(fim, u8("01012025"));
     controle<QPushButton>(j, "BotaoVizualiza")->click();
-    EXPECT_EQ(linhas(j), u("BRUNO:S"));
+    EXPECT_EQ(linhas(j), u8("BRUNO:S"));
 }
 
 } // namespace
@@ -498,7 +499,7 @@ TEST_F(MatriculaPorTurmaTest, WithoutFullScopeTheProgramFollowsTheRights)
         principalDb, {frame::EscopoOrgao{10, QStringLiteral("E")}},
         {frame::Permissao{QStringLiteral("pg0162")}, frame::Permissao{QStringLiteral("pg0189")}});
     TFormMatriculaPorTurma* j = abre();
-    EXPECT_EQ(controle(j, "EditPrograma")->text(), u("PROGRAMA A"));
+    EXPECT_EQ(controle(j, "EditPrograma")->text(), u8("PROGRAMA A"));
 
     QStringList oferecidos;
     dialogos->addScript([&](QDialog& d) {
@@ -509,7 +510,7 @@ TEST_F(MatriculaPorTurmaTest, WithoutFullScopeTheProgramFollowsTheRights)
     });
     controle<QToolButton>(j, "EditProgramaButton")->click();
     voltaDoDialogo();
-    EXPECT_EQ(oferecidos, QStringList{u("10")});
+    EXPECT_EQ(oferecidos, QStringList{u8("10")});
 }
 
 } // namespace

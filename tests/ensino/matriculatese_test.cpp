@@ -33,10 +33,10 @@ TEST_F(MatriculaTeseTest, ListsStudentsWithAProjectWithinTheirYears)
     dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodCurso"), 100); });
     aciona("ActionMatriculaTeseDiss");
     settle();
-    EXPECT_EQ(em2025, QStringList{u("ANA:Sim")});
-    EXPECT_EQ(em2026, QStringList{u("CARLA:Não")});
+    EXPECT_EQ(em2025, QStringList{u8("ANA:Sim")});
+    EXPECT_EQ(em2026, QStringList{u8("CARLA:Não")});
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Para efetuar matrícula, o aluno deve ter projeto cadastrado!")});
+              QStringList{u8("Para efetuar matrícula, o aluno deve ter projeto cadastrado!")});
     // The chooser cancelled: the window is gone.
     EXPECT_EQ(ativa(), nullptr);
 }
@@ -49,11 +49,11 @@ TEST_F(MatriculaTeseTest, NumbersTheEnrolmentsOfAnActivity)
     escolhe(2024012, "ANA");
     auto* j = abre();
     ASSERT_NE(j, nullptr);
-    EXPECT_EQ(filho<QLineEdit>(*j, "EditPeriodo")->text(), u("2024/1"));
-    EXPECT_EQ(filho<QLineEdit>(*j, "EditTitulo")->text(), u("Ondas"));
+    EXPECT_EQ(filho<QLineEdit>(*j, "EditPeriodo")->text(), u8("2024/1"));
+    EXPECT_EQ(filho<QLineEdit>(*j, "EditTitulo")->text(), u8("Ondas"));
     EXPECT_FALSE(filho<QGroupBox>(*j, "GroupExclusao")->isVisible());
     EXPECT_FALSE(filho<QPushButton>(*j, "Button1")->isEnabled());
-    EXPECT_EQ(barra(), u("00011"));
+    EXPECT_EQ(barra(), u8("00011"));
     for (const int proximo : {2024022, 0}) {
         if (proximo)
             escolhe(proximo, "ANA");
@@ -64,10 +64,10 @@ TEST_F(MatriculaTeseTest, NumbersTheEnrolmentsOfAnActivity)
         settle();
     }
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(matriculasAna(), (QStringList{u("1:2024012:N"), u("2:2024022:N")}));
+    EXPECT_EQ(matriculasAna(), (QStringList{u8("1:2024012:N"), u8("2:2024022:N")}));
     const db::RowSet r =
-        db::select(db, u("SELECT UsuarioResponsavelMatricula, DataHoraMatricula FROM "
-                         "HISTORICOPROJETOALUNOPG WHERE NrSeqHistoricoProjeto = 2"));
+        db::select(db, u8("SELECT UsuarioResponsavelMatricula, DataHoraMatricula FROM "
+                          "HISTORICOPROJETOALUNOPG WHERE NrSeqHistoricoProjeto = 2"));
     EXPECT_EQ(r.value(0, 0).toLongLong(), 77);
     EXPECT_EQ(r.value(0, 1).toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
     EXPECT_EQ(ativa(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(MatriculaTeseTest, AnUntickedNewEnrolmentAsksAndWritesNothing)
     messages->answer(QMessageBox::No);
     filho<QPushButton>(*j, "bbOk")->click();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Aluno não esta matriculado!\nDeseja continuar?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Aluno não esta matriculado!\nDeseja continuar?")});
     EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(dialogos->pendingScripts(), 0);
 
@@ -91,7 +91,7 @@ TEST_F(MatriculaTeseTest, AnUntickedNewEnrolmentAsksAndWritesNothing)
     messages->answer(QMessageBox::Yes);
     filho<QPushButton>(*j, "bbOk")->click();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Aluno não esta matriculado!\nDeseja continuar?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Aluno não esta matriculado!\nDeseja continuar?")});
     EXPECT_EQ(dialogos->pendingScripts(), 0); // the chooser ran again
     EXPECT_EQ(matriculasAna(), QStringList());
 }
@@ -117,7 +117,7 @@ TEST_F(MatriculaTeseTest, AWithdrawalStoresTheReasonDateAndUser)
     ASSERT_TRUE(motivo->isEnabled());
     const QString longo = QString(300, QLatin1Char('x'));
     dialogos->addScript([&](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), u("Sistema Trelmo"));
+        EXPECT_EQ(d.windowTitle(), u8("Sistema Trelmo"));
         filho<QLineEdit>(d, "EditMotivo")->setText(longo);
         d.accept();
     });
@@ -127,10 +127,10 @@ TEST_F(MatriculaTeseTest, AWithdrawalStoresTheReasonDateAndUser)
     settle();
     EXPECT_EQ(novasMensagens(), QStringList());
     const db::RowSet r = db::select(
-        db, u("SELECT IndicadorExclusaoMatriculado, MotivoExclusaoMatricula, "
-              "DataExclusaoMatricula, UsuarioExclusaoMatricula FROM HISTORICOPROJETOALUNOPG"));
+        db, u8("SELECT IndicadorExclusaoMatriculado, MotivoExclusaoMatricula, "
+               "DataExclusaoMatricula, UsuarioExclusaoMatricula FROM HISTORICOPROJETOALUNOPG"));
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.value(0, 0).toString(), u("S"));
+    EXPECT_EQ(r.value(0, 0).toString(), u8("S"));
     EXPECT_EQ(r.value(0, 1).toString(), longo.left(255));
     EXPECT_EQ(r.value(0, 2).toDate(), QDate(2026, 6, 15));
     EXPECT_EQ(r.value(0, 3).toLongLong(), 77);
@@ -156,9 +156,9 @@ TEST_F(MatriculaTeseTest, TheReceiptLeavesTheEnrolmentUntouched)
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(dialogos->pendingScripts(), 0);
-    EXPECT_EQ(matriculasAna(), QStringList{u("1:2025012:N")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE DataHoraMatricula IS "
-                      "NOT NULL")),
+    EXPECT_EQ(matriculasAna(), QStringList{u8("1:2025012:N")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOPROJETOALUNOPG WHERE DataHoraMatricula IS "
+                       "NOT NULL")),
               0);
 }
 

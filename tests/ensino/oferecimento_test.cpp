@@ -19,7 +19,7 @@ using ensino::TFormOferecimentoTurmas2;
 
 constexpr int kOrigemOferecimento = 2005012;
 constexpr int kDestinoOferecimento = 2005022;
-const QString kSucessoOferecimento = u("Oferecimentos selecionados foram realizados com sucesso.");
+const QString kSucessoOferecimento = u8("Oferecimentos selecionados foram realizados com sucesso.");
 
 // Program 200 offered in the first half of 2005 activities 10, 20 (already
 // offered in the second half), 30 (offered and with an enrolment in the
@@ -36,14 +36,15 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace ensinotest;
-        testsupport::insere(db, testsupport::Unidade{.codigo = 1, .nome = u("Universidade")});
-        testsupport::insere(db, testsupport::Unidade{
-                                    .codigo = 200, .nome = u("PROGRAMA DE MÚSICA"), .superior = 1});
+        testsupport::insere(db, testsupport::Unidade{.codigo = 1, .nome = u8("Universidade")});
+        testsupport::insere(
+            db,
+            testsupport::Unidade{.codigo = 200, .nome = u8("PROGRAMA DE MÚSICA"), .superior = 1});
         periodos(db, 'S', 2004, 2006);
         diasDaSemana(db);
         tiposRelacao(db);
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
-               "(1, 200, 2004012)"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
+                "(1, 200, 2004012)"));
         for (const int a : {10, 20, 30, 60}) {
             atividade(db, a, 'D', {{2004012}});
             turma(db, a, "A", 2004012);
@@ -53,7 +54,7 @@ protected:
         oferecimento(db, 50, kOrigemOferecimento);
         oferecimento(db, 20, kDestinoOferecimento);
         oferecimento(db, 30, kDestinoOferecimento);
-        testsupport::insere(db, testsupport::Pessoa{501, u("Ana Prado")});
+        testsupport::insere(db, testsupport::Pessoa{501, u8("Ana Prado")});
         matricula(db, {.pessoa = 501, .atividade = 30, .periodo = kDestinoOferecimento});
         horario(db, {.atividade = 60, .inicio = kOrigemOferecimento, .fim = kOrigemOferecimento});
         calendario(kDestinoOferecimento);
@@ -62,9 +63,9 @@ protected:
     void calendario(int periodo)
     {
         db::exec(db,
-                 u("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
-                   "DataHoraInicio, DataHoraFim) VALUES (:P, 200, 1, '2005-08-01 08:00:00', "
-                   "'2005-12-15 18:00:00')"),
+                 u8("INSERT INTO EVENTOACADEMICO (CodPeriodoLetivo, CodOrgao, CodTipoEvento, "
+                    "DataHoraInicio, DataHoraFim) VALUES (:P, 200, 1, '2005-08-01 08:00:00', "
+                    "'2005-12-15 18:00:00')"),
                  {{QStringLiteral("P"), periodo}});
     }
 
@@ -78,7 +79,7 @@ protected:
     void escolhePelo(TFormOferecimentoTurmas2* j, const char* botao, const char* campo,
                      const QVariant& valor)
     {
-        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u(campo), valor); });
+        dialogos->addScript([=](QDialog& d) { escolheNaPesquisa(d, u8(campo), valor); });
         controle<QToolButton>(j, botao)->click();
         voltaDoDialogo();
     }
@@ -112,7 +113,7 @@ protected:
             << atividade;
         int coluna = -1;
         for (int c = 0; c < grade->model()->columnCount(); ++c)
-            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u(titulo))
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u8(titulo))
                 coluna = c;
         ASSERT_GE(coluna, 0) << titulo;
         const QModelIndex i = grade->model()->index(j->QueryAtividadesTurma.recNo() - 1, coluna);
@@ -140,10 +141,10 @@ protected:
     QString destino()
     {
         const db::RowSet r = db::select(
-            db, u("SELECT HT.CodAtividadeEnsino, (SELECT COUNT(*) FROM HORARIOTURMA H WHERE "
-                  "H.CodAtividadeEnsino = HT.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
-                  "HT.PeriodoLetivoValidade) FROM HISTORICOTURMA HT WHERE "
-                  "HT.PeriodoLetivoValidade = 2005022 ORDER BY HT.CodAtividadeEnsino"));
+            db, u8("SELECT HT.CodAtividadeEnsino, (SELECT COUNT(*) FROM HORARIOTURMA H WHERE "
+                   "H.CodAtividadeEnsino = HT.CodAtividadeEnsino AND H.PeriodoLetivoValidade = "
+                   "HT.PeriodoLetivoValidade) FROM HISTORICOTURMA HT WHERE "
+                   "HT.PeriodoLetivoValidade = 2005022 ORDER BY HT.CodAtividadeEnsino"));
         QStringList out;
         for (int i = 0; i < r.size(); ++i)
             out << r.value(i, 0).toString() + QLatin1Char(':') + r.value(i, 1).toString();
@@ -159,30 +160,30 @@ TEST_F(OferecimentoTest, ListsTheReofferableClassesAndRefusesTheOriginAsDestinat
 {
     TFormOferecimentoTurmas2* j = lista(kOrigemOferecimento);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("O Período Letivo de Destino precisa ser maior que o de Origem.")});
+              QStringList{u8("O Período Letivo de Destino precisa ser maior que o de Origem.")});
     EXPECT_FALSE(j->QueryAtividadesTurma.isActive());
     EXPECT_TRUE(controle<QLineEdit>(j, "EditDestino")->text().isEmpty());
 
     escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestinoOferecimento);
-    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNN 20:S:NNN 60:N:NNN"));
     EXPECT_EQ(novasMensagens(), QStringList());
     QStringList titulos;
     auto* grade = controle<ui::DBGrid>(j, "GridAtividades");
     for (int c = 0; c < grade->model()->columnCount(); ++c)
         titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titulos.join(QLatin1Char('|')),
-              u("Cód. Semântico|Disciplina|Turma|Existe|Ofer.|V.Ocup.|Hora|Prof.|Oferecer"));
+              u8("Cód. Semântico|Disciplina|Turma|Existe|Ofer.|V.Ocup.|Hora|Prof.|Oferecer"));
 
     // The class's data sheet of the row clicked, and its activity's places.
     ensinotest::turma(db, 60, "B", 2004012);
     ensinotest::oferecimento(db, 60, kOrigemOferecimento, "B");
     escolhePelo(j, "EditDestinoButton", "CodPeriodoLetivo", kDestinoOferecimento);
     clica(j, 60, "Turma");
-    EXPECT_EQ(controle<QLineEdit>(j, "EditTotalVagas")->text(), u("40"));
+    EXPECT_EQ(controle<QLineEdit>(j, "EditTotalVagas")->text(), u8("40"));
     dialogos->addScript([](QDialog&) {});
     controle<QPushButton>(j, "bbDadosTurma")->click();
     settle();
-    EXPECT_EQ(dialogos->ran().last(), u("frame::TFormPreviewModal"));
+    EXPECT_EQ(dialogos->ran().last(), u8("frame::TFormPreviewModal"));
 }
 
 // A user with the window's rights over the program alone gets the list
@@ -191,12 +192,12 @@ TEST_F(OferecimentoTest, AUserOfTheProgramGetsItsListUnderTheRights)
 {
     principal->usuario.EscopoTotal = false;
     // The session's rights table: the window's code over the program only.
-    db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
-    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
-                            "(200, 'E', 'pg0184')"));
+    db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG"));
+    db::exec(principalDb, u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                             "(200, 'E', 'pg0184')"));
     TFormOferecimentoTurmas2* j = lista();
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNN 20:S:NNN 60:N:NNN"));
 }
 
 // The columns' clicks: "Prof." marks "Hora" too, "Hora" on a marked row keeps
@@ -206,11 +207,11 @@ TEST_F(OferecimentoTest, ColumnClicksAndMarkAll)
 {
     TFormOferecimentoTurmas2* j = lista();
     clica(j, 10, "Prof.");
-    EXPECT_EQ(linhas(j), u("10:N:SSS 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:SSS 20:S:NNN 60:N:NNN"));
     clica(j, 10, "Hora");
-    EXPECT_EQ(linhas(j), u("10:N:NNS 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNS 20:S:NNN 60:N:NNN"));
     clica(j, 10, "Oferecer");
-    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNN 20:S:NNN 60:N:NNN"));
     EXPECT_FALSE(controle<QPushButton>(j, "bbFazOferecimentos")->isEnabled() &&
                  !j->QueryAtividadesTurma.updatesPending());
 
@@ -218,13 +219,13 @@ TEST_F(OferecimentoTest, ColumnClicksAndMarkAll)
     EXPECT_TRUE(controle<QCheckBox>(j, "cbOpHorario")->isChecked());
     controle<QPushButton>(j, "bbMarcarTodos")->click();
     settle();
-    EXPECT_EQ(linhas(j), u("10:N:SSS 20:S:NNN 60:N:SSS"));
+    EXPECT_EQ(linhas(j), u8("10:N:SSS 20:S:NNN 60:N:SSS"));
     EXPECT_TRUE(controle<QPushButton>(j, "bbFazOferecimentos")->isEnabled());
     EXPECT_FALSE(controle<QWidget>(j, "PanelSelecao")->isEnabled());
 
     controle<QPushButton>(j, "bbCancela")->click();
     settle();
-    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNN 20:S:NNN 60:N:NNN"));
     EXPECT_TRUE(controle<QWidget>(j, "PanelSelecao")->isEnabled());
 }
 
@@ -232,14 +233,14 @@ TEST_F(OferecimentoTest, ColumnClicksAndMarkAll)
 // No leaves the row unmarked, Yes marks it with the teachers.
 TEST_F(OferecimentoTest, AWarningIsConfirmedBeforeTheMark)
 {
-    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (9001, 501)"));
-    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-           "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES (9001, 1, "
-           "'1990-01-01', '2005-09-01', 15)"));
-    exec(u("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
-           "NrSeqTurma, PeriodoLetivoValidade, DataInicio, DataFim, CargaHorSemTeorica, "
-           "CargaHorSemPratica, MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, "
-           "2005012, '2005-03-01', '2005-07-01', 30, 0, 9001, 1)"));
+    exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (9001, 501)"));
+    exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+            "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES (9001, 1, "
+            "'1990-01-01', '2005-09-01', 15)"));
+    exec(u8("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
+            "NrSeqTurma, PeriodoLetivoValidade, DataInicio, DataFim, CargaHorSemTeorica, "
+            "CargaHorSemPratica, MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, "
+            "2005012, '2005-03-01', '2005-07-01', 30, 0, 9001, 1)"));
     TFormOferecimentoTurmas2* j = lista();
     novasMensagens();
     messages->answer(QMessageBox::No);
@@ -247,23 +248,23 @@ TEST_F(OferecimentoTest, AWarningIsConfirmedBeforeTheMark)
     const QStringList aviso = novasMensagens();
     ASSERT_EQ(aviso.size(), 1);
     EXPECT_TRUE(aviso.at(0).startsWith(
-        u("Atividade 10 - A\r\n\r\nHá alguns avisos quanto a este oferecimento: ")));
-    EXPECT_TRUE(aviso.at(0).contains(u("Ana Prado")));
-    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:NNN 60:N:NNN"));
+        u8("Atividade 10 - A\r\n\r\nHá alguns avisos quanto a este oferecimento: ")));
+    EXPECT_TRUE(aviso.at(0).contains(u8("Ana Prado")));
+    EXPECT_EQ(linhas(j), u8("10:N:NNN 20:S:NNN 60:N:NNN"));
     messages->answer(QMessageBox::Yes);
     clica(j, 10, "Prof.");
-    EXPECT_EQ(linhas(j), u("10:N:SSS 20:S:NNN 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:SSS 20:S:NNN 60:N:NNN"));
 }
 
 // No to the missing calendar's question closes the window.
 TEST_F(OferecimentoTest, NoToTheMissingCalendarClosesTheWindow)
 {
-    exec(u("DELETE FROM EVENTOACADEMICO"));
+    exec(u8("DELETE FROM EVENTOACADEMICO"));
     messages->answer(QMessageBox::No);
     TFormOferecimentoTurmas2* j = lista();
     settle();
     EXPECT_TRUE(novasMensagens().join(QString()).contains(
-        u("O calendário acadêmico do Período Letivo de Destino não foi definido.")));
+        u8("O calendário acadêmico do Período Letivo de Destino não foi definido.")));
     EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 0);
     (void)j;
 }
@@ -277,7 +278,7 @@ TEST_F(OferecimentoTest, FailedSaveKeepsNothingAndTheMarksThenTheRetryCopiesBoth
     controle<QCheckBox>(j, "cbOpHorario")->click();
     clica(j, 10, "Oferecer");
     clica(j, 60, "Hora");
-    EXPECT_EQ(linhas(j), u("10:N:NNS 20:S:NNN 60:N:SNS"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNS 20:S:NNN 60:N:SNS"));
     novasMensagens();
     {
         testsupport::FalhaAoInserir falha(principalDb, QStringLiteral("HORARIOTURMA"));
@@ -286,17 +287,17 @@ TEST_F(OferecimentoTest, FailedSaveKeepsNothingAndTheMarksThenTheRetryCopiesBoth
     }
     const QStringList erro = novasMensagens();
     ASSERT_EQ(erro.size(), 1);
-    EXPECT_TRUE(erro.at(0).startsWith(u("Erro ao copiar Atividade 60 - A")))
+    EXPECT_TRUE(erro.at(0).startsWith(u8("Erro ao copiar Atividade 60 - A")))
         << erro.at(0).toStdString();
-    EXPECT_EQ(destino(), u("20:0 30:0"));
+    EXPECT_EQ(destino(), u8("20:0 30:0"));
     EXPECT_TRUE(j->QueryAtividadesTurma.updatesPending());
 
     aciona("ActionAlterar");
     controle<QPushButton>(j, "bbFazOferecimentos")->click();
     settle();
     EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
-    EXPECT_EQ(destino(), u("10:0 20:0 30:0 60:1"));
-    EXPECT_EQ(linhas(j), u("10:S:NNN 20:S:NNN 60:S:NNN"));
+    EXPECT_EQ(destino(), u8("10:0 20:0 30:0 60:1"));
+    EXPECT_EQ(linhas(j), u8("10:S:NNN 20:S:NNN 60:S:NNN"));
     EXPECT_EQ(j->QueryAtividadesTurma.field(QStringLiteral("CodAtividadeEnsino")).asInteger(), 60);
 }
 
@@ -307,18 +308,18 @@ TEST_F(OferecimentoTest, EnrolmentMadeAfterTheListWasReadStopsTheSave)
     TFormOferecimentoTurmas2* j = lista();
     messages->answer(QMessageBox::Yes); // already offered: copy anyway
     clica(j, 20, "Oferecer");
-    EXPECT_EQ(linhas(j), u("10:N:NNN 20:S:SNS 60:N:NNN"));
+    EXPECT_EQ(linhas(j), u8("10:N:NNN 20:S:SNS 60:N:NNN"));
     ensinotest::matricula(db, {.pessoa = 501, .atividade = 20, .periodo = kDestinoOferecimento});
     novasMensagens();
     controle<QPushButton>(j, "bbFazOferecimentos")->click();
     settle();
     const QStringList erro = novasMensagens();
     ASSERT_EQ(erro.size(), 1);
-    EXPECT_TRUE(erro.at(0).startsWith(u("Erro ao copiar Atividade 20 - A")));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodAtividadeEnsino = "
-                      "20")),
+    EXPECT_TRUE(erro.at(0).startsWith(u8("Erro ao copiar Atividade 20 - A")));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodAtividadeEnsino = "
+                       "20")),
               1);
-    EXPECT_EQ(destino(), u("20:0 30:0"));
+    EXPECT_EQ(destino(), u8("20:0 30:0"));
 }
 
 } // namespace

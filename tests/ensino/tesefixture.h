@@ -38,40 +38,40 @@ protected:
         frame::criaTabelaDireitos(principalDb, {frame::EscopoOrgao{1, QStringLiteral("H")}},
                                   {frame::Permissao{QStringLiteral("gerencia"), true, true, true}});
         using namespace testsupport;
-        insere(db, Unidade{.codigo = 1, .nome = u("Universidade")});
-        insere(db, Unidade{.codigo = 10, .nome = u("Programa de Física"), .superior = 1});
+        insere(db, Unidade{.codigo = 1, .nome = u8("Universidade")});
+        insere(db, Unidade{.codigo = 10, .nome = u8("Programa de Física"), .superior = 1});
         ensinotest::periodos(db, 'S', 2023, 2026);
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
-               "(1, 10, 2024012)"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, PeriodoLetivoPrograma) VALUES "
+                "(1, 10, 2024012)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Mestrado Acadêmico', 'S')"));
         insere(db,
-               Curso{.codigo = 100, .nome = u("Física"), .programa = 1, .nivel = 2, .orgao = 10});
-        insere(db, Pessoa{501, u("ANA")});
-        insere(db, Pessoa{502, u("BRUNO")});
-        insere(db, Pessoa{503, u("CARLA")});
-        insere(db, Pessoa{600, u("DORA PROFESSORA")});
-        exec(u("UPDATE ADMINI.PESSOA SET NomeConsulta = NomePessoa"));
-        exec(u("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
-               "NomeConsulta) VALUES (900, 'DORIVAL EXTERNO', 'DORIVAL EXTERNO')"));
-        exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
-               "VALUES (501, 1, 100, '2024-03-01'), (502, 1, 100, '2024-03-01'), "
-               "(503, 1, 100, '2026-03-01')"));
-        exec(u("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, Titulo) VALUES (501, 1, 1, 'Ondas'), (502, 1, 1, NULL), "
-               "(503, 1, 1, 'Campos')"));
-        exec(u("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-               "NrSeqAcompanhaAtividade, DataHomologacao) VALUES (501, 1, 1, '2025-12-01'), "
-               "(503, 1, 1, NULL)"));
+               Curso{.codigo = 100, .nome = u8("Física"), .programa = 1, .nivel = 2, .orgao = 10});
+        insere(db, Pessoa{501, u8("ANA")});
+        insere(db, Pessoa{502, u8("BRUNO")});
+        insere(db, Pessoa{503, u8("CARLA")});
+        insere(db, Pessoa{600, u8("DORA PROFESSORA")});
+        exec(u8("UPDATE ADMINI.PESSOA SET NomeConsulta = NomePessoa"));
+        exec(u8("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                "NomeConsulta) VALUES (900, 'DORIVAL EXTERNO', 'DORIVAL EXTERNO')"));
+        exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso) "
+                "VALUES (501, 1, 100, '2024-03-01'), (502, 1, 100, '2024-03-01'), "
+                "(503, 1, 100, '2026-03-01')"));
+        exec(u8("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, Titulo) VALUES (501, 1, 1, 'Ondas'), (502, 1, 1, NULL), "
+                "(503, 1, 1, 'Campos')"));
+        exec(u8("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, DataHomologacao) VALUES (501, 1, 1, '2025-12-01'), "
+                "(503, 1, 1, NULL)"));
     }
 
     // Ana's enrolment of the period, stored as "N" (enrolled) or "S".
     void matriculaAna(int periodo, int nrSeq, const char* indicador = "N")
     {
         db::exec(db,
-                 u("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade, "
-                   "IndicadorExclusaoMatriculado) VALUES (501, 1, 1, :N, :P, :I)"),
+                 u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, PeriodoLetivoValidade, "
+                    "IndicadorExclusaoMatriculado) VALUES (501, 1, 1, :N, :P, :I)"),
                  {{QStringLiteral("N"), nrSeq},
                   {QStringLiteral("P"), periodo},
                   {QStringLiteral("I"), QString::fromLatin1(indicador)}});
@@ -118,7 +118,7 @@ protected:
                 antes(d);
             auto* grade = filho<ui::DBGrid>(d, "DBGrid1");
             db::DataSet& q = *grade->dataSource()->dataSet();
-            ASSERT_TRUE(q.locate(QStringLiteral("NomePessoa"), u(aluno))) << aluno;
+            ASSERT_TRUE(q.locate(QStringLiteral("NomePessoa"), u8(aluno))) << aluno;
             d.resize(600, 500);
             QCoreApplication::processEvents();
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
@@ -148,9 +148,9 @@ protected:
     QStringList matriculasAna()
     {
         const db::RowSet r = db::select(
-            db, u("SELECT NrSeqHistoricoProjeto, PeriodoLetivoValidade, "
-                  "IndicadorExclusaoMatriculado FROM HISTORICOPROJETOALUNOPG WHERE CodPessoa = "
-                  "501 ORDER BY NrSeqHistoricoProjeto"));
+            db, u8("SELECT NrSeqHistoricoProjeto, PeriodoLetivoValidade, "
+                   "IndicadorExclusaoMatriculado FROM HISTORICOPROJETOALUNOPG WHERE CodPessoa = "
+                   "501 ORDER BY NrSeqHistoricoProjeto"));
         QStringList out;
         for (int i = 0; i < r.size(); ++i)
             out << r.value(i, 0).toString() + QLatin1Char(':') + r.value(i, 1).toString() +

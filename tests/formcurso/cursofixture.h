@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 // The course window's tests: a main window with the course module wired,
 // its data module, and the period tests' units, courses and periods at hand.
 
@@ -18,10 +20,7 @@ inline void PrintTo(const QString& texto, std::ostream* os)
 
 namespace cursotest {
 
-inline QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
+using util::u8;
 
 class JanelaCursoBase : public periodostest::PeriodosTest
 {

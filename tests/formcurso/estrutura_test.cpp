@@ -15,7 +15,7 @@ namespace {
 
 using cursos::TAbaEstruturaCurso;
 using cursos::TFormCursoPG;
-using cursotest::u;
+using cursotest::u8;
 
 // Course 1 with curriculum 1 from the first half of 2005, whose activity 1
 // ran in that half and runs again from the second.
@@ -28,16 +28,16 @@ protected:
         cadastraUnidades();
         cadastraCursos();
         cadastraPeriodos();
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino, CodOrgao) VALUES (1, 'Álgebra', 'MAT01', 200)"));
-        exec(u("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
-               "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES "
-               "(1, 1, 'Geral', 'A', 2005012, 7)"));
-        exec(u("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
-               "CodAtividadeEnsino, PeriodoLetivoInicio, PeriodoLetivoFim) VALUES "
-               "(1, 1, 1, 2005012, 2005012)"));
-        exec(u("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
-               "CodAtividadeEnsino, PeriodoLetivoInicio) VALUES (1, 1, 1, 2005022)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, CodOrgao) VALUES (1, 'Álgebra', 'MAT01', 200)"));
+        exec(u8("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+                "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES "
+                "(1, 1, 'Geral', 'A', 2005012, 7)"));
+        exec(u8("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                "CodAtividadeEnsino, PeriodoLetivoInicio, PeriodoLetivoFim) VALUES "
+                "(1, 1, 1, 2005012, 2005012)"));
+        exec(u8("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                "CodAtividadeEnsino, PeriodoLetivoInicio) VALUES (1, 1, 1, 2005022)"));
         janela = new TFormCursoPG(principal->contexto());
         principal->mdiArea()->addSubWindow(janela)->show();
         janela->CarregaCurso(1);
@@ -67,36 +67,36 @@ protected:
              {std::tuple{2004022, 2004, 2, "S", 2}, std::tuple{2006012, 2006, 1, "S", 1},
               std::tuple{2005031, 2005, 1, "T", 3}})
             db::exec(db,
-                     u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
-                       "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
-                       "IndicadorPeriodoCorrente) VALUES (:C, 18, :A, :S, :O, 'N', :T, 'N')"),
+                     u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                        "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
+                        "IndicadorPeriodoCorrente) VALUES (:C, 18, :A, :S, :O, 'N', :T, 'N')"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("A"), ano},
                       {QStringLiteral("S"), QString::fromLatin1(sigla)},
                       {QStringLiteral("O"), ordem},
                       {QStringLiteral("T"), tipo}});
-        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
+        exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
         for (const auto& [area, nome] : {std::pair{1, "Álgebra"}, std::pair{2, "Análise"}}) {
             db::exec(db,
-                     u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
-                       "NomeAreaConcentracao) VALUES (7, :A, :N)"),
-                     {{QStringLiteral("A"), area}, {QStringLiteral("N"), u(nome)}});
+                     u8("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                        "NomeAreaConcentracao) VALUES (7, :A, :N)"),
+                     {{QStringLiteral("A"), area}, {QStringLiteral("N"), u8(nome)}});
             db::exec(
                 db,
-                u("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, "
-                  "SitLinhaPesquisa, IndicadorVinculoLinha, CodPrograma, "
-                  "CodAreaConcentracao) VALUES (:A, :N, 1, 'S', 7, :A)"),
-                {{QStringLiteral("A"), area}, {QStringLiteral("N"), u("Linha de ") + u(nome)}});
+                u8("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, "
+                   "SitLinhaPesquisa, IndicadorVinculoLinha, CodPrograma, "
+                   "CodAreaConcentracao) VALUES (:A, :N, 1, 'S', 7, :A)"),
+                {{QStringLiteral("A"), area}, {QStringLiteral("N"), u8("Linha de ") + u8(nome)}});
         }
-        exec(u("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, CodAreaConcentracao) "
-               "VALUES (1, 7, 1)"));
+        exec(u8("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, CodAreaConcentracao) "
+                "VALUES (1, 7, 1)"));
         for (const auto& [codigo, nome, orgao] :
              {std::tuple{2, "Mecânica", 201}, std::tuple{3, "Cálculo", 100}})
             db::exec(db,
-                     u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-                       "SiglaAtividadeEnsino, CodOrgao) VALUES (:C, :N, :N, :O)"),
+                     u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                        "SiglaAtividadeEnsino, CodOrgao) VALUES (:C, :N, :N, :O)"),
                      {{QStringLiteral("C"), codigo},
-                      {QStringLiteral("N"), u(nome)},
+                      {QStringLiteral("N"), u8(nome)},
                       {QStringLiteral("O"), orgao}});
     }
 
@@ -117,7 +117,7 @@ TEST_F(EstruturaTest, StartDateIsComparedByYearWithThePeriod)
         QDate data;
         QStringList mensagens;
     } casos[] = {
-        {QDate(2004, 12, 31), {u("Data início não é válida para o período selecionado!")}},
+        {QDate(2004, 12, 31), {u8("Data início não é válida para o período selecionado!")}},
         {QDate(2005, 1, 1), {}},
         {QDate(2010, 6, 30), {}},
     };
@@ -129,7 +129,7 @@ TEST_F(EstruturaTest, StartDateIsComparedByYearWithThePeriod)
         janela->Salvamento();
         EXPECT_EQ(novasMensagens(), c.mensagens);
         const QVariant gravada =
-            db::selectValue(db, u("SELECT DataInicio FROM CURRICULOPG WHERE CodCurso = 1"));
+            db::selectValue(db, u8("SELECT DataInicio FROM CURRICULOPG WHERE CodCurso = 1"));
         EXPECT_EQ(!gravada.isNull() && db::Dialect::toDateTime(gravada).date() == c.data,
                   c.mensagens.isEmpty());
         if (janela->Estado() != frame::EstadoForm::Navegando)
@@ -143,8 +143,8 @@ TEST_F(EstruturaTest, EndDateWithoutEndPeriodIsRefused)
     curriculo().field(QStringLiteral("DataInicio")).setValue(QDateTime(QDate(2005, 3, 1), {}));
     curriculo().field(QStringLiteral("DataFim")).setValue(QDateTime(QDate(2006, 3, 1), {}));
     janela->Salvamento();
-    EXPECT_EQ(novasMensagens(), QStringList{u("O campo ''Periodo Fim'' deve ser preenchido")});
-    EXPECT_TRUE(db::selectValue(db, u("SELECT DataFim FROM CURRICULOPG")).isNull());
+    EXPECT_EQ(novasMensagens(), QStringList{u8("O campo ''Periodo Fim'' deve ser preenchido")});
+    EXPECT_TRUE(db::selectValue(db, u8("SELECT DataFim FROM CURRICULOPG")).isNull());
 }
 
 TEST_F(EstruturaTest, DeletingACurriculumTakesItsActivitiesAndAFailureKeepsBoth)
@@ -152,32 +152,32 @@ TEST_F(EstruturaTest, DeletingACurriculumTakesItsActivitiesAndAFailureKeepsBoth)
     for (const bool falha : {true, false}) {
         SCOPED_TRACE(falha ? "falha" : "exclui");
         if (falha)
-            exec(u("ALTER TABLE CURRICULOPG RENAME TO FORA_CURRICULOPG"));
+            exec(u8("ALTER TABLE CURRICULOPG RENAME TO FORA_CURRICULOPG"));
         messages->answer(QMessageBox::Yes);
         // The reopening after the failure meets the missing table too.
         ui::reportErrors([this] { janela->Exclusao(); });
         if (falha) {
-            exec(u("ALTER TABLE FORA_CURRICULOPG RENAME TO CURRICULOPG"));
+            exec(u8("ALTER TABLE FORA_CURRICULOPG RENAME TO CURRICULOPG"));
             janela->CarregaCurso(1);
         }
-        EXPECT_EQ(novasMensagens().filter(u("Curriculo!")),
-                  falha ? QStringList{u("Não foi possivel realizar exclusão de Curriculo!")}
+        EXPECT_EQ(novasMensagens().filter(u8("Curriculo!")),
+                  falha ? QStringList{u8("Não foi possivel realizar exclusão de Curriculo!")}
                         : QStringList{});
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURRICULOPG")), falha ? 1 : 0);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG")), falha ? 2 : 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURRICULOPG")), falha ? 1 : 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG")), falha ? 2 : 0);
     }
 }
 
 TEST_F(EstruturaTest, ChangingSubTabWhileEditingWarnsAndCancels)
 {
     janela->Alteracao();
-    curriculo().field(QStringLiteral("NomeCurriculo")).setValue(u("Outro"));
+    curriculo().field(QStringLiteral("NomeCurriculo")).setValue(u8("Outro"));
     subAba(1);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
+              QStringList{u8("Você deve salvar ou cancelar antes de mudar de aba!")});
     EXPECT_EQ(aba->PageControl1->currentIndex(), 1);
     EXPECT_EQ(janela->DataSetAtivo(), &atividades());
-    EXPECT_EQ(curriculo().field(QStringLiteral("NomeCurriculo")).asString().trimmed(), u("Geral"));
+    EXPECT_EQ(curriculo().field(QStringLiteral("NomeCurriculo")).asString().trimmed(), u8("Geral"));
 }
 
 TEST_F(EstruturaTest, RepeatedPeriodAndTheOldestRowOpening)
@@ -186,19 +186,19 @@ TEST_F(EstruturaTest, RepeatedPeriodAndTheOldestRowOpening)
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005012));
     janela->Alteracao();
     ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-    EXPECT_FALSE(aba->EscolhePeriodoAtividade(true, 2005022, u("2005/2 - 2º S")));
+    EXPECT_FALSE(aba->EscolhePeriodoAtividade(true, 2005022, u8("2005/2 - 2º S")));
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Período igual a outro desta atividade nesse currículo!")});
+              QStringList{u8("Período igual a outro desta atividade nesse currículo!")});
     aba->AbreAtividade();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Atividade não pode ser aberta pois existe "
-                                              "atividade posterior a \r\nesta!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Atividade não pode ser aberta pois existe "
+                                               "atividade posterior a \r\nesta!")});
     EXPECT_FALSE(atividades().field(QStringLiteral("PeriodoLetivoFim")).isNull());
     janela->Cancelamento();
 
     // The newest row may be closed and opened again.
     ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));
     janela->Alteracao();
-    EXPECT_TRUE(aba->EscolhePeriodoAtividade(false, 2005022, u("2005/2 - 2º S")));
+    EXPECT_TRUE(aba->EscolhePeriodoAtividade(false, 2005022, u8("2005/2 - 2º S")));
     aba->AbreAtividade();
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_TRUE(atividades().field(QStringLiteral("PeriodoLetivoFim")).isNull());
@@ -208,15 +208,15 @@ TEST_F(EstruturaTest, RepeatedPeriodAndTheOldestRowOpening)
 TEST_F(EstruturaTest, CurriculumSearches)
 {
     cadastraEscolhas();
-    const QStringList semestres{u("2006/1"), u("2005/2"), u("2005/1"), u("2004/2")};
+    const QStringList semestres{u8("2006/1"), u8("2005/2"), u8("2005/1"), u8("2004/2")};
 
     // A new curriculum: the course's own areas, every semester of the program.
     janela->Inclusao();
     ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(escolhe("LocalizaAreaConcentracao", "BotaoedAreaConcentracao", "NomeAreaConcentracao",
-                      u("Álgebra")),
-              QStringList{u("Álgebra")});
-    EXPECT_EQ(curriculo().field(QStringLiteral("NomeCurriculo")).asString(), u("Álgebra"));
+                      u8("Álgebra")),
+              QStringList{u8("Álgebra")});
+    EXPECT_EQ(curriculo().field(QStringLiteral("NomeCurriculo")).asString(), u8("Álgebra"));
     EXPECT_EQ(curriculo().field(QStringLiteral("CodAreaConcentracao")).asInteger(), 1);
     EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoInicio", "PeriodoLetivo"), semestres);
     EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoFim", "PeriodoLetivo"), semestres);
@@ -225,10 +225,10 @@ TEST_F(EstruturaTest, CurriculumSearches)
     // An edited one cannot end before its activities (the latest ended in 2005/1).
     janela->Alteracao();
     ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
-    EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoFim", "PeriodoLetivo", u("2005/2")),
+    EXPECT_EQ(escolhe("LocalizaPeriodo", "BotaoedPeriodoFim", "PeriodoLetivo", u8("2005/2")),
               semestres.mid(0, 3));
     EXPECT_EQ(curriculo().field(QStringLiteral("PeriodoLetivoFim")).asInteger(), 2005022);
-    EXPECT_EQ(curriculo().field(QStringLiteral("PeriodoFim")).asString(), u("2005/2 - 2º S"));
+    EXPECT_EQ(curriculo().field(QStringLiteral("PeriodoFim")).asString(), u8("2005/2 - 2º S"));
     janela->Cancelamento();
     EXPECT_EQ(novasMensagens(), QStringList{});
 }
@@ -236,8 +236,8 @@ TEST_F(EstruturaTest, CurriculumSearches)
 TEST_F(EstruturaTest, ActivitySearches)
 {
     cadastraEscolhas();
-    exec(u("UPDATE CURRICULOPG SET CodAreaConcentracao = 1, PeriodoLetivoFim = 2005022 "
-           "WHERE CodCurso = 1"));
+    exec(u8("UPDATE CURRICULOPG SET CodAreaConcentracao = 1, PeriodoLetivoFim = 2005022 "
+            "WHERE CodCurso = 1"));
     curriculo().close();
     curriculo().open();
     subAba(1);
@@ -250,28 +250,28 @@ TEST_F(EstruturaTest, ActivitySearches)
     // The program's own activities, or those of any program.
     EXPECT_TRUE(doPrograma->isChecked());
     EXPECT_EQ(escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino"),
-              QStringList{u("Álgebra")});
+              QStringList{u8("Álgebra")});
     deOutro->setChecked(true);
     EXPECT_EQ(escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino"),
-              (QStringList{u("Álgebra"), u("Mecânica")}));
+              (QStringList{u8("Álgebra"), u8("Mecânica")}));
     doPrograma->setChecked(true);
-    escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino", u("Álgebra"));
+    escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino", u8("Álgebra"));
     EXPECT_TRUE(doPrograma->isChecked());
     deOutro->setChecked(true);
-    escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino", u("Mecânica"));
+    escolhe("LocalizaAtividade", "BotaoedNomeAtividade", "NomeAtividadeEnsino", u8("Mecânica"));
     EXPECT_TRUE(deOutro->isChecked());
     EXPECT_EQ(atividades().field(QStringLiteral("CodAtividadeEnsino")).asInteger(), 2);
     EXPECT_EQ(atividades().field(QStringLiteral("NomeOrgao")).asString().trimmed(),
-              u("Programa de Física"));
+              u8("Programa de Física"));
 
     // Periods inside the curriculum's span; lines of its areas.
     for (const char* botao : {"BotaoRxDBComboEdit1", "BotaoRxDBComboEdit2"})
         EXPECT_EQ(escolhe("LocalizaPeriodo", botao, "PeriodoLetivo"),
-                  (QStringList{u("2005/2"), u("2005/1")}))
+                  (QStringList{u8("2005/2"), u8("2005/1")}))
             << botao;
     EXPECT_EQ(
-        escolhe("LocalizaLinha", "BotaoEditLinha", "NomeLinhaPesquisa", u("Linha de Álgebra")),
-        QStringList{u("Linha de Álgebra")});
+        escolhe("LocalizaLinha", "BotaoEditLinha", "NomeLinhaPesquisa", u8("Linha de Álgebra")),
+        QStringList{u8("Linha de Álgebra")});
     EXPECT_EQ(atividades().field(QStringLiteral("CodLinha")).asInteger(), 1);
     janela->Cancelamento();
     EXPECT_EQ(novasMensagens(), QStringList{});
@@ -288,9 +288,9 @@ TEST_F(EstruturaTest, ActivityNeedsACaracterAndItsStageHasOnlyDigits)
     auto* etapa = ui::requireChild<QLineEdit>(*aba, QStringLiteral("edEtapa"));
     etapa->clear();
     QTest::keyClicks(etapa, QStringLiteral("a1b2c3"));
-    EXPECT_EQ(etapa->text(), u("12"));
+    EXPECT_EQ(etapa->text(), u8("12"));
     janela->Salvamento();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Carater deve ser preenchido.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Carater deve ser preenchido.")});
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
     janela->Cancelamento();
 }

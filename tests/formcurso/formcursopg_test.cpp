@@ -22,7 +22,7 @@
 namespace {
 
 using cursos::TFormCursoPG;
-using cursotest::u;
+using cursotest::u8;
 
 // A main window with the course module wired and its data module.
 class JanelaCursoTest : public cursotest::JanelaCursoBase
@@ -47,28 +47,28 @@ protected:
         JanelaCursoTest::SetUp();
         cadastraUnidades();
         cadastraCursos();
-        exec(u("INSERT INTO TIPOSITUACAO (CodTipoSituacao, DenominacaoTipoSituacao) VALUES "
-               "('A', 'Ativo')"));
-        exec(u("UPDATE CURSOQORVA SET CodNivelCurso = 2, CodTipoSituacao = 'A', AmbitoCurso = "
-               "'U', ModalidadeEnsino = 1 WHERE CodCurso = 1"));
+        exec(u8("INSERT INTO TIPOSITUACAO (CodTipoSituacao, DenominacaoTipoSituacao) VALUES "
+                "('A', 'Ativo')"));
+        exec(u8("UPDATE CURSOQORVA SET CodNivelCurso = 2, CodTipoSituacao = 'A', AmbitoCurso = "
+                "'U', ModalidadeEnsino = 1 WHERE CodCurso = 1"));
         for (const auto& [programa, area, nome] :
              {std::tuple{7, 1, "Álgebra"}, std::tuple{7, 2, "Análise"}, std::tuple{8, 1, "Óptica"}})
             db::exec(db,
-                     u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
-                       "NomeAreaConcentracao, CodCAPES) VALUES (:P, :A, :N, :C)"),
+                     u8("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                        "NomeAreaConcentracao, CodCAPES) VALUES (:P, :A, :N, :C)"),
                      {{QStringLiteral("P"), programa},
                       {QStringLiteral("A"), area},
-                      {QStringLiteral("N"), u(nome)},
+                      {QStringLiteral("N"), u8(nome)},
                       {QStringLiteral("C"), QStringLiteral("C%1%2").arg(programa).arg(area)}});
         db::exec(db,
-                 u("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, CodAreaConcentracao, "
-                   "DataInicio) VALUES (1, 7, 1, :I)"),
+                 u8("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, CodAreaConcentracao, "
+                    "DataInicio) VALUES (1, 7, 1, :I)"),
                  {{QStringLiteral("I"), QDateTime(QDate(2015, 3, 1), QTime(0, 0))}});
         for (const auto& [codigo, sigla] : {std::pair{727, "CAPES"}, std::pair{500, "CONS"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, NomeConsulta, "
-                       "CodOrgaoHierarquicamSuperior) VALUES (:C, :S, :S, :S, 1)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("S"), u(sigla)}});
+                     u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, NomeConsulta, "
+                        "CodOrgaoHierarquicamSuperior) VALUES (:C, :S, :S, :S, 1)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("S"), u8(sigla)}});
     }
 
     // A scripted dialog is shown as a window of its own: the main window is
@@ -147,7 +147,7 @@ protected:
         digita(janela, "EditNomeCursoPG", nome);
         janela.EscolheNivel(2, QStringLiteral("Mestrado Acadêmico"));
         if (programa)
-            janela.EscolhePrograma(7, 200, u("Programa de Matemática"));
+            janela.EscolhePrograma(7, 200, u8("Programa de Matemática"));
         auto* situacao = ui::requireChild<QComboBox>(janela, QStringLiteral("ComboSituacao"));
         ASSERT_GT(situacao->count(), 0);
         situacao->setCurrentIndex(0);
@@ -156,7 +156,7 @@ protected:
 
     int cursosChamados(const QString& nome)
     {
-        return db::selectValue(db, u("SELECT COUNT(*) FROM CURSOQORVA WHERE NomeCurso = :N"),
+        return db::selectValue(db, u8("SELECT COUNT(*) FROM CURSOQORVA WHERE NomeCurso = :N"),
                                {{QStringLiteral("N"), nome}})
             .toInt();
     }
@@ -199,9 +199,9 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
     } casos[] = {
         {true, false, {}, true},
         {false, true, {}, true},
-        {false, false, {u("Usuário sem permissão para essa operação!")}, false},
+        {false, false, {u8("Usuário sem permissão para essa operação!")}, false},
     };
-    const int antes = count(u("SELECT COUNT(*) FROM CURSOQORVA"));
+    const int antes = count(u8("SELECT COUNT(*) FROM CURSOQORVA"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.gerencia ? "gerencia" : (c.novo ? "novo" : "sem novo"));
         principal->usuario.Gerencia = c.gerencia;
@@ -212,16 +212,16 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
         if (!janela)
             continue;
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-        EXPECT_EQ(janela->windowTitle(), u("Curso de Pós Graduação"));
+        EXPECT_EQ(janela->windowTitle(), u8("Curso de Pós Graduação"));
         EXPECT_EQ(janela->CodCursoAtual(), 0);
         auto* nome = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"));
         EXPECT_TRUE(nome->isEnabled());
         EXPECT_TRUE(nome->text().isEmpty());
-        digita(*janela, "EditNomeCursoPG", u("Curso Cancelado"));
+        digita(*janela, "EditNomeCursoPG", u8("Curso Cancelado"));
         JanelaTest::aciona("ActionCancelar");
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOQORVA")), antes);
-        EXPECT_EQ(cursosChamados(u("Curso Cancelado")), 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOQORVA")), antes);
+        EXPECT_EQ(cursosChamados(u8("Curso Cancelado")), 0);
         janela->close();
         settle();
     }
@@ -231,7 +231,7 @@ TEST_F(FormCursoTest, PickersNewFollowsTheRightToAdd)
 // window opens with.
 TEST_F(FormCursoTest, TabsOpenWithTheirFieldsWholeAndTenRows)
 {
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     const struct
     {
@@ -272,8 +272,8 @@ TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
         bool programa;
         QStringList mensagens;
     } casos[] = {
-        {"", true, {u("É necessário preencher o campo ''Nome do Curso''.")}},
-        {"Doutorado em Matemática", false, {u("Escolha um Programa antes de prosseguir!")}},
+        {"", true, {u8("É necessário preencher o campo ''Nome do Curso''.")}},
+        {"Doutorado em Matemática", false, {u8("Escolha um Programa antes de prosseguir!")}},
         {"Doutorado em Matemática", true, {}},
     };
     TFormCursoPG* janela = abreNovo();
@@ -285,51 +285,51 @@ TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
             JanelaTest::aciona("ActionCancelar");
         JanelaTest::aciona("ActionNovo");
         ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-        preencheNovo(*janela, u(c.nome), c.programa);
+        preencheNovo(*janela, u8(c.nome), c.programa);
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
         // A refused course stays in insertion with nothing written.
         EXPECT_EQ(janela->Estado(), c.mensagens.isEmpty() ? frame::EstadoForm::Navegando
                                                           : frame::EstadoForm::Inclusao);
-        EXPECT_EQ(cursosChamados(u(c.nome)), c.mensagens.isEmpty() ? 1 : 0);
+        EXPECT_EQ(cursosChamados(u8(c.nome)), c.mensagens.isEmpty() ? 1 : 0);
     }
     // The next code after the greatest (20), in both rows, with the user's stamp.
     const db::RowSet rs = db::select(
-        db, u("SELECT Q.NomeCurso, Q.CodNivelCurso, C.CodPrograma, C.UsuarioUltimaAtu, "
-              "C.CodRegimeCurso, C.CodMesInicioInscricao FROM CURSOQORVA Q JOIN CURSOPG C ON "
-              "(C.CodCurso = Q.CodCurso) WHERE Q.CodCurso = 21"));
+        db, u8("SELECT Q.NomeCurso, Q.CodNivelCurso, C.CodPrograma, C.UsuarioUltimaAtu, "
+               "C.CodRegimeCurso, C.CodMesInicioInscricao FROM CURSOQORVA Q JOIN CURSOPG C ON "
+               "(C.CodCurso = Q.CodCurso) WHERE Q.CodCurso = 21"));
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.text(0, QStringLiteral("NomeCurso")), u("Doutorado em Matemática"));
+    EXPECT_EQ(rs.text(0, QStringLiteral("NomeCurso")), u8("Doutorado em Matemática"));
     EXPECT_EQ(rs.integer(0, QStringLiteral("CodNivelCurso")), 2);
     EXPECT_EQ(rs.integer(0, QStringLiteral("CodPrograma")), 7);
     EXPECT_EQ(rs.integer(0, QStringLiteral("UsuarioUltimaAtu")), 4321);
     EXPECT_TRUE(rs.value(0, QStringLiteral("CodRegimeCurso")).isNull());
     EXPECT_TRUE(rs.value(0, QStringLiteral("CodMesInicioInscricao")).isNull());
     EXPECT_EQ(janela->windowTitle(),
-              u("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado Acadêmico"));
+              u8("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado Acadêmico"));
 }
 
 TEST_F(FormCursoTest, AFailedCourseSaveLeavesNoRow)
 {
     TFormCursoPG* janela = abreNovo();
     ASSERT_NE(janela, nullptr);
-    preencheNovo(*janela, u("Doutorado em Física"), true);
-    const int cursos = count(u("SELECT COUNT(*) FROM CURSOQORVA"));
-    exec(u("ALTER TABLE CURSOPG RENAME TO FORA_CURSOPG"));
+    preencheNovo(*janela, u8("Doutorado em Física"), true);
+    const int cursos = count(u8("SELECT COUNT(*) FROM CURSOQORVA"));
+    exec(u8("ALTER TABLE CURSOPG RENAME TO FORA_CURSOPG"));
     JanelaTest::aciona("ActionSalvar");
-    exec(u("ALTER TABLE FORA_CURSOPG RENAME TO CURSOPG"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não foi possível completar salvamento!")});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOQORVA")), cursos);
-    EXPECT_EQ(cursosChamados(u("Doutorado em Física")), 0);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso > 20")), 0);
+    exec(u8("ALTER TABLE FORA_CURSOPG RENAME TO CURSOPG"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não foi possível completar salvamento!")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOQORVA")), cursos);
+    EXPECT_EQ(cursosChamados(u8("Doutorado em Física")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso > 20")), 0);
 }
 
 TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)
 {
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->windowTitle(), u("Curso de Pós Graduação: 1 - Mestrado em Matemática - "
-                                       "Mestrado Acadêmico"));
+    EXPECT_EQ(janela->windowTitle(), u8("Curso de Pós Graduação: 1 - Mestrado em Matemática - "
+                                        "Mestrado Acadêmico"));
     EXPECT_EQ(janela->CodCursoAtual(), 1);
     EXPECT_EQ(janela->CodProgramaCurso, 7);
     JanelaTest::aciona("ActionAlterar");
@@ -341,21 +341,21 @@ TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)
     abas->setCurrentIndex(1);
     EXPECT_EQ(abas->currentIndex(), 0);
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
+              QStringList{u8("Você deve salvar ou cancelar antes de mudar de aba!")});
     JanelaTest::aciona("ActionCancelar");
 
     // An internal course has no responsible person: no search opens.
     const qsizetype rodados = dialogs->ran().size();
     ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeResponsavel"))->click();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Responsável pode ser selecionado para curso de ambito "
-                            "Interinstitucional.")});
+              QStringList{u8("Responsável pode ser selecionado para curso de ambito "
+                             "Interinstitucional.")});
     EXPECT_EQ(dialogs->ran().size(), rodados);
 }
 
 TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
 {
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0053");
     const struct
@@ -366,10 +366,10 @@ TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
         int linhas;
     } casos[] = {
         {"Álgebra",
-         {u("Área de Concentração já existente!")},
-         {u("Área de Concentração deve ser preenchido.")},
+         {u8("Área de Concentração já existente!")},
+         {u8("Área de Concentração deve ser preenchido.")},
          1},
-        {"", {}, {u("Área de Concentração deve ser preenchido.")}, 1},
+        {"", {}, {u8("Área de Concentração deve ser preenchido.")}, 1},
         {"Análise", {}, {}, 2},
     };
     for (const auto& c : casos) {
@@ -381,8 +381,8 @@ TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
         auto* botao =
             ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
         EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConcentracao", "NomeAreaConcentracao",
-                           u(c.escolha), [botao] { botao->click(); }),
-                  (QStringList{u("Álgebra"), u("Análise")}));
+                           u8(c.escolha), [botao] { botao->click(); }),
+                  (QStringList{u8("Álgebra"), u8("Análise")}));
         EXPECT_EQ(novasMensagens(), c.aoEscolher);
         if (!c.aoEscolher.isEmpty()) {
             EXPECT_TRUE(
@@ -393,7 +393,7 @@ TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
         digita(*janela, "EditDataInicio", QStringLiteral("01032020"));
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.aoSalvar);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1")), c.linhas);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1")), c.linhas);
     }
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
@@ -404,11 +404,11 @@ TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
          {std::pair{"10100008", "Matemática"}, std::pair{"10200002", "Probabilidade"},
           std::pair{"10300007", "Ciência da Computação"}})
         db::exec(db,
-                 u("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
-                   "NivelHierarquico) VALUES (:C, :N, '2')"),
-                 {{QStringLiteral("C"), u(codigo)}, {QStringLiteral("N"), u(nome)}});
-    exec(u("UPDATE PROGRAMAPG SET CodAreaConhecimento = '10100008' WHERE CodPrograma = 7"));
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
+                 u8("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
+                    "NivelHierarquico) VALUES (:C, :N, '2')"),
+                 {{QStringLiteral("C"), u8(codigo)}, {QStringLiteral("N"), u8(nome)}});
+    exec(u8("UPDATE PROGRAMAPG SET CodAreaConhecimento = '10100008' WHERE CodPrograma = 7"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0048");
     const struct
@@ -417,7 +417,7 @@ TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
         QStringList mensagens;
         int linhas;
     } casos[] = {
-        {"", {u("Área de Conhecimento deve ser preenchido.")}, 0},
+        {"", {u8("Área de Conhecimento deve ser preenchido.")}, 0},
         {"Probabilidade", {}, 1},
     };
     for (const auto& c : casos) {
@@ -425,13 +425,13 @@ TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
         // The search opens as the insertion starts; the program's own area
         // is not offered.
         EXPECT_EQ(pesquisa(*janela, "LocalizaNomeAreaConhecimento", "NomeAreaConhecimento",
-                           u(c.escolha), [this] { JanelaTest::aciona("ActionNovo"); }),
-                  (QStringList{u("Ciência da Computação"), u("Probabilidade")}));
+                           u8(c.escolha), [this] { JanelaTest::aciona("ActionNovo"); }),
+                  (QStringList{u8("Ciência da Computação"), u8("Probabilidade")}));
         ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         JanelaTest::aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.mensagens);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 1 AND "
-                          "CodAreaConhecimento = '10200002'")),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 1 AND "
+                           "CodAreaConhecimento = '10200002'")),
                   c.linhas);
         if (janela->Estado() != frame::EstadoForm::Navegando)
             JanelaTest::aciona("ActionCancelar");
@@ -449,20 +449,20 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
         QStringList mensagens;
         const char* gravado; // "start..end", empty: nothing
     } casos[] = {
-        {727, "CAPES", 0, 2006, "", "", {u("Ano Início é campo obrigatório!")}, ""},
+        {727, "CAPES", 0, 2006, "", "", {u8("Ano Início é campo obrigatório!")}, ""},
         {727, "CAPES", 2004, 2006, "", "", {}, "2004-01-01..2006-12-31"},
-        {500, "CONS", 0, 0, "", "", {u("Data Início é campo obrigatório!")}, ""},
-        {500, "CONS", 0, 0, "01032010", "", {u("Data Fim é campo obrigatório!")}, ""},
+        {500, "CONS", 0, 0, "", "", {u8("Data Início é campo obrigatório!")}, ""},
+        {500, "CONS", 0, 0, "01032010", "", {u8("Data Fim é campo obrigatório!")}, ""},
         {500, "CONS", 0, 0, "01032010", "28022013", {}, "2010-03-01..2013-02-28"},
     };
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0051");
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.sigla) + " " + c.dataInicio);
         JanelaTest::aciona("ActionNovo");
         ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-        janela->EscolheOrgao(c.orgao, u(c.sigla));
+        janela->EscolheOrgao(c.orgao, u8(c.sigla));
         const bool porAno = c.orgao == 727;
         EXPECT_EQ(ui::requireChild<QWidget>(*janela, QStringLiteral("Panel5"))->isVisibleTo(janela),
                   porAno);
@@ -481,9 +481,9 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
         EXPECT_EQ(novasMensagens(), c.mensagens);
         const db::RowSet rs = db::select(
             db,
-            u("SELECT DataInicioConceito, DataFimConceito, Conceito FROM HISTORICOAVALIACAOCURSO "
-              "WHERE "
-              "CodCurso = 1 AND CodOrgao = :O"),
+            u8("SELECT DataInicioConceito, DataFimConceito, Conceito FROM HISTORICOAVALIACAOCURSO "
+               "WHERE "
+               "CodCurso = 1 AND CodOrgao = :O"),
             {{QStringLiteral("O"), c.orgao}});
         if (!*c.gravado) {
             EXPECT_EQ(rs.size(), 0);
@@ -507,14 +507,14 @@ TEST_F(FormCursoTest, EvaluationOfUnit727ByYearsOthersByDates)
 TEST_F(FormCursoTest, EvaluationByYearsThroughThePickers)
 {
     cadastraPeriodos(); // the year 2005
-    exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-           "OrdemPeriodo) VALUES (2007012, 2007, 'S', 1)"));
-    TFormCursoPG* janela = abreCurso(u("Mestrado em Matemática (Mestrado Acadêmico)"));
+    exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+            "OrdemPeriodo) VALUES (2007012, 2007, 'S', 1)"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
     ASSERT_NE(janela, nullptr);
     aba(*janela, "pg0051");
     JanelaTest::aciona("ActionNovo");
     ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
-    janela->EscolheOrgao(727, u("CAPES"));
+    janela->EscolheOrgao(727, u8("CAPES"));
     const auto escolheAno = [&](const char* botao, int ano) {
         dialogs->addScript(
             [ano](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("AnoPeriodo"), ano); });
@@ -535,8 +535,8 @@ TEST_F(FormCursoTest, EvaluationByYearsThroughThePickers)
     JanelaTest::aciona("ActionSalvar");
     EXPECT_TRUE(novasMensagens().isEmpty());
     const db::RowSet rs = db::select(
-        db, u("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO WHERE "
-              "CodCurso = 1 AND CodOrgao = 727"));
+        db, u8("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO WHERE "
+               "CodCurso = 1 AND CodOrgao = 727"));
     ASSERT_EQ(rs.size(), 1);
     EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataInicioConceito")).date(), QDate(2005, 1, 1));
     EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataFimConceito")).date(), QDate(2007, 12, 31));
@@ -547,9 +547,9 @@ TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
 {
     schema::loadDemoData(db, QStringLiteral("demo-senha"));
     const qlonglong codigo =
-        db::selectValue(db, u("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
-                              "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
-                              "N.AmbitoNivelCursoPG = 'S'"))
+        db::selectValue(db, u8("SELECT MIN(C.CodCurso) FROM CURSOPG C JOIN NIVELCURSOPG N ON "
+                               "(N.CodNivelCursoPG = C.CodNivelCursoPG) WHERE "
+                               "N.AmbitoNivelCursoPG = 'S'"))
             .toLongLong();
     ASSERT_GT(codigo, 0);
     TFormCursoPG* janela = nullptr;
@@ -557,7 +557,7 @@ TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
     ASSERT_NE(janela, nullptr);
     janela->CarregaCurso(codigo);
     settle();
-    EXPECT_TRUE(janela->windowTitle().startsWith(u("Curso de Pós Graduação: %1 - ").arg(codigo)));
+    EXPECT_TRUE(janela->windowTitle().startsWith(u8("Curso de Pós Graduação: %1 - ").arg(codigo)));
     EXPECT_FALSE(
         ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))->text().isEmpty());
 
@@ -580,8 +580,8 @@ TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
         s.sort();
         return s;
     };
-    EXPECT_EQ(siglas("GridCurriculo"), QStringList{u("LEI")});
-    EXPECT_EQ(siglas("GridGrupo"), (QStringList{u("TAV"), u("TOP")}));
+    EXPECT_EQ(siglas("GridCurriculo"), QStringList{u8("LEI")});
+    EXPECT_EQ(siglas("GridGrupo"), (QStringList{u8("TAV"), u8("TOP")}));
 }
 
 } // namespace

@@ -26,15 +26,15 @@ using cursos::AtividadeAlternativa;
 using cursos::TAbaGrupoAlternativo;
 using cursos::TAbaGrupoIngresso;
 
-using cursotest::u;
+using cursotest::u8;
 
 const QString kAmbos =
-    u("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas nunca "
-      "simultaneamente!");
+    u8("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas nunca "
+       "simultaneamente!");
 const QString kExcede =
-    u("Número de atividades deve ser menor ou igual ao número de atividades selecionadas!");
+    u8("Número de atividades deve ser menor ou igual ao número de atividades selecionadas!");
 const QString kSemAtividades =
-    u("Não há atividades selecionadas e o grupo será excluído! Deseja continuar?");
+    u8("Não há atividades selecionadas e o grupo será excluído! Deseja continuar?");
 
 // A page of the course window on its own, on the period tests' units and
 // courses, with the periods 2005/1 and 2005/2.
@@ -116,21 +116,21 @@ protected:
         AbaTest::SetUp();
         for (const auto& [codigo, nome] :
              {std::pair{1, "Obrigatória"}, std::pair{2, "Alternativa"}, std::pair{3, "Optativa"}})
-            db::exec(db, u("INSERT INTO CARATER (CodCarater, DenominacaoCarater) VALUES (:C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+            db::exec(db, u8("INSERT INTO CARATER (CodCarater, DenominacaoCarater) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         for (int curriculo : {1, 2})
             db::exec(db,
-                     u("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
-                       "PeriodoLetivoInicio) VALUES (1, :K, :N, 2005012)"),
+                     u8("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+                        "PeriodoLetivoInicio) VALUES (1, :K, :N, 2005012)"),
                      {{QStringLiteral("K"), curriculo},
                       {QStringLiteral("N"), QStringLiteral("Currículo %1").arg(curriculo)}});
         // Group 2 asks for credits, group 4 for one activity.
         for (const auto& [grupo, nrAtiv, nrCred] :
              {std::tuple{2, QVariant(), QVariant(4)}, std::tuple{4, QVariant(1), QVariant()}})
             db::exec(db,
-                     u("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, "
-                       "CodGrupoAlternativo, NrAtividades, NrCreditos, CodCarater) VALUES "
-                       "(1, 1, :G, :A, :N, 2)"),
+                     u8("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, "
+                        "CodGrupoAlternativo, NrAtividades, NrCreditos, CodCarater) VALUES "
+                        "(1, 1, :G, :A, :N, 2)"),
                      {{QStringLiteral("G"), grupo},
                       {QStringLiteral("A"), nrAtiv},
                       {QStringLiteral("N"), nrCred}});
@@ -154,22 +154,22 @@ protected:
         };
         for (const auto& a : atividades) {
             db::exec(db,
-                     u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-                       "SiglaAtividadeEnsino) VALUES (:A, :N, :S)"),
+                     u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                        "SiglaAtividadeEnsino) VALUES (:A, :N, :S)"),
                      {{QStringLiteral("A"), a.codigo},
-                      {QStringLiteral("N"), u(a.nome)},
-                      {QStringLiteral("S"), u(a.sigla)}});
+                      {QStringLiteral("N"), u8(a.nome)},
+                      {QStringLiteral("S"), u8(a.sigla)}});
             db::exec(db,
-                     u("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
-                       "CodAtividadeEnsino, PeriodoLetivoInicio, CodCarater, "
-                       "CodGrupoAlternativo) VALUES (1, :K, :A, 2005012, :C, :G)"),
+                     u8("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                        "CodAtividadeEnsino, PeriodoLetivoInicio, CodCarater, "
+                        "CodGrupoAlternativo) VALUES (1, :K, :A, 2005012, :C, :G)"),
                      {{QStringLiteral("K"), a.curriculo},
                       {QStringLiteral("A"), a.codigo},
                       {QStringLiteral("C"), a.carater},
                       {QStringLiteral("G"), a.grupo}});
         }
         criaAba();
-        aba->Carrega(1, 1, u("Currículo 1"));
+        aba->Carrega(1, 1, u8("Currículo 1"));
         novasMensagens();
     }
 
@@ -186,8 +186,8 @@ protected:
     {
         QMap<int, int> r;
         const db::RowSet rs = db::select(
-            db, u("SELECT CodAtividadeEnsino, CodGrupoAlternativo FROM ATIVIDADECURRICULARPG "
-                  "WHERE CodCurso = 1"));
+            db, u8("SELECT CodAtividadeEnsino, CodGrupoAlternativo FROM ATIVIDADECURRICULARPG "
+                   "WHERE CodCurso = 1"));
         for (int i = 0; i < rs.size(); ++i)
             r.insert(rs.value(i, 0).toInt(), rs.value(i, 1).toInt());
         return r;
@@ -196,8 +196,9 @@ protected:
     QList<int> grupos()
     {
         QList<int> r;
-        const db::RowSet rs = db::select(db, u("SELECT CodGrupoAlternativo FROM GRUPOALTERNATIVOPG "
-                                               "ORDER BY CodGrupoAlternativo"));
+        const db::RowSet rs =
+            db::select(db, u8("SELECT CodGrupoAlternativo FROM GRUPOALTERNATIVOPG "
+                              "ORDER BY CodGrupoAlternativo"));
         for (int i = 0; i < rs.size(); ++i)
             r.append(rs.value(i, 0).toInt());
         return r;
@@ -210,7 +211,7 @@ protected:
         filho<QLineEdit>("EditNrAtiv")->setText(nrAtiv);
         filho<QLineEdit>("EditNrCreditos")->setText(nrCreditos);
         auto* carater = filho<QComboBox>("DBLookupComboBox2");
-        carater->setCurrentIndex(carater->findText(u("Alternativa")));
+        carater->setCurrentIndex(carater->findText(u8("Alternativa")));
         auto* grade = filho<QTableWidget>("GridCurriculo");
         for (int i = 0; i < quantas; ++i)
             grade->selectionModel()->select(grade->model()->index(i, 0),
@@ -233,23 +234,23 @@ TEST_F(GruposTest, ListsOnlyAlternativesWithoutGroupInDescendingOrder)
     EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{16});
     aba->EscolheGrupo(2);
     EXPECT_EQ(codigos(aba->Grupo()), QList<qlonglong>{15});
-    EXPECT_EQ(filho<QLineEdit>("EditGrupo")->text(), u("2"));
+    EXPECT_EQ(filho<QLineEdit>("EditGrupo")->text(), u8("2"));
 }
 
 // The picker lists the curriculum's groups; each choice shows its group.
 TEST_F(GruposTest, GroupPickerShowsEachChoice)
 {
-    auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u("LocalizaGrupo"));
+    auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u8("LocalizaGrupo"));
     ASSERT_NE(dlg, nullptr);
     for (const int grupo : {4, 2}) {
         SCOPED_TRACE(grupo);
         QList<int> listados;
         dialogs->addScript([&](QDialog& d) {
             db::DataSet& q = *dlg->Query();
-            const int coluna = q.fieldIndex(u("CodGrupoAlternativo"));
+            const int coluna = q.fieldIndex(u8("CodGrupoAlternativo"));
             for (int r = 0; r < q.recordCount(); ++r)
                 listados << q.valueAt(r, coluna).toInt();
-            ASSERT_TRUE(q.locate(u("CodGrupoAlternativo"), grupo));
+            ASSERT_TRUE(q.locate(u8("CodGrupoAlternativo"), grupo));
             auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
             ok->setEnabled(true);
             ok->click();
@@ -266,8 +267,8 @@ TEST_F(GruposTest, GroupPickerShowsEachChoice)
 
 TEST_F(GruposTest, SortsInMemoryInPortugueseCollation)
 {
-    const QStringList nomes{u("Álgebra"), u("Zoologia"), u("O'Brien"), u("Óptica"),
-                            u("Análise"), u("d'Ávila"),  u("Dados")};
+    const QStringList nomes{u8("Álgebra"), u8("Zoologia"), u8("O'Brien"), u8("Óptica"),
+                            u8("Análise"), u8("d'Ávila"),  u8("Dados")};
     QList<AtividadeAlternativa> lista;
     for (const QString& n : nomes)
         lista.append({0, n, n, {}, 0});
@@ -275,8 +276,8 @@ TEST_F(GruposTest, SortsInMemoryInPortugueseCollation)
     QStringList obtido;
     for (const AtividadeAlternativa& a : lista)
         obtido.append(a.NomeAtividadeEnsino);
-    EXPECT_EQ(obtido, (QStringList{u("Zoologia"), u("Óptica"), u("O'Brien"), u("Dados"),
-                                   u("d'Ávila"), u("Análise"), u("Álgebra")}));
+    EXPECT_EQ(obtido, (QStringList{u8("Zoologia"), u8("Óptica"), u8("O'Brien"), u8("Dados"),
+                                   u8("d'Ávila"), u8("Análise"), u8("Álgebra")}));
 }
 
 // The checks refuse in order and write nothing; the group stays in insert.
@@ -296,11 +297,11 @@ TEST_F(GruposTest, SaveRefusesInvalidNumbers)
     const auto antes = membros();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nrAtiv);
-        novoGrupo(c.atividades, u(c.nrAtiv), u(c.nrCreditos));
+        novoGrupo(c.atividades, u8(c.nrAtiv), u8(c.nrCreditos));
         EXPECT_FALSE(aba->Salva());
         EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
         EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
-        EXPECT_EQ(barraDaAba.botoes().left(5), u("00011"));
+        EXPECT_EQ(barraDaAba.botoes().left(5), u8("00011"));
         EXPECT_EQ(aba->Grupo().size(), c.atividades);
         EXPECT_EQ(grupos(), (QList<int>{2, 4}));
         EXPECT_EQ(membros(), antes);
@@ -318,13 +319,13 @@ TEST_F(GruposTest, SaveWritesGroupAndActivitiesTogether)
     int esperado = 5;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nrAtiv);
-        novoGrupo(2, u(c.nrAtiv), u(c.nrCreditos));
+        novoGrupo(2, u8(c.nrAtiv), u8(c.nrCreditos));
         const QList<qlonglong> escolhidas = codigos(aba->Grupo());
         ASSERT_TRUE(aba->Salva());
         EXPECT_TRUE(novasMensagens().isEmpty());
         EXPECT_EQ(aba->Estado(), frame::EstadoForm::Navegando);
         // Browsing the saved group: Novo, Alterar and Excluir.
-        EXPECT_EQ(barraDaAba.botoes().left(5), u("11100"));
+        EXPECT_EQ(barraDaAba.botoes().left(5), u8("11100"));
         EXPECT_EQ(aba->CodGrupoAtual(), esperado);
         const auto m = membros();
         for (qlonglong a : escolhidas)
@@ -371,7 +372,7 @@ TEST_F(GruposTest, DeleteFreesOnlyTheGroupsActivities)
     aba->EscolheGrupo(4);
     messages->answer(QMessageBox::Yes);
     ASSERT_TRUE(aba->Exclui());
-    EXPECT_EQ(novasMensagens(), QStringList{u("Confirma exclusão?")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
     EXPECT_EQ(grupos(), QList<int>{2});
     EXPECT_EQ(membros().value(16), 0);
     EXPECT_EQ(membros().value(15), 2);
@@ -382,12 +383,12 @@ TEST_F(GruposTest, DeleteFreesOnlyTheGroupsActivities)
 // group pending, to be saved again.
 TEST_F(GruposTest, AFailedSaveKeepsTheWork)
 {
-    novoGrupo(2, {}, u("4"));
+    novoGrupo(2, {}, u8("4"));
     const QList<qlonglong> escolhidas = codigos(aba->Grupo());
     const auto antes = membros();
     // Another station took the group's number meanwhile.
-    exec(u("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo) "
-           "VALUES (1, 1, 5)"));
+    exec(u8("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo) "
+            "VALUES (1, 1, 5)"));
     EXPECT_THROW(aba->Salva(), db::DbError);
     EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(codigos(aba->Grupo()), escolhidas);
@@ -416,7 +417,7 @@ TEST_F(GruposTest, NewFollowsTheTabsRight)
             settle();
             EXPECT_EQ(subAbas->currentWidget(), grupos);
             EXPECT_EQ(novasMensagens(),
-                      QStringList{u("Você deve salvar ou cancelar antes de mudar de aba!")});
+                      QStringList{u8("Você deve salvar ou cancelar antes de mudar de aba!")});
             aciona("ActionCancelar");
         }
         fechaJanelas();
@@ -435,41 +436,41 @@ protected:
     void SetUp() override
     {
         AbaTest::SetUp();
-        exec(u("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('MG', 'Minas Gerais')"));
-        exec(u("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('SP', 'São Paulo')"));
+        exec(u8("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('MG', 'Minas Gerais')"));
+        exec(u8("INSERT INTO ADMINI.UF (UF, NomeEstado) VALUES ('SP', 'São Paulo')"));
         for (const auto& [codigo, nome, uf] :
              {std::tuple{1, "Belo Horizonte", "MG"}, std::tuple{2, "Uberlândia", "MG"},
               std::tuple{3, "Campinas", "SP"}})
             db::exec(db,
-                     u("INSERT INTO ADMINI.MUNICIPIO (CodMunicipio, NomeMunicipio, UFMunicipio) "
-                       "VALUES (:C, :N, :U)"),
+                     u8("INSERT INTO ADMINI.MUNICIPIO (CodMunicipio, NomeMunicipio, UFMunicipio) "
+                        "VALUES (:C, :N, :U)"),
                      {{QStringLiteral("C"), codigo},
-                      {QStringLiteral("N"), u(nome)},
-                      {QStringLiteral("U"), u(uf)}});
+                      {QStringLiteral("N"), u8(nome)},
+                      {QStringLiteral("U"), u8(uf)}});
         for (const auto& [curso, seq] : {std::pair{1, 3}, std::pair{20, 7}})
             db::exec(db,
-                     u("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, "
-                       "CodGrupoIngresso, PeriodoLetivoIngresso) VALUES (:C, :S, 'ANTIGO', "
-                       "2005012)"),
+                     u8("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, "
+                        "CodGrupoIngresso, PeriodoLetivoIngresso) VALUES (:C, :S, 'ANTIGO', "
+                        "2005012)"),
                      {{QStringLiteral("C"), curso}, {QStringLiteral("S"), seq}});
         criaAba();
         aba->Carrega(1, 200);
         novasMensagens();
     }
 
-    int linhas() { return count(u("SELECT COUNT(*) FROM GRUPOINGRESSOPG")); }
+    int linhas() { return count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG")); }
 
     // The cities the picker lists when it opens; nothing is chosen.
     QStringList cidadesListadas()
     {
-        auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u("LocalizaMunicipio"));
+        auto* dlg = aba->findChild<localiza::TLocalizaBDDialog*>(u8("LocalizaMunicipio"));
         EXPECT_NE(dlg, nullptr);
         QStringList listadas;
         dialogs->addScript([&](QDialog&) {
             db::DataSet& q = *dlg->Query();
             if (!q.isActive())
                 return;
-            const int coluna = q.fieldIndex(u("NomeMunicipio"));
+            const int coluna = q.fieldIndex(u8("NomeMunicipio"));
             for (int r = 0; r < q.recordCount(); ++r)
                 listadas << q.valueAt(r, coluna).toString().trimmed();
         });
@@ -489,15 +490,15 @@ TEST_F(GrupoIngressoTest, CodeAndPeriodAreRequired)
         bool periodo;
         QString mensagem;
     } casos[] = {
-        {"", true, u("Código é campo obrigatório!")},
-        {"G1", false, u("Período de Ingresso é campo obrigatório!")},
+        {"", true, u8("Código é campo obrigatório!")},
+        {"G1", false, u8("Período de Ingresso é campo obrigatório!")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         ASSERT_TRUE(aba->Novo());
-        filho<QLineEdit>("EditCodigo")->setText(u(c.codigo));
+        filho<QLineEdit>("EditCodigo")->setText(u8(c.codigo));
         if (c.periodo)
-            aba->EscolhePeriodo(2005012, u("2005/1"));
+            aba->EscolhePeriodo(2005012, u8("2005/1"));
         EXPECT_FALSE(aba->Salva());
         EXPECT_EQ(novasMensagens(), QStringList{c.mensagem});
         EXPECT_EQ(aba->Estado(), frame::EstadoForm::Inclusao);
@@ -511,25 +512,25 @@ TEST_F(GrupoIngressoTest, CodeAndPeriodAreRequired)
 TEST_F(GrupoIngressoTest, NewGroupIsNumberedWithinTheCourse)
 {
     ASSERT_TRUE(aba->Novo());
-    filho<QLineEdit>("EditCodigo")->setText(u("T'2006"));
-    aba->EscolhePeriodo(2005022, u("2005/2"));
-    aba->EscolheEstado(u("MG"), u("Minas Gerais"));
-    aba->EscolheCidade(2, u("Uberlândia"));
+    filho<QLineEdit>("EditCodigo")->setText(u8("T'2006"));
+    aba->EscolhePeriodo(2005022, u8("2005/2"));
+    aba->EscolheEstado(u8("MG"), u8("Minas Gerais"));
+    aba->EscolheCidade(2, u8("Uberlândia"));
     ASSERT_TRUE(aba->Salva());
     EXPECT_EQ(aba->Estado(), frame::EstadoForm::Navegando);
     const db::RowSet r =
-        db::select(db, u("SELECT CodGrupoIngresso, PeriodoLetivoIngresso, UF, CodCidade FROM "
-                         "GRUPOINGRESSOPG WHERE CodCurso = 1 AND NrSeqGrupoIngresso = 4"));
+        db::select(db, u8("SELECT CodGrupoIngresso, PeriodoLetivoIngresso, UF, CodCidade FROM "
+                          "GRUPOINGRESSOPG WHERE CodCurso = 1 AND NrSeqGrupoIngresso = 4"));
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.text(0, u("CodGrupoIngresso")).trimmed(), u("T'2006"));
-    EXPECT_EQ(r.integer(0, u("PeriodoLetivoIngresso")), 2005022);
-    EXPECT_EQ(r.text(0, u("UF")), u("MG"));
-    EXPECT_EQ(r.integer(0, u("CodCidade")), 2);
+    EXPECT_EQ(r.text(0, u8("CodGrupoIngresso")).trimmed(), u8("T'2006"));
+    EXPECT_EQ(r.integer(0, u8("PeriodoLetivoIngresso")), 2005022);
+    EXPECT_EQ(r.text(0, u8("UF")), u8("MG"));
+    EXPECT_EQ(r.integer(0, u8("CodCidade")), 2);
     auto* grade = filho<QTableWidget>("GridGrupoIngresso");
     ASSERT_EQ(grade->rowCount(), 2);
-    EXPECT_EQ(grade->item(0, 0)->text(), u("T'2006"));
-    EXPECT_EQ(grade->item(0, 1)->text(), u("2005/2"));
-    EXPECT_EQ(aba->Atual().NomeMunicipio, u("Uberlândia"));
+    EXPECT_EQ(grade->item(0, 0)->text(), u8("T'2006"));
+    EXPECT_EQ(grade->item(0, 1)->text(), u8("2005/2"));
+    EXPECT_EQ(aba->Atual().NomeMunicipio, u8("Uberlândia"));
 }
 
 // The record toolbar drives the page: a refused save keeps the insert, a
@@ -540,16 +541,16 @@ TEST_F(GrupoIngressoTest, RecordToolbarOnTheTab)
     ASSERT_NE(janela, nullptr);
     TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
     EXPECT_EQ(pagina->Grupos().size(), 1);
-    EXPECT_EQ(barra(), u("11100"));
+    EXPECT_EQ(barra(), u8("11100"));
     aciona("ActionNovo");
     EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(barra(), u("00011"));
-    ui::requireChild<QLineEdit>(*pagina, u("EditCodigo"))->setText(u("NOVO"));
+    EXPECT_EQ(barra(), u8("00011"));
+    ui::requireChild<QLineEdit>(*pagina, u8("EditCodigo"))->setText(u8("NOVO"));
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Período de Ingresso é campo obrigatório!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Período de Ingresso é campo obrigatório!")});
     EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_EQ(linhas(), 2);
-    pagina->EscolhePeriodo(2005022, u("2005/2"));
+    pagina->EscolhePeriodo(2005022, u8("2005/2"));
     aciona("ActionSalvar");
     EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(linhas(), 3);
@@ -565,7 +566,7 @@ TEST_F(GrupoIngressoTest, DeleteFromTheToolbarAsksFirst)
     for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
         messages->answer(resposta);
         aciona("ActionExcluir");
-        EXPECT_EQ(novasMensagens(), QStringList{u("Confirma Exclusão?")});
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
         EXPECT_EQ(linhas(), resposta == QMessageBox::Yes ? 1 : 2);
     }
 }
@@ -574,24 +575,24 @@ TEST_F(GrupoIngressoTest, CitiesOnlyOfTheChosenState)
 {
     ASSERT_TRUE(aba->Novo());
     EXPECT_TRUE(cidadesListadas().isEmpty());
-    aba->EscolheEstado(u("MG"), u("Minas Gerais"));
-    EXPECT_EQ(cidadesListadas(), (QStringList{u("Belo Horizonte"), u("Uberlândia")}));
-    aba->EscolheEstado(u("SP"), u("São Paulo"));
-    EXPECT_EQ(cidadesListadas(), QStringList{u("Campinas")});
+    aba->EscolheEstado(u8("MG"), u8("Minas Gerais"));
+    EXPECT_EQ(cidadesListadas(), (QStringList{u8("Belo Horizonte"), u8("Uberlândia")}));
+    aba->EscolheEstado(u8("SP"), u8("São Paulo"));
+    EXPECT_EQ(cidadesListadas(), QStringList{u8("Campinas")});
 }
 
 TEST_F(GrupoIngressoTest, ExternalInstitutionsWithTheirCountry)
 {
-    exec(u("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (1, 'Brasil')"));
-    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, AmbitoOrgao, CodPais) "
-           "VALUES (9001, 'Universidade do Vale Azul', 'UVA', 'E', 1)"));
+    exec(u8("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (1, 'Brasil')"));
+    exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, SiglaOrgao, AmbitoOrgao, CodPais) "
+            "VALUES (9001, 'Universidade do Vale Azul', 'UVA', 'E', 1)"));
     ASSERT_TRUE(aba->Novo());
     EXPECT_EQ(pesquisa(*aba, "LocalizaInstituicao", "BotaoInstituicao", "NomePais"),
-              QStringList{u("Brasil")});
+              QStringList{u8("Brasil")});
     EXPECT_EQ(pesquisa(*aba, "LocalizaInstituicao", "BotaoInstituicao", "NomeOrgao",
-                       u("Universidade do Vale Azul")),
-              QStringList{u("Universidade do Vale Azul")});
-    EXPECT_EQ(aba->Atual().NomeOrgao, u("Universidade do Vale Azul"));
+                       u8("Universidade do Vale Azul")),
+              QStringList{u8("Universidade do Vale Azul")});
+    EXPECT_EQ(aba->Atual().NomeOrgao, u8("Universidade do Vale Azul"));
     aba->Cancela();
 }
 
@@ -615,10 +616,10 @@ TEST_F(GrupoIngressoTest, ClearButtons)
          [](const auto& g) { return g.CodCidade.isNull() && g.NomeMunicipio.isEmpty(); }},
     };
     ASSERT_TRUE(aba->Altera());
-    aba->EscolhePeriodo(2005022, u("2005/2"));
-    aba->EscolheInstituicao(100, u("Universidade"));
-    aba->EscolheEstado(u("SP"), u("São Paulo"));
-    aba->EscolheCidade(3, u("Campinas"));
+    aba->EscolhePeriodo(2005022, u8("2005/2"));
+    aba->EscolheInstituicao(100, u8("Universidade"));
+    aba->EscolheEstado(u8("SP"), u8("São Paulo"));
+    aba->EscolheCidade(3, u8("Campinas"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.botao);
         EXPECT_FALSE(c.vazio(aba->Atual()));

@@ -18,7 +18,7 @@
 namespace {
 
 using cursos::TFormCursoPG;
-using cursotest::u;
+using cursotest::u8;
 
 // Course 1 (level 1, program 7 of unit 200, whose first period is 2005/1)
 // on tab "Requisitos". Its language requirements: type 2 number 1 from
@@ -38,40 +38,40 @@ protected:
              {std::tuple{2006012, 2006, 1}, std::tuple{2006022, 2006, 2},
               std::tuple{2007012, 2007, 1}})
             db::exec(db,
-                     u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
-                       "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
-                       "IndicadorPeriodoCorrente) VALUES (:C, 18, :A, 'S', :O, 'N', :O, 'N')"),
+                     u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                        "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
+                        "IndicadorPeriodoCorrente) VALUES (:C, 18, :A, 'S', :O, 'N', :O, 'N')"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("A"), ano},
                       {QStringLiteral("O"), ordem}});
-        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (3, 'Mestrado "
-               "Profissionalizante', 'S')"));
+        exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma = 7"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (1, 'Doutorado', 'S'), (3, 'Mestrado "
+                "Profissionalizante', 'S')"));
         for (const auto& [codigo, nome] : {std::pair{2, "Proficiência em Idioma"},
                                            std::pair{3, "Tese"}, std::pair{4, "Dissertação"}})
             db::exec(db,
-                     u("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
-                       "DenominacaoTipoRequisitoTitulo) VALUES (:C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                     u8("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
+                        "DenominacaoTipoRequisitoTitulo) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         for (const auto& [codigo, nome] :
              {std::pair{1, "Inglês"}, std::pair{2, "Francês"}, std::pair{3, "Alemão"}})
-            db::exec(db, u("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (:C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+            db::exec(db, u8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (:C, :N)"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         const QDateTime marco(QDate(2005, 3, 1), QTime(0, 0));
         db::exec(db,
-                 u("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
-                   "NrSeqRequisito, DataInicio, ValorRequisito, DescricaoRequisito, "
-                   "PeriodoLetivoInicio) VALUES (2, 1, 1, :D, 24, 'Créditos do nível', "
-                   "2005012)"),
+                 u8("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, CodRequisitoTitulo, "
+                    "NrSeqRequisito, DataInicio, ValorRequisito, DescricaoRequisito, "
+                    "PeriodoLetivoInicio) VALUES (2, 1, 1, :D, 24, 'Créditos do nível', "
+                    "2005012)"),
                  {{QStringLiteral("D"), marco}});
         for (const auto& [tipo, sequencia, inicio, fim] :
              {std::tuple{2, 1, 2005012, QVariant(2005022)}, std::tuple{2, 2, 2006022, QVariant()},
               std::tuple{1, 1, 2005012, QVariant()}})
             db::exec(db,
-                     u("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, "
-                       "DataInicio, ValorRequisito, PeriodoLetivoInicio, PeriodoLetivoFim) "
-                       "VALUES (1, :T, :S, :D, 1, :I, :F)"),
+                     u8("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, Sequencia, "
+                        "DataInicio, ValorRequisito, PeriodoLetivoInicio, PeriodoLetivoFim) "
+                        "VALUES (1, :T, :S, :D, 1, :I, :F)"),
                      {{QStringLiteral("T"), tipo},
                       {QStringLiteral("S"), sequencia},
                       {QStringLiteral("D"), marco},
@@ -79,8 +79,8 @@ protected:
                       {QStringLiteral("F"), fim}});
         for (const auto& [sequencia, idioma] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 3}})
             db::exec(db,
-                     u("INSERT INTO REQUISITOCURSOIDIOMA (CodCurso, CodRequisitoTitulo, "
-                       "Sequencia, CodIdioma, ValorRequisito) VALUES (1, 2, :S, :I, 1)"),
+                     u8("INSERT INTO REQUISITOCURSOIDIOMA (CodCurso, CodRequisitoTitulo, "
+                        "Sequencia, CodIdioma, ValorRequisito) VALUES (1, 2, :S, :I, 1)"),
                      {{QStringLiteral("S"), sequencia}, {QStringLiteral("I"), idioma}});
     }
 
@@ -150,7 +150,7 @@ TEST_F(RequisitosTest, EachLevelOffersOnlyTheTypesItAllows)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nivel);
-        db::exec(db, u("UPDATE CURSOPG SET CodNivelCursoPG = :N WHERE CodCurso = 1"),
+        db::exec(db, u8("UPDATE CURSOPG SET CodNivelCursoPG = :N WHERE CodCurso = 1"),
                  {{QStringLiteral("N"), c.nivel}});
         TFormCursoPG* janela = abre();
         ASSERT_NE(janela, nullptr);
@@ -184,10 +184,10 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
         // The level's requirement arrives as the new one's start.
         EXPECT_EQ(valor->text(), QStringLiteral("24"));
         EXPECT_EQ(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditDescricao"))->text(),
-                  u("Créditos do nível"));
+                  u8("Créditos do nível"));
         EXPECT_EQ(
             ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboPInicio"))->text().trimmed(),
-            u("2005/1 - 1º S"));
+            u8("2005/1 - 1º S"));
         valor->setFocus();
         valor->selectAll();
         QTest::keyClicks(valor, QLatin1String(c.valor));
@@ -196,8 +196,8 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
         aciona("ActionCancelar");
     }
     // Closed at 20 besides the open one of 1: below 24, and saved all the same.
-    exec(u("UPDATE REQUISITOCURSO SET PeriodoLetivoFim = 2005022 WHERE CodCurso = 1 AND "
-           "CodRequisitoTitulo = 1"));
+    exec(u8("UPDATE REQUISITOCURSO SET PeriodoLetivoFim = 2005022 WHERE CodCurso = 1 AND "
+            "CodRequisitoTitulo = 1"));
     aciona("ActionNovo");
     pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo",
              QStringLiteral("1"));
@@ -210,8 +210,8 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
     aciona("ActionSalvar");
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REQUISITOCURSO WHERE CodCurso = 1 AND "
-                      "CodRequisitoTitulo = 1 AND ValorRequisito = 20")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REQUISITOCURSO WHERE CodCurso = 1 AND "
+                       "CodRequisitoTitulo = 1 AND ValorRequisito = 20")),
               1);
 }
 
@@ -248,7 +248,7 @@ TEST_F(RequisitosTest, PickersWithoutTheirPrerequisiteWarn)
         const auto rodados = dialogs->ran().size();
         ui::requireChild<QToolButton>(*janela, QLatin1String(c.botao))->click();
         settle();
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
         EXPECT_EQ(dialogs->ran().size(), rodados);
     }
 }
@@ -285,9 +285,9 @@ TEST_F(RequisitosTest, ProficienciesOnlyForALanguageRequirementWithItsLanguages)
         int sequencia;
         QStringList idiomas; // empty: stays on "Geral"
     } casos[] = {
-        {2, 1, {u("Francês"), u("Inglês")}},
+        {2, 1, {u8("Francês"), u8("Inglês")}},
         {1, 1, {}},
-        {2, 2, {u("Alemão")}},
+        {2, 2, {u8("Alemão")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo * 10 + c.sequencia);
@@ -304,15 +304,15 @@ TEST_F(RequisitosTest, ProficienciesOnlyForALanguageRequirementWithItsLanguages)
     }
     // A language added there is written by the save.
     aciona("ActionNovo");
-    pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u("Inglês"));
+    pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u8("Inglês"));
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
-                      "CodRequisitoTitulo = 2 AND Sequencia = 2")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+                       "CodRequisitoTitulo = 2 AND Sequencia = 2")),
               2);
-    EXPECT_EQ(idiomas(), (QStringList{u("Alemão"), u("Inglês")}));
+    EXPECT_EQ(idiomas(), (QStringList{u8("Alemão"), u8("Inglês")}));
 }
 
 TEST_F(RequisitosTest, DoubleClickChoosesTheClickedRow)
@@ -326,8 +326,8 @@ TEST_F(RequisitosTest, DoubleClickChoosesTheClickedRow)
         int sequencia;
         QStringList idiomas;
     } casos[] = {
-        {2, 2, {u("Alemão")}},
-        {2, 1, {u("Francês"), u("Inglês")}},
+        {2, 2, {u8("Alemão")}},
+        {2, 1, {u8("Francês"), u8("Inglês")}},
         {1, 1, {}},
     };
     for (const auto& c : casos) {
@@ -360,8 +360,8 @@ TEST_F(RequisitosTest, SavingTheRequirementWritesThePendingLanguages)
     abas->setCurrentIndex(0);
     ASSERT_EQ(abas->currentIndex(), 0);
     const QString idiomasDoSegundo =
-        u("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
-          "CodRequisitoTitulo = 2 AND Sequencia = 2");
+        u8("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+           "CodRequisitoTitulo = 2 AND Sequencia = 2");
     EXPECT_EQ(count(idiomasDoSegundo), 1);
     aciona("ActionAlterar");
     ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);

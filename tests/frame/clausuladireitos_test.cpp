@@ -54,10 +54,13 @@ TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
     {
         const char* what;
         QList<std::pair<int, const char*>> linhas;
-        QList<qlonglong> doOrgao;  // the unit's own rights
-        QList<qlonglong> geral;    // "gerencia" anywhere opens every unit
+        QList<qlonglong> doOrgao; // the unit's own rights
+        QList<qlonglong> geral;   // "gerencia" anywhere opens every unit
     } casos[] = {
-        {"the code on its units", {{10, "pg0026"}, {100, "pg0026"}, {20, "pg0030"}}, {10, 100}, {10, 100}},
+        {"the code on its units",
+         {{10, "pg0026"}, {100, "pg0026"}, {20, "pg0030"}},
+         {10, 100},
+         {10, 100}},
         {"gerencia on one unit", {{10, "pg0026"}, {20, "gerencia"}}, {10, 20}, todas},
         {"another code only", {{10, "pg0030"}}, {}, {}},
         {"a quote in the code", {{101, "pg'26"}}, {}, {}},
@@ -87,16 +90,16 @@ TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
                                               "DIREITOSORGAOPG DPG WHERE O.CodOrgao = "
                                               "DPG.CodOrgao AND %1 ORDER BY O.CodOrgao");
         EXPECT_EQ(unidades(varios.arg(frame::aplicacaoOuGerencia(
-                      QStringLiteral("DPG"), QStringList{citado, frame::aplicacaoSql(
-                                                                     QStringLiteral("pg9999"))}))),
+                      QStringLiteral("DPG"),
+                      QStringList{citado, frame::aplicacaoSql(QStringLiteral("pg9999"))}))),
                   c.doOrgao);
         QList<qlonglong> soGerencia;
         for (const auto& [orgao, app] : c.linhas)
             if (QLatin1String(app) == QLatin1String(frame::kGerencia))
                 soGerencia << orgao;
-        EXPECT_EQ(unidades(varios.arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
-                                                                 QStringList{}))),
-                  soGerencia);
+        EXPECT_EQ(
+            unidades(varios.arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringList{}))),
+            soGerencia);
         EXPECT_EQ(unidades(base.arg(frame::existeDireitoOuGerenciaGeral(
                                col, QStringLiteral(":Aplicacao"))),
                            vinculado),
@@ -115,11 +118,11 @@ TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
 TEST(ClausulaDireitos, NoSubsystemWritesItsOwn)
 {
     const QDir raiz(testsupport::testPath("TRELMO_SOURCE_DIR"));
-    const QStringList pastas{QStringLiteral("alunos"),        QStringLiteral("app"),
-                             QStringLiteral("bench"),         QStringLiteral("bolsas"),
-                             QStringLiteral("components"),    QStringLiteral("credenciamento"),
-                             QStringLiteral("cursos"),        QStringLiteral("ensino"),
-                             QStringLiteral("pessoas"),       QStringLiteral("relatorios"),
+    const QStringList pastas{QStringLiteral("alunos"),     QStringLiteral("app"),
+                             QStringLiteral("bench"),      QStringLiteral("bolsas"),
+                             QStringLiteral("components"), QStringLiteral("credenciamento"),
+                             QStringLiteral("cursos"),     QStringLiteral("ensino"),
+                             QStringLiteral("pessoas"),    QStringLiteral("relatorios"),
                              QStringLiteral("seguranca")};
     // A literal of the code in SQL or in C++, or the constant; comments may name it.
     const QRegularExpression proibido(QStringLiteral("'gerencia'|\"gerencia\"|\\bkGerencia\\b"),

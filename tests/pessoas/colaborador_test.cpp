@@ -32,12 +32,12 @@ namespace {
 
 using pessoas::TFormColaborador;
 
-const QString kFimAntesDoInicio = u("Campo 'Data de Fim' deve ser maior que Início Colaboração!");
-const QString kCredenciadoAntes = u("Professor com credenciamento anterior à data de início da "
-                                    "\r\ncolaboração! Favor verificar!");
-const QString kUltimoPeriodo = u("Por excluir o último período de colaboração você estará "
-                                 "excluindo a \r\n      pessoa do cadastro de colaboradores, "
-                                 "deseja continuar?");
+const QString kFimAntesDoInicio = u8("Campo 'Data de Fim' deve ser maior que Início Colaboração!");
+const QString kCredenciadoAntes = u8("Professor com credenciamento anterior à data de início da "
+                                     "\r\ncolaboração! Favor verificar!");
+const QString kUltimoPeriodo = u8("Por excluir o último período de colaboração você estará "
+                                  "excluindo a \r\n      pessoa do cadastro de colaboradores, "
+                                  "deseja continuar?");
 
 class ColaboradorTest : public janelatest::JanelaTest
 {
@@ -52,15 +52,15 @@ protected:
                               "ActionDocenteConvidado", "ActionBolsistaColaborador"})
             principal->acao(QString::fromLatin1(a))->setEnabled(true);
         testsupport::insereReferenciasPessoa(db);
-        exec(u("INSERT INTO TIPOCOLABORADOR (CodTipoColaborador, DenominacaoTipoColaborador) "
-               "VALUES (1, 'Servidor aposentado convidado'), (2, 'Professor visitante'), "
-               "(4, 'Bolsista docente'), (6, 'Profissional de outra instituição')"));
+        exec(u8("INSERT INTO TIPOCOLABORADOR (CodTipoColaborador, DenominacaoTipoColaborador) "
+                "VALUES (1, 'Servidor aposentado convidado'), (2, 'Professor visitante'), "
+                "(4, 'Bolsista docente'), (6, 'Profissional de outra instituição')"));
         for (const auto& [codigo, nome] :
              {std::pair{100, "Departamento de Matemática"}, {101, "Departamento de Física"}}) {
-            testsupport::insere(db,
-                                testsupport::Unidade{.codigo = codigo, .nome = u(nome), .tipo = 4});
-            db::exec(db, u("UPDATE ADMINI.ORGAO SET NomeConsulta = :Q WHERE CodOrgao = :C"),
-                     {{u("Q"), util::removeAccents(u(nome)).toUpper()}, {u("C"), codigo}});
+            testsupport::insere(
+                db, testsupport::Unidade{.codigo = codigo, .nome = u8(nome), .tipo = 4});
+            db::exec(db, u8("UPDATE ADMINI.ORGAO SET NomeConsulta = :Q WHERE CodOrgao = :C"),
+                     {{u8("Q"), util::removeAccents(u8(nome)).toUpper()}, {u8("C"), codigo}});
             exec(QStringLiteral("UPDATE ADMINI.ORGAOQORVA SET StatusOrgao = 'A' WHERE CodOrgao = "
                                 "%1")
                      .arg(codigo));
@@ -70,7 +70,7 @@ protected:
 
     void pessoa(qlonglong codigo, const char* nome)
     {
-        testsupport::insere(db, testsupport::PessoaCadastrada{codigo, u(nome)});
+        testsupport::insere(db, testsupport::PessoaCadastrada{codigo, u8(nome)});
     }
 
     void periodo(qlonglong pessoa, int seq, int tipo, int orgao, const QDate& inicio,
@@ -78,14 +78,14 @@ protected:
     {
         db::exec(
             db,
-            u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
-              "DataInicio, DataFim) VALUES (:P, :S, :T, :O, :I, :F)"),
-            {{u("P"), pessoa},
-             {u("S"), seq},
-             {u("T"), tipo},
-             {u("O"), orgao},
-             {u("I"), inicio},
-             {u("F"), fim.isValid() ? QVariant(fim) : QVariant(QMetaType::fromType<QDate>())}});
+            u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
+               "DataInicio, DataFim) VALUES (:P, :S, :T, :O, :I, :F)"),
+            {{u8("P"), pessoa},
+             {u8("S"), seq},
+             {u8("T"), tipo},
+             {u8("O"), orgao},
+             {u8("I"), inicio},
+             {u8("F"), fim.isValid() ? QVariant(fim) : QVariant(QMetaType::fromType<QDate>())}});
     }
 
     void TearDown() override
@@ -95,54 +95,54 @@ protected:
     }
 
     // The inserts into the table fail until falha is reset.
-    void falhaAoInserir(const char* tabela) { falha.emplace(principalDb, u(tabela)); }
+    void falhaAoInserir(const char* tabela) { falha.emplace(principalDb, u8(tabela)); }
 
     // An approved credentialing of the person in the unit, from a date.
     void credenciamento(qlonglong pessoa, int orgao, const QDate& inicio)
     {
-        const db::Params p{{u("P"), pessoa},
-                           {u("O"), orgao},
-                           {u("I"), inicio},
-                           {u("S"), QDateTime(inicio.addDays(-30), QTime(9, 0))}};
+        const db::Params p{{u8("P"), pessoa},
+                           {u8("O"), orgao},
+                           {u8("I"), inicio},
+                           {u8("S"), QDateTime(inicio.addDays(-30), QTime(9, 0))}};
         db::exec(db,
-                 u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                   "CodOrgao) VALUES (1, :P, :O)"),
+                 u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                    "CodOrgao) VALUES (1, :P, :O)"),
                  p);
         db::exec(db,
-                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                   "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (1, :S, 2, :I)"),
+                 u8("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                    "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (1, :S, 2, :I)"),
                  p);
     }
 
     // A scholarship programme (7) the collaborator windows offer.
     void programaBolsa()
     {
-        exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9001, "
-               "'Agência de Fomento', 'E')"));
-        exec(u("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
-               "DenominacaoFinalidadeBolsa) VALUES (1, 'Docência')"));
+        exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9001, "
+                "'Agência de Fomento', 'E')"));
+        exec(u8("INSERT INTO BOLSASNOVO.FINALIDADEBOLSA (CodFinalidadeBolsa, "
+                "DenominacaoFinalidadeBolsa) VALUES (1, 'Docência')"));
         db::exec(
             db,
-            u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, NomeProgramaFomento, "
-              "CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) VALUES (1, 'Apoio', 9001, 1, :D)"),
-            {{u("D"), QDateTime(QDate(2008, 1, 1), QTime(0, 0))}});
-        exec(u("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, cd_sistema) "
-               "VALUES (1, 'trelmosis')"));
+            u8("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTO (CodProgramaFomento, NomeProgramaFomento, "
+               "CodOrgaoFinanciador, CodOrgaoGestor, DataInicio) VALUES (1, 'Apoio', 9001, 1, :D)"),
+            {{u8("D"), QDateTime(QDate(2008, 1, 1), QTime(0, 0))}});
+        exec(u8("INSERT INTO BOLSASNOVO.PROGRAMAFOMENTOSISTEMA (CodProgramaFomento, cd_sistema) "
+                "VALUES (1, 'trelmosis')"));
         db::exec(
             db,
-            u("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, NomeProgramaBolsa, "
-              "DataInicio, CodFinalidadeBolsa, CodProgramaFomento) VALUES (7, 'Bolsa Docente', "
-              ":D, 1, 1)"),
-            {{u("D"), QDateTime(QDate(2008, 1, 1), QTime(0, 0))}});
+            u8("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, NomeProgramaBolsa, "
+               "DataInicio, CodFinalidadeBolsa, CodProgramaFomento) VALUES (7, 'Bolsa Docente', "
+               ":D, 1, 1)"),
+            {{u8("D"), QDateTime(QDate(2008, 1, 1), QTime(0, 0))}});
     }
 
     // The action's search: the person found by name and chosen.
     template <class T> T* abre(const char* acao, const char* nome, qlonglong codigo)
     {
         dialogos->addScript([nome, codigo](QDialog& d) {
-            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u(nome));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
-            escolheNaPesquisa(d, u("CodPessoa"), codigo);
+            d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8(nome));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            escolheNaPesquisa(d, u8("CodPessoa"), codigo);
         });
         aciona(acao);
         return janela<T>();
@@ -162,9 +162,9 @@ protected:
     {
         QList<qlonglong> codigos;
         dialogos->addScript([&codigos](QDialog& d) {
-            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u("Grid"))->dataSource()->dataSet();
+            db::DataSet& linhas = *d.findChild<ui::DBGrid*>(u8("Grid"))->dataSource()->dataSet();
             for (linhas.first(); !linhas.eof(); linhas.next())
-                codigos << linhas.field(u("CodPessoa")).asInteger();
+                codigos << linhas.field(u8("CodPessoa")).asInteger();
             d.reject();
         });
         aciona(acao);
@@ -180,11 +180,11 @@ protected:
     }
     static QLineEdit* edit(QWidget& w, const char* nome)
     {
-        return w.findChild<QLineEdit*>(u(nome));
+        return w.findChild<QLineEdit*>(u8(nome));
     }
     static void clica(QWidget& w, const char* botao)
     {
-        auto* b = w.findChild<QAbstractButton*>(u(botao));
+        auto* b = w.findChild<QAbstractButton*>(u8(botao));
         ASSERT_NE(b, nullptr) << botao;
         b->click();
     }
@@ -192,9 +192,9 @@ protected:
     void escolheUnidade(QWidget& janela, const char* botao, int codigo)
     {
         dialogos->addScript([codigo](QDialog& d) {
-            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("DEPARTAMENTO"));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
-            escolheNaPesquisa(d, u("CodOrgao"), codigo);
+            d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8("DEPARTAMENTO"));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            escolheNaPesquisa(d, u8("CodOrgao"), codigo);
         });
         clica(janela, botao);
     }
@@ -225,17 +225,17 @@ TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
     };
     for (const NovaPessoa& c : casos) {
         SCOPED_TRACE(c.caso);
-        const int pessoasAntes = count(u("SELECT COUNT(*) FROM ADMINI.PESSOA"));
+        const int pessoasAntes = count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA"));
         // "Novo" in the search, then a person nobody has registered.
         dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
-        const QString cpf = u(c.cpf);
+        const QString cpf = u8(c.cpf);
         dialogos->addScript([cpf, this](QDialog& d) {
-            digita(edit(d, "EditNome"), u("bruno tavares leme"));
+            digita(edit(d, "EditNome"), u8("bruno tavares leme"));
             if (!cpf.isEmpty())
                 digita(edit(d, "EditCPF"), cpf);
-            digita(edit(d, "EditRG"), u("4455667"));
-            digita(edit(d, "EditDataNascimento"), u("01011970"));
-            digita(edit(d, "EditNomeMae"), u("clara tavares"));
+            digita(edit(d, "EditRG"), u8("4455667"));
+            digita(edit(d, "EditDataNascimento"), u8("01011970"));
+            digita(edit(d, "EditNomeMae"), u8("clara tavares"));
             clica(d, "BotaoConsultar");
             messages->answer(QMessageBox::Yes);
             clica(d, "BotaoIncluirNovo");
@@ -248,36 +248,36 @@ TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
         EXPECT_EQ(janela->QueryColaborador.state(), db::DataSetState::Insert);
         // A CPF that found nobody comes locked; none stays to be typed.
         EXPECT_EQ(edit(*janela, "EditCPFBrasileiro")->isReadOnly(), !cpf.isEmpty());
-        EXPECT_EQ(janela->QueryPessoa.field(u("NomePessoa")).asString(), u("Bruno Tavares Leme"));
+        EXPECT_EQ(janela->QueryPessoa.field(u8("NomePessoa")).asString(), u8("Bruno Tavares Leme"));
         if (cpf.isEmpty())
-            digita(edit(*janela, "EditCPFBrasileiro"), u("52998224725"));
+            digita(edit(*janela, "EditCPFBrasileiro"), u8("52998224725"));
 
-        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("EstadoCivil"), 1); });
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("EstadoCivil"), 1); });
         clica(*janela, "BotaoEstadoCivil");
-        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("Escolaridade"), 1); });
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("Escolaridade"), 1); });
         clica(*janela, "BotaoEscolaridade");
         clica(*janela, "RadioGroupSexo0");
         janela->MostraAba(TFormColaborador::AbaEndereco);
-        digita(edit(*janela, "EditLogradouro"), u("Rua Sete"));
-        digita(edit(*janela, "EditCidade"), u("Qorva"));
+        digita(edit(*janela, "EditLogradouro"), u8("Rua Sete"));
+        digita(edit(*janela, "EditCidade"), u8("Qorva"));
         // The period is typed on its tab while the person is new.
         janela->MostraAba(TFormColaborador::AbaColaboracao);
         EXPECT_EQ(janela->DataSetAtivo(), &janela->QueryPessoa);
-        digita(edit(*janela, "EditInicioColaboracao"), u("01022005"));
+        digita(edit(*janela, "EditInicioColaboracao"), u8("01022005"));
         escolheUnidade(*janela, "BotaoOrgao", 100);
-        janela->QueryColaborador.field(u("CodTipoColaborador")).setValue(2);
+        janela->QueryColaborador.field(u8("CodTipoColaborador")).setValue(2);
         if (c.falha)
             falhaAoInserir(c.falha);
         novasMensagens();
         salva();
         const int escritos = c.falha ? 0 : 1;
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM ADMINI.PESSOA")), pessoasAntes + escritos);
-        EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR C JOIN ADMINI.PESSOA P ON "
-                          "P.CodPessoa = C.CodPessoa WHERE P.NomeConsulta = 'BRUNO TAVARES LEME' "
-                          "AND C.NrSeq = 1 AND C.CodOrgao = 100")),
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA")), pessoasAntes + escritos);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM COLABORADOR C JOIN ADMINI.PESSOA P ON "
+                           "P.CodPessoa = C.CodPessoa WHERE P.NomeConsulta = 'BRUNO TAVARES LEME' "
+                           "AND C.NrSeq = 1 AND C.CodOrgao = 100")),
                   escritos);
         if (c.falha) {
-            EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
+            EXPECT_TRUE(novasMensagens().join(u'\n').contains(u8("falha simulada")));
             // Still typed on, and a cancel leaves nothing behind.
             EXPECT_EQ(janela->DataSetAtivo(), &janela->QueryPessoa);
             EXPECT_NE(janela->QueryPessoa.state(), db::DataSetState::Browse);
@@ -292,8 +292,8 @@ TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
         EXPECT_EQ(janela->QueryColaborador.recordCount(), 1);
         janela->close();
         settle();
-        exec(u("DELETE FROM COLABORADOR WHERE NrSeq = 1 AND CodOrgao = 100"));
-        exec(u("DELETE FROM ADMINI.PESSOA WHERE NomeConsulta = 'BRUNO TAVARES LEME'"));
+        exec(u8("DELETE FROM COLABORADOR WHERE NrSeq = 1 AND CodOrgao = 100"));
+        exec(u8("DELETE FROM ADMINI.PESSOA WHERE NomeConsulta = 'BRUNO TAVARES LEME'"));
     }
 }
 
@@ -310,10 +310,10 @@ TEST_F(ColaboradorTest, APeriodStartingOnTheFirstOfMarch2007IsListedByNoSearch)
     periodo(2004, 1, 2, 101, QDate(2005, 1, 1)); // a unit the user does not manage
     principal->usuario.EscopoTotal = false;
     principal->usuario.Gerencia = false;
-    const QList<frame::Permissao> direitos = {{u("pg0054"), true, true, true},
-                                              {u("pg0256"), true, true, true}};
+    const QList<frame::Permissao> direitos = {{u8("pg0054"), true, true, true},
+                                              {u8("pg0256"), true, true, true}};
     principal->usuario.Permissoes = direitos;
-    frame::criaTabelaDireitos(principalDb, {{100, u("E")}}, direitos);
+    frame::criaTabelaDireitos(principalDb, {{100, u8("E")}}, direitos);
     EXPECT_EQ(listados("ActionColaborador"), QList<qlonglong>{2001});
     EXPECT_EQ(listados("ActionProfissionalExterno"), QList<qlonglong>{2003});
 }
@@ -332,9 +332,9 @@ TEST_F(ColaboradorTest, LocalizarListsOnlyTheCollaboratorsOfTheUsersUnits)
     periodo(2004, 1, 2, 101, QDate(2005, 1, 1));
     principal->usuario.Gerencia = false;
     // The window's code on 100, "gerencia" on 102; another code on 101 does not count.
-    frame::criaTabelaDireitos(principalDb, {{100, u("E")}}, {{u("pg0054"), true, true, true}});
-    db::exec(principalDb, u("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
-                            "(101, 'E', 'pg0256'), (102, 'E', 'gerencia')"));
+    frame::criaTabelaDireitos(principalDb, {{100, u8("E")}}, {{u8("pg0054"), true, true, true}});
+    db::exec(principalDb, u8("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) VALUES "
+                             "(101, 'E', 'pg0256'), (102, 'E', 'gerencia')"));
     auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
     ASSERT_NE(janela, nullptr);
     const struct
@@ -363,40 +363,40 @@ TEST_F(ColaboradorTest, PeriodRulesOnSaving)
     // An end before the start is refused.
     aciona("ActionAlterar");
     EXPECT_FALSE(edit(*janela, "EditFimColaboracao")->isReadOnly()) << "the latest period's end";
-    digita(edit(*janela, "EditFimColaboracao"), u("01012005"));
+    digita(edit(*janela, "EditFimColaboracao"), u8("01012005"));
     salva();
     EXPECT_EQ(novasMensagens(), (QStringList{kCredenciadoAntes, kFimAntesDoInicio}));
     // The earlier credentialing only warns: the edit is saved, with an
     // opinion and its unit.
-    digita(edit(*janela, "EditFimColaboracao"), u("28022007"));
-    digita(edit(*janela, "EditParecer"), u("123/2005"));
+    digita(edit(*janela, "EditFimColaboracao"), u8("28022007"));
+    digita(edit(*janela, "EditParecer"), u8("123/2005"));
     escolheUnidade(*janela, "BotaoOrgaoParecer", 101);
     salva();
     EXPECT_EQ(novasMensagens(), QStringList{kCredenciadoAntes});
-    EXPECT_EQ(db::selectValue(db, u("SELECT CodOrgaoParecer FROM COLABORADOR WHERE CodPessoa = "
-                                    "2001 AND NrSeq = 1"))
+    EXPECT_EQ(db::selectValue(db, u8("SELECT CodOrgaoParecer FROM COLABORADOR WHERE CodPessoa = "
+                                     "2001 AND NrSeq = 1"))
                   .toInt(),
               101);
     // The stored opinion keeps its unit: the period is edited again.
     aciona("ActionAlterar");
-    digita(edit(*janela, "EditFimColaboracao"), u("27022007"));
+    digita(edit(*janela, "EditFimColaboracao"), u8("27022007"));
     salva();
     EXPECT_EQ(novasMensagens(), QStringList{kCredenciadoAntes});
     EXPECT_EQ(
-        db::selectValue(db, u("SELECT DataFim FROM COLABORADOR WHERE CodPessoa = 2001")).toDate(),
+        db::selectValue(db, u8("SELECT DataFim FROM COLABORADOR WHERE CodPessoa = 2001")).toDate(),
         QDate(2007, 2, 27));
 
     // A new period: the bare prefix of the process number is stored null.
     aciona("ActionNovo");
-    EXPECT_EQ(edit(*janela, "EditNrProcesso")->text().remove(QRegularExpression(u("\\D"))),
-              u("61874"));
-    digita(edit(*janela, "EditInicioColaboracao"), u("01032007"));
+    EXPECT_EQ(edit(*janela, "EditNrProcesso")->text().remove(QRegularExpression(u8("\\D"))),
+              u8("61874"));
+    digita(edit(*janela, "EditInicioColaboracao"), u8("01032007"));
     escolheUnidade(*janela, "BotaoOrgao", 100);
-    janela->QueryColaborador.field(u("CodTipoColaborador")).setValue(2);
+    janela->QueryColaborador.field(u8("CodTipoColaborador")).setValue(2);
     salva();
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR WHERE CodPessoa = 2001 AND NrSeq = 2 "
-                      "AND NrProcesso IS NULL AND cd_sistema = 'trelmosis'")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM COLABORADOR WHERE CodPessoa = 2001 AND NrSeq = 2 "
+                       "AND NrProcesso IS NULL AND cd_sistema = 'trelmosis'")),
               1);
     // Only the latest period's end may change.
     janela->QueryColaborador.last();
@@ -414,14 +414,14 @@ TEST_F(ColaboradorTest, TheIdentificationShowsTheOpenedPersonsPhoto)
     pessoa(2002, "Bruno Leme");
     QImage imagem(8, 8, QImage::Format_RGB32);
     imagem.fill(Qt::darkGreen);
-    db::exec(db, u("UPDATE ADMINI.PESSOA SET Foto = :F WHERE CodPessoa = 2001"),
-             {{u("F"), image::encodeJpeg(imagem)}});
+    db::exec(db, u8("UPDATE ADMINI.PESSOA SET Foto = :F WHERE CodPessoa = 2001"),
+             {{u8("F"), image::encodeJpeg(imagem)}});
     periodo(2001, 1, 4, 100, QDate(2019, 3, 1));
     periodo(2002, 1, 4, 100, QDate(2019, 3, 1));
     auto* janela =
         abre<pessoas::TFormBolsistaColaborador>("ActionBolsistaColaborador", "ANA", 2001);
     ASSERT_NE(janela, nullptr);
-    auto* foto = janela->findChild<QLabel*>(u("ImagemFoto"));
+    auto* foto = janela->findChild<QLabel*>(u8("ImagemFoto"));
     const auto mostraFoto = [&] { return foto->isVisibleTo(janela) && !foto->pixmap().isNull(); };
     EXPECT_TRUE(mostraFoto());
     const struct
@@ -433,9 +433,9 @@ TEST_F(ColaboradorTest, TheIdentificationShowsTheOpenedPersonsPhoto)
     for (const auto& c : casos) {
         janela->PageControlPessoa()->setCurrentIndex(TFormColaborador::AbaColaboracao);
         dialogos->addScript([&c](QDialog& d) {
-            d.findChild<QLineEdit*>(u("EditAcha"))->setText(u(c.nome));
-            d.findChild<QPushButton*>(u("btLocaliza"))->click();
-            escolheNaPesquisa(d, u("CodPessoa"), c.codigo);
+            d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8(c.nome));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            escolheNaPesquisa(d, u8("CodPessoa"), c.codigo);
         });
         aciona("ActionLocaliza");
         ASSERT_EQ(janela->CodPessoa(), c.codigo);
@@ -449,43 +449,43 @@ TEST_F(ColaboradorTest, AScholarshipHolderPeriodIsWrittenWithItsScholarship)
     programaBolsa();
     periodo(2001, 1, 4, 100, QDate(2019, 3, 1), QDate(2020, 2, 28));
     db::exec(db,
-             u("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) "
-               "VALUES (1, 7, :I)"),
-             {{u("I"), QDateTime(QDate(2019, 3, 1), QTime(0, 0))}});
+             u8("INSERT INTO BOLSASNOVO.BOLSA (NrSeqBolsa, CodProgramaBolsa, DataInicio) "
+                "VALUES (1, 7, :I)"),
+             {{u8("I"), QDateTime(QDate(2019, 3, 1), QTime(0, 0))}});
     db::exec(db,
-             u("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
-               "CodPessoaBolsista, CodOrgaoExercicio, DataInicio, CargaHorariaSemanal) "
-               "VALUES (1, 1, 2001, 100, :I, 20)"),
-             {{u("I"), QDateTime(QDate(2019, 3, 1), QTime(0, 0))}});
+             u8("INSERT INTO BOLSASNOVO.OCUPACAOBOLSA (NrSeqBolsa, NrSeqOcupacaoBolsa, "
+                "CodPessoaBolsista, CodOrgaoExercicio, DataInicio, CargaHorariaSemanal) "
+                "VALUES (1, 1, 2001, 100, :I, 20)"),
+             {{u8("I"), QDateTime(QDate(2019, 3, 1), QTime(0, 0))}});
     auto* janela =
         abre<pessoas::TFormBolsistaColaborador>("ActionBolsistaColaborador", "ANA", 2001);
     ASSERT_NE(janela, nullptr);
     janela->MostraAba(TFormColaborador::AbaColaboracao);
     ASSERT_EQ(janela->QueryColaborador.recordCount(), 1);
-    EXPECT_EQ(edit(*janela, "EditBolsa")->text(), u("Bolsa Docente"));
+    EXPECT_EQ(edit(*janela, "EditBolsa")->text(), u8("Bolsa Docente"));
 
     const auto novoPeriodo = [&] {
         aciona("ActionNovo");
-        digita(edit(*janela, "EditInicioColaboracao"), u("01032021"));
+        digita(edit(*janela, "EditInicioColaboracao"), u8("01032021"));
         escolheUnidade(*janela, "BotaoOrgao", 100);
-        digita(edit(*janela, "EditCargaHoraria"), u("12"));
-        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u("CodProgramaBolsa"), 7); });
+        digita(edit(*janela, "EditCargaHoraria"), u8("12"));
+        dialogos->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodProgramaBolsa"), 7); });
         clica(*janela, "BotaoBolsa");
         salva();
     };
     // The occupation's insert fails: neither the period nor the scholarship stays.
     falhaAoInserir("BOLSASNOVO.OCUPACAOBOLSA");
     novoPeriodo();
-    EXPECT_TRUE(novasMensagens().join(u'\n').contains(u("falha simulada")));
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR")), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA")), 1);
+    EXPECT_TRUE(novasMensagens().join(u'\n').contains(u8("falha simulada")));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM COLABORADOR")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA")), 1);
     aciona("ActionCancelar");
 
     // Deleting the only period asks first; No keeps it.
     messages->answer(QMessageBox::No);
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{kUltimoPeriodo});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM COLABORADOR")), 1);
 }
 
 // An open scholarship period keeps an open (null) end.
@@ -500,11 +500,11 @@ TEST_F(ColaboradorTest, AnOpenScholarshipPeriodStoresANullEnd)
     b.cargaHoraria = 20;
     b.agora = QDateTime(QDate(2026, 6, 15), QTime(10, 0));
     pessoas::InsereBolsa(db, b);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE DataFim IS NULL")), 1);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE DataFim IS NULL")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE DataFim IS NULL")), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE DataFim IS NULL")), 1);
     b.fim = QDate(2025, 2, 28);
     pessoas::AtualizaBolsa(db, b);
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE DataFim IS NOT NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE DataFim IS NOT NULL")),
               1);
 }
 
@@ -521,14 +521,14 @@ TEST_F(ColaboradorTest, TheNeedsTabFollowsTheRightsOfItsOwnCode)
         bool altera;
     } casos[] = {
         {"no right", {}, false, false},
-        {"entry only", {{u("pg0147"), false, false, false}}, true, false},
-        {"full", {{u("pg0147"), true, true, true}}, true, true},
+        {"entry only", {{u8("pg0147"), false, false, false}}, true, false},
+        {"full", {{u8("pg0147"), true, true, true}}, true, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         principal->usuario.Gerencia = false;
         principal->usuario.Permissoes =
-            QList<frame::Permissao>{{u("pg0054"), true, true, true}} + c.pg0147;
+            QList<frame::Permissao>{{u8("pg0054"), true, true, true}} + c.pg0147;
         auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
         ASSERT_NE(janela, nullptr);
         EXPECT_EQ(janela->PageControlPessoa()->isTabVisible(TFormColaborador::AbaNecessidades),
@@ -536,7 +536,7 @@ TEST_F(ColaboradorTest, TheNeedsTabFollowsTheRightsOfItsOwnCode)
         if (c.visivel) {
             janela->MostraAba(TFormColaborador::AbaNecessidades);
             EXPECT_EQ(habilitada("ActionAlterar"), c.altera);
-            EXPECT_EQ(janela->IDENTIFICACAO(), u("pg0147"));
+            EXPECT_EQ(janela->IDENTIFICACAO(), u8("pg0147"));
         }
         janela->close();
         settle();
@@ -552,10 +552,10 @@ namespace {
 TEST_F(ColaboradorTest, NovoWithoutTheRightOpensNoWindow)
 {
     principal->usuario.Gerencia = false;
-    principal->usuario.Permissoes = {{u("pg0054"), false, true, true}};
+    principal->usuario.Permissoes = {{u8("pg0054"), false, true, true}};
     dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
     aciona("ActionColaborador");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Operação não permitida para usuário!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Operação não permitida para usuário!")});
     EXPECT_EQ(janela<pessoas::TFormPessoaColaborador>(), nullptr);
 }
 
@@ -565,22 +565,22 @@ TEST_F(ColaboradorTest, AnInvitedServantsPeriodTakesThePersonsOwnRetirement)
 {
     pessoa(2002, "Bruno Leme");
     pessoa(2003, "Carla Dias");
-    exec(u("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, NomeCategoria) VALUES "
-           "(1, 'Professor Titular')"));
-    exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002), "
-           "(8, 2003)"));
-    exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-           "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES "
-           "(7, 2, '1980-01-01', '2012-06-30', 1), (8, 1, '1985-01-01', '2015-01-31', 1)"));
+    exec(u8("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, NomeCategoria) VALUES "
+            "(1, 'Professor Titular')"));
+    exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002), "
+            "(8, 2003)"));
+    exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+            "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES "
+            "(7, 2, '1980-01-01', '2012-06-30', 1), (8, 1, '1985-01-01', '2015-01-31', 1)"));
     periodo(2002, 1, 1, 100, QDate(2013, 1, 1), QDate(2014, 12, 31));
-    exec(u("UPDATE COLABORADOR SET MatriculaServidor = 7, NrVinculo = 2"));
+    exec(u8("UPDATE COLABORADOR SET MatriculaServidor = 7, NrVinculo = 2"));
     auto* janela = abre<pessoas::TFormServidorConvidado>("ActionDocenteConvidado", "BRUNO", 2002);
     ASSERT_NE(janela, nullptr);
     // Another servant is chosen in the retired-staff search...
     dialogos->addScript([](QDialog& d) {
-        d.findChild<QLineEdit*>(u("EditAcha"))->setText(u("CARLA"));
-        d.findChild<QPushButton*>(u("btLocaliza"))->click();
-        escolheNaPesquisa(d, u("CodPessoa"), 2003);
+        d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8("CARLA"));
+        d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+        escolheNaPesquisa(d, u8("CodPessoa"), 2003);
     });
     aciona("ActionNovo");
     EXPECT_EQ(janela->CodPessoa(), 2003);
@@ -590,12 +590,12 @@ TEST_F(ColaboradorTest, AnInvitedServantsPeriodTakesThePersonsOwnRetirement)
     EXPECT_EQ(janela->CodPessoa(), 2002);
     EXPECT_EQ(janela->QueryColaborador.recordCount(), 1);
     janela->MostraAba(TFormColaborador::AbaColaboracao);
-    EXPECT_EQ(janela->findChild<QLabel*>(u("LabelCategoriaServidor"))->text(),
-              u("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
+    EXPECT_EQ(janela->findChild<QLabel*>(u8("LabelCategoriaServidor"))->text(),
+              u8("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
     aciona("ActionNovo");
     ASSERT_EQ(janela->QueryColaborador.state(), db::DataSetState::Insert);
-    EXPECT_EQ(janela->QueryColaborador.field(u("MatriculaServidor")).asInteger(), 7);
-    EXPECT_EQ(janela->QueryColaborador.field(u("NrVinculo")).asInteger(), 2);
+    EXPECT_EQ(janela->QueryColaborador.field(u8("MatriculaServidor")).asInteger(), 7);
+    EXPECT_EQ(janela->QueryColaborador.field(u8("NrVinculo")).asInteger(), 2);
     aciona("ActionCancelar");
 }
 
@@ -606,10 +606,10 @@ namespace {
 // "Não" for the employment bond clears the institution when the period is saved.
 TEST_F(ColaboradorTest, NoEmploymentBondClearsTheInstitution)
 {
-    exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9002, "
-           "'Instituto Serra Alta', 'E')"));
+    exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao, AmbitoOrgao) VALUES (9002, "
+            "'Instituto Serra Alta', 'E')"));
     periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
-    exec(u("UPDATE COLABORADOR SET VinculoEmpregoExterno = 1, InstituicaoEmprego = 9002"));
+    exec(u8("UPDATE COLABORADOR SET VinculoEmpregoExterno = 1, InstituicaoEmprego = 9002"));
     auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
     ASSERT_NE(janela, nullptr);
     janela->MostraAba(TFormColaborador::AbaColaboracao);
@@ -619,8 +619,8 @@ TEST_F(ColaboradorTest, NoEmploymentBondClearsTheInstitution)
     EXPECT_FALSE(edit(*janela, "EditInstituicao")->isVisibleTo(janela));
     salva();
     EXPECT_EQ(novasMensagens(), QStringList{});
-    EXPECT_EQ(count(u("SELECT COUNT(*) FROM COLABORADOR WHERE VinculoEmpregoExterno = 2 AND "
-                      "InstituicaoEmprego IS NULL")),
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM COLABORADOR WHERE VinculoEmpregoExterno = 2 AND "
+                       "InstituicaoEmprego IS NULL")),
               1);
 }
 
@@ -631,11 +631,11 @@ namespace {
 // CEP is a number: the leading zero lost in storage comes back on screen.
 TEST_F(ColaboradorTest, AStoredCepWithALeadingZeroShowsEightDigits)
 {
-    exec(u("UPDATE ADMINI.PESSOA SET CEP = 1310100 WHERE CodPessoa = 2001"));
+    exec(u8("UPDATE ADMINI.PESSOA SET CEP = 1310100 WHERE CodPessoa = 2001"));
     periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
     auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(edit(*janela, "EditCEP")->text(), u("01310100"));
+    EXPECT_EQ(edit(*janela, "EditCEP")->text(), u8("01310100"));
 }
 
 } // namespace

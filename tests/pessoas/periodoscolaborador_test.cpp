@@ -23,22 +23,22 @@ protected:
     {
         DatabaseTest::SetUp();
         for (int p : {2001, 2002, 2003})
-            db::exec(db, u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:P, 'X')"),
-                     {{u("P"), p}});
-        exec(u("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
-               "DataInicio, DataFim) VALUES (2001, 1, 2, 100, '2008-03-01', '2009-02-28'), "
-               "(2001, 2, 2, 101, '2010-01-01', '2010-12-31')"));
-        exec(u("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002), "
-               "(8, 2003)"));
-        exec(u("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, NomeCategoria) VALUES "
-               "(1, 'Professor Titular')"));
-        exec(u("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
-               "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES "
-               "(7, 1, '1990-01-01', NULL, 1), (7, 2, '1980-01-01', '2012-06-30', 1), "
-               "(8, 1, '2000-01-01', NULL, 1)"));
+            db::exec(db, u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:P, 'X')"),
+                     {{u8("P"), p}});
+        exec(u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
+                "DataInicio, DataFim) VALUES (2001, 1, 2, 100, '2008-03-01', '2009-02-28'), "
+                "(2001, 2, 2, 101, '2010-01-01', '2010-12-31')"));
+        exec(u8("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES (7, 2002), "
+                "(8, 2003)"));
+        exec(u8("INSERT INTO ADMINI.CATEGORIAFUNCIONAL (CodCategoria, NomeCategoria) VALUES "
+                "(1, 'Professor Titular')"));
+        exec(u8("INSERT INTO ADMINI.DADOFUNCIONAL (MatriculaServidor, NrVinculo, "
+                "DataEfetivoExercicioQorva, DataAposentadoria, CodCategoria) VALUES "
+                "(7, 1, '1990-01-01', NULL, 1), (7, 2, '1980-01-01', '2012-06-30', 1), "
+                "(8, 1, '2000-01-01', NULL, 1)"));
         // The first bond of 2002 ended when the person left.
-        exec(u("UPDATE ADMINI.DADOFUNCIONAL SET DataDesligamento = '1995-01-01' WHERE "
-               "MatriculaServidor = 7 AND NrVinculo = 1"));
+        exec(u8("UPDATE ADMINI.DADOFUNCIONAL SET DataDesligamento = '1995-01-01' WHERE "
+                "MatriculaServidor = 7 AND NrVinculo = 1"));
     }
     void exec(const QString& sql) { db::exec(db, sql); }
 
@@ -126,17 +126,18 @@ TEST_F(PeriodosTest, TheRulesOfEachKindInOrder)
     };
     for (const Regra& r : regras) {
         const auto recusa = pessoas::ConsistenciasColaborador(db, r.tipo, r.p);
-        EXPECT_EQ(recusa ? recusa->mensagem : QString(), r.mensagem ? u(r.mensagem) : QString())
+        EXPECT_EQ(recusa ? recusa->mensagem : QString(), r.mensagem ? u8(r.mensagem) : QString())
             << r.caso;
     }
     // An open latest period blocks any later one in its unit.
-    exec(u("UPDATE COLABORADOR SET DataFim = NULL WHERE NrSeq = 2"));
+    exec(u8("UPDATE COLABORADOR SET DataFim = NULL WHERE NrSeq = 2"));
     const auto recusa = pessoas::ConsistenciasColaborador(
         db, TipoColaboracao::Profissional, periodo(2001, QDate(2011, 1, 1), {}, true, 101));
     ASSERT_TRUE(recusa);
     EXPECT_EQ(recusa->campo, CampoPeriodo::Inicio);
-    EXPECT_EQ(recusa->mensagem, u("Existe um período de colaboração aberto! Não e possível incluir "
-                                  "novo período posterior a este."));
+    EXPECT_EQ(recusa->mensagem,
+              u8("Existe um período de colaboração aberto! Não e possível incluir "
+                 "novo período posterior a este."));
 }
 
 TEST_F(PeriodosTest, TheChecksOfSalvar)
@@ -185,7 +186,7 @@ TEST_F(PeriodosTest, TheRetirementIsThePersonsOwn)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->matricula.toInt(), 7);
     EXPECT_EQ(a->vinculo.toInt(), 2);
-    EXPECT_EQ(a->categoria, u("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
+    EXPECT_EQ(a->categoria, u8("Categoria: Professor Titular - Data Aposentadoria: 30/06/2012"));
     EXPECT_FALSE(pessoas::AposentadoriaDaPessoa(db, 2003));
 }
 
@@ -196,8 +197,8 @@ namespace {
 // A credentialing is in force by its latest history row only.
 TEST_F(PeriodosTest, TheCredentialingViewTakesEachRequestsLatestState)
 {
-    exec(u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, CodOrgao) "
-           "VALUES (1, 2001, 100), (2, 2001, 101)"));
+    exec(u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, CodOrgao) "
+            "VALUES (1, 2001, 100), (2, 2001, 101)"));
     const struct
     {
         int pedido;
@@ -212,15 +213,15 @@ TEST_F(PeriodosTest, TheCredentialingViewTakesEachRequestsLatestState)
     };
     for (const auto& h : historico)
         db::exec(db,
-                 u("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                   "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (:C, :S, :T, :I)"),
-                 {{u("C"), h.pedido},
-                  {u("S"), h.solicitado},
-                  {u("T"), h.situacao},
-                  {u("I"), h.inicio.isValid() ? QVariant(h.inicio)
-                                              : QVariant(QMetaType::fromType<QDate>())}});
+                 u8("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                    "DataSolicitacao, SitCredenciamento, DataInicio) VALUES (:C, :S, :T, :I)"),
+                 {{u8("C"), h.pedido},
+                  {u8("S"), h.solicitado},
+                  {u8("T"), h.situacao},
+                  {u8("I"), h.inicio.isValid() ? QVariant(h.inicio)
+                                               : QVariant(QMetaType::fromType<QDate>())}});
     const db::RowSet r = db::select(
-        db, u("SELECT CodSolCredenciamento, DataInicio FROM v_CREDENCIAMENTO ORDER BY 1"));
+        db, u8("SELECT CodSolCredenciamento, DataInicio FROM v_CREDENCIAMENTO ORDER BY 1"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.value(0, 0).toInt(), 1);
     EXPECT_EQ(db::Dialect::toDate(r.value(0, 1)), QDate(2021, 3, 1));

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 #include <QString>
 
-// A text written in UTF-8 in the source.
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;

@@ -70,7 +70,7 @@ protected:
                                 "CodOrgaoHierarquicamSuperior, Cidade, Bairro, CEP) VALUES "
                                 "(:C, :N, 'U', :P, 'Brasília', 'Asa Norte', 70000000)"),
                  {{QStringLiteral("C"), un.code},
-                  {QStringLiteral("N"), u(un.name)},
+                  {QStringLiteral("N"), u8(un.name)},
                   {QStringLiteral("P"), un.parent}});
         exec(QStringLiteral("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, DataCriacaoOrgao) "
                             "VALUES (200, :D)"),
@@ -232,14 +232,14 @@ TEST_F(ProgramaTest, AreaCodesAreTheLargestNumberPlusOne)
         q.field(QStringLiteral("NomeAreaConcentracao")).setValue(QStringLiteral("Nova"));
         q.post();
         EXPECT_EQ(q.field(QStringLiteral("CodAreaConcentracao")).asInteger(), c.area);
-        EXPECT_EQ(q.field(QStringLiteral("CodCAPES")).asString(), u(c.capes));
+        EXPECT_EQ(q.field(QStringLiteral("CodCAPES")).asString(), u8(c.capes));
         EXPECT_EQ(q.field(QStringLiteral("CodPrograma")).asInteger(), 4);
         // A second new area counts the one still in the cache.
         q.append();
         q.field(QStringLiteral("NomeAreaConcentracao")).setValue(QStringLiteral("Outra"));
         q.post();
         EXPECT_EQ(q.field(QStringLiteral("CodCAPES")).asString(),
-                  QString::number(u(c.capes).toInt() + 1));
+                  QString::number(u8(c.capes).toInt() + 1));
         dados->Salva();
         EXPECT_EQ(conta(QStringLiteral("AREACONCENTRACAO")), c.existentes.size() + 2);
     }
@@ -273,8 +273,8 @@ TEST_F(ProgramaTest, EvaluationsDoNotInterleave)
             EXPECT_TRUE(vistas.isEmpty()) << vistas.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(q.state(), db::DataSetState::Browse);
         } else {
-            EXPECT_EQ(vistas, QStringList{u("Período inválido! Não é permitido intercalar "
-                                            "períodos!")});
+            EXPECT_EQ(vistas, QStringList{u8("Período inválido! Não é permitido intercalar "
+                                             "períodos!")});
             EXPECT_EQ(q.state(), db::DataSetState::Insert);
             q.cancel();
         }
@@ -366,7 +366,7 @@ TEST_F(ProgramaTest, LineDateRules)
         q.field(QStringLiteral("DataFim")).setValue(c.fim);
         const QStringList vistas = posta(q);
         if (*c.mensagem) {
-            EXPECT_EQ(vistas, QStringList{u(c.mensagem)});
+            EXPECT_EQ(vistas, QStringList{u8(c.mensagem)});
             q.cancel();
         } else {
             EXPECT_TRUE(vistas.isEmpty()) << vistas.join(QLatin1Char('|')).toStdString();
@@ -408,7 +408,7 @@ TEST_F(ProgramaTest, CoordinatorIsWhoHoldsTheHeadFunction)
         }
         dados->QueryPrograma.close();
         abre(4);
-        EXPECT_EQ(dados->QueryPrograma.field(QStringLiteral("NomePessoa")).asString(), u(c.nome));
+        EXPECT_EQ(dados->QueryPrograma.field(QStringLiteral("NomePessoa")).asString(), u8(c.nome));
     }
 }
 
@@ -439,13 +439,13 @@ TEST_F(ProgramaTest, OldInstrumentGoesOnlyWhenReplacedAndUnreferenced)
         dados->QueryPrograma.edit();
         dados->QueryPrograma.field(QStringLiteral("HomePage"))
             .setValue(QStringLiteral("https://ppg.example"));
-        dados->QueryPrograma.field(QStringLiteral("DiplomaLegal")).setValue(u(c.novo));
+        dados->QueryPrograma.field(QStringLiteral("DiplomaLegal")).setValue(u8(c.novo));
         dados->QueryPrograma.post();
         dados->Salva();
         EXPECT_EQ(conta(QStringLiteral("ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = 'PG00000001'")),
                   c.antigoFica ? 1 : 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT DiplomaLegal FROM PROGRAMAPG")).toString(),
-                  u(c.novo));
+                  u8(c.novo));
     }
 }
 
@@ -460,7 +460,7 @@ TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
     } casos[] = {
         {{}, "Brasília", "Asa Norte", 70000000},
         {{.Cidade = QStringLiteral("Goiânia")}, "Goiânia", "Asa Norte", 70000000},
-        {{.Cidade = u("Santa Bárbara d'Oeste")}, "Santa Bárbara d'Oeste", "Asa Norte", 70000000},
+        {{.Cidade = u8("Santa Bárbara d'Oeste")}, "Santa Bárbara d'Oeste", "Asa Norte", 70000000},
         {{.Bairro = QStringLiteral("Centro"), .CEP = QStringLiteral("13.450-000")},
          "Santa Bárbara d'Oeste",
          "Centro",
@@ -471,10 +471,10 @@ TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
         const db::RowSet r = db::select(db, QStringLiteral("SELECT Cidade, Bairro, CEP, "
                                                            "NomeOrgao FROM ADMINI.ORGAO WHERE "
                                                            "CodOrgao = 200"));
-        EXPECT_EQ(r.value(0, QStringLiteral("Cidade")).toString(), u(c.cidade));
-        EXPECT_EQ(r.value(0, QStringLiteral("Bairro")).toString(), u(c.bairro));
+        EXPECT_EQ(r.value(0, QStringLiteral("Cidade")).toString(), u8(c.cidade));
+        EXPECT_EQ(r.value(0, QStringLiteral("Bairro")).toString(), u8(c.bairro));
         EXPECT_EQ(r.integer(0, QStringLiteral("CEP")), c.cep);
-        EXPECT_EQ(r.value(0, QStringLiteral("NomeOrgao")).toString(), u("Programa de Matemática"));
+        EXPECT_EQ(r.value(0, QStringLiteral("NomeOrgao")).toString(), u8("Programa de Matemática"));
     }
     // The other units keep their address.
     EXPECT_EQ(conta(QStringLiteral("ADMINI.ORGAO WHERE Cidade = 'Brasília'")), 3);

@@ -101,7 +101,7 @@ protected:
         escolhido.setParam(QStringLiteral("O"), orgao);
         escolhido.open();
         janela->EscolheOrgao(escolhido);
-        janela->EscolheAreaConhecimento(QStringLiteral("10100008"), u("Matemática"));
+        janela->EscolheAreaConhecimento(QStringLiteral("10100008"), u8("Matemática"));
     }
 
     QString nomeOrgao(int orgao)
@@ -186,7 +186,7 @@ TEST_F(FormProgramaTest, CaptionAndAreaTreeOnTheDemonstrationData)
     janela = abre(0, true);
     ASSERT_NE(janela, nullptr);
     EXPECT_TRUE(janela->IncluindoMestre());
-    EXPECT_EQ(janela->windowTitle(), u("Programa de Pós-Graduação - "));
+    EXPECT_EQ(janela->windowTitle(), u8("Programa de Pós-Graduação - "));
     escolheUnidade(janela, 212);
     EXPECT_EQ(janela->windowTitle(), nomeOrgao(212));
 }
@@ -201,8 +201,8 @@ TEST_F(FormProgramaTest, NewProgramStaysOnIdentificationUntilSaved)
         mostra(janela, aba);
         EXPECT_EQ(abas(janela)->currentWidget(), filho(janela, "TabSheetIdent"));
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("É preciso salvar o novo Programa de Pós-Graduação antes de "
-                                "continuar!")});
+                  QStringList{u8("É preciso salvar o novo Programa de Pós-Graduação antes de "
+                                 "continuar!")});
     }
     // Once saved, the other tabs open.
     escolheUnidade(janela, 212);
@@ -258,8 +258,8 @@ TEST_F(FormProgramaTest, ClosingWhileInsertingAsksWhetherToSave)
         janela->close();
         settle();
         EXPECT_EQ(novasMensagens(),
-                  QStringList{u("A inclusão do Programa de Pós-Graduação não foi salva. Deseja "
-                                "salvá-la?")});
+                  QStringList{u8("A inclusão do Programa de Pós-Graduação não foi salva. Deseja "
+                                 "salvá-la?")});
         EXPECT_EQ(janela.isNull(), c.fecha);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao = 212")),
                   c.gravados);
@@ -299,8 +299,8 @@ TEST_F(FormProgramaTest, ClosingWhileEditingAsksAndCancelKeepsTheWindow)
         messages->answer(c.resposta);
         janela->parentWidget()->close();
         settle();
-        EXPECT_EQ(novasMensagens(), QStringList{u("Existem informações não salvas. Deseja "
-                                                  "salvá-las?")});
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Existem informações não salvas. Deseja "
+                                                   "salvá-las?")});
         EXPECT_EQ(!janela.isNull(), c.fica);
         if (janela) {
             EXPECT_EQ(janela->Dados().QueryPrograma.state(), db::DataSetState::Edit);
@@ -365,7 +365,7 @@ TEST_F(FormProgramaTest, RefusedDeleteTouchesNothingAndAllowedDeleteRemovesThePr
         ASSERT_EQ(vistas.size(), c.mensagem ? 2 : 1);
         EXPECT_EQ(vistas.first(), QStringLiteral("Confirma Exclusão?"));
         if (c.mensagem) {
-            EXPECT_EQ(vistas.last(), u(c.mensagem));
+            EXPECT_EQ(vistas.last(), u8(c.mensagem));
             EXPECT_EQ(conta(estado), antes);
             EXPECT_FALSE(janela->Dados().QueryPrograma.isEmpty());
         } else {
@@ -435,7 +435,7 @@ TEST_F(FormProgramaTest, InstrumentMadeInTheWindowIsStoredWithTheProgram)
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     for (const bool novo : {false, true}) {
         SCOPED_TRACE(novo ? "new program" : "edited program");
-        const QString identificacao = novo ? u("Resolução 7/2026") : u("Resolução 8/2026");
+        const QString identificacao = novo ? u8("Resolução 7/2026") : u8("Resolução 8/2026");
         TFormProgramaPG* janela = abre(novo ? 0 : 2, novo);
         ASSERT_NE(janela, nullptr);
         if (novo)
@@ -476,7 +476,7 @@ TEST_F(FormProgramaTest, InstrumentMadeInTheWindowIsStoredWithTheProgram)
 
 TEST_F(FormProgramaTest, AddressWritesOnlyWhatIsFilled)
 {
-    const QString cidades[] = {u("Brasília"), u("Santa Bárbara d'Oeste")};
+    const QString cidades[] = {u8("Brasília"), u8("Santa Bárbara d'Oeste")};
     for (const QString& cidade : cidades) {
         SCOPED_TRACE(cidade.toStdString());
         db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = NULL, NrLogradouro = "
@@ -635,7 +635,8 @@ TEST_F(FormProgramaTest, ProgramActionListsTheUsersProgramsAndOpensTheChosen)
         ASSERT_NE(janela, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
         const bool novo = QLatin1String(c.botao) == QLatin1String("SBNovo");
         EXPECT_EQ(janela->IncluindoMestre(), novo);
-        EXPECT_EQ(janela->windowTitle(), novo ? u("Programa de Pós-Graduação - ") : nomeOrgao(201));
+        EXPECT_EQ(janela->windowTitle(),
+                  novo ? u8("Programa de Pós-Graduação - ") : nomeOrgao(201));
         // One program window at a time.
         EXPECT_EQ(principal->mdiArea()->subWindowList().size(), 1);
     }
@@ -664,8 +665,8 @@ TEST_F(FormProgramaTest, NewEvaluationThroughTheWindowIsCapesByYears)
             if (!grade->isColumnHidden(c))
                 titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
         }
-        EXPECT_EQ(titulos, (QStringList{u("Conceito"), u("Órgão avaliador"),
-                                        u("Início de Validade"), u("Fim de Validade")}));
+        EXPECT_EQ(titulos, (QStringList{u8("Conceito"), u8("Órgão avaliador"),
+                                        u8("Início de Validade"), u8("Fim de Validade")}));
     }
     db::DataSet& avaliacoes = janela->Dados().QueryAvaliacaoProgramaPG;
     const QString total =
@@ -686,7 +687,7 @@ TEST_F(FormProgramaTest, NewEvaluationThroughTheWindowIsCapesByYears)
         novasMensagens();
         aciona("ActionSalvar");
         if (c.mensagem) {
-            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
             EXPECT_EQ(conta(total), antes);
             aciona("ActionCancelar");
             continue;
@@ -770,13 +771,13 @@ TEST_F(FormProgramaTest, NewAreaThroughTheWindowChecksDatesAndEntersTheTree)
         aciona("ActionNovo");
         ASSERT_EQ(areas.state(), db::DataSetState::Insert);
         EXPECT_FALSE(arvore->isEnabled());
-        areas.field(QStringLiteral("NomeAreaConcentracao")).setValue(u("Topologia"));
+        areas.field(QStringLiteral("NomeAreaConcentracao")).setValue(u8("Topologia"));
         areas.field(QStringLiteral("DataInicio")).setValue(c.inicio);
         areas.field(QStringLiteral("DataFim")).setValue(c.fim);
         novasMensagens();
         aciona("ActionSalvar");
         if (c.mensagem) {
-            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
             EXPECT_EQ(areas.state(), db::DataSetState::Insert);
             aciona("ActionCancelar");
             continue;
@@ -789,7 +790,7 @@ TEST_F(FormProgramaTest, NewAreaThroughTheWindowChecksDatesAndEntersTheTree)
                   QStringLiteral("3"));
         EXPECT_TRUE(arvore->isEnabled());
         ASSERT_EQ(arvore->topLevelItemCount(), 3);
-        EXPECT_EQ(arvore->findItems(u("Topologia"), Qt::MatchExactly).size(), 1);
+        EXPECT_EQ(arvore->findItems(u8("Topologia"), Qt::MatchExactly).size(), 1);
     }
 }
 
@@ -868,7 +869,7 @@ TEST_F(FormProgramaTest, AssociatedUnitProposesTheUnitsLifeAndChecksDates)
         novasMensagens();
         aciona("ActionSalvar");
         if (c.mensagem) {
-            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+            EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
             EXPECT_EQ(conta(vinculo), 0);
             aciona("ActionCancelar");
         } else {
@@ -911,7 +912,7 @@ TEST_F(FormProgramaTest, ApprovalIndexAsksForEachKeyFieldAndTheValue)
         SCOPED_TRACE(p.falta);
         novasMensagens();
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList{u(p.falta)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(p.falta)});
         EXPECT_EQ(indices.state(), db::DataSetState::Insert);
         p.preenche();
     }
@@ -939,7 +940,7 @@ TEST_F(FormProgramaTest, AnIndexBeingEditedHoldsTheSubTabButNotTheProgramsTab)
     QTest::mouseClick(barraSub, Qt::LeftButton, {}, barraSub->tabRect(1).center());
     settle();
     EXPECT_EQ(subAbas->currentWidget(), filho(janela, "TabSheet1"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não é possível mudar de aba em modo de edição!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não é possível mudar de aba em modo de edição!")});
     // The program's own tabs may be left: only a new program holds them.
     QTabBar* barra = abas(janela)->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {},

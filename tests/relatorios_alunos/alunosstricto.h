@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 // Two programs of one centre, with active and left students in two courses of
 // the first, special students of several bonds, and one student elsewhere:
 // the rows the student lists and their selection window are tried on.
@@ -14,10 +16,7 @@
 
 namespace alunosstricto {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 // The texts the named control printed, page after page.
 inline QStringList textos(const report::Document& d, const char* controle)
@@ -57,7 +56,7 @@ inline void pessoa(const QSqlDatabase& db, qlonglong codigo, const char* nome, q
              QStringLiteral(
                  "INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, CPF) VALUES (:C, :N, :CPF)"),
              {{QStringLiteral("C"), codigo},
-              {QStringLiteral("N"), u(nome)},
+              {QStringLiteral("N"), u8(nome)},
               {QStringLiteral("CPF"), testsupport::codigoOuNulo(cpf)}});
 }
 
@@ -98,38 +97,38 @@ inline void insere(const QSqlDatabase& db, const Especial& e)
 inline void insereDados(const QSqlDatabase& db)
 {
     using namespace testsupport;
-    insere(db, Unidade{.codigo = 100, .nome = u("Centro de Artes")});
+    insere(db, Unidade{.codigo = 100, .nome = u8("Centro de Artes")});
     insere(
         db,
-        Unidade{.codigo = 200, .nome = u("Programa de Pós-Graduação em Música"), .superior = 100});
+        Unidade{.codigo = 200, .nome = u8("Programa de Pós-Graduação em Música"), .superior = 100});
     insere(
         db,
-        Unidade{.codigo = 300, .nome = u("Programa de Pós-Graduação em Letras"), .superior = 100});
+        Unidade{.codigo = 300, .nome = u8("Programa de Pós-Graduação em Letras"), .superior = 100});
     db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 100 WHERE CodOrgao "
                                 "IN (200, 300)"));
     insere(db, Programa{.codigo = 20, .orgao = 200});
     insere(db, Programa{.codigo = 30, .orgao = 300});
-    db::exec(db, u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                   "AmbitoNivelCursoPG) VALUES (1, 'Mestrado Acadêmico', 'S')"));
-    db::exec(db, u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-                   "AmbitoNivelCursoPG) VALUES (2, 'Doutorado', 'S')"));
+    db::exec(db, u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                    "AmbitoNivelCursoPG) VALUES (1, 'Mestrado Acadêmico', 'S')"));
+    db::exec(db, u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                    "AmbitoNivelCursoPG) VALUES (2, 'Doutorado', 'S')"));
     insere(db, Curso{.codigo = 300,
-                     .nome = u("Mestrado em Música"),
+                     .nome = u8("Mestrado em Música"),
                      .programa = 20,
                      .nivel = 1,
                      .orgao = 200});
     insere(db, Curso{.codigo = 301,
-                     .nome = u("Doutorado em Música"),
+                     .nome = u8("Doutorado em Música"),
                      .programa = 20,
                      .nivel = 2,
                      .orgao = 200});
     insere(db, Curso{.codigo = 310,
-                     .nome = u("Mestrado em Letras"),
+                     .nome = u8("Mestrado em Letras"),
                      .programa = 30,
                      .nivel = 1,
                      .orgao = 300});
-    db::exec(db, u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-                   "SitAluDecorrenteRegistro) VALUES (20, 'Desligamento', 'DESLIGADO')"));
+    db::exec(db, u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                    "SitAluDecorrenteRegistro) VALUES (20, 'Desligamento', 'DESLIGADO')"));
     const Aluno alunos[] = {
         {4567, "Ana Ribeiro", 300, QDate(2022, 3, 1), {}, 4567890},
         {4568, "Bruno Teixeira", 300, QDate(2023, 3, 1), {}, 12345678901},

@@ -15,7 +15,7 @@ namespace {
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 struct Aluno
 {
@@ -41,21 +41,21 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        testsupport::insere(db, testsupport::Unidade{.codigo = 100, .nome = u("Centro de Artes")});
+        testsupport::insere(db, testsupport::Unidade{.codigo = 100, .nome = u8("Centro de Artes")});
         testsupport::insere(db,
                             testsupport::Unidade{.codigo = 200,
-                                                 .nome = u("Programa de Pós-Graduação em Música"),
+                                                 .nome = u8("Programa de Pós-Graduação em Música"),
                                                  .superior = 100});
         testsupport::insere(db, testsupport::Programa{.codigo = 20, .orgao = 200});
         exec("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
              "VALUES (1, 'Mestrado Acadêmico', 'S')");
         testsupport::insere(db, testsupport::Curso{.codigo = 300,
-                                                   .nome = u("Mestrado em Música"),
+                                                   .nome = u8("Mestrado em Música"),
                                                    .programa = 20,
                                                    .nivel = 1,
                                                    .orgao = 200});
         testsupport::insere(db, testsupport::Curso{.codigo = 301,
-                                                   .nome = u("Doutorado em Música"),
+                                                   .nome = u8("Doutorado em Música"),
                                                    .programa = 20,
                                                    .nivel = 1,
                                                    .orgao = 200});
@@ -89,7 +89,7 @@ protected:
     void insere(const Aluno& a)
     {
         const auto texto = [](const char* s) {
-            return *s ? QVariant(u(s)) : QVariant(QMetaType::fromType<QString>());
+            return *s ? QVariant(u8(s)) : QVariant(QMetaType::fromType<QString>());
         };
         exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NrRegistroGeral, "
              "SiglaOrgaoEmissorRG, DataEmissaoRG, CPF, Sexo, Nacionalidade, CidadeNaturalidade, "
@@ -99,7 +99,7 @@ protected:
              "'Centro', 'Qorva', 'QV', 'aluno@qorva.edu.br', 88000000, 'Universidade Qorva', :DN, "
              "'4833334444', :P, 5)",
              {{QStringLiteral("C"), a.codigo},
-              {QStringLiteral("N"), u(a.nome)},
+              {QStringLiteral("N"), u8(a.nome)},
               {QStringLiteral("DE"), QDate(2010, 5, 4)},
               {QStringLiteral("S"), texto(a.sexo)},
               {QStringLiteral("NA"), texto(a.nacionalidade)},
@@ -196,11 +196,11 @@ TEST_F(FichaCadastralTest, OneStudentsSheet)
     relalunos::FichaPorAluno = true;
     auto rel = ficha(601, 300);
     const report::Document d = report::layOut(*rel);
-    EXPECT_EQ(nomes(d), QStringList{u("Davi Prado")});
+    EXPECT_EQ(nomes(d), QStringList{u8("Davi Prado")});
     ASSERT_EQ(d.pages.size(), 1u);
     const report::Item* registro = d.pages[0].find(QStringLiteral("QRDBTextRegistro"));
     ASSERT_TRUE(registro);
-    EXPECT_EQ(registro->text, u("Desligamento"));
+    EXPECT_EQ(registro->text, u8("Desligamento"));
 
     relalunos::FichaPorAluno = true;
     auto outro = ficha(601, 301);

@@ -21,7 +21,7 @@
 namespace {
 
 using alunosstricto::textos;
-using alunosstricto::u;
+using alunosstricto::u8;
 
 class Seleciona2Test : public janelatest::JanelaRelatorioTest
 {
@@ -85,7 +85,7 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
          {},
          nullptr,
          "Alunos Ativos",
-         {u("Ana Ribeiro"), u("Bruno Teixeira")},
+         {u8("Ana Ribeiro"), u8("Bruno Teixeira")},
          "Mestrado em Música"},
         {"RbAtivo",
          {"CbAIngresso"},
@@ -93,7 +93,7 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
          {{"EditAIngressoInicio", "01/01/2023"}},
          nullptr,
          "Alunos Ativos",
-         {u("Bruno Teixeira")}},
+         {u8("Bruno Teixeira")}},
         {"RbAtivo", {"CbAIngresso"}, {}, {}, "Você deve selecionar uma Data de Início."},
         {"RbAtivo",
          {"CbAPrograma", "CbACurso"},
@@ -101,7 +101,7 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
          {},
          nullptr,
          "Alunos Ativos",
-         {u("Ana Ribeiro"), u("Bruno Teixeira"), u("Elisa Lima")}},
+         {u8("Ana Ribeiro"), u8("Bruno Teixeira"), u8("Elisa Lima")}},
         {"RbAtivo",
          {"CbAPrograma", "CbACurso", "CbAIngresso"},
          {},
@@ -123,7 +123,7 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
          {},
          nullptr,
          "Alunos Não Ativos",
-         {u("Carla Moura"), u("Davi Prado"), u("Fábio Souza"), u("Lia Costa")}},
+         {u8("Carla Moura"), u8("Davi Prado"), u8("Fábio Souza"), u8("Lia Costa")}},
         {"RbNaoAtivo",
          {"CbNPrograma", "CbNIngresso", "CbNAfastamento"},
          {{"EditNProgramaBotao", "CodOrgao", 200}, {"EditNCursoBotao", "CodCurso", 301}},
@@ -133,7 +133,7 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
           {"EditNIngressoFim", "31/12/2019"}},
          nullptr,
          "Alunos Não Ativos",
-         {u("Davi Prado"), u("Fábio Souza")},
+         {u8("Davi Prado"), u8("Fábio Souza")},
          "Doutorado em Música"},
         {"RbNaoAtivo",
          {"CbNIngresso"},
@@ -141,7 +141,7 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
          {{"EditNIngressoInicio", "01/01/2019"}},
          nullptr,
          "Alunos Não Ativos",
-         {u("Davi Prado"), u("Lia Costa")},
+         {u8("Davi Prado"), u8("Lia Costa")},
          "Doutorado em Música"},
         {"RbNaoAtivo",
          {"CbNIngresso", "CbNAfastamento"},
@@ -155,14 +155,14 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
          {{"EditEPeriodoInicio", "01/01/2024"}},
          nullptr,
          "Ativos Especiais",
-         {u("João Castro"), u("Karla Dias")}},
+         {u8("João Castro"), u8("Karla Dias")}},
         {"RbNaoAtivoEspecial",
          {},
          {{"EditXProgramaBotao", "CodOrgao", 200}},
          {},
          nullptr,
          "Alunos Não Ativos Especiais",
-         {u("Hugo Reis")}},
+         {u8("Hugo Reis")}},
         {"RbNaoAtivoEspecial",
          {"CbXIngresso", "CbXAfastamento"},
          {{"EditXProgramaBotao", "CodOrgao", 200}},
@@ -204,13 +204,13 @@ TEST_F(Seleciona2Test, EachCombinationGivesItsReportOrMessage)
             EXPECT_EQ(novasMensagens(), QStringList());
         } else if (p.mensagem) {
             EXPECT_FALSE(doc);
-            EXPECT_EQ(novasMensagens(), QStringList{u(p.mensagem)});
+            EXPECT_EQ(novasMensagens(), QStringList{u8(p.mensagem)});
         } else {
             ASSERT_TRUE(doc) << novasMensagens().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(textos(*doc, "LTitulo").value(0), u(p.titulo));
+            EXPECT_EQ(textos(*doc, "LTitulo").value(0), u8(p.titulo));
             EXPECT_EQ(textos(*doc, "QRDBTextNome"), p.nomes);
             if (p.curso) {
-                EXPECT_EQ(textos(*doc, "QRExprCurso").value(0), u(p.curso));
+                EXPECT_EQ(textos(*doc, "QRExprCurso").value(0), u8(p.curso));
             }
         }
         // A request, refused or not, leaves both buttons on.
@@ -234,7 +234,7 @@ TEST_F(Seleciona2Test, AnEmptyStartDateKeepsTheFocus)
     novasMensagens();
     QTest::keyClick(inicio, Qt::Key_Tab);
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Você deve selecionar uma data de entrada.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Você deve selecionar uma data de entrada.")});
     EXPECT_TRUE(inicio->hasFocus());
 
     QTest::keyClicks(inicio, QStringLiteral("01022023"));
@@ -282,7 +282,7 @@ TEST_F(Seleciona2Test, TheProgramComesBeforeItsCourses)
     filho<QAbstractButton>(j, "EditACursoBotao")->click();
     settle();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Você deve selecionar um Programa antes de selecionar o Curso.")});
+              QStringList{u8("Você deve selecionar um Programa antes de selecionar o Curso.")});
     EXPECT_TRUE(dialogos->ran().isEmpty());
     EXPECT_TRUE(filho<QLineEdit>(j, "EditAPrograma")->hasFocus());
     escolhe(j, "EditAProgramaBotao", "CodOrgao", 300);
@@ -311,7 +311,7 @@ TEST_F(Seleciona2Test, ClosingUnderAPreviewIsRefused)
     frame::FechaJanela(*j);
     settle();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Feche o relatório antes de fechar a janela de parâmetros!")});
+              QStringList{u8("Feche o relatório antes de fechar a janela de parâmetros!")});
     EXPECT_TRUE(j->isVisible());
     fechaPreviews();
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 class HistoricoEscolarJanelaTest : public janelatest::JanelaRelatorioTest
 {
@@ -60,15 +60,15 @@ TEST_F(HistoricoEscolarJanelaTest, TheChosenStudentsFinalTranscript)
 {
     QWidget* j = historico();
     EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    EXPECT_EQ(novasMensagens(), QStringList{u("Você deve selecionar um Aluno!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Você deve selecionar um Aluno!")});
 
     escolheBuscando(j, "EditHAlunoBotao", QStringLiteral("Ana"), "CodPessoa", 701);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(textos(*doc, QStringLiteral("LTitulo")).value(0), u("Histórico Escolar"));
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomePessoa")).value(0), u("Ana Souza"));
+    EXPECT_EQ(textos(*doc, QStringLiteral("LTitulo")).value(0), u8("Histórico Escolar"));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomePessoa")).value(0), u8("Ana Souza"));
     // Only the class with a plan; the warning of a student in debt.
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")).count(u("Análise")), 1);
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")).count(u8("Análise")), 1);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelAviso")).size(), 1);
 }
 

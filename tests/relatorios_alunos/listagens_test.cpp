@@ -10,7 +10,7 @@
 namespace {
 
 using alunosstricto::textos;
-using alunosstricto::u;
+using alunosstricto::u8;
 
 class ListagensTest : public testsupport::DatabaseTest
 {
@@ -75,7 +75,7 @@ TEST_F(ListagensTest, TheCpfColumn)
     programa.InicializaRelatorio(200);
     const report::Document p = report::layOut(programa);
     EXPECT_EQ(textos(p, "QRDBTextNome"),
-              (QStringList{u("Ana Ribeiro"), u("Bruno Teixeira"), u("Elisa Lima")}));
+              (QStringList{u8("Ana Ribeiro"), u8("Bruno Teixeira"), u8("Elisa Lima")}));
     EXPECT_EQ(textos(p, "QRExprCPF"),
               (QStringList{QStringLiteral("4567890"), QStringLiteral("12345678901"), QString()}));
     EXPECT_EQ(textos(p, "QRExprNumero"), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
@@ -90,9 +90,9 @@ TEST_F(ListagensTest, NonActiveStudentsOfAProgram)
     testsupport::ExpectGolden(rel, QStringLiteral("rel_programa_na"));
     const report::Document d = report::layOut(rel);
     ASSERT_EQ(d.pageCount(), 2);
-    EXPECT_EQ(d.pages[0].find(QStringLiteral("QRExprCurso"))->text, u("Mestrado em Música"));
+    EXPECT_EQ(d.pages[0].find(QStringLiteral("QRExprCurso"))->text, u8("Mestrado em Música"));
     EXPECT_EQ(d.pages[0].find(QStringLiteral("QRExprNumero"))->text, QStringLiteral("1"));
-    EXPECT_EQ(d.pages[1].find(QStringLiteral("QRExprCurso"))->text, u("Doutorado em Música"));
+    EXPECT_EQ(d.pages[1].find(QStringLiteral("QRExprCurso"))->text, u8("Doutorado em Música"));
     EXPECT_EQ(d.pages[1].find(QStringLiteral("QRExprNumero"))->text, QStringLiteral("3"));
 }
 
@@ -104,7 +104,7 @@ TEST_F(ListagensTest, NonActiveSpecialStudents)
     rel.InicializaRelatorio(200);
     testsupport::ExpectGolden(rel, QStringLiteral("relatorio_prog_nae"));
     const report::Document d = report::layOut(rel);
-    EXPECT_EQ(textos(d, "QRDBTextNome"), QStringList{u("Hugo Reis")});
+    EXPECT_EQ(textos(d, "QRDBTextNome"), QStringList{u8("Hugo Reis")});
     EXPECT_EQ(textos(d, "QRExprNumero"), QStringList{QStringLiteral("3")});
 }
 
@@ -114,29 +114,29 @@ TEST_F(ListagensTest, DatedListsKeepToTheirRanges)
     relalunos::TRelProgDtAE ativosEspeciais(db);
     ativosEspeciais.InicializaRelatorioPeriodo(200, QDate(2024, 1, 10), QDate(2024, 3, 5));
     EXPECT_EQ(textos(report::layOut(ativosEspeciais), "QRDBTextNome"),
-              (QStringList{u("João Castro"), u("Karla Dias")}));
+              (QStringList{u8("João Castro"), u8("Karla Dias")}));
 
     relalunos::TRelAtivosProgData ativosData(db);
     ativosData.InicializaRelatorioPeriodo(200, QDate(2021, 3, 1), QDate(2022, 3, 1));
     EXPECT_EQ(textos(report::layOut(ativosData), "QRDBTextNome"),
-              (QStringList{u("Ana Ribeiro"), u("Elisa Lima")}));
+              (QStringList{u8("Ana Ribeiro"), u8("Elisa Lima")}));
 
     relalunos::TRelProgramaDataAfNA saida(db);
     saida.InicializaRelatorioPeriodo(200, QDate(2023, 7, 1), QDate(2024, 1, 15));
     EXPECT_EQ(textos(report::layOut(saida), "QRDBTextNome"),
-              (QStringList{u("Carla Moura"), u("Fábio Souza"), u("Lia Costa")}));
+              (QStringList{u8("Carla Moura"), u8("Fábio Souza"), u8("Lia Costa")}));
 
     relalunos::TRelProgramaIngAfNA ambas(db);
     ambas.InicializaRelatorioPeriodos(200, QDate(2022, 1, 1), QDate(2023, 12, 31),
                                       QDate(2019, 1, 1), QDate(2020, 12, 31));
     EXPECT_EQ(textos(report::layOut(ambas), "QRDBTextNome"),
-              (QStringList{u("Carla Moura"), u("Davi Prado")}));
+              (QStringList{u8("Carla Moura"), u8("Davi Prado")}));
 
     relalunos::TRelatorioProgNAEDt2 especiais(db);
     especiais.InicializaRelatorioPeriodos(200, QDate(2023, 1, 1), QDate(2023, 8, 1),
                                           QDate(2023, 11, 30), QDate(2023, 12, 15));
     const report::Document e = report::layOut(especiais);
-    EXPECT_EQ(textos(e, "QRDBTextNome"), (QStringList{u("Hugo Reis"), u("Iris Nunes")}));
+    EXPECT_EQ(textos(e, "QRDBTextNome"), (QStringList{u8("Hugo Reis"), u8("Iris Nunes")}));
     EXPECT_EQ(textos(e, "QRExprNumero"), QStringList{QStringLiteral("2")});
 }
 
@@ -162,7 +162,7 @@ TEST_F(ListagensTest, AnEmptyListPrintsAPage)
     rel.InicializaRelatorio(999);
     const report::Document d = report::layOut(rel);
     ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(d.pages[0].find(QStringLiteral("LTitulo"))->text, u("Alunos Não Ativos"));
+    EXPECT_EQ(d.pages[0].find(QStringLiteral("LTitulo"))->text, u8("Alunos Não Ativos"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 // Música (200), Física (210) and Química (220), programs of the university
 // (1). Música offers Harmonia and Contraponto ("Fuga" in 2023/2), Física
@@ -29,13 +29,13 @@ protected:
         JanelaRelatorioTest::SetUp();
         relalunos::RegistraJanelas(*principal);
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, testsupport::Unidade{.codigo = 1, .nome = u8("Universidade")});
         for (const auto& [orgao, nome, sigla] :
              {std::tuple{200, "Programa de Música", "PPGMUS"},
               std::tuple{210, "Programa de Física", "PPGFIS"},
               std::tuple{220, "Programa de Química", "PPGQUI"}}) {
             insere(db, testsupport::Unidade{
-                           .codigo = orgao, .nome = u(nome), .superior = 1, .sigla = u(sigla)});
+                           .codigo = orgao, .nome = u8(nome), .superior = 1, .sigla = u8(sigla)});
             insere(db, testsupport::Programa{.codigo = orgao / 10, .orgao = orgao});
         }
         for (const char* sql :
@@ -55,7 +55,7 @@ protected:
               "200), (3, 'Mecânica', 3, 210), (4, 'Orgânica', 4, 220)",
               "INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
               "PeriodoLetivoValidade, SubTitulo) VALUES (2, 'A', 1, 2023022, 'Fuga')"})
-            exec(u(sql));
+            exec(u8(sql));
         const struct
         {
             int codigo, nivel, orgao;
@@ -65,7 +65,7 @@ protected:
                       {23, 2, 220, "Mestrado em Química"}, {10, 2, 1, "Curso da Universidade"}};
         for (const auto& c : cursos)
             insere(db, testsupport::Curso{.codigo = c.codigo,
-                                          .nome = u(c.nome),
+                                          .nome = u8(c.nome),
                                           .programa = c.orgao / 10,
                                           .nivel = c.nivel,
                                           .orgao = c.orgao});
@@ -78,19 +78,19 @@ protected:
                       {704, "Davi Reis", 10}, {705, "Eva Melo", 22},   {706, "Fábio Cruz", 20},
                       {707, "Gil Rocha", 24}};
         for (const auto& a : alunos) {
-            insere(db, testsupport::Pessoa{.codigo = a.pessoa, .nome = u(a.nome)});
-            exec(u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                   "DataIngresso) VALUES (:P, 1, :C, '2022-03-01')"),
-                 {{u("P"), a.pessoa}, {u("C"), a.curso}});
+            insere(db, testsupport::Pessoa{.codigo = a.pessoa, .nome = u8(a.nome)});
+            exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                    "DataIngresso) VALUES (:P, 1, :C, '2022-03-01')"),
+                 {{u8("P"), a.pessoa}, {u8("C"), a.curso}});
         }
-        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
-               "Conceito, Frequencia) VALUES "
-               "(701, 2023022, 1, 'A', 1, 1, 2, 'A', 90), (701, 2023022, 2, 'A', 1, 1, 6, NULL, "
-               "NULL), (702, 2024012, 1, 'A', 1, 1, 2, 'B', 85), (704, 2024012, 1, 'A', 1, 1, 2, "
-               "'A', 95), (705, 2024012, 1, 'A', 1, 1, 2, 'A', 95), (703, 2024012, 3, 'A', 1, 1, "
-               "2, ' ', 80), (703, 2024012, 4, 'A', 1, 1, 2, 'A', 90), (706, 2023022, 4, 'A', 1, "
-               "1, 2, '', 75), (707, 2024012, 3, 'A', 1, 1, 2, 'B', 88)"));
+        exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+                "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoCursoPG, TipoRelacao, "
+                "Conceito, Frequencia) VALUES "
+                "(701, 2023022, 1, 'A', 1, 1, 2, 'A', 90), (701, 2023022, 2, 'A', 1, 1, 6, NULL, "
+                "NULL), (702, 2024012, 1, 'A', 1, 1, 2, 'B', 85), (704, 2024012, 1, 'A', 1, 1, 2, "
+                "'A', 95), (705, 2024012, 1, 'A', 1, 1, 2, 'A', 95), (703, 2024012, 3, 'A', 1, 1, "
+                "2, ' ', 80), (703, 2024012, 4, 'A', 1, 1, 2, 'A', 90), (706, 2023022, 4, 'A', 1, "
+                "1, 2, '', 75), (707, 2024012, 3, 'A', 1, 1, 2, 'B', 88)"));
     }
 
     void exec(const QString& sql, const db::Params& p = {}) { db::exec(db, sql, p); }
@@ -100,7 +100,7 @@ protected:
         QStringList out;
         for (const report::Page& p : doc.pages) {
             if (!out.isEmpty())
-                out << u("--");
+                out << u8("--");
             for (const report::Item* i : report::textInReadingOrder(p))
                 if (nomes.contains(i->name))
                     out << i->text;
@@ -117,24 +117,24 @@ TEST_F(OutroProgramaTest, OtherProgramsStudentsInTheProgramsActivities)
     escolhe(j, "EditProgramaBotao", "CodOrgao", 200);
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(
-        linhas(*doc, {u("QRDBTextNomePessoa"), u("QRExprPrograma"), u("QRDBTextAtividade"),
-                      u("QRDBTextConceito"), u("QRExprFrequencia")}),
-        QStringList({u("Ana Souza"), u("Programa de Física  -  Mestrado"), u("Contraponto - Fuga"),
-                     u("-x-"), u("-x-"), u("Harmonia"), u("A"), u("90,00"), u("Bruno Lima"),
-                     u("Programa de Química  -  Mestrado"), u("Harmonia"), u("B"), u("85,00"),
-                     u("Eva Melo"), u("Programa de Física  -  Doutorado"), u("Harmonia"), u("A"),
-                     u("95,00")}));
-    testsupport::ExpectGolden(*doc, u("aluno_outro_programa"));
+    EXPECT_EQ(linhas(*doc, {u8("QRDBTextNomePessoa"), u8("QRExprPrograma"), u8("QRDBTextAtividade"),
+                            u8("QRDBTextConceito"), u8("QRExprFrequencia")}),
+              QStringList({u8("Ana Souza"), u8("Programa de Física  -  Mestrado"),
+                           u8("Contraponto - Fuga"), u8("-x-"), u8("-x-"), u8("Harmonia"), u8("A"),
+                           u8("90,00"), u8("Bruno Lima"), u8("Programa de Química  -  Mestrado"),
+                           u8("Harmonia"), u8("B"), u8("85,00"), u8("Eva Melo"),
+                           u8("Programa de Física  -  Doutorado"), u8("Harmonia"), u8("A"),
+                           u8("95,00")}));
+    testsupport::ExpectGolden(*doc, u8("aluno_outro_programa"));
 
     // The origin narrows to one program's students.
     filho<QCheckBox>(j, "CBProgramaOrigem")->click();
     QStringList origens;
     escolhe(j, "EditProgramaOrigemBotao", "CodOrgao", 220, nullptr, &origens);
-    EXPECT_EQ(origens, QStringList({u("210"), u("220")}));
+    EXPECT_EQ(origens, QStringList({u8("210"), u8("220")}));
     const std::optional<report::Document> quimica = visualiza(j, "BitBtn1");
     ASSERT_TRUE(quimica);
-    EXPECT_EQ(textos(*quimica, u("QRDBTextNomePessoa")), QStringList({u("Bruno Lima")}));
+    EXPECT_EQ(textos(*quimica, u8("QRDBTextNomePessoa")), QStringList({u8("Bruno Lima")}));
 }
 
 // A page per level; a blank or empty grade reads "-x-".
@@ -144,21 +144,21 @@ TEST_F(OutroProgramaTest, ProgramsStudentsInOtherProgramsPagePerLevel)
     escolhe(j, "EditProgramaBotao", "CodOrgao", 200);
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(
-        linhas(*doc, {u("QRDBTextNivel"), u("QRDBTextNomePessoa"), u("QRDBTextAtividade"),
-                      u("QRDBTextConceito"), u("QRDBTextNomeOrgao")}),
-        QStringList({u("Doutorado"), u("Gil Rocha"), u("Mecânica"), u("B"), u("Programa de Física"),
-                     u("--"), u("Mestrado"), u("Carla Dias"), u("Mecânica"), u("-x-"),
-                     u("Programa de Física"), u("Orgânica"), u("A"), u("Programa de Química"),
-                     u("Fábio Cruz"), u("Orgânica"), u("-x-"), u("Programa de Química")}));
-    testsupport::ExpectGolden(*doc, u("aluno_em_outro_programa"));
+    EXPECT_EQ(linhas(*doc, {u8("QRDBTextNivel"), u8("QRDBTextNomePessoa"), u8("QRDBTextAtividade"),
+                            u8("QRDBTextConceito"), u8("QRDBTextNomeOrgao")}),
+              QStringList({u8("Doutorado"), u8("Gil Rocha"), u8("Mecânica"), u8("B"),
+                           u8("Programa de Física"), u8("--"), u8("Mestrado"), u8("Carla Dias"),
+                           u8("Mecânica"), u8("-x-"), u8("Programa de Física"), u8("Orgânica"),
+                           u8("A"), u8("Programa de Química"), u8("Fábio Cruz"), u8("Orgânica"),
+                           u8("-x-"), u8("Programa de Química")}));
+    testsupport::ExpectGolden(*doc, u8("aluno_em_outro_programa"));
 
     // The year narrows to its periods.
     filho<QCheckBox>(j, "CheckBox1")->click();
-    filho<QComboBox>(j, "CBAno")->setCurrentText(u("2023"));
+    filho<QComboBox>(j, "CBAno")->setCurrentText(u8("2023"));
     const std::optional<report::Document> ano = visualiza(j, "BitBtn1");
     ASSERT_TRUE(ano);
-    EXPECT_EQ(textos(*ano, u("QRDBTextNomePessoa")), QStringList({u("Fábio Cruz")}));
+    EXPECT_EQ(textos(*ano, u8("QRDBTextNomePessoa")), QStringList({u8("Fábio Cruz")}));
 }
 
 // The picks need a program; a new program clears them but not the year;
@@ -172,33 +172,33 @@ TEST_F(OutroProgramaTest, PicksNeedAProgramAndAnotherProgramClearsThemButNotTheY
     for (const char* botao : {"EditAlunoBotao", "EditPeriodoBotao", "EditProgramaDestinoBotao",
                               "EditSituacaoBotao", "BitBtn1"})
         filho<QAbstractButton>(j, botao)->click();
-    EXPECT_EQ(novasMensagens(),
-              QStringList(
-                  {u("Deve selecionar um Programa antes."), u("Deve selecionar um programa antes."),
-                   u("Deve selecionar um Programa antes."), u("Deve selecionar um Programa antes."),
-                   u("Precisa selecionar um programa.")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Deve selecionar um Programa antes."),
+                                             u8("Deve selecionar um programa antes."),
+                                             u8("Deve selecionar um Programa antes."),
+                                             u8("Deve selecionar um Programa antes."),
+                                             u8("Precisa selecionar um programa.")}));
     escolhe(j, "EditProgramaBotao", "CodOrgao", 200);
     escolhe(j, "EditAlunoBotao", "CodPessoa", 703);
     QStringList periodos;
     escolhe(j, "EditPeriodoBotao", "CodPeriodoLetivo", 2024012, nullptr, &periodos);
-    EXPECT_EQ(periodos, QStringList({u("2024012"), u("2023022")}));
-    EXPECT_EQ(filho<QLineEdit>(j, "EditPeriodo")->text(), u("2024/1  -  Semestre d'Inverno"));
+    EXPECT_EQ(periodos, QStringList({u8("2024012"), u8("2023022")}));
+    EXPECT_EQ(filho<QLineEdit>(j, "EditPeriodo")->text(), u8("2024/1  -  Semestre d'Inverno"));
     escolhe(j, "EditProgramaDestinoBotao", "CodOrgao", 210);
     escolhe(j, "EditSituacaoBotao", "TipoRelacao", 2);
     filho<QCheckBox>(j, "CheckBox1")->click();
-    filho<QComboBox>(j, "CBAno")->setCurrentText(u("2024"));
+    filho<QComboBox>(j, "CBAno")->setCurrentText(u8("2024"));
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, u("QRDBTextAtividade")), QStringList({u("Mecânica")}));
+    EXPECT_EQ(textos(*doc, u8("QRDBTextAtividade")), QStringList({u8("Mecânica")}));
 
     escolhe(j, "EditProgramaBotao", "CodOrgao", 210);
     for (const char* edit : {"EditAluno", "EditPeriodo", "EditProgramaDestino", "EditSituacao"})
         EXPECT_TRUE(filho<QLineEdit>(j, edit)->text().isEmpty()) << edit;
-    EXPECT_EQ(filho<QComboBox>(j, "CBAno")->currentText(), u("2024"));
+    EXPECT_EQ(filho<QComboBox>(j, "CBAno")->currentText(), u8("2024"));
     // Física's students elsewhere in 2024: Eva only.
     const std::optional<report::Document> fisica = visualiza(j, "BitBtn1");
     ASSERT_TRUE(fisica);
-    EXPECT_EQ(textos(*fisica, u("QRDBTextNomePessoa")), QStringList({u("Eva Melo")}));
+    EXPECT_EQ(textos(*fisica, u8("QRDBTextNomePessoa")), QStringList({u8("Eva Melo")}));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 // Special students (bond '1') of Música (200): Ana took Contraponto "Fuga"
 // (no grade, no attendance) and Harmonia in 2023/2, Bruno Harmonia in 2024/1
@@ -21,26 +21,26 @@ protected:
     {
         JanelaRelatorioTest::SetUp();
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 1, .nome = u("Universidade")});
+        insere(db, testsupport::Unidade{.codigo = 1, .nome = u8("Universidade")});
         for (const auto& [orgao, nome] :
              {std::pair{200, "Programa de Música"}, std::pair{210, "Programa de Física"}}) {
-            insere(db, testsupport::Unidade{.codigo = orgao, .nome = u(nome), .superior = 1});
+            insere(db, testsupport::Unidade{.codigo = orgao, .nome = u8(nome), .superior = 1});
             insere(db, testsupport::Programa{.codigo = orgao / 10, .orgao = orgao});
         }
-        exec(u("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
-               "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestre d''Inverno'), (2, 'T', 1, "
-               "'Trimestre')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo, CodTipoPeriodo) VALUES (2023022, 2023, 'S', 2, 1), (2024012, 2024, "
-               "'S', 1, 1), (2025011, 2025, 'T', 1, 2)"));
-        exec(u("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2024012"));
-        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, IndicadorOcupaVaga) "
-               "VALUES (6, 'Matriculado', 'S'), (2, 'Aprovado', 'S')"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "NrCreditosVigente, CodOrgao) VALUES (1, 'Harmonia', 2, 200), (2, 'Contraponto', "
-               "4, 200), (3, 'Mecânica', 3, 210)"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade, SubTitulo) VALUES (2, 'A', 1, 2023022, 'Fuga')"));
+        exec(u8("INSERT INTO TIPOPERIODO (CodTipoPeriodo, SiglaPeriodo, OrdemPeriodo, "
+                "DenominacaoTipoPeriodo) VALUES (1, 'S', 1, 'Semestre d''Inverno'), (2, 'T', 1, "
+                "'Trimestre')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo, CodTipoPeriodo) VALUES (2023022, 2023, 'S', 2, 1), (2024012, 2024, "
+                "'S', 1, 1), (2025011, 2025, 'T', 1, 2)"));
+        exec(u8("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2024012"));
+        exec(u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao, IndicadorOcupaVaga) "
+                "VALUES (6, 'Matriculado', 'S'), (2, 'Aprovado', 'S')"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "NrCreditosVigente, CodOrgao) VALUES (1, 'Harmonia', 2, 200), (2, 'Contraponto', "
+                "4, 200), (3, 'Mecânica', 3, 210)"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade, SubTitulo) VALUES (2, 'A', 1, 2023022, 'Fuga')"));
         const struct
         {
             int pessoa;
@@ -52,19 +52,20 @@ protected:
                       {703, "Carla Dias", "4", 200},
                       {704, "Davi Reis", "1", 1}};
         for (const auto& a : alunos) {
-            insere(db, testsupport::Pessoa{.codigo = a.pessoa, .nome = u(a.nome)});
-            db::exec(db,
-                     u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
-                       "CodTipoVinculo, CodOrgao) VALUES (:P, 1, :V, :O)"),
-                     {{u("P"), a.pessoa}, {u("V"), QLatin1String(a.vinculo)}, {u("O"), a.orgao}});
+            insere(db, testsupport::Pessoa{.codigo = a.pessoa, .nome = u8(a.nome)});
+            db::exec(
+                db,
+                u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
+                   "CodTipoVinculo, CodOrgao) VALUES (:P, 1, :V, :O)"),
+                {{u8("P"), a.pessoa}, {u8("V"), QLatin1String(a.vinculo)}, {u8("O"), a.orgao}});
         }
-        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
-               "Conceito, Frequencia) VALUES "
-               "(701, 2023022, 1, 'A', 1, 1, 2, 'A', 90), (701, 2023022, 2, 'A', 1, 1, 6, NULL, "
-               "NULL), (702, 2024012, 1, 'A', 1, 1, 2, 'B', 85), (702, 2024012, 3, 'A', 1, 1, 2, "
-               "'A', 95), (703, 2024012, 1, 'A', 1, 1, 2, 'A', 95), (704, 2024012, 1, 'A', 1, 1, "
-               "2, 'A', 95)"));
+        exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+                "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
+                "Conceito, Frequencia) VALUES "
+                "(701, 2023022, 1, 'A', 1, 1, 2, 'A', 90), (701, 2023022, 2, 'A', 1, 1, 6, NULL, "
+                "NULL), (702, 2024012, 1, 'A', 1, 1, 2, 'B', 85), (702, 2024012, 3, 'A', 1, 1, 2, "
+                "'A', 95), (703, 2024012, 1, 'A', 1, 1, 2, 'A', 95), (704, 2024012, 1, 'A', 1, 1, "
+                "2, 'A', 95)"));
     }
 
     QWidget* abreMusica()
@@ -76,8 +77,9 @@ protected:
 
     static QStringList linhas(const report::Document& doc)
     {
-        return textos(doc, {u("QRDBTextNomePessoa"), u("QRDBTextPeriodo"), u("QRDBTextAtividade"),
-                            u("QRDBTextConceito"), u("QRExprFrequencia")});
+        return textos(doc,
+                      {u8("QRDBTextNomePessoa"), u8("QRDBTextPeriodo"), u8("QRDBTextAtividade"),
+                       u8("QRDBTextConceito"), u8("QRExprFrequencia")});
     }
 };
 
@@ -88,10 +90,10 @@ TEST_F(RelAlunoEspecialTest, TheProgramsSpecialStudentsWithTheirActivities)
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     // No grade and no attendance read "-x-".
     EXPECT_EQ(linhas(*doc),
-              QStringList({u("Ana Souza"), u("2023/2"), u("Contraponto - Fuga"), u("-x-"), u("-x-"),
-                           u("2023/2"), u("Harmonia"), u("A"), u("90,00"), u("Bruno Lima"),
-                           u("2024/1"), u("Harmonia"), u("B"), u("85,00")}));
-    testsupport::ExpectGolden(*doc, u("relalunoavulso"));
+              QStringList({u8("Ana Souza"), u8("2023/2"), u8("Contraponto - Fuga"), u8("-x-"),
+                           u8("-x-"), u8("2023/2"), u8("Harmonia"), u8("A"), u8("90,00"),
+                           u8("Bruno Lima"), u8("2024/1"), u8("Harmonia"), u8("B"), u8("85,00")}));
+    testsupport::ExpectGolden(*doc, u8("relalunoavulso"));
 }
 
 TEST_F(RelAlunoEspecialTest, PicksNeedAProgramAndAnotherProgramClearsThem)
@@ -101,25 +103,25 @@ TEST_F(RelAlunoEspecialTest, PicksNeedAProgramAndAnotherProgramClearsThem)
     filho<QCheckBox>(j, "CBSituacao")->click();
     for (const char* botao : {"EditAlunoBotao", "EditPeriodoBotao", "EditSituacaoBotao", "BitBtn2"})
         clica(j, botao);
-    EXPECT_EQ(novasMensagens(),
-              QStringList(
-                  {u("Deve selecionar um Programa antes."), u("Deve selecionar um programa antes."),
-                   u("Deve selecionar um Programa antes."), u("Precisa selecionar um programa.")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Deve selecionar um Programa antes."),
+                                             u8("Deve selecionar um programa antes."),
+                                             u8("Deve selecionar um Programa antes."),
+                                             u8("Precisa selecionar um programa.")}));
     escolhe(j, "EditProgramaBotao", "CodOrgao", 200);
     escolhe(j, "EditAlunoBotao", "CodPessoa", 701);
     escolhe(j, "EditSituacaoBotao", "TipoRelacao", 2);
     // Periods of the program's type, though its name has an apostrophe.
     escolhe(j, "EditPeriodoBotao", "CodPeriodoLetivo", 2023022);
-    EXPECT_EQ(filho<QLineEdit>(j, "EditPeriodo")->text(), u("2023/2  -  Semestre d'Inverno"));
+    EXPECT_EQ(filho<QLineEdit>(j, "EditPeriodo")->text(), u8("2023/2  -  Semestre d'Inverno"));
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, {u("QRDBTextAtividade")}), QStringList({u("Harmonia")}));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextAtividade")}), QStringList({u8("Harmonia")}));
     escolhe(j, "EditProgramaBotao", "CodOrgao", 210);
     for (const char* edit : {"EditAluno", "EditPeriodo", "EditSituacao"})
         EXPECT_TRUE(filho<QLineEdit>(j, edit)->text().isEmpty()) << edit;
     const std::optional<report::Document> fisica = visualiza(j, "BitBtn1");
     ASSERT_TRUE(fisica);
-    EXPECT_EQ(textos(*fisica, {u("QRDBTextAtividade")}), QStringList({u("Mecânica")}));
+    EXPECT_EQ(textos(*fisica, {u8("QRDBTextAtividade")}), QStringList({u8("Mecânica")}));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using relalunostest::RelatorioAlunosTest;
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 // Física (200) and Química (300) under the Centro (100) teach the master's
 // courses 20 and 30; the Centro's specialisation 40 runs editions 1 (2022)
@@ -32,22 +32,22 @@ protected:
         using testsupport::insere;
         insereFisica();
         insere(db, testsupport::Unidade{
-                       .codigo = 300, .nome = u("Programa de Química"), .superior = 100});
+                       .codigo = 300, .nome = u8("Programa de Química"), .superior = 100});
         insere(db, testsupport::Programa{3, 300});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG) VALUES (2, 'Especialização', 'L')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG) VALUES (2, 'Especialização', 'L')"));
         insere(db, testsupport::Curso{.codigo = 30,
-                                      .nome = u("Mestrado em Química"),
+                                      .nome = u8("Mestrado em Química"),
                                       .programa = 3,
                                       .nivel = 1,
                                       .orgao = 300});
         insere(db,
                testsupport::Curso{
-                   .codigo = 40, .nome = u("Especialização em Óptica"), .nivel = 2, .orgao = 100});
+                   .codigo = 40, .nome = u8("Especialização em Óptica"), .nivel = 2, .orgao = 100});
         for (const auto& [edicao, ano] : {std::pair{1, 2022}, std::pair{2, 2023}})
             db::exec(db,
-                     u("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso, AnoInicio) "
-                       "VALUES (40, :E, 'Especialização em Óptica', :A)"),
+                     u8("INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso, NomeCurso, AnoInicio) "
+                        "VALUES (40, :E, 'Especialização em Óptica', :A)"),
                      {{QStringLiteral("E"), edicao}, {QStringLiteral("A"), ano}});
         exec(QStringLiteral("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (23, 'Brasil')"));
         exec(QStringLiteral("INSERT INTO ADMINI.PAIS (CodPais, NomePais) VALUES (31, "
@@ -84,7 +84,7 @@ protected:
                          ":PA, '1995-05-20', 'Pai', 'Mãe', 'V123', '08000.1', 1, '2021-02-01', "
                          "'2026-02-01', :I)"),
                      {{QStringLiteral("P"), a.pessoa},
-                      {QStringLiteral("N"), u(a.nome)},
+                      {QStringLiteral("N"), u8(a.nome)},
                       {QStringLiteral("S"), QLatin1String(a.sexo)},
                       {QStringLiteral("NA"), QLatin1String(a.nacionalidade)},
                       {QStringLiteral("PA"), a.pais},
@@ -142,17 +142,17 @@ protected:
 TEST_F(RelEstrangeirosTest, StrictoLayoutsMatchTheirGoldens)
 {
     QWidget* j = abre("ActionRelAlunoEstrangeiroStrictoSensu");
-    EXPECT_EQ(j->windowTitle(), u("Aluno Stricto Sensu Estrangeiro"));
+    EXPECT_EQ(j->windowTitle(), u8("Aluno Stricto Sensu Estrangeiro"));
     EXPECT_FALSE(filho<QWidget>(j, "GroupBoxAfastamento")->isVisible());
     marca(j, "RGTipoRelTodos");
     EXPECT_FALSE(filho<QLineEdit>(j, "ComboEdit1")->isEnabled());
     std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")),
-              QStringList({u("Ana Pérez"), u("Carla Ruiz"), u("Fábio Rojas")}));
+              QStringList({u8("Ana Pérez"), u8("Carla Ruiz"), u8("Fábio Rojas")}));
     // Sex 'X' prints nothing, nor its caption; nor does a missing "Inciso".
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextSexo")),
-              QStringList({u("Feminino"), u("Masculino")}));
+              QStringList({u8("Feminino"), u8("Masculino")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelSexo")).size(), 2);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelInciso")).size(), 1);
     testsupport::ExpectGolden(*doc, QStringLiteral("estrangeiros_ss_completo"));
@@ -166,17 +166,17 @@ TEST_F(RelEstrangeirosTest, StrictoLayoutsMatchTheirGoldens)
 TEST_F(RelEstrangeirosTest, LatoLayoutsMatchTheirGoldensAndAScopeChangeEmptiesTheCountry)
 {
     QWidget* j = abre("ActionRelEstrangeiroLatoSensu");
-    EXPECT_EQ(j->windowTitle(), u("Aluno Lato Sensu Estrangeiro"));
+    EXPECT_EQ(j->windowTitle(), u8("Aluno Lato Sensu Estrangeiro"));
     escolhe(j, "ComboEdit1Botao", "CodCurso", 40);
     std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList({u("Diego Vera")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList({u8("Diego Vera")}));
     testsupport::ExpectGolden(*doc, QStringLiteral("estrangeiros_ls_completo"));
     marca(j, "RadioGroup2Simplificado");
     doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc);
     testsupport::ExpectGolden(*doc, QStringLiteral("estrangeiros_ls_simplificado"));
-    EXPECT_EQ(alunos(j), QStringList({u("Helena Paz|Abandono")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Helena Paz|Abandono")}));
     // A country keeps Helena out; the edition scope drops it with the pick.
     escolhe(j, "ComboEdit2Botao", "CodPais", 31);
     EXPECT_EQ(alunos(j), QStringList());
@@ -185,9 +185,9 @@ TEST_F(RelEstrangeirosTest, LatoLayoutsMatchTheirGoldensAndAScopeChangeEmptiesTh
     EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), QString());
     novasMensagens();
     EXPECT_FALSE(visualiza(j, "BitBtn1"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Você deve selecionar uma Edição de Curso!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Você deve selecionar uma Edição de Curso!")}));
     escolhe(j, "ComboEdit1Botao", "EdicaoCurso", 2);
-    EXPECT_EQ(alunos(j), QStringList({u("Helena Paz|Abandono")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Helena Paz|Abandono")}));
 }
 
 TEST_F(RelEstrangeirosTest, LeavingStudentsKeepToTheChosenTypesAndTheirExitDates)
@@ -196,11 +196,11 @@ TEST_F(RelEstrangeirosTest, LeavingStudentsKeepToTheChosenTypesAndTheirExitDates
     marca(j, "RGTipoRelTodos");
     // Carla leaves tomorrow: active still.
     marca(j, "RadioGroup1Simplificado");
-    EXPECT_EQ(alunos(j), QStringList({u("Ana Pérez"), u("Carla Ruiz"), u("Fábio Rojas")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Ana Pérez"), u8("Carla Ruiz"), u8("Fábio Rojas")}));
     marca(j, "RadioGroup2Simplificado");
     QStringList saidas = alunos(j);
     saidas.sort();
-    EXPECT_EQ(saidas, QStringList({u("Bruno Soto|Desligamento"), u("Bruno Soto|Trancamento")}));
+    EXPECT_EQ(saidas, QStringList({u8("Bruno Soto|Desligamento"), u8("Bruno Soto|Trancamento")}));
     // Two types chosen in the picker ("Abandono" and "Trancamento", the
     // first and the last by name): only their registrations.
     auto* frame =
@@ -211,7 +211,7 @@ TEST_F(RelEstrangeirosTest, LeavingStudentsKeepToTheChosenTypesAndTheirExitDates
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       grade->visualRect(grade->model()->index(2, 0)).center());
     filho<QAbstractButton>(frame, "BBVai")->click();
-    EXPECT_EQ(alunos(j), QStringList({u("Bruno Soto|Trancamento")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Bruno Soto|Trancamento")}));
     // A leave range before the exit leaves nobody.
     filho<QLineEdit>(j, "DtA1")->setText(QStringLiteral("01/01/2023"));
     filho<QLineEdit>(j, "DtA2")->setText(QStringLiteral("31/12/2023"));
@@ -223,7 +223,7 @@ TEST_F(RelEstrangeirosTest, ARestrictedUserListsHisUnitsAndAnEmptyListShowsNoStu
     direitos({{200, "pg0027"}, {300, "pg0099"}});
     QWidget* j = abre("ActionRelAlunoEstrangeiroStrictoSensu");
     marca(j, "RGTipoRelTodos");
-    EXPECT_EQ(alunos(j), QStringList({u("Ana Pérez"), u("Carla Ruiz")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Ana Pérez"), u8("Carla Ruiz")}));
     // Nobody of Chile in Física: one page, counting none.
     escolhe(j, "ComboEdit2Botao", "CodPais", 32);
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
@@ -231,7 +231,7 @@ TEST_F(RelEstrangeirosTest, ARestrictedUserListsHisUnitsAndAnEmptyListShowsNoStu
     EXPECT_EQ(doc->pages.size(), 1u);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRExprNumero")), QStringList({QStringLiteral("0")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelNomeRel")),
-              QStringList({u("Alunos do Stricto Sensu Estrangeiros")}));
+              QStringList({u8("Alunos do Stricto Sensu Estrangeiros")}));
 }
 
 TEST_F(RelEstrangeirosTest, TheCountryListLacksBrazilAndTheScopesAskForTheirPicks)
@@ -244,7 +244,7 @@ TEST_F(RelEstrangeirosTest, TheCountryListLacksBrazilAndTheScopesAskForTheirPick
     ASSERT_TRUE(de->hasFocus());
     QTest::keyClick(de, Qt::Key_Tab);
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList({u("Você não selecionou uma data.")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Você não selecionou uma data.")}));
     EXPECT_TRUE(de->hasFocus());
     QStringList paises;
     dialogos->addScript([&paises](QDialog& d) {
@@ -259,7 +259,7 @@ TEST_F(RelEstrangeirosTest, TheCountryListLacksBrazilAndTheScopesAskForTheirPick
     EXPECT_EQ(paises, QStringList({"Argentina", "Chile"}));
     // "Programa" without one: the preview asks for it, the print does not.
     EXPECT_FALSE(visualiza(j, "BitBtn1"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Você deve selecionar um Programa!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Você deve selecionar um Programa!")}));
     {
         util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
         filho<QAbstractButton>(j, "BitBtn2")->click();
@@ -268,10 +268,10 @@ TEST_F(RelEstrangeirosTest, TheCountryListLacksBrazilAndTheScopesAskForTheirPick
         EXPECT_EQ(novasMensagens(), QStringList());
     }
     escolheBuscando(j, "ComboEdit1Botao", QStringLiteral("Programa"), "CodOrgao", 200);
-    EXPECT_EQ(alunos(j), QStringList({u("Ana Pérez"), u("Carla Ruiz")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Ana Pérez"), u8("Carla Ruiz")}));
     // An ingress range from 01/01/2023: Ana only.
     de->setText(QStringLiteral("01/01/2023"));
-    EXPECT_EQ(alunos(j), QStringList({u("Ana Pérez")}));
+    EXPECT_EQ(alunos(j), QStringList({u8("Ana Pérez")}));
 }
 
 } // namespace

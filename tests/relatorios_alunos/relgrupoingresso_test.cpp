@@ -6,7 +6,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 // Música (200, course 300, with a logo) has the groups 1 "G1" (Ana) and 2
 // "G2" (Carla); Física (210, course 310) has its own group 1 "F1" (Bruno).
@@ -17,25 +17,25 @@ protected:
     {
         JanelaRelatorioTest::SetUp();
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 100, .nome = u("Centro de Ciências")});
+        insere(db, testsupport::Unidade{.codigo = 100, .nome = u8("Centro de Ciências")});
         for (const auto& [orgao, nome, curso] :
              {std::tuple{200, "Programa de Música", "Mestrado em Música"},
               std::tuple{210, "Programa de Física", "Mestrado em Física"}}) {
-            insere(db, testsupport::Unidade{.codigo = orgao, .nome = u(nome), .superior = 100});
+            insere(db, testsupport::Unidade{.codigo = orgao, .nome = u8(nome), .superior = 100});
             insere(db, testsupport::Programa{.codigo = orgao / 10, .orgao = orgao});
             insere(db, testsupport::Curso{.codigo = orgao + 100,
-                                          .nome = u(curso),
+                                          .nome = u8(curso),
                                           .programa = orgao / 10,
                                           .nivel = 1,
                                           .orgao = orgao});
         }
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
-               "VALUES (1, 'Mestrado', 'S')"));
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (2023012, 2023, 'S', 1)"));
-        exec(u("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
-               "PeriodoLetivoIngresso) VALUES (300, 1, 'G1', 2023012), (300, 2, 'G2', 2023012), "
-               "(310, 1, 'F1', 2023012)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
+                "VALUES (1, 'Mestrado', 'S')"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (2023012, 2023, 'S', 1)"));
+        exec(u8("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
+                "PeriodoLetivoIngresso) VALUES (300, 1, 'G1', 2023012), (300, 2, 'G2', 2023012), "
+                "(310, 1, 'F1', 2023012)"));
         const struct
         {
             int pessoa;
@@ -47,28 +47,28 @@ protected:
                       {903, "CARLA DIAS", 300, 2, "2023-03-10"}};
         for (const auto& a : alunos) {
             db::exec(db,
-                     u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
-                       "(:P, :N, :N)"),
-                     {{u("P"), a.pessoa}, {u("N"), u(a.nome)}});
+                     u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, NomeConsulta) VALUES "
+                        "(:P, :N, :N)"),
+                     {{u8("P"), a.pessoa}, {u8("N"), u8(a.nome)}});
             db::exec(db,
-                     u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                       "DataIngresso, NrSeqGrupoIngresso) VALUES (:P, 1, :C, :I, :G)"),
-                     {{u("P"), a.pessoa},
-                      {u("C"), a.curso},
-                      {u("I"), QLatin1String(a.ingresso)},
-                      {u("G"), a.grupo}});
+                     u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                        "DataIngresso, NrSeqGrupoIngresso) VALUES (:P, 1, :C, :I, :G)"),
+                     {{u8("P"), a.pessoa},
+                      {u8("C"), a.curso},
+                      {u8("I"), QLatin1String(a.ingresso)},
+                      {u8("G"), a.grupo}});
         }
         QImage logo(40, 20, QImage::Format_RGB32);
         logo.fill(Qt::darkBlue);
-        db::exec(db, u("INSERT INTO ADMINI.LOGOTIPOORGAO (CodOrgao, Logotipo) VALUES (200, :L)"),
-                 {{u("L"), testsupport::imageBytes(logo, "BMP")}});
+        db::exec(db, u8("INSERT INTO ADMINI.LOGOTIPOORGAO (CodOrgao, Logotipo) VALUES (200, :L)"),
+                 {{u8("L"), testsupport::imageBytes(logo, "BMP")}});
     }
 
     QWidget* abreJanela() { return abre("ActionRelAlunosGrupoIngresso"); }
 
     static QStringList nomes(const report::Document& doc)
     {
-        return textos(doc, {u("QRDBTextCodGrupoIngresso"), u("QRDBTextNomePessoa")});
+        return textos(doc, {u8("QRDBTextCodGrupoIngresso"), u8("QRDBTextNomePessoa")});
     }
 };
 
@@ -78,39 +78,39 @@ TEST_F(RelGrupoIngressoTest, APagePerProgramCourseLevelAndGroup)
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(nomes(*doc),
-              QStringList({u("F1 - 2023/1"), u("BRUNO LIMA"), u("--"), u("G1 - 2023/1"),
-                           u("ANA SOUZA"), u("--"), u("G2 - 2023/1"), u("CARLA DIAS")}));
-    testsupport::ExpectGolden(*doc, u("relgrupoingresso"));
+              QStringList({u8("F1 - 2023/1"), u8("BRUNO LIMA"), u8("--"), u8("G1 - 2023/1"),
+                           u8("ANA SOUZA"), u8("--"), u8("G2 - 2023/1"), u8("CARLA DIAS")}));
+    testsupport::ExpectGolden(*doc, u8("relgrupoingresso"));
 }
 
 TEST_F(RelGrupoIngressoTest, TheGroupOfItsOwnCourseAndDatesInOrder)
 {
     QWidget* j = abreJanela();
-    filho<QLineEdit>(j, "DataInicio")->setText(u("01/04/2023"));
-    filho<QLineEdit>(j, "DataFim")->setText(u("01/01/2023"));
+    filho<QLineEdit>(j, "DataInicio")->setText(u8("01/04/2023"));
+    filho<QLineEdit>(j, "DataFim")->setText(u8("01/01/2023"));
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Período de data inválido!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Período de data inválido!")}));
     filho<QLineEdit>(j, "DataInicio")->clear();
     filho<QLineEdit>(j, "DataFim")->clear();
     // Group 1 of Música leaves out group 1 of Física.
-    escolheBuscando(j, "EditGrupoBotao", u("G1"), "CodGrupoIngresso", u("G1"));
+    escolheBuscando(j, "EditGrupoBotao", u8("G1"), "CodGrupoIngresso", u8("G1"));
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(nomes(*doc), QStringList({u("G1 - 2023/1"), u("ANA SOUZA")}));
+    EXPECT_EQ(nomes(*doc), QStringList({u8("G1 - 2023/1"), u8("ANA SOUZA")}));
 }
 
 TEST_F(RelGrupoIngressoTest, ACourseSetsItsUnit)
 {
     QWidget* j = abreJanela();
-    escolheBuscando(j, "EditCursoBotao", u("Mestrado"), "CodCurso", 300);
+    escolheBuscando(j, "EditCursoBotao", u8("Mestrado"), "CodCurso", 300);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}),
-              QStringList({u("ANA SOUZA"), u("--"), u("CARLA DIAS")}));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextNomePessoa")}),
+              QStringList({u8("ANA SOUZA"), u8("--"), u8("CARLA DIAS")}));
     // Música's logo: the unit is the course's.
     bool logo = false;
     for (const report::Item& i : doc->pages.at(0).items)
-        logo = logo || i.name == u("LogoOrgao");
+        logo = logo || i.name == u8("LogoOrgao");
     EXPECT_TRUE(logo);
 }
 
@@ -120,7 +120,7 @@ TEST_F(RelGrupoIngressoTest, ARestrictedUserWithoutChoiceSeesHisUnits)
     QWidget* j = abreJanela();
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}), QStringList({u("BRUNO LIMA")}));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextNomePessoa")}), QStringList({u8("BRUNO LIMA")}));
 }
 
 // A full-scope user's course list waits for a program; each clear button
@@ -139,20 +139,21 @@ TEST_F(RelGrupoIngressoTest, ListsLoadAfterAChoiceAndClearButtonsKeepWhatOtherEd
 
     const auto alunos = [&] {
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
-        return doc ? textos(*doc, {u("QRDBTextNomePessoa")}) : QStringList{u("no report")};
+        return doc ? textos(*doc, {u8("QRDBTextNomePessoa")}) : QStringList{u8("no report")};
     };
-    const QStringList todos{u("BRUNO LIMA"), u("--"), u("ANA SOUZA"), u("--"), u("CARLA DIAS")};
-    const QStringList musica{u("ANA SOUZA"), u("--"), u("CARLA DIAS")};
-    escolheBuscando(j, "EditProgramaBotao", u("PROGRAMA DE M"), "CodOrgao", 200);
+    const QStringList todos{u8("BRUNO LIMA"), u8("--"), u8("ANA SOUZA"), u8("--"),
+                            u8("CARLA DIAS")};
+    const QStringList musica{u8("ANA SOUZA"), u8("--"), u8("CARLA DIAS")};
+    escolheBuscando(j, "EditProgramaBotao", u8("PROGRAMA DE M"), "CodOrgao", 200);
     QStringList cursos;
     escolhe(j, "EditCursoBotao", "CodCurso", 300, nullptr, &cursos);
-    EXPECT_EQ(cursos, QStringList{u("300")}); // listed as it opened
+    EXPECT_EQ(cursos, QStringList{u8("300")}); // listed as it opened
     filho<QAbstractButton>(j, "SBCurso")->click();
     EXPECT_EQ(alunos(), musica); // the program still holds its unit
     filho<QAbstractButton>(j, "SBPrograma")->click();
     EXPECT_EQ(alunos(), todos);
-    escolheBuscando(j, "EditGrupoBotao", u("G2"), "CodGrupoIngresso", u("G2"));
-    EXPECT_EQ(alunos(), (QStringList{u("CARLA DIAS")}));
+    escolheBuscando(j, "EditGrupoBotao", u8("G2"), "CodGrupoIngresso", u8("G2"));
+    EXPECT_EQ(alunos(), (QStringList{u8("CARLA DIAS")}));
     filho<QAbstractButton>(j, "SBGrupo")->click();
     EXPECT_EQ(alunos(), todos);
 }

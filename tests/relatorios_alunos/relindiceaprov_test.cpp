@@ -10,7 +10,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 class RelIndiceAprovTest : public relalunostest::JanelaRelatorioTest
 {
@@ -35,11 +35,11 @@ protected:
         QString linha;
         for (const report::Page& p : doc.pages)
             for (const report::Item* i : report::textInReadingOrder(p)) {
-                if (i->name == u("QRDBTextNomePessoa"))
+                if (i->name == u8("QRDBTextNomePessoa"))
                     linha = i->text;
-                else if (i->name == u("QRDBTextTotal") || i->name == u("QRDBTextMinimo"))
+                else if (i->name == u8("QRDBTextTotal") || i->name == u8("QRDBTextMinimo"))
                     linha += QLatin1Char('|') + i->text;
-                else if (i->name == u("QRDBTextMediaGeral"))
+                else if (i->name == u8("QRDBTextMediaGeral"))
                     out << linha + QLatin1Char('|') + i->text;
             }
         return out;
@@ -49,18 +49,18 @@ protected:
 TEST_F(RelIndiceAprovTest, LinesPeriodAveragesAndIndexOfEachStudent)
 {
     QWidget* j = abre("ActionRelIndiceAprov");
-    escolheBuscando(j, "ComboEdit1Botao", u("Mestrado"), "CodCurso", 300);
+    escolheBuscando(j, "ComboEdit1Botao", u8("Mestrado"), "CodCurso", 300);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     // The period's average stands on its last line: (5x1 + 3x2) / 4 credits,
     // S counting in the credits only; the index leaves S out: 11 / 3.
-    EXPECT_EQ(
-        textos(*doc, {u("QRDBTextDisciplina"), u("QRDBTextValor"), u("QRDBTextMedia")}).mid(0, 9),
-        QStringList({u("Harmonia"), u("5"), u("Contraponto"), u("3"), u("Seminário"), u("2,75"),
-                     u("Análise"), u("4"), u("4")}));
-    EXPECT_EQ(alunos(*doc), QStringList({u("Ana Souza|4|4|3,667"), u("Bruno Lima|7|4|4,714"),
-                                         u("Carla Dias|1|4|0")}));
-    testsupport::ExpectGolden(*doc, u("relindiceaprov"));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextDisciplina"), u8("QRDBTextValor"), u8("QRDBTextMedia")})
+                  .mid(0, 9),
+              QStringList({u8("Harmonia"), u8("5"), u8("Contraponto"), u8("3"), u8("Seminário"),
+                           u8("2,75"), u8("Análise"), u8("4"), u8("4")}));
+    EXPECT_EQ(alunos(*doc), QStringList({u8("Ana Souza|4|4|3,667"), u8("Bruno Lima|7|4|4,714"),
+                                         u8("Carla Dias|1|4|0")}));
+    testsupport::ExpectGolden(*doc, u8("relindiceaprov"));
 }
 
 TEST_F(RelIndiceAprovTest, TheAverageAgainstTheLatestMinimum)
@@ -71,10 +71,10 @@ TEST_F(RelIndiceAprovTest, TheAverageAgainstTheLatestMinimum)
     {
         const char* opcao;
         QStringList esperado;
-    } casos[] = {{"RadioButton1", {u("Ana Souza|4|4|3,667"), u("Bruno Lima|7|4|4,714")}},
-                 {"RadioButton2", {u("Ana Souza|4|4|3,667")}},
+    } casos[] = {{"RadioButton1", {u8("Ana Souza|4|4|3,667"), u8("Bruno Lima|7|4|4,714")}},
+                 {"RadioButton2", {u8("Ana Souza|4|4|3,667")}},
                  {"RadioButton3",
-                  {u("Ana Souza|4|4|3,667"), u("Bruno Lima|7|4|4,714"), u("Carla Dias|1|4|0")}}};
+                  {u8("Ana Souza|4|4|3,667"), u8("Bruno Lima|7|4|4,714"), u8("Carla Dias|1|4|0")}}};
     QWidget* j = abreTodos();
     for (const auto& c : casos) {
         filho<QRadioButton>(j, c.opcao)->click();
@@ -97,24 +97,24 @@ TEST_F(RelIndiceAprovTest, SortedByIndexAndTheBoxesExcludeEachOther)
     indice->click();
     EXPECT_TRUE(indice->isChecked());
     EXPECT_TRUE(nota->isVisible());
-    EXPECT_EQ(nota->text(), u("Nesta opção, a geração do relatório é mais lenta!"));
+    EXPECT_EQ(nota->text(), u8("Nesta opção, a geração do relatório é mais lenta!"));
     nome->click();
     EXPECT_FALSE(nome->isChecked());
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa")}),
-              QStringList({u("Bruno Lima"), u("Ana Souza"), u("Carla Dias")}));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextNomePessoa")}),
+              QStringList({u8("Bruno Lima"), u8("Ana Souza"), u8("Carla Dias")}));
 }
 
 TEST_F(RelIndiceAprovTest, AnEmptyRequestThenAFullOneOnTheSameConnection)
 {
     QWidget* j = abreTodos();
-    filho<QLineEdit>(j, "Date1")->setText(u("01/01/2030"));
+    filho<QLineEdit>(j, "Date1")->setText(u8("01/01/2030"));
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Pesquisa não retornou resultado!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Pesquisa não retornou resultado!")}));
     // A status click empties the dates.
     filho<QRadioButton>(j, "RadioButton6")->click();
-    EXPECT_EQ(filho<QLineEdit>(j, "Date1")->text(), u("//"));
+    EXPECT_EQ(filho<QLineEdit>(j, "Date1")->text(), u8("//"));
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
     EXPECT_EQ(alunos(*doc).size(), 3);
@@ -125,10 +125,10 @@ TEST_F(RelIndiceAprovTest, ARestrictedUsersAllIsHisUnitsAndAPickIsNeeded)
     direitos({{999, "pg0239"}, {200, "pg0225"}});
     QWidget* j = abre("ActionRelIndiceAprov");
     clica(j, "BVisualizar");
-    EXPECT_EQ(novasMensagens(), QStringList({u("Selecione um Curso!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Selecione um Curso!")}));
     filho<QRadioButton>(j, "RBTodos")->click();
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Pesquisa não retornou resultado!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Pesquisa não retornou resultado!")}));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using relalunostest::RelatorioAlunosTest;
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 // Física (200), under the Centro (100), teaches the master's course 20.
 // Rafael lives at Rua das Flores 25, apto 3, and has a leave of 10/03/2022
@@ -51,8 +51,8 @@ protected:
                                "ComplementoLogradouro, Bairro, Cidade, UF) VALUES (:P, :N, "
                                "'M', 'B', 'Rua das Flores', 25, :C, 'Centro', 'Qorva', 'QV')"),
                 {{QStringLiteral("P"), p.pessoa},
-                 {QStringLiteral("N"), u(p.nome)},
-                 {QStringLiteral("C"), p.complemento ? QVariant(u(p.complemento))
+                 {QStringLiteral("N"), u8(p.nome)},
+                 {QStringLiteral("C"), p.complemento ? QVariant(u8(p.complemento))
                                                      : QVariant(QMetaType::fromType<QString>())}});
         vinculo(701, 1, {2021, 3, 1});
         vinculo(702, 1, {2020, 3, 1});
@@ -106,20 +106,21 @@ protected:
 TEST_F(RelIngressoAfastamentoTest, TheFullReportPrintsABlockPerLinkWithItsHistoryNewestFirst)
 {
     QWidget* j = abrePrograma("RadioGroup1Completo");
-    EXPECT_EQ(j->windowTitle(), u("Aluno Stricto Sensu Ingresso/Afastamento"));
+    EXPECT_EQ(j->windowTitle(), u8("Aluno Stricto Sensu Ingresso/Afastamento"));
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")),
-              QStringList({u("Rafael Souza"), u("Sofia Lima"), u("Tiago Reis"), u("Tiago Reis")}));
+    EXPECT_EQ(
+        textos(*doc, QStringLiteral("QRDBTextNome")),
+        QStringList({u8("Rafael Souza"), u8("Sofia Lima"), u8("Tiago Reis"), u8("Tiago Reis")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextEndereco")).first(),
-              u("Rua das Flores ,  25  -  apto 3"));
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextEndereco")).last(), u("Rua das Flores ,  25"));
+              u8("Rua das Flores ,  25  -  apto 3"));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextEndereco")).last(), u8("Rua das Flores ,  25"));
     // Only Rafael has a history: its heading and two lines, September first,
     // white then grey.
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelSituacao")).size(), 1);
     EXPECT_EQ(
         textos(*doc, QStringLiteral("QRDBTextDataInicio")),
-        QStringList({u("15/09/2022 - Retorno de trancamento"), u("10/03/2022 - Trancamento")}));
+        QStringList({u8("15/09/2022 - Retorno de trancamento"), u8("10/03/2022 - Trancamento")}));
     QList<double> fundos;
     QList<bool> cinza;
     for (const report::Item& i : doc->pages.at(0).items) {
@@ -135,9 +136,9 @@ TEST_F(RelIngressoAfastamentoTest, TheFullReportPrintsABlockPerLinkWithItsHistor
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextPeriodoLetivo")), QStringList({"2022/2"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNrMeses")), QStringList({"6"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextCursoRegistro")),
-              QStringList({u("Mestrado em Física - Mestrado")}));
+              QStringList({u8("Mestrado em Física - Mestrado")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeExaminador")),
-              QStringList({u("Laura Campos")}));
+              QStringList({u8("Laura Campos")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNrProcesso")), QStringList({"23080.1/22"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelObsRegistro")), QStringList());
     testsupport::ExpectGolden(*doc, QStringLiteral("ingresso_completo"));
@@ -149,14 +150,14 @@ TEST_F(RelIngressoAfastamentoTest, TheShortReportPrintsAStudentOnceAndAnEndAlone
     std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")),
-              QStringList({u("Rafael Souza"), u("Sofia Lima"), u("Tiago Reis")}));
+              QStringList({u8("Rafael Souza"), u8("Sofia Lima"), u8("Tiago Reis")}));
     testsupport::ExpectGolden(*doc, QStringLiteral("ingresso_simplificado"));
     // An ingress end alone: from the earliest ingress there is (Tiago's 2019).
     filho<QLineEdit>(j, "DtI2")->setText(QStringLiteral("01/01/2020"));
     doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList({u("Tiago Reis")}));
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextIngresso")), QStringList({u("01/03/2019")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList({u8("Tiago Reis")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextIngresso")), QStringList({u8("01/03/2019")}));
 }
 
 TEST_F(RelIngressoAfastamentoTest, TheWindowRefusesWhatItMustAndPrintingAlwaysGoesOn)
@@ -170,13 +171,13 @@ TEST_F(RelIngressoAfastamentoTest, TheWindowRefusesWhatItMustAndPrintingAlwaysGo
     EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), QString());
     novasMensagens();
     EXPECT_FALSE(visualiza(j, "BitBtn1"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Você deve selecionar um Programa!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Você deve selecionar um Programa!")}));
     // Everyone of every status and nationality: not previewed, but printed.
     filho<QRadioButton>(j, "RGTipoRelTodos")->click();
     filho<QRadioButton>(j, "RadioGroup3Simplificado")->click();
     EXPECT_FALSE(visualiza(j, "BitBtn1"));
     EXPECT_EQ(novasMensagens(),
-              QStringList({u("Opção não disponível. Selecione mais critérios de seleção.")}));
+              QStringList({u8("Opção não disponível. Selecione mais critérios de seleção.")}));
     filho<QAbstractButton>(j, "BitBtn2")->click();
     settle();
     EXPECT_EQ(impressao->requests().size(), 1);
@@ -187,12 +188,12 @@ TEST_F(RelIngressoAfastamentoTest, TheWindowRefusesWhatItMustAndPrintingAlwaysGo
     // Every type, by descending name, in the window's own lists.
     EXPECT_EQ(grade->model()->index(0, 0).data().toString(), QStringLiteral("Trancamento"));
     EXPECT_EQ(grade->model()->rowCount(), 2);
-    EXPECT_EQ(qobject_cast<QGroupBox*>(grade->parentWidget())->title(), u("Tipos de Situação"));
+    EXPECT_EQ(qobject_cast<QGroupBox*>(grade->parentWidget())->title(), u8("Tipos de Situação"));
     filho<QAbstractButton>(frame, "BVai")->click();
     filho<QAbstractButton>(frame, "BVai")->click();
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList({u("Rafael Souza")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList({u8("Rafael Souza")}));
 }
 
 TEST_F(RelIngressoAfastamentoTest, BrazilianEmptiesTheCountryAndAnEndBeforeItsStartIsRefused)
@@ -210,7 +211,7 @@ TEST_F(RelIngressoAfastamentoTest, BrazilianEmptiesTheCountryAndAnEndBeforeItsSt
     filho<QLineEdit>(j, "DtA1")->setText(QStringLiteral("10/05/2023"));
     novasMensagens();
     filho<QLineEdit>(j, "DtA2")->setText(QStringLiteral("09/05/2023"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Data inválida!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Data inválida!")}));
     EXPECT_EQ(filho<QLineEdit>(j, "DtA2")->text(), QString());
 }
 

@@ -23,7 +23,7 @@ struct Caso
     QStringList linhas = {};
 };
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 class RequisitosTest : public testsupport::DatabaseTest
 {
@@ -57,7 +57,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Sim",
-         {u("Créditos|30|Sim|30")}},
+         {u8("Créditos|30|Sim|30")}},
         {"credit transfer counts in both",
          [](requisitos::Dados& d) {
              d.requisitoNivel(1, 1, 30);
@@ -65,7 +65,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Créditos|30|Sim|30")}},
+         {u8("Créditos|30|Sim|30")}},
         {"a course row ended before the period is not counted, nor the level's then",
          [](requisitos::Dados& d) {
              d.requisitoCurso(1, 1, 40, 0, 2023012, 2023022);
@@ -74,7 +74,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Créditos|30|Sim|30")}},
+         {u8("Créditos|30|Sim|30")}},
         {"a course row starting after the period is not counted",
          [](requisitos::Dados& d) { d.requisitoCurso(3, 1, 1, 0, 2024022); }, nullptr, nullptr},
         {"the course's own thesis row hides the level's two",
@@ -86,7 +86,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Tese|1|Sim|1")}},
+         {u8("Tese|1|Sim|1")}},
         {"a dissertation is no thesis",
          [](requisitos::Dados& d) {
              d.requisitoNivel(3, 1, 1);
@@ -94,7 +94,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Não",
-         {u("Tese|1|Não|0")}},
+         {u8("Tese|1|Não|0")}},
         {"individual work graded D earns nothing",
          [](requisitos::Dados& d) {
              d.requisitoNivel(1, 1, 4);
@@ -102,7 +102,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Não",
-         {u("Créditos|4|Não|0")}},
+         {u8("Créditos|4|Não|0")}},
         {"individual work graded B earns its credits",
          [](requisitos::Dados& d) {
              d.requisitoNivel(1, 1, 4);
@@ -110,7 +110,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Créditos|4|Sim|4")}},
+         {u8("Créditos|4|Sim|4")}},
         {"relation 6 earns nothing, 10 does",
          [](requisitos::Dados& d) {
              d.requisitoNivel(1, 1, 8);
@@ -121,7 +121,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Não",
-         {u("Créditos|8|Não|4")}},
+         {u8("Créditos|8|Não|4")}},
         {"two identical union rows count once",
          [](requisitos::Dados& d) {
              d.requisitoNivel(1, 1, 8);
@@ -131,7 +131,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Não",
-         {u("Créditos|8|Não|4")}},
+         {u8("Créditos|8|Não|4")}},
         {"character 4 counts as additional and elective credits",
          [](requisitos::Dados& d) {
              d.requisitoCurso(1, 1, 4, 4);
@@ -144,7 +144,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Créditos Eletivos|4|Sim|4"), u("Créditos Adicionais|4|Sim|4")}},
+         {u8("Créditos Eletivos|4|Sim|4"), u8("Créditos Adicionais|4|Sim|4")}},
         {"of an alternative group the first class is obligatory, the next elective",
          [](requisitos::Dados& d) {
              d.requisitoCurso(1, 1, 4, 1);
@@ -161,7 +161,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Créditos Obrigatórios|4|Sim|4"), u("Créditos Eletivos|4|Sim|4")}},
+         {u8("Créditos Obrigatórios|4|Sim|4"), u8("Créditos Eletivos|4|Sim|4")}},
         {"English and French asked, English alone",
          [](requisitos::Dados& d) {
              d.requisitoCurso(2, 1, 1);
@@ -171,7 +171,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Não",
-         {u("Proficiência em língua estrangeira|2|Não|1")}},
+         {u8("Proficiência em língua estrangeira|2|Não|1")}},
         {"English and French asked, both proved",
          [](requisitos::Dados& d) {
              d.requisitoCurso(2, 1, 1);
@@ -182,7 +182,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Sim",
          "Sim",
-         {u("Proficiência em língua estrangeira|2|Sim|2")}},
+         {u8("Proficiência em língua estrangeira|2|Sim|2")}},
         {"a language requirement and no proficiency",
          [](requisitos::Dados& d) {
              d.requisitoCurso(2, 1, 1);
@@ -190,7 +190,7 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
          },
          "Não",
          "Não",
-         {u("Proficiência em língua estrangeira|1|Não|0")}},
+         {u8("Proficiência em língua estrangeira|1|Não|0")}},
         {"a required 0 is always met", [](requisitos::Dados& d) { d.requisitoNivel(1, 1, 0); },
          "Sim", "Sim"},
     };
@@ -206,14 +206,14 @@ TEST_F(RequisitosTest, CountsWhatEachReportCountsForThePeriod)
             EXPECT_FALSE(simples.CalculaRequisitos(requisitos::kCurso, requisitos::kPeriodo));
             continue;
         }
-        EXPECT_EQ(julga(simples), u(c.simples));
-        EXPECT_EQ(julga(completo), u(c.completo));
+        EXPECT_EQ(julga(simples), u8(c.simples));
+        EXPECT_EQ(julga(completo), u8(c.completo));
         QStringList linhas;
         for (const relalunos::LinhaRequisito& l : completo.Linhas())
             linhas << QStringLiteral("%1|%2|%3|%4")
                           .arg(l.Requisito)
                           .arg(l.Exigido)
-                          .arg(l.Cumprido ? u("Sim") : u("Não"))
+                          .arg(l.Cumprido ? u8("Sim") : u8("Não"))
                           .arg(l.Realizado);
         EXPECT_EQ(linhas, c.linhas);
     }
@@ -230,11 +230,11 @@ TEST_F(RequisitosTest, SimpleReportStopsAtTheFirstFailureButCountsProficiencies)
     d.proficiencia(501, 1, 1);
     d.projeto(501, 1, 7);
     TRequisitoTitulacao simples(db, Tipo::Simplificado);
-    EXPECT_EQ(julga(simples), u("Não"));
+    EXPECT_EQ(julga(simples), u8("Não"));
     EXPECT_EQ(simples.Realizado().Proficiencias, 1);
     EXPECT_EQ(simples.Realizado().Teses, 0);
     TRequisitoTitulacao completo(db, Tipo::Completo);
-    EXPECT_EQ(julga(completo), u("Não"));
+    EXPECT_EQ(julga(completo), u8("Não"));
     EXPECT_EQ(completo.Realizado().Teses, 1);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 class RequisitoTitulacaoTest : public relalunostest::JanelaRelatorioTest
 {
@@ -45,7 +45,7 @@ protected:
     // The texts of one control over every page.
     static QStringList de(const report::Document& doc, const char* nome)
     {
-        return janelatest::JanelaRelatorioTest::textos(doc, u(nome));
+        return janelatest::JanelaRelatorioTest::textos(doc, u8(nome));
     }
 
     void opcao(QWidget* j, const char* radio, bool completo)
@@ -65,16 +65,16 @@ TEST_F(RequisitoTitulacaoTest, ChecksComeInOrderAndPicksEmptyWhatHungOnThem)
         EXPECT_FALSE(visualiza(j, "BVisualizar"));
         return novasMensagens();
     };
-    EXPECT_EQ(pede(), QStringList{u("Selecione uma Opção!")});
+    EXPECT_EQ(pede(), QStringList{u8("Selecione uma Opção!")});
     filho<QRadioButton>(j, "RBCumpridos")->click();
-    EXPECT_EQ(pede(), QStringList{u("Selecione um Curso!")});
+    EXPECT_EQ(pede(), QStringList{u8("Selecione um Curso!")});
     // The period needs the course first.
     filho<QAbstractButton>(j, "EditPeriodoBotao")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um Curso!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um Curso!")});
     escolhe(j, "ComboEdit11Botao", "CodCurso", requisitos::kCurso);
     EXPECT_TRUE(filho<QLabel>(j, "Label2")->isVisible());
-    EXPECT_EQ(filho<QLabel>(j, "Label3")->text(), u("Mestrado"));
-    EXPECT_EQ(pede(), QStringList{u("Selecione um Periodo!")});
+    EXPECT_EQ(filho<QLabel>(j, "Label3")->text(), u8("Mestrado"));
+    EXPECT_EQ(pede(), QStringList{u8("Selecione um Periodo!")});
     QStringList periodos;
     dialogos->addScript([&](QDialog& d) {
         auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
@@ -86,30 +86,30 @@ TEST_F(RequisitoTitulacaoTest, ChecksComeInOrderAndPicksEmptyWhatHungOnThem)
     filho<QAbstractButton>(j, "EditPeriodoBotao")->click();
     voltaDoDialogo();
     // Newest first, from the program's first period on.
-    EXPECT_EQ(periodos, QStringList({u("2024/2 - Semestral"), u("2024/1 - Semestral"),
-                                     u("2023/2 - Semestral")}));
+    EXPECT_EQ(periodos, QStringList({u8("2024/2 - Semestral"), u8("2024/1 - Semestral"),
+                                     u8("2023/2 - Semestral")}));
     // A new course empties the period.
     escolhe(j, "ComboEdit11Botao", "CodCurso", requisitos::kCurso);
     EXPECT_TRUE(filho<QLineEdit>(j, "EditPeriodo")->text().isEmpty());
-    EXPECT_EQ(pede(), QStringList{u("Selecione um Periodo!")});
+    EXPECT_EQ(pede(), QStringList{u8("Selecione um Periodo!")});
     escolhe(j, "EditPeriodoBotao", "CodPeriodoLetivo", requisitos::kPeriodo);
-    filho<QLineEdit>(j, "DateEdit1")->setText(u("10/10/2023"));
-    filho<QLineEdit>(j, "DateEdit2")->setText(u("01/01/2023"));
-    EXPECT_EQ(pede(), QStringList{u("Datas inválidas!")});
+    filho<QLineEdit>(j, "DateEdit1")->setText(u8("10/10/2023"));
+    filho<QLineEdit>(j, "DateEdit2")->setText(u8("01/01/2023"));
+    EXPECT_EQ(pede(), QStringList{u8("Datas inválidas!")});
     // One date alone is accepted.
     filho<QLineEdit>(j, "DateEdit2")->clear();
     EXPECT_TRUE(visualiza(j, "BVisualizar"));
     fechaPreviews();
     novasMensagens();
-    filho<QLineEdit>(j, "DateEdit2")->setText(u("01/01/2023"));
+    filho<QLineEdit>(j, "DateEdit2")->setText(u8("01/01/2023"));
     // "Aluno" empties the dates and asks for the student.
     filho<QRadioButton>(j, "RBAluno")->click();
-    EXPECT_EQ(filho<QLineEdit>(j, "DateEdit1")->text(), u("//"));
-    EXPECT_EQ(filho<QLineEdit>(j, "DateEdit2")->text(), u("//"));
+    EXPECT_EQ(filho<QLineEdit>(j, "DateEdit1")->text(), u8("//"));
+    EXPECT_EQ(filho<QLineEdit>(j, "DateEdit2")->text(), u8("//"));
     EXPECT_TRUE(filho<QLineEdit>(j, "ComboAluno")->isVisible());
-    EXPECT_EQ(pede(), QStringList{u("Selecione um Aluno!")});
+    EXPECT_EQ(pede(), QStringList{u8("Selecione um Aluno!")});
     escolhe(j, "ComboAlunoBotao", "CodPessoa", 502);
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboAluno")->text(), u("Bruno Lima"));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboAluno")->text(), u8("Bruno Lima"));
     // Leaving "Aluno" empties the student.
     filho<QRadioButton>(j, "RBEmAberto")->click();
     EXPECT_TRUE(filho<QLineEdit>(j, "ComboAluno")->text().isEmpty());
@@ -122,26 +122,26 @@ TEST_F(RequisitoTitulacaoTest, SimpleReportListsTheScopesStudents)
 {
     requisitos::Dados(db).requisitoNivel(1, 1, 30);
     QWidget* j = abreComCursoEPeriodo();
-    const QStringList colunas{u("QRDBTextAluno"), u("QRDBTextRequisitoCumprido")};
+    const QStringList colunas{u8("QRDBTextAluno"), u8("QRDBTextRequisitoCumprido")};
     const struct
     {
         const char* radio;
         const char* de;
         QStringList linhas;
     } casos[] = {
-        {"RBCumpridos", "", {u("Ana Souza"), u("Sim")}},
-        {"RBEmAberto", "", {u("Bruno Lima"), u("Não")}},
+        {"RBCumpridos", "", {u8("Ana Souza"), u8("Sim")}},
+        {"RBEmAberto", "", {u8("Bruno Lima"), u8("Não")}},
         {"RBEmAberto", "01/01/2025", {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.radio);
         opcao(j, c.radio, false);
-        filho<QLineEdit>(j, "DateEdit1")->setText(u(c.de));
+        filho<QLineEdit>(j, "DateEdit1")->setText(u8(c.de));
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(textos(*doc, colunas), c.linhas);
-        EXPECT_EQ(de(*doc, "QRLabelNomeCurso").value(0), u("Mestrado em Física"));
-        EXPECT_EQ(doc->title, u("Requisitos de Titulação - 2024/1 - Semestral"));
+        EXPECT_EQ(de(*doc, "QRLabelNomeCurso").value(0), u8("Mestrado em Física"));
+        EXPECT_EQ(doc->title, u8("Requisitos de Titulação - 2024/1 - Semestral"));
         fechaPreviews();
     }
 }
@@ -151,11 +151,11 @@ TEST_F(RequisitoTitulacaoTest, WithoutAnyRequirementOnlyTheCompleteReportLists)
     QWidget* j = abreComCursoEPeriodo();
     opcao(j, "RBCumpridos", false);
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há requisitos para a consulta!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há requisitos para a consulta!")});
     opcao(j, "RBCumpridos", true);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(de(*doc, "QRDBTextNomePessoa"), QStringList({u("Ana Souza"), u("Bruno Lima")}));
+    EXPECT_EQ(de(*doc, "QRDBTextNomePessoa"), QStringList({u8("Ana Souza"), u8("Bruno Lima")}));
     EXPECT_TRUE(de(*doc, "QRDBTextRequisito").isEmpty());
     EXPECT_EQ(doc->pages.size(), 2u);
 }
@@ -169,11 +169,11 @@ TEST_F(RequisitoTitulacaoTest, OpenRequirementsPrintNothingOfAStudentMeetingAll)
     opcao(j, "RBEmAberto", true);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(textos(*doc, {u("QRDBTextNomePessoa"), u("QRDBTextRequisito"), u("QRDBTextExigido"),
-                            u("QRDBTextCumprido"), u("QRDBTextRealizado"),
-                            u("QRDBTextNomeAtividade"), u("QRLabelSemCurriculo")}),
-              QStringList({u("Bruno Lima"), u("Créditos"), u("30"), u("Não"), u("0"),
-                           u("Estrutura Curricular: Não definida")}));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextNomePessoa"), u8("QRDBTextRequisito"),
+                            u8("QRDBTextExigido"), u8("QRDBTextCumprido"), u8("QRDBTextRealizado"),
+                            u8("QRDBTextNomeAtividade"), u8("QRLabelSemCurriculo")}),
+              QStringList({u8("Bruno Lima"), u8("Créditos"), u8("30"), u8("Não"), u8("0"),
+                           u8("Estrutura Curricular: Não definida")}));
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
@@ -193,13 +193,13 @@ TEST_F(RequisitoTitulacaoTest, CompleteReportOfAStudent)
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(de(*doc, "QRLabelEstrutura"),
-              QStringList{u("Estrutura Curricular: Grade 2023 - Período de Início: 2023/2 e "
-                            "Período de Fim: 2024/2")});
-    EXPECT_EQ(textos(*doc, {u("QRDBTextIdioma"), u("QRDBTextIdiomaCumprido")}),
-              QStringList(
-                  {u("Proficiência em Inglês"), u("Sim"), u("Proficiência em Francês"), u("Não")}));
-    EXPECT_EQ(textos(*doc, {u("QRDBTextNomeAtividade"), u("QRDBTextAtividadeCumprida")}),
-              QStringList({u("Mecânica"), u("Sim"), u("Óptica"), u("Não")}));
+              QStringList{u8("Estrutura Curricular: Grade 2023 - Período de Início: 2023/2 e "
+                             "Período de Fim: 2024/2")});
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextIdioma"), u8("QRDBTextIdiomaCumprido")}),
+              QStringList({u8("Proficiência em Inglês"), u8("Sim"), u8("Proficiência em Francês"),
+                           u8("Não")}));
+    EXPECT_EQ(textos(*doc, {u8("QRDBTextNomeAtividade"), u8("QRDBTextAtividadeCumprida")}),
+              QStringList({u8("Mecânica"), u8("Sim"), u8("Óptica"), u8("Não")}));
     testsupport::ExpectGolden(*doc, QStringLiteral("requisitotitulacao_completo"));
 }
 
@@ -213,10 +213,10 @@ TEST_F(RequisitoTitulacaoTest, NothingPrintedIsToldAtTheEndAndAfterThePreview)
     opcao(j, "RBCumpridos", true);
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(de(*doc, "QRDBTextNomePessoa"), QStringList({u("Ana Souza"), u("Bruno Lima")}));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para este relatório!")});
+    EXPECT_EQ(de(*doc, "QRDBTextNomePessoa"), QStringList({u8("Ana Souza"), u8("Bruno Lima")}));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para este relatório!")});
     fechaPreviews();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para este relatório!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para este relatório!")});
 }
 
 } // namespace
@@ -227,16 +227,16 @@ namespace {
 // the window's code (or "gerencia"), judged on the course's own unit.
 TEST_F(RequisitoTitulacaoTest, CoursePickKeepsToTheUsersUnits)
 {
-    testsupport::insere(db, testsupport::Unidade{.codigo = 300, .nome = u("Programa de Química")});
+    testsupport::insere(db, testsupport::Unidade{.codigo = 300, .nome = u8("Programa de Química")});
     testsupport::insere(db, testsupport::Programa{3, 300});
     testsupport::insere(db, testsupport::Curso{.codigo = 30,
-                                               .nome = u("Mestrado em Química"),
+                                               .nome = u8("Mestrado em Química"),
                                                .programa = 3,
                                                .nivel = 1,
                                                .orgao = 300});
     // Taught by Física's unit for Química's program: listed by the course's unit.
     testsupport::insere(db, testsupport::Curso{.codigo = 31,
-                                               .nome = u("Mestrado em Química Aplicada"),
+                                               .nome = u8("Mestrado em Química Aplicada"),
                                                .programa = 3,
                                                .nivel = 1,
                                                .orgao = 200});
@@ -244,10 +244,11 @@ TEST_F(RequisitoTitulacaoTest, CoursePickKeepsToTheUsersUnits)
     {
         const char* aplicacao;
         QStringList cursos;
-    } casos[] = {{"pg0204", {u("20"), u("31")}}, {"gerencia", {u("20"), u("31")}}, {"pg0001", {}}};
+    } casos[] = {
+        {"pg0204", {u8("20"), u8("31")}}, {"gerencia", {u8("20"), u8("31")}}, {"pg0001", {}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.aplicacao);
-        db::exec(principalDb, u("DELETE FROM DIREITOSORGAOPG"));
+        db::exec(principalDb, u8("DELETE FROM DIREITOSORGAOPG"));
         direitos({{200, c.aplicacao}});
         QWidget* j = abre("ActionRequisitoTitulacao");
         QStringList cursos;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using alunosstricto::u;
+using alunosstricto::u8;
 
 TEST(TempoMedio, MonthsCountCalendarBoundaries)
 {
@@ -26,9 +26,9 @@ TEST(TempoMedio, MonthsCountCalendarBoundaries)
                  {{2023, 1, 1}, {2023, 12, 31}, 11}};
     for (const auto& c : casos)
         EXPECT_EQ(relalunos::MesesEntre(c.de, c.ate), c.meses) << c.de.toString().toStdString();
-    EXPECT_EQ(relalunos::FormaGeral(31.0 / 3), u("10,3333333333333"));
-    EXPECT_EQ(relalunos::FormaGeral(41.0 / 3), u("13,6666666666667"));
-    EXPECT_EQ(relalunos::FormaGeral(14), u("14"));
+    EXPECT_EQ(relalunos::FormaGeral(31.0 / 3), u8("10,3333333333333"));
+    EXPECT_EQ(relalunos::FormaGeral(41.0 / 3), u8("13,6666666666667"));
+    EXPECT_EQ(relalunos::FormaGeral(14), u8("14"));
 }
 
 class TempoMedioTest : public relalunostest::JanelaRelatorioTest
@@ -41,29 +41,29 @@ protected:
     {
         JanelaRelatorioTest::SetUp();
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 200, .nome = u("Programa de Física")});
+        insere(db, testsupport::Unidade{.codigo = 200, .nome = u8("Programa de Física")});
         insere(db, testsupport::Programa{2, 200});
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
-               "NrMesesMaximo) VALUES (1, 'Mestrado', 'S', 24), (2, 'Doutorado', 'S', 48), "
-               "(3, 'Mestrado Profissional', 'S', 24)"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
+                "NrMesesMaximo) VALUES (1, 'Mestrado', 'S', 24), (2, 'Doutorado', 'S', 48), "
+                "(3, 'Mestrado Profissional', 'S', 24)"));
         for (const auto& [codigo, nome, nivel] : {std::tuple{20, "Mestrado em Física", 1},
                                                   {21, "Doutorado em Física", 2},
                                                   {22, "Mestrado Profissional em Física", 3}})
             insere(db, testsupport::Curso{.codigo = codigo,
-                                          .nome = u(nome),
+                                          .nome = u8(nome),
                                           .programa = 2,
                                           .nivel = nivel,
                                           .orgao = 200});
         relalunostest::insereTiposRegistro(
             db, {{9, "Mudança de Nível", "DESLIGADO"}, {15, "Defesa", "TITULADO"}});
-        exec(u("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao) VALUES "
-               "(1, 'Orientador'), (2, 'Co-Orientador')"));
+        exec(u8("INSERT INTO TIPOORIENTACAO (CodTipoOrientacao, DenominacaoOrientacao) VALUES "
+                "(1, 'Orientador'), (2, 'Co-Orientador')"));
         for (const auto& [codigo, nome] : {std::pair{901, "Paulo Prado"}, {902, "Rita Reis"}}) {
-            insere(db, testsupport::Pessoa{codigo, u(nome)});
+            insere(db, testsupport::Pessoa{codigo, u8(nome)});
             db::exec(db,
-                     u("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
-                       "CodOrgao) VALUES (:S, :P, 200)"),
-                     {{u("S"), codigo - 900}, {u("P"), codigo}});
+                     u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, CodPessoa, "
+                        "CodOrgao) VALUES (:S, :P, 200)"),
+                     {{u8("S"), codigo - 900}, {u8("P"), codigo}});
         }
     }
 
@@ -71,28 +71,28 @@ protected:
                int modalidade = 0)
     {
         if (seq == 1)
-            testsupport::insere(db, testsupport::Pessoa{pessoa, u(nome)});
+            testsupport::insere(db, testsupport::Pessoa{pessoa, u8(nome)});
         db::exec(db,
-                 u("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
-                   "DataIngresso, CodTipoModalidade) VALUES (:P, :S, :C, :D, :M)"),
-                 {{u("P"), pessoa},
-                  {u("S"), seq},
-                  {u("C"), curso},
-                  {u("D"), u(ingresso)},
-                  {u("M"), testsupport::codigoOuNulo(modalidade)}});
+                 u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
+                    "DataIngresso, CodTipoModalidade) VALUES (:P, :S, :C, :D, :M)"),
+                 {{u8("P"), pessoa},
+                  {u8("S"), seq},
+                  {u8("C"), curso},
+                  {u8("D"), u8(ingresso)},
+                  {u8("M"), testsupport::codigoOuNulo(modalidade)}});
     }
 
     void registro(int pessoa, int seq, int tipo, const char* data, int meses = 0)
     {
         db::exec(db,
-                 u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, NrMeses) VALUES (:P, :S, "
-                   ":S, :T, :D, :M)"),
-                 {{u("P"), pessoa},
-                  {u("S"), seq},
-                  {u("T"), tipo},
-                  {u("D"), u(data)},
-                  {u("M"), testsupport::codigoOuNulo(meses)}});
+                 u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, NrMeses) VALUES (:P, :S, "
+                    ":S, :T, :D, :M)"),
+                 {{u8("P"), pessoa},
+                  {u8("S"), seq},
+                  {u8("T"), tipo},
+                  {u8("D"), u8(data)},
+                  {u8("M"), testsupport::codigoOuNulo(meses)}});
     }
 
     // Advised by 901 (credential 1) or 902 (2) from that moment.
@@ -100,15 +100,15 @@ protected:
                     const char* fim = nullptr)
     {
         db::exec(db,
-                 u("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "CodSolCredenciamento, NrSeqOrientacao, DataInicio, DataFim, "
-                   "CodTipoOrientacao) VALUES (:P, :S, :C, 1, :I, :F, :T)"),
-                 {{u("P"), pessoa},
-                  {u("S"), seq},
-                  {u("C"), orientador - 900},
-                  {u("I"), u(inicio)},
-                  {u("F"), fim ? QVariant(u(fim)) : QVariant(QMetaType::fromType<QString>())},
-                  {u("T"), tipo}});
+                 u8("INSERT INTO ORIENTACAOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "CodSolCredenciamento, NrSeqOrientacao, DataInicio, DataFim, "
+                    "CodTipoOrientacao) VALUES (:P, :S, :C, 1, :I, :F, :T)"),
+                 {{u8("P"), pessoa},
+                  {u8("S"), seq},
+                  {u8("C"), orientador - 900},
+                  {u8("I"), u8(inicio)},
+                  {u8("F"), fim ? QVariant(u8(fim)) : QVariant(QMetaType::fromType<QString>())},
+                  {u8("T"), tipo}});
     }
 
     QWidget* abreCurso(qlonglong curso)
@@ -121,17 +121,17 @@ protected:
 
     static QStringList linhas(const report::Document& doc)
     {
-        return textos(doc,
-                      {u("QRDBTextNomeAluno"), u("QRDBTextTempoDecorrido"),
-                       u("QRDBTextTempoRestante"), u("QRDBTextTempoExcedido"), u("QRDBTextLegenda"),
-                       u("QRDBTextDenominacao"), u("QRDBTextNomeOrientador")});
+        return textos(doc, {u8("QRDBTextNomeAluno"), u8("QRDBTextTempoDecorrido"),
+                            u8("QRDBTextTempoRestante"), u8("QRDBTextTempoExcedido"),
+                            u8("QRDBTextLegenda"), u8("QRDBTextDenominacao"),
+                            u8("QRDBTextNomeOrientador")});
     }
 
     static QStringList totais(const report::Document& doc)
     {
-        return textos(doc, {u("QRDBTextMediaDecorrido"), u("QRDBTextMediaRestante"),
-                            u("QRDBTextMediaExcedido"), u("QRDBTextNAlunos"),
-                            u("QRDBTextNRestante"), u("QRDBTextNExcedido")});
+        return textos(doc, {u8("QRDBTextMediaDecorrido"), u8("QRDBTextMediaRestante"),
+                            u8("QRDBTextMediaExcedido"), u8("QRDBTextNAlunos"),
+                            u8("QRDBTextNRestante"), u8("QRDBTextNExcedido")});
     }
 };
 
@@ -149,18 +149,18 @@ TEST_F(TempoMedioTest, GroupAveragesCountEachStudentOnce)
     QWidget* j = abreCurso(20);
     const std::optional<report::Document> doc = visualiza(j);
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(linhas(*doc),
-              QStringList({u("Ana Souza"), u("10"), u("14"), u("Orientador"), u("Paulo Prado"),
-                           u("Carla Dias"), u("11"), u("13"), u("Orientador"), u("Não Definido"),
-                           u("Zeca Lima"), u("10"), u("14"), u("Orientador"), u("Paulo Prado"),
-                           u("Co-Orientador"), u("Rita Reis")}));
-    EXPECT_EQ(totais(*doc), QStringList({u("10,3333333333333"), u("13,6666666666667"), u("0"),
-                                         u("3"), u("3"), u("0")}));
+    EXPECT_EQ(linhas(*doc), QStringList({u8("Ana Souza"), u8("10"), u8("14"), u8("Orientador"),
+                                         u8("Paulo Prado"), u8("Carla Dias"), u8("11"), u8("13"),
+                                         u8("Orientador"), u8("Não Definido"), u8("Zeca Lima"),
+                                         u8("10"), u8("14"), u8("Orientador"), u8("Paulo Prado"),
+                                         u8("Co-Orientador"), u8("Rita Reis")}));
+    EXPECT_EQ(totais(*doc), QStringList({u8("10,3333333333333"), u8("13,6666666666667"), u8("0"),
+                                         u8("3"), u8("3"), u8("0")}));
     // The totals follow Zeca's second advisor line.
-    const QStringList ordem = textos(*doc, {u("QRDBTextNomeOrientador"), u("QRLabelMedia")});
-    EXPECT_EQ(ordem.mid(ordem.size() - 2), QStringList({u("Rita Reis"), u("Média de Tempo:")}));
-    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u("QRExprTempoCurso")),
-              QStringList{u("24 (em meses)")});
+    const QStringList ordem = textos(*doc, {u8("QRDBTextNomeOrientador"), u8("QRLabelMedia")});
+    EXPECT_EQ(ordem.mid(ordem.size() - 2), QStringList({u8("Rita Reis"), u8("Média de Tempo:")}));
+    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u8("QRExprTempoCurso")),
+              QStringList{u8("24 (em meses)")});
 }
 
 // 24 + 3 months with 27 elapsed: nothing remains and nothing exceeds, yet
@@ -183,13 +183,14 @@ TEST_F(TempoMedioTest, ElapsedEqualToTheLimitCountsAsExceeded)
         const std::optional<report::Document> doc = visualiza(j);
         if (!c.lista) {
             EXPECT_FALSE(doc);
-            EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para esta consulta!")});
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para esta consulta!")});
             continue;
         }
         ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(linhas(*doc), QStringList({u("Daniel Rocha"), u("27"), u("0"), u("Orientador"),
-                                             u("Paulo Prado")}));
-        EXPECT_EQ(totais(*doc), QStringList({u("27"), u("0"), u("0"), u("1"), u("0"), u("1")}));
+        EXPECT_EQ(linhas(*doc), QStringList({u8("Daniel Rocha"), u8("27"), u8("0"),
+                                             u8("Orientador"), u8("Paulo Prado")}));
+        EXPECT_EQ(totais(*doc),
+                  QStringList({u8("27"), u8("0"), u8("0"), u8("1"), u8("0"), u8("1")}));
         fechaPreviews();
     }
 }
@@ -203,7 +204,7 @@ TEST_F(TempoMedioTest, DefendedStudentNeedsAnAdvisorOnTheDefenceDay)
     orientacao(604, 1, 901, 1, "2021-01-10", "2023-04-04");
     QWidget* j = abreCurso(22);
     EXPECT_FALSE(visualiza(j));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para esta consulta!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para esta consulta!")});
 }
 
 // Eva left the master's for the doctorate on 01/03/2022: measured from her
@@ -217,14 +218,14 @@ TEST_F(TempoMedioTest, LevelChangeMeasuresFromTheEarlierAdmission)
     escolhe(j, "ComboEdit2Botao", "CodOrgao", 200);
     const std::optional<report::Document> doc = visualiza(j);
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(linhas(*doc), QStringList({u("Eva Nunes"), u("36"), u("12"), u("*"), u("Orientador"),
-                                         u("Não Definido")}));
-    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u("QRDBTextDataIngresso")),
-              QStringList{u("01/03/2021")});
-    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u("QRLabelLegenda")),
-              QStringList{u("* Alunos com Ingresso por Mudança de Nível")});
-    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u("QRLabelPrograma")),
-              QStringList{u("Programa de Física")});
+    EXPECT_EQ(linhas(*doc), QStringList({u8("Eva Nunes"), u8("36"), u8("12"), u8("*"),
+                                         u8("Orientador"), u8("Não Definido")}));
+    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u8("QRDBTextDataIngresso")),
+              QStringList{u8("01/03/2021")});
+    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u8("QRLabelLegenda")),
+              QStringList{u8("* Alunos com Ingresso por Mudança de Nível")});
+    EXPECT_EQ(janelatest::JanelaRelatorioTest::textos(*doc, u8("QRLabelPrograma")),
+              QStringList{u8("Programa de Física")});
 }
 
 TEST_F(TempoMedioTest, ChecksAndDates)
@@ -243,21 +244,21 @@ TEST_F(TempoMedioTest, ChecksAndDates)
         EXPECT_FALSE(visualiza(j));
         // The advisor's list needs the scope's pick too.
         filho<QAbstractButton>(j, "ComboEdit1Botao")->click();
-        EXPECT_EQ(novasMensagens(), QStringList({u(e.mensagem), u(e.mensagem)}));
+        EXPECT_EQ(novasMensagens(), QStringList({u8(e.mensagem), u8(e.mensagem)}));
     }
     // An end before its start is emptied.
     auto* de = filho<QLineEdit>(j, "DateEdit1");
     auto* ate = filho<QLineEdit>(j, "DateEdit2");
-    de->setText(u("10/10/2023"));
+    de->setText(u8("10/10/2023"));
     ate->setFocus();
-    ate->setText(u("01/01/2023"));
+    ate->setText(u8("01/01/2023"));
     QTest::keyClick(ate, Qt::Key_Return);
-    EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
-    EXPECT_EQ(ate->text(), u("//"));
-    ate->setText(u("01/12/2023"));
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")});
+    EXPECT_EQ(ate->text(), u8("//"));
+    ate->setText(u8("01/12/2023"));
     QTest::keyClick(ate, Qt::Key_Return);
     EXPECT_TRUE(novasMensagens().isEmpty());
-    EXPECT_EQ(ate->text(), u("01/12/2023"));
+    EXPECT_EQ(ate->text(), u8("01/12/2023"));
 }
 
 } // namespace
@@ -269,9 +270,9 @@ TEST_F(TempoMedioTest, OneProgramIsChosenForItsOnlyManager)
 {
     direitos({{200, "pg0166"}});
     QWidget* j = abre("ActionTempoMedioAluno");
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u("Programa de Física"));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u8("Programa de Física"));
     fechaJanelas();
-    testsupport::insere(db, testsupport::Unidade{.codigo = 300, .nome = u("Programa de Química")});
+    testsupport::insere(db, testsupport::Unidade{.codigo = 300, .nome = u8("Programa de Química")});
     testsupport::insere(db, testsupport::Programa{3, 300});
     direitos({{300, "pg0166"}});
     j = abre("ActionTempoMedioAluno");

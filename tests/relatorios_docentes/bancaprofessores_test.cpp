@@ -22,11 +22,11 @@ protected:
                                     credenciadostest::dia(2027, 1, 1),
                                     credenciadostest::dia(2030, 1, 1));
         testsupport::insere(db, testsupport::Curso{.codigo = 31,
-                                                   .nome = u("Mestrado em Química"),
+                                                   .nome = u8("Mestrado em Química"),
                                                    .programa = 3,
                                                    .nivel = 2,
                                                    .orgao = 300});
-        testsupport::insere(db, testsupport::Pessoa{1002, u("Bruno Reis")});
+        testsupport::insere(db, testsupport::Pessoa{1002, u8("Bruno Reis")});
         db::exec(db, QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                     "CodCurso) VALUES (1002, 1, 31)"));
         db::exec(db, QStringLiteral("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, "
@@ -58,11 +58,11 @@ protected:
                  QStringLiteral("INSERT INTO ACOMPANHAATIVIDADEENSINOPG (CodPessoa, "
                                 "NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, Titulo) VALUES (:A, "
                                 "1, 1, :T)"),
-                 {{QStringLiteral("A"), aluno}, {QStringLiteral("T"), u(titulo)}});
+                 {{QStringLiteral("A"), aluno}, {QStringLiteral("T"), u8(titulo)}});
         db::exec(db,
                  QStringLiteral("INSERT INTO PROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "NrSeqAcompanhaAtividade, DataHomologacao) VALUES (:A, 1, 1, :H)"),
-                 {{QStringLiteral("A"), aluno}, {QStringLiteral("H"), u(homologacao)}});
+                 {{QStringLiteral("A"), aluno}, {QStringLiteral("H"), u8(homologacao)}});
         db::exec(db,
                  QStringLiteral("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca) VALUES "
@@ -90,13 +90,13 @@ protected:
         QString programa, examinador;
         for (const report::Page& p : doc.pages)
             for (const report::Item* i : report::textInReadingOrder(p)) {
-                if (i->name == u("QRDBTextNomeOrgao"))
+                if (i->name == u8("QRDBTextNomeOrgao"))
                     programa = i->text.section(QLatin1Char(' '), -1);
-                else if (i->name == u("QRDBTextNomeExaminador"))
+                else if (i->name == u8("QRDBTextNomeExaminador"))
                     examinador = i->text;
-                else if (i->name == u("QRDBTextTitulacao") || i->name == u("QRDBTextVinculo"))
+                else if (i->name == u8("QRDBTextTitulacao") || i->name == u8("QRDBTextVinculo"))
                     examinador += QLatin1Char('|') + i->text;
-                else if (i->name == u("QRDBTextNomeAluno"))
+                else if (i->name == u8("QRDBTextNomeAluno"))
                     out << programa + QLatin1Char('|') + examinador + QLatin1Char('|') + i->text;
             }
         return out;
@@ -108,16 +108,16 @@ TEST_F(BancaProfessoresTest, EveryCommitteeOnceWithTheExaminersKindAndDegree)
     QWidget* j = abre("ActionRelBancaProfessores");
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(linhas(*doc), QStringList({u("Física|Prof. Alves|Servidor|Ana Lima"),
-                                         u("Física|Prof. Brito|Doutorado|Colaborador|Ana Lima"),
-                                         u("Física|Dra. Externa|Externo|Ana Lima"),
-                                         u("Química|Prof. Alves|Servidor|Bruno Reis")}));
+    EXPECT_EQ(linhas(*doc), QStringList({u8("Física|Prof. Alves|Servidor|Ana Lima"),
+                                         u8("Física|Prof. Brito|Doutorado|Colaborador|Ana Lima"),
+                                         u8("Física|Dra. Externa|Externo|Ana Lima"),
+                                         u8("Química|Prof. Alves|Servidor|Bruno Reis")}));
     // Química starts a page of its own, headed by its program and course.
     ASSERT_EQ(doc->pages.size(), 2u);
-    EXPECT_EQ(textos(*doc, u("QRDBTextNomeCurso")),
-              QStringList({u("Mestrado em Física"), u("Mestrado em Química")}));
-    EXPECT_EQ(textos(*doc, u("QRLabel10")), QStringList());
-    testsupport::ExpectGolden(*doc, u("bancaprofessores"));
+    EXPECT_EQ(textos(*doc, u8("QRDBTextNomeCurso")),
+              QStringList({u8("Mestrado em Física"), u8("Mestrado em Química")}));
+    EXPECT_EQ(textos(*doc, u8("QRLabel10")), QStringList());
+    testsupport::ExpectGolden(*doc, u8("bancaprofessores"));
 }
 
 TEST_F(BancaProfessoresTest, PeriodLineAndBoundsIncluded)
@@ -127,22 +127,22 @@ TEST_F(BancaProfessoresTest, PeriodLineAndBoundsIncluded)
         const char *de, *ate;
         QString periodo;
         int linhas;
-    } casos[] = {{"", "30/06/2006", u("Período até 30/06/2006"), 3},
-                 {"30/06/2006", "", u("Período desde 30/06/2006"), 4},
-                 {"01/07/2006", "10/01/2007", u("Período desde 01/07/2006 até 10/01/2007"), 1}};
+    } casos[] = {{"", "30/06/2006", u8("Período até 30/06/2006"), 3},
+                 {"30/06/2006", "", u8("Período desde 30/06/2006"), 4},
+                 {"01/07/2006", "10/01/2007", u8("Período desde 01/07/2006 até 10/01/2007"), 1}};
     QWidget* j = abre("ActionRelBancaProfessores");
     for (const auto& c : casos) {
-        filho<QLineEdit>(j, "DateEdit1")->setText(u(c.de));
-        filho<QLineEdit>(j, "DateEdit2")->setText(u(c.ate));
+        filho<QLineEdit>(j, "DateEdit1")->setText(u8(c.de));
+        filho<QLineEdit>(j, "DateEdit2")->setText(u8(c.ate));
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc) << c.ate;
-        EXPECT_EQ(textos(*doc, u("QRLabel10")).value(0), c.periodo);
+        EXPECT_EQ(textos(*doc, u8("QRLabel10")).value(0), c.periodo);
         EXPECT_EQ(linhas(*doc).size(), c.linhas) << c.ate;
         fechaPreviews();
     }
-    filho<QLineEdit>(j, "DateEdit1")->setText(u("01/01/2030"));
+    filho<QLineEdit>(j, "DateEdit1")->setText(u8("01/01/2030"));
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para consulta!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para consulta!")});
 }
 
 TEST_F(BancaProfessoresTest, ARestrictedUserWithoutProgramSeesHisProgramsOnly)
@@ -151,7 +151,7 @@ TEST_F(BancaProfessoresTest, ARestrictedUserWithoutProgramSeesHisProgramsOnly)
     QWidget* j = abre("ActionRelBancaProfessores");
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(linhas(*doc), QStringList{u("Química|Prof. Alves|Servidor|Bruno Reis")});
+    EXPECT_EQ(linhas(*doc), QStringList{u8("Química|Prof. Alves|Servidor|Bruno Reis")});
 }
 
 TEST_F(BancaProfessoresTest, TheChosenExaminerAndAPreviewThatOutlivesItsWindow)
@@ -160,19 +160,19 @@ TEST_F(BancaProfessoresTest, TheChosenExaminerAndAPreviewThatOutlivesItsWindow)
     // A new window on each use.
     QWidget* outra = abre("ActionRelBancaProfessores");
     EXPECT_NE(outra, j);
-    escolheBuscando(j, "EditProgramaBotao", u("Programa"), "CodOrgao", 200);
+    escolheBuscando(j, "EditProgramaBotao", u8("Programa"), "CodOrgao", 200);
     QStringList nomes;
     escolhe(j, "EditProfessorBotao", "CodPessoa", 901, nullptr, &nomes);
     // Persons credentialed in the chosen program only.
-    EXPECT_EQ(nomes, QStringList({u("1"), u("901"), u("902"), u("903")}));
-    escolheBuscando(j, "EditProfessorBotao", u("DRA"), "CodPessoa", 1);
-    EXPECT_EQ(filho<QLineEdit>(j, "EditProfessor")->text(), u("Dra. Externa"));
+    EXPECT_EQ(nomes, QStringList({u8("1"), u8("901"), u8("902"), u8("903")}));
+    escolheBuscando(j, "EditProfessorBotao", u8("DRA"), "CodPessoa", 1);
+    EXPECT_EQ(filho<QLineEdit>(j, "EditProfessor")->text(), u8("Dra. Externa"));
     ASSERT_TRUE(visualiza(j, "BVisualizar"));
     frame::FechaJanela(*j);
     settle();
     ASSERT_EQ(previews().size(), 1);
     frame::TFormPreview* p = previews().first();
-    EXPECT_EQ(linhas(p->documento()), QStringList{u("Física|Dra. Externa|Externo|Ana Lima")});
+    EXPECT_EQ(linhas(p->documento()), QStringList{u8("Física|Dra. Externa|Externo|Ana Lima")});
     QPointer<report::Report> rel = p->findChild<report::Report*>();
     ASSERT_FALSE(rel.isNull());
     fechaPreviews();

@@ -13,6 +13,7 @@
 //   Bruno Dias, Núcleo, kind 1, from 01/06/2023.
 
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 #include "tests/support/construtores.h"
 
 #include <QSqlDatabase>
@@ -21,16 +22,16 @@ namespace colaboradorestest {
 
 inline void insereDados(const QSqlDatabase& db)
 {
-    const auto u = [](const char* s) { return QString::fromUtf8(s); };
     using testsupport::insere;
-    insere(db, testsupport::Unidade{.codigo = 100, .nome = u("Centro de Ciências")});
+    using util::u8;
+    insere(db, testsupport::Unidade{.codigo = 100, .nome = u8("Centro de Ciências")});
     insere(db, testsupport::Unidade{
-                   .codigo = 200, .nome = u("Programa de Física"), .superior = 100, .tipo = 11});
+                   .codigo = 200, .nome = u8("Programa de Física"), .superior = 100, .tipo = 11});
     insere(db, testsupport::Unidade{
-                   .codigo = 300, .nome = u("Programa de Química"), .superior = 100, .tipo = 11});
+                   .codigo = 300, .nome = u8("Programa de Química"), .superior = 100, .tipo = 11});
     insere(db, testsupport::Unidade{
-                   .codigo = 400, .nome = u("Núcleo de Estudos"), .superior = 100, .tipo = 5});
-    insere(db, testsupport::Unidade{.codigo = 500, .nome = u("Universidade do Sul")});
+                   .codigo = 400, .nome = u8("Núcleo de Estudos"), .superior = 100, .tipo = 5});
+    insere(db, testsupport::Unidade{.codigo = 500, .nome = u8("Universidade do Sul")});
     for (int orgao : {200, 300, 400})
         insere(db, testsupport::Programa{orgao / 100, orgao});
     for (const auto& [codigo, nome] :
@@ -38,10 +39,10 @@ inline void insereDados(const QSqlDatabase& db)
         db::exec(db,
                  QStringLiteral("INSERT INTO TIPOCOLABORADOR (CodTipoColaborador, "
                                 "DenominacaoTipoColaborador) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
     for (const auto& [codigo, nome] : {std::pair{801, "Ana Costa"}, std::pair{802, "Bruno Dias"},
                                        std::pair{803, "Carla Reis"}, std::pair{804, "Davi Souza"}})
-        insere(db, testsupport::Pessoa{codigo, u(nome)});
+        insere(db, testsupport::Pessoa{codigo, u8(nome)});
     const QVariant nulo;
     const struct
     {
@@ -51,13 +52,13 @@ inline void insereDados(const QSqlDatabase& db)
         int orgao, tipo;
         QVariant processo, parecer, instituicao, comentario;
     } linhas[] = {
-        {801, 1, QDate(2022, 1, 10), nulo, 200, 1, u("23078.000123/22"), u("Favorável"), 500,
-         u("Colabora nas disciplinas")},
-        {802, 1, QDate(2020, 3, 1), QDate(2023, 2, 28), 200, 2, u("23078.000456/20"), nulo, nulo,
+        {801, 1, QDate(2022, 1, 10), nulo, 200, 1, u8("23078.000123/22"), u8("Favorável"), 500,
+         u8("Colabora nas disciplinas")},
+        {802, 1, QDate(2020, 3, 1), QDate(2023, 2, 28), 200, 2, u8("23078.000456/20"), nulo, nulo,
          nulo},
-        {803, 1, QDate(2021, 5, 1), QDate(2026, 12, 31), 200, 2, u("23078.000789/21"), nulo, nulo,
+        {803, 1, QDate(2021, 5, 1), QDate(2026, 12, 31), 200, 2, u8("23078.000789/21"), nulo, nulo,
          nulo},
-        {804, 1, QDate(2019, 1, 1), QDate(2022, 12, 31), 300, 2, nulo, nulo, nulo, u("Encerrado")},
+        {804, 1, QDate(2019, 1, 1), QDate(2022, 12, 31), 300, 2, nulo, nulo, nulo, u8("Encerrado")},
         {801, 2, QDate(2023, 1, 1), nulo, 300, 2, nulo, nulo, nulo, nulo},
         {802, 2, QDate(2023, 6, 1), nulo, 400, 1, nulo, nulo, nulo, nulo}};
     for (const auto& l : linhas)

@@ -49,10 +49,10 @@ protected:
         for (const report::Page& p : doc.pages)
             for (const report::Item* i : report::textInReadingOrder(p)) {
                 if (!i->name.startsWith(QStringLiteral("QRDBText")) ||
-                    i->name == u("QRDBTextNomeOrgao") || i->name == u("QRDBTextNomePrograma"))
+                    i->name == u8("QRDBTextNomeOrgao") || i->name == u8("QRDBTextNomePrograma"))
                     continue;
                 linha << i->text;
-                if (i->name == u("QRDBTextVinculo")) {
+                if (i->name == u8("QRDBTextVinculo")) {
                     out << linha.join(QLatin1Char('|'));
                     linha.clear();
                 }
@@ -76,24 +76,24 @@ TEST_F(CredenciadosTest, TheKindFollowsTheBoxesInTheirFixedOrderAndIsKeptForTheR
          {"CBAfastamentoA"},
          SituacaoDocente::Ativos,
          4,
-         {u("Dra. Externa"), u("Prof. Alves"), u("Prof. Brito")}},
+         {u8("Dra. Externa"), u8("Prof. Alves"), u8("Prof. Brito")}},
         // "Geral" wins over "Por Programa" checked after it: every program.
         {"RadioGroup1NaoAtivos",
          {"CBGeralNA", "CBProgNA"},
          SituacaoDocente::NaoAtivos,
          7,
-         {u("Prof. Costa"), u("Prof. Alves")}},
+         {u8("Prof. Costa"), u8("Prof. Alves")}},
         // "Por Início" wins over "Geral": the start range of every program.
         {"RadioGroup1Ativos",
          {"CBGeral", "CBIngressoA"},
          SituacaoDocente::Ativos,
          2,
-         {u("Prof. Alves"), u("Prof. Brito"), u("Dra. Externa"), u("Prof. Brito")}},
+         {u8("Prof. Alves"), u8("Prof. Brito"), u8("Dra. Externa"), u8("Prof. Brito")}},
         {"RadioGroup1Todos",
          {"CBAfastamentoTD"},
          SituacaoDocente::Todos,
          2,
-         {u("Dra. Externa"), u("Prof. Alves"), u("Prof. Brito")}},
+         {u8("Dra. Externa"), u8("Prof. Alves"), u8("Prof. Brito")}},
     };
     QWidget* j = abreJanela();
     for (const auto& c : casos) {
@@ -118,7 +118,7 @@ TEST_F(CredenciadosTest, TheKindFollowsTheBoxesInTheirFixedOrderAndIsKeptForTheR
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(TFormSelRelDocente::TipoGuardado(c.kind), c.tipo);
-        EXPECT_EQ(textos(*doc, u("QRDBTextNomePessoa")), c.nomes);
+        EXPECT_EQ(textos(*doc, u8("QRDBTextNomePessoa")), c.nomes);
         fechaPreviews();
     }
     // No box: the kind of the last request of the situation, also in a new window.
@@ -128,7 +128,7 @@ TEST_F(CredenciadosTest, TheKindFollowsTheBoxesInTheirFixedOrderAndIsKeptForTheR
     marca(j, "RadioGroup1Todos", {"CBProgTD"});
     EXPECT_FALSE(filho<QCheckBox>(j, "CBProgTD")->isChecked());
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens().value(0), u("Você deve selecionar um Programa!"));
+    EXPECT_EQ(novasMensagens().value(0), u8("Você deve selecionar um Programa!"));
     EXPECT_EQ(TFormSelRelDocente::TipoGuardado(SituacaoDocente::Todos), 2);
 }
 
@@ -146,17 +146,17 @@ TEST_F(CredenciadosTest, EachMissingChoiceHasItsOwnMessageAndNoReport)
          {"CBIngressoTD", "CBAfastamentoTD"},
          true,
          "01/01/2020",
-         u("Você deve selecionar uma Data Fim!")},
+         u8("Você deve selecionar uma Data Fim!")},
         {"RadioGroup1NaoAtivos",
          {"CBIngressoNA", "CBAfastamentoNA"},
          true,
          nullptr,
-         u("Você deve selecionar uma Data de Início !")},
+         u8("Você deve selecionar uma Data de Início !")},
         {"RadioGroup1Ativos",
          {"CBProgramaA", "CBAfastamentoA"},
          false,
          nullptr,
-         u("Você deve selecionar uma Data de Fim!")},
+         u8("Você deve selecionar uma Data de Fim!")},
     };
     QWidget* j = abreJanela();
     for (const auto& c : casos) {
@@ -185,8 +185,8 @@ TEST_F(CredenciadosTest, AnEmptyUpperBoundEndsAtNowBothBoundsIncluded)
     digita(j, "DateEditA1", "15/01/2022");
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(textos(*doc, u("QRDBTextNomePessoa")),
-              QStringList({u("Dra. Externa"), u("Prof. Brito"), u("Prof. Costa")}));
+    EXPECT_EQ(textos(*doc, u8("QRDBTextNomePessoa")),
+              QStringList({u8("Dra. Externa"), u8("Prof. Brito"), u8("Prof. Costa")}));
 }
 
 TEST_F(CredenciadosTest, ProgramListingsWithTheirDescriptions)
@@ -198,15 +198,15 @@ TEST_F(CredenciadosTest, ProgramListingsWithTheirDescriptions)
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     // The course with its level, the group, the activity; the advisee ended.
     EXPECT_EQ(linhas(*doc),
-              QStringList({u("15/01/2022|Dra. Externa|15/01/2027|Disciplinas - Tópicos de "
-                             "Física|Visitante"),
-                           u("01/01/2020|Prof. Alves|31/12/2026|Disciplinas - Mestrado e "
-                             "Doutorado|Permanente"),
-                           u("01/03/2021|Prof. Brito|28/02/2025|Orientação Plena - Mestrado em "
-                             "Física - Mestrado|Colaborador")}));
-    EXPECT_EQ(textos(*doc, u("QRExprNomePrograma")),
-              QStringList{u("PROGRAMA DE PÓS-GRADUAÇÃO EM FÍSICA")});
-    testsupport::ExpectGolden(*doc, u("docenteativo"));
+              QStringList({u8("15/01/2022|Dra. Externa|15/01/2027|Disciplinas - Tópicos de "
+                              "Física|Visitante"),
+                           u8("01/01/2020|Prof. Alves|31/12/2026|Disciplinas - Mestrado e "
+                              "Doutorado|Permanente"),
+                           u8("01/03/2021|Prof. Brito|28/02/2025|Orientação Plena - Mestrado em "
+                              "Física - Mestrado|Colaborador")}));
+    EXPECT_EQ(textos(*doc, u8("QRExprNomePrograma")),
+              QStringList{u8("PROGRAMA DE PÓS-GRADUAÇÃO EM FÍSICA")});
+    testsupport::ExpectGolden(*doc, u8("docenteativo"));
     fechaPreviews();
 
     // The advisee alone in the not-active listing.
@@ -214,9 +214,9 @@ TEST_F(CredenciadosTest, ProgramListingsWithTheirDescriptions)
     escolhe(j, "ComboProgramaNABotao", "CodOrgao", 200);
     doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(linhas(*doc), QStringList{u("10/05/2019|Prof. Costa|10/05/2023|Orientação "
-                                          "Plena|Ana Lima|Permanente")});
-    testsupport::ExpectGolden(*doc, u("docentenaoativo"));
+    EXPECT_EQ(linhas(*doc), QStringList{u8("10/05/2019|Prof. Costa|10/05/2023|Orientação "
+                                           "Plena|Ana Lima|Permanente")});
+    testsupport::ExpectGolden(*doc, u8("docentenaoativo"));
 }
 
 TEST_F(CredenciadosTest, AdviseeLevelMissingCourseAndMultidisciplinaryUnit)
@@ -229,7 +229,7 @@ TEST_F(CredenciadosTest, AdviseeLevelMissingCourseAndMultidisciplinaryUnit)
     std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
     EXPECT_TRUE(linhas(*doc).contains(
-        u("10/05/2019|Prof. Costa|01/01/2030|Orientação Plena - Ana Lima - Mestrado|Permanente")));
+        u8("10/05/2019|Prof. Costa|01/01/2030|Orientação Plena - Ana Lima - Mestrado|Permanente")));
     fechaPreviews();
 
     // A course without its row gives " - "; the unit line of a
@@ -238,18 +238,18 @@ TEST_F(CredenciadosTest, AdviseeLevelMissingCourseAndMultidisciplinaryUnit)
     doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
     EXPECT_EQ(linhas(*doc),
-              QStringList{u("01/06/2023|Prof. Brito|01/06/2028|Disciplinas -  - |Permanente")});
-    EXPECT_EQ(textos(*doc, u("QRExprNomePrograma")),
-              QStringList{u("PROGRAMA DE PÓS-GRADUAÇÃO EM BIOENERGIA")});
-    EXPECT_TRUE(textos(*doc, u("QRExprNomeOrgao")).isEmpty());
+              QStringList{u8("01/06/2023|Prof. Brito|01/06/2028|Disciplinas -  - |Permanente")});
+    EXPECT_EQ(textos(*doc, u8("QRExprNomePrograma")),
+              QStringList{u8("PROGRAMA DE PÓS-GRADUAÇÃO EM BIOENERGIA")});
+    EXPECT_TRUE(textos(*doc, u8("QRExprNomeOrgao")).isEmpty());
     fechaPreviews();
     marca(j, "RadioGroup1Todos", {});
     escolhe(j, "ComboProgramaTDBotao", "CodOrgao", 400);
     doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, u("QRExprNomeOrgao")), QStringList{u("CENTRO DE CIÊNCIAS")});
-    EXPECT_EQ(linhas(*doc), QStringList{u("01/06/2023|Prof. Brito|01/06/2028|Disciplinas| - |"
-                                          "Permanente")});
+    EXPECT_EQ(textos(*doc, u8("QRExprNomeOrgao")), QStringList{u8("CENTRO DE CIÊNCIAS")});
+    EXPECT_EQ(linhas(*doc), QStringList{u8("01/06/2023|Prof. Brito|01/06/2028|Disciplinas| - |"
+                                           "Permanente")});
 }
 
 TEST_F(CredenciadosTest, ALongListingRepeatsItsHeadingsAndCutsLongDescriptions)
@@ -262,7 +262,7 @@ TEST_F(CredenciadosTest, ALongListingRepeatsItsHeadingsAndCutsLongDescriptions)
         testsupport::Curso{.codigo = 30, .nome = curso, .programa = 3, .nivel = 2, .orgao = 300});
     for (int i = 0; i < 70; ++i) {
         testsupport::insere(
-            db, testsupport::Pessoa{6000 + i, u("Docente %1").arg(i, 2, 10, QLatin1Char('0'))});
+            db, testsupport::Pessoa{6000 + i, u8("Docente %1").arg(i, 2, 10, QLatin1Char('0'))});
         credenciadostest::credencia(db, 100 + i, 6000 + i, 0, 300, 1, 2, "CodCurso", 30,
                                     credenciadostest::dia(2020, 1, 1),
                                     credenciadostest::dia(2030, 1, 1));
@@ -272,11 +272,11 @@ TEST_F(CredenciadosTest, ALongListingRepeatsItsHeadingsAndCutsLongDescriptions)
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->pages.size(), 3u);
-    EXPECT_EQ(textos(*doc, u("QRLabelNomePessoa")).size(), 3);
-    const QStringList escopos = textos(*doc, u("QRDBTextEscopo"));
+    EXPECT_EQ(textos(*doc, u8("QRLabelNomePessoa")).size(), 3);
+    const QStringList escopos = textos(*doc, u8("QRDBTextEscopo"));
     ASSERT_EQ(escopos.size(), 70);
-    EXPECT_EQ(escopos.first(), u("Orientação Plena - ") + (curso + u(" - Mestrado")).left(72));
-    EXPECT_EQ(textos(*doc, u("QRLabelContador")), QStringList{u("70")});
+    EXPECT_EQ(escopos.first(), u8("Orientação Plena - ") + (curso + u8(" - Mestrado")).left(72));
+    EXPECT_EQ(textos(*doc, u8("QRLabelContador")), QStringList{u8("70")});
 }
 
 TEST_F(CredenciadosTest, AnEmptyListingPrintsOneEmptyRowAndZero)
@@ -289,13 +289,13 @@ TEST_F(CredenciadosTest, AnEmptyListingPrintsOneEmptyRowAndZero)
     ASSERT_TRUE(doc);
     int fundos = 0;
     for (const report::Item& i : doc->pages.at(0).items)
-        fundos += i.name == u("QRShapeFundo");
+        fundos += i.name == u8("QRShapeFundo");
     EXPECT_EQ(fundos, 1);
-    EXPECT_TRUE(textos(*doc, u("QRDBTextNomePessoa")).isEmpty());
-    EXPECT_EQ(textos(*doc, u("QRLabelContador")), QStringList{u("0")});
-    EXPECT_EQ(textos(*doc, u("QRLabelTitulo")),
-              QStringList{u("Relatório de Professores Ativos e Não Ativos")});
-    testsupport::ExpectGolden(*doc, u("docentetodosvazio"));
+    EXPECT_TRUE(textos(*doc, u8("QRDBTextNomePessoa")).isEmpty());
+    EXPECT_EQ(textos(*doc, u8("QRLabelContador")), QStringList{u8("0")});
+    EXPECT_EQ(textos(*doc, u8("QRLabelTitulo")),
+              QStringList{u8("Relatório de Professores Ativos e Não Ativos")});
+    testsupport::ExpectGolden(*doc, u8("docentetodosvazio"));
 }
 
 TEST_F(CredenciadosTest, TheGeneralListingPageByProgramWithoutExternalPersons)
@@ -306,16 +306,16 @@ TEST_F(CredenciadosTest, TheGeneralListingPageByProgramWithoutExternalPersons)
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(doc->pages.size(), 3u);
-    EXPECT_EQ(textos(*doc, u("QRDBTextNomePrograma")),
-              QStringList({u("PROGRAMA DE PÓS-GRADUAÇÃO EM FÍSICA"),
-                           u("PROGRAMA DE PÓS-GRADUAÇÃO EM QUÍMICA"),
-                           u("PROGRAMA DE PÓS-GRADUAÇÃO EM BIOENERGIA")}));
-    EXPECT_EQ(textos(*doc, u("QRDBTextNomePessoa")),
-              QStringList({u("Prof. Alves"), u("Prof. Brito"), u("Prof. Costa"), u("Prof. Alves"),
-                           u("Prof. Brito")}));
-    EXPECT_EQ(textos(*doc, u("QRLabelNomeRel")).value(0),
-              u("Relatório de Professores Ativos e Não Ativos"));
-    EXPECT_EQ(textos(*doc, u("QRLabelContador")), QStringList{u("5")});
+    EXPECT_EQ(textos(*doc, u8("QRDBTextNomePrograma")),
+              QStringList({u8("PROGRAMA DE PÓS-GRADUAÇÃO EM FÍSICA"),
+                           u8("PROGRAMA DE PÓS-GRADUAÇÃO EM QUÍMICA"),
+                           u8("PROGRAMA DE PÓS-GRADUAÇÃO EM BIOENERGIA")}));
+    EXPECT_EQ(textos(*doc, u8("QRDBTextNomePessoa")),
+              QStringList({u8("Prof. Alves"), u8("Prof. Brito"), u8("Prof. Costa"),
+                           u8("Prof. Alves"), u8("Prof. Brito")}));
+    EXPECT_EQ(textos(*doc, u8("QRLabelNomeRel")).value(0),
+              u8("Relatório de Professores Ativos e Não Ativos"));
+    EXPECT_EQ(textos(*doc, u8("QRLabelContador")), QStringList{u8("5")});
     // The closing rule under the last row of each page.
     for (const report::Page& p : doc->pages) {
         int regras = 0;
@@ -323,7 +323,7 @@ TEST_F(CredenciadosTest, TheGeneralListingPageByProgramWithoutExternalPersons)
             regras += i.name.startsWith(QStringLiteral("QRLinhaFim"));
         EXPECT_EQ(regras, 2);
     }
-    testsupport::ExpectGolden(*doc, u("docentegeral"));
+    testsupport::ExpectGolden(*doc, u8("docentegeral"));
 }
 
 TEST_F(CredenciadosTest, RestrictedUsersSeeTheRangesOfTheirProgramsOnly)
@@ -332,7 +332,7 @@ TEST_F(CredenciadosTest, RestrictedUsersSeeTheRangesOfTheirProgramsOnly)
     {
         const char* aplicacao;
         QStringList nomes;
-    } casos[] = {{"pg0097", {}}, {"pg0094", {u("Prof. Alves")}}};
+    } casos[] = {{"pg0097", {}}, {"pg0094", {u8("Prof. Alves")}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.aplicacao);
         db::exec(principalDb, QStringLiteral("DELETE FROM DIREITOSORGAOPG"));
@@ -342,7 +342,7 @@ TEST_F(CredenciadosTest, RestrictedUsersSeeTheRangesOfTheirProgramsOnly)
         digita(j, "DateEditA1", "01/01/2015");
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc);
-        QStringList nomes = textos(*doc, u("QRDBTextNomePessoa"));
+        QStringList nomes = textos(*doc, u8("QRDBTextNomePessoa"));
         nomes.removeAll(QString());
         EXPECT_EQ(nomes, c.nomes);
         fechaJanelas();
@@ -358,7 +358,7 @@ TEST_F(CredenciadosTest, APreviewOutlivesItsWindow)
     settle();
     ASSERT_EQ(previews().size(), 1);
     frame::TFormPreview* p = previews().first();
-    EXPECT_EQ(textos(p->documento(), u("QRDBTextNomePessoa")).size(), 3);
+    EXPECT_EQ(textos(p->documento(), u8("QRDBTextNomePessoa")).size(), 3);
     QPointer<report::Report> rel = p->findChild<report::Report*>();
     fechaPreviews();
     EXPECT_TRUE(rel.isNull());

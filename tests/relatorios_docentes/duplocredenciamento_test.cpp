@@ -23,7 +23,7 @@ protected:
     {
         JanelaRelatorioTest::SetUp();
         credenciadostest::insereCredenciados(db);
-        testsupport::insere(db, testsupport::Pessoa{30, u("Prof. Trinta")});
+        testsupport::insere(db, testsupport::Pessoa{30, u8("Prof. Trinta")});
         db::exec(db, QStringLiteral("UPDATE ADMINI.PESSOA SET NomeConsulta = 'PROF. TRINTA' "
                                     "WHERE CodPessoa = 30"));
         db::exec(db, QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
@@ -45,9 +45,9 @@ protected:
         QStringList out;
         for (const report::Page& p : doc.pages)
             for (const report::Item* i : report::textInReadingOrder(p)) {
-                if (i->name == u("QRDBTextNomePessoa"))
+                if (i->name == u8("QRDBTextNomePessoa"))
                     out << i->text;
-                else if (i->name == u("QRDBTextVinculo") || i->name == u("QRDBTextNomeOrgao"))
+                else if (i->name == u8("QRDBTextVinculo") || i->name == u8("QRDBTextNomeOrgao"))
                     out.last() += QLatin1Char('|') + i->text.section(QLatin1Char(' '), -1);
             }
         return out;
@@ -70,9 +70,10 @@ TEST_F(DuploCredenciamentoTest, PersonsWithTwoCurrentProgramsOfTheChosenBonds)
     } casos[] = {
         {true,
          false,
-         {u("Dr. Externo Trinta|Permanente|Bioenergia|Química"),
-          u("Prof. Alves|Permanente|Física|Química"), u("Prof. Trinta|Permanente|Física|Química")}},
-        {false, true, {u("Prof. Brito|Colaborador|Física|Química")}},
+         {u8("Dr. Externo Trinta|Permanente|Bioenergia|Química"),
+          u8("Prof. Alves|Permanente|Física|Química"),
+          u8("Prof. Trinta|Permanente|Física|Química")}},
+        {false, true, {u8("Prof. Brito|Colaborador|Física|Química")}},
     };
     QWidget* j = abre("ActionDuploCredenciamento");
     for (const auto& c : casos) {
@@ -81,7 +82,7 @@ TEST_F(DuploCredenciamentoTest, PersonsWithTwoCurrentProgramsOfTheChosenBonds)
         ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(pessoas(*doc), c.esperado);
         if (c.permanente)
-            testsupport::ExpectGolden(*doc, u("duplocredenciamento"));
+            testsupport::ExpectGolden(*doc, u8("duplocredenciamento"));
         fechaPreviews();
     }
 }
@@ -94,10 +95,10 @@ TEST_F(DuploCredenciamentoTest, TheChosenPersonInHisOwnColumn)
     {
         const char* busca;
         QString esperado;
-    } casos[] = {{"DR", u("Dr. Externo Trinta|Permanente|Bioenergia|Química")},
-                 {"PROF. T", u("Prof. Trinta|Permanente|Física|Química")}};
+    } casos[] = {{"DR", u8("Dr. Externo Trinta|Permanente|Bioenergia|Química")},
+                 {"PROF. T", u8("Prof. Trinta|Permanente|Física|Química")}};
     for (const auto& c : casos) {
-        escolheBuscando(j, "ComboProfessorBotao", u(c.busca), "CodPessoa", 30);
+        escolheBuscando(j, "ComboProfessorBotao", u8(c.busca), "CodPessoa", 30);
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc) << c.busca;
         EXPECT_EQ(pessoas(*doc), QStringList{c.esperado});
@@ -117,14 +118,15 @@ TEST_F(DuploCredenciamentoTest, ARestrictedUserWithoutAPersonSeesHisUnitsPersons
         filho<QRadioButton>(j, opcao)->click();
         const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc) << opcao;
-        EXPECT_EQ(pessoas(*doc), QStringList{u("Dr. Externo Trinta|Permanente|Bioenergia|Química")})
+        EXPECT_EQ(pessoas(*doc),
+                  QStringList{u8("Dr. Externo Trinta|Permanente|Bioenergia|Química")})
             << opcao;
         fechaPreviews();
     }
     // His pick list offers the same person only.
     QStringList nomes;
-    escolhe(j, "ComboProfessorBotao", "NomePessoa", u("Dr. Externo Trinta"), nullptr, &nomes);
-    EXPECT_EQ(nomes, QStringList{u("Dr. Externo Trinta")});
+    escolhe(j, "ComboProfessorBotao", "NomePessoa", u8("Dr. Externo Trinta"), nullptr, &nomes);
+    EXPECT_EQ(nomes, QStringList{u8("Dr. Externo Trinta")});
 }
 
 TEST_F(DuploCredenciamentoTest, NoBondAndNoRowHaveTheirMessages)
@@ -134,8 +136,8 @@ TEST_F(DuploCredenciamentoTest, NoBondAndNoRowHaveTheirMessages)
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
     vinculos(j, false, false, true);
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(),
-              QStringList({u("Selecione algum vínculo!"), u("Pesquisa não retornou resultado!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Selecione algum vínculo!"),
+                                             u8("Pesquisa não retornou resultado!")}));
 }
 
 } // namespace

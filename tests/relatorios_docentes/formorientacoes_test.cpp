@@ -72,7 +72,7 @@ TEST_F(FormOrientacoesTest, OpcoesGuiamOsEscopos)
             if (filho<QRadioButton>(j, r)->isEnabled())
                 habilitados << QLatin1String(r);
         EXPECT_EQ(habilitados, c.habilitados) << c.opcao;
-        EXPECT_EQ(filho<QLabel>(j, "Label9")->text(), u(c.rotulo)) << c.opcao;
+        EXPECT_EQ(filho<QLabel>(j, "Label9")->text(), u8(c.rotulo)) << c.opcao;
         EXPECT_EQ(filho<QWidget>(j, "RadioGroup2")->isEnabled(), c.logoEDatas) << c.opcao;
         EXPECT_EQ(filho<QLineEdit>(j, "DateEdit7")->isEnabled(), c.logoEDatas) << c.opcao;
         EXPECT_TRUE(caixa(j).isEmpty());
@@ -84,7 +84,7 @@ TEST_F(FormOrientacoesTest, DatasEEscolhasFaltando)
     QWidget* j = abreJanela();
     digita(j, "DateEdit1", "10/05/2021");
     digita(j, "DateEdit2", "01/05/2021");
-    EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")});
     EXPECT_TRUE(filho<QLineEdit>(j, "DateEdit2")->text().isEmpty());
 
     clica(j, "RadioButton7");
@@ -94,7 +94,7 @@ TEST_F(FormOrientacoesTest, DatasEEscolhasFaltando)
         ->findChild<QAction*>(QStringLiteral("BtnCalendario"))
         ->trigger();
     EXPECT_EQ(novasMensagens(),
-              QStringList{u("Você só pode selecionar Orientação Ativa OU Inativa")});
+              QStringList{u8("Você só pode selecionar Orientação Ativa OU Inativa")});
     EXPECT_TRUE(filho<QLineEdit>(j, "DateEdit8")->text().isEmpty());
     EXPECT_EQ(j->findChild<QWidget*>(QStringLiteral("Calendario")), nullptr);
 
@@ -112,7 +112,7 @@ TEST_F(FormOrientacoesTest, EscopoDecideORelatorio)
     clica(j, "RadioButton4");
     const auto todos = visualiza(j);
     ASSERT_TRUE(todos);
-    EXPECT_EQ(textos(*todos, QStringLiteral("LTitulo")), QStringList{u("Total de Orientações")});
+    EXPECT_EQ(textos(*todos, QStringLiteral("LTitulo")), QStringList{u8("Total de Orientações")});
     EXPECT_EQ(textos(*todos, QStringLiteral("TotalAlunos")), QStringList{"7"});
     fechaPreviews();
 
@@ -131,9 +131,9 @@ TEST_F(FormOrientacoesTest, EscopoDecideORelatorio)
     // rows, and his advisings are found.
     clica(j, "RadioButton3");
     QStringList primeira, segunda;
-    escolhe(j, "ComboEdit2Botao", "NomePessoa", u("Dra. Carla O'Neil"), "Dra", &primeira);
-    escolhe(j, "ComboEdit2Botao", "NomePessoa", u("Dra. Carla O'Neil"), "Dra", &segunda);
-    EXPECT_EQ(primeira, QStringList{u("Dra. Carla O'Neil")});
+    escolhe(j, "ComboEdit2Botao", "NomePessoa", u8("Dra. Carla O'Neil"), "Dra", &primeira);
+    escolhe(j, "ComboEdit2Botao", "NomePessoa", u8("Dra. Carla O'Neil"), "Dra", &segunda);
+    EXPECT_EQ(primeira, QStringList{u8("Dra. Carla O'Neil")});
     EXPECT_EQ(segunda, primeira);
     EXPECT_EQ(filho<QComboBox>(j, "ComboBox1")->currentText(), "Co-Orientador");
     const auto carla = visualiza(j);
@@ -156,7 +156,7 @@ TEST_F(FormOrientacoesTest, ListagemDoPrograma)
 
     digita(j, "DateEdit6", "01/01/2000");
     EXPECT_FALSE(visualiza(j));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para consulta!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para consulta!")});
 }
 
 TEST_F(FormOrientacoesTest, UsuarioDeUmSoPrograma)

@@ -8,6 +8,7 @@
 // Prof. Brito collaborator from 31/07/2006. Biologia (600, Biologia Geral
 // under Ciências Biológicas): Prof. Dias permanent from 01/08/2006.
 
+#include "platform/util/utf8.h"
 #include "tests/relatorios_docentes/credenciados.h"
 
 namespace professorestest {
@@ -16,7 +17,7 @@ inline void insereDados(const QSqlDatabase& db)
 {
     using credenciadostest::credencia;
     using credenciadostest::dia;
-    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    using util::u8;
     for (const auto& [codigo, nome, nivel, grande] :
          {std::tuple{"10000000", "Ciências Exatas e da Terra", "1", "10000000"},
           std::tuple{"10500000", "Física", "2", "10000000"},
@@ -28,14 +29,14 @@ inline void insereDados(const QSqlDatabase& db)
                                 "NomeAreaConhecimento, NivelHierarquico, CodGrandeArea) VALUES "
                                 "(:C, :N, :H, :G)"),
                  {{QStringLiteral("C"), QLatin1String(codigo)},
-                  {QStringLiteral("N"), u(nome)},
+                  {QStringLiteral("N"), u8(nome)},
                   {QStringLiteral("H"), QLatin1String(nivel)},
                   {QStringLiteral("G"), QLatin1String(grande)}});
     for (const auto& [orgao, nome, area] :
          {std::tuple{200, "Programa de Pós-Graduação em Física", "10500000"},
           std::tuple{300, "Programa de Pós-Graduação em Química", "10600000"},
           std::tuple{600, "Programa de Pós-Graduação em Biologia", "20100000"}}) {
-        testsupport::insere(db, testsupport::Unidade{.codigo = orgao, .nome = u(nome)});
+        testsupport::insere(db, testsupport::Unidade{.codigo = orgao, .nome = u8(nome)});
         testsupport::insere(db, testsupport::Programa{orgao / 100, orgao});
         db::exec(db,
                  QStringLiteral("UPDATE PROGRAMAPG SET CodAreaConhecimento = :A WHERE CodOrgao = "
@@ -47,16 +48,16 @@ inline void insereDados(const QSqlDatabase& db)
         db::exec(db,
                  QStringLiteral("INSERT INTO TIPOVINCULOCREDENCIADO (CodTipoVinculoCredenciado, "
                                 "DenominacaoVinculoCredenciado) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
     for (const auto& [codigo, nome] :
          {std::pair{1, "Disciplinas"}, std::pair{2, "Orientação Plena"}})
         db::exec(db,
                  QStringLiteral("INSERT INTO ESCOPOCREDENCIAMENTO (CodEscopoCredenc, "
                                 "DenominacaEscopoCredenc) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                 {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
     for (const auto& [codigo, nome] : {std::pair{901, "Prof. Alves"}, std::pair{902, "Prof. Brito"},
                                        std::pair{903, "Prof. Costa"}, std::pair{904, "Prof. Dias"}})
-        testsupport::insere(db, testsupport::Pessoa{codigo, u(nome)});
+        testsupport::insere(db, testsupport::Pessoa{codigo, u8(nome)});
     db::exec(db, QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, "
                                 "NomePessoaExterna) VALUES (1, 'Dra. Externa')"));
     credencia(db, 11, 901, 0, 200, 1, 1, "", 0, dia(2020, 1, 1), dia(2030, 12, 31));

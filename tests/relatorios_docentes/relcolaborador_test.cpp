@@ -50,7 +50,7 @@ TEST_F(RelColaboradorTest, NaoAtivosSimplificadoSemLinhasDeDetalhe)
     EXPECT_EQ(nomes(*doc), (QStringList{"Bruno Dias", "Davi Souza"}));
     EXPECT_TRUE(textos(*doc, QStringLiteral("QRLabelProcesso")).isEmpty());
     EXPECT_TRUE(textos(*doc, QStringLiteral("QRLabelObservacao")).isEmpty());
-    EXPECT_EQ(textos(*doc, QStringLiteral("MemoObs")).value(0), u("- Somente Não Ativos"));
+    EXPECT_EQ(textos(*doc, QStringLiteral("MemoObs")).value(0), u8("- Somente Não Ativos"));
 }
 
 TEST_F(RelColaboradorTest, CompletoMostraSoAsLinhasComValor)
@@ -61,7 +61,7 @@ TEST_F(RelColaboradorTest, CompletoMostraSoAsLinhasComValor)
     ASSERT_TRUE(doc);
     EXPECT_EQ(nomes(*doc), (QStringList{"Ana Costa", "Carla Reis"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelParecer")), QStringList{"Parecer:"});
-    EXPECT_EQ(textos(*doc, QStringLiteral("Parecer")), QStringList{u("Favorável")});
+    EXPECT_EQ(textos(*doc, QStringLiteral("Parecer")), QStringList{u8("Favorável")});
     EXPECT_EQ(textos(*doc, QStringLiteral("NrProcesso")),
               (QStringList{"23078.000123/22", "23078.000789/21"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("InstituicaoEmprego")),
@@ -82,7 +82,7 @@ TEST_F(RelColaboradorTest, OrdemDaGradeDepoisDoPrograma)
     grade->setCurrentCell(2, 2);
     clica(j, "BTCima");
     clica(j, "BTCima");
-    EXPECT_EQ(grade->item(0, 2)->text(), u("Tipo Colaboração"));
+    EXPECT_EQ(grade->item(0, 2)->text(), u8("Tipo Colaboração"));
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                       grade->visualItemRect(grade->item(1, 1)).center());
     const auto doc = mostra(j);
@@ -90,7 +90,7 @@ TEST_F(RelColaboradorTest, OrdemDaGradeDepoisDoPrograma)
     // Every type-11 program on its own page; the Núcleo is left out.
     ASSERT_EQ(doc->pages.size(), 2);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeOrgao")),
-              (QStringList{u("Programa de Física"), u("Programa de Química")}));
+              (QStringList{u8("Programa de Física"), u8("Programa de Química")}));
     EXPECT_EQ(nomes(*doc),
               (QStringList{"Carla Reis", "Bruno Dias", "Ana Costa", "Davi Souza", "Ana Costa"}));
     EXPECT_TRUE(textos(*doc, QStringLiteral("MemoObs")).isEmpty());
@@ -133,8 +133,8 @@ TEST_F(RelColaboradorTest, MensagensEUsuarioRestrito)
     clica(j, "RGTipoRelColaborador");
     EXPECT_FALSE(mostra(j));
     EXPECT_EQ(novasMensagens(),
-              (QStringList{u("Você deve selecionar um programa."),
-                           u("Você deve selecionar um colaborador específico.")}));
+              (QStringList{u8("Você deve selecionar um programa."),
+                           u8("Você deve selecionar um colaborador específico.")}));
 
     // The lists keep to his programs.
     QStringList pessoas, tipos, programas;
@@ -151,7 +151,7 @@ TEST_F(RelColaboradorTest, MensagensEUsuarioRestrito)
     const auto doc = mostra(j);
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeOrgao")),
-              QStringList{u("Programa de Química")});
+              QStringList{u8("Programa de Química")});
     EXPECT_EQ(nomes(*doc), (QStringList{"Ana Costa", "Davi Souza"}));
 }
 

@@ -60,9 +60,9 @@ TEST_F(RelOrientacoesTest, TotaisDeUmProgramaPorNivelTipoEIntervalos)
     } casos[] = {
         // The specialisation's advising counts nowhere.
         {"sem tipo", {}, {"2", "2", "1", "5"}},
-        {"co-orientador", {.tipo = u("Co-Orientador")}, {"0", "1", "0", "1"}},
-        {"orientador", {.tipo = u("Orientador")}, {"2", "1", "0", "3"}},
-        {"outro texto", {.tipo = u("Orientação")}, {"2", "2", "1", "5"}},
+        {"co-orientador", {.tipo = u8("Co-Orientador")}, {"0", "1", "0", "1"}},
+        {"orientador", {.tipo = u8("Orientador")}, {"2", "1", "0", "3"}},
+        {"outro texto", {.tipo = u8("Orientação")}, {"2", "2", "1", "5"}},
         // The entry range restricts the advising's start; a "from" alone
         // ends at the clock's now (05/03/2024).
         {"ingresso desde", {.ingresso = {d(1, 2, 2021), {}}}, {"1", "0", "1", "2"}},
@@ -108,14 +108,14 @@ TEST_F(RelOrientacoesTest, TotaisDeTodosOsProgramasDoUsuario)
     db::exec(db, QStringLiteral("INSERT INTO DIREITOSORGAOPG (CodOrgao, Escopo, Aplicacao) "
                                 "VALUES (500, 'H', 'pg0999')"));
     TQRTotalOrientacoes restrito(db);
-    restrito.InicializaRelatorioTotal({.tipo = u("Orientador"), .escopoTotal = false});
+    restrito.InicializaRelatorioTotal({.tipo = u8("Orientador"), .escopoTotal = false});
     EXPECT_EQ(totais(restrito), (QStringList{"0", "1", "0", "1"}));
     EXPECT_TRUE(restrito.control(QStringLiteral("TipoOri"))->visible);
 }
 
 TEST_F(RelOrientacoesTest, PorOrientadorNoProgramaEscolhido)
 {
-    const OpcoesPorOrientador ana{.nome = u("Prof. Ana Lima"), .pessoa = 701, .orgao = 500};
+    const OpcoesPorOrientador ana{.nome = u8("Prof. Ana Lima"), .pessoa = 701, .orgao = 500};
     {
         // The count includes ended advisings; the type restricts.
         const struct
@@ -126,7 +126,7 @@ TEST_F(RelOrientacoesTest, PorOrientadorNoProgramaEscolhido)
             {ana, "4"},
             {[&] {
                  auto o = ana;
-                 o.tipo = u("Orientador");
+                 o.tipo = u8("Orientador");
                  return o;
              }(),
              "2"},
@@ -145,13 +145,13 @@ TEST_F(RelOrientacoesTest, PorOrientadorNoProgramaEscolhido)
              "1"},
             // The external co-advisor under his own code; the university
             // person of the same code advises nobody.
-            {{.nome = u("Dra. Carla O'Neil"), .pessoa = 81, .externo = true, .orgao = 600}, "1"},
-            {{.nome = u("Rui Sem Orientandos"), .pessoa = 81, .orgao = 600}, "0"},
+            {{.nome = u8("Dra. Carla O'Neil"), .pessoa = 81, .externo = true, .orgao = 600}, "1"},
+            {{.nome = u8("Rui Sem Orientandos"), .pessoa = 81, .orgao = 600}, "0"},
         };
         for (const auto& c : casos) {
             TQRPorOrientadores rel(db);
             rel.InicializaRelatorioTotalOrientador(c.opcoes);
-            EXPECT_EQ(textos(rel, QStringLiteral("TotalAlunos")), QStringList{u(c.total)})
+            EXPECT_EQ(textos(rel, QStringLiteral("TotalAlunos")), QStringList{u8(c.total)})
                 << c.opcoes.nome.toStdString() << ' ' << c.opcoes.orgao;
             EXPECT_EQ(textos(rel, QStringLiteral("QRDBTextOrientando")), QStringList{});
         }
@@ -159,9 +159,9 @@ TEST_F(RelOrientacoesTest, PorOrientadorNoProgramaEscolhido)
     TQRPorOrientadores lista(db);
     lista.InicializaRelatorioPorOrientador(ana);
     EXPECT_EQ(textos(lista, QStringLiteral("QRDBTextOrientando")),
-              (QStringList{u("Daniel Souza - Doutorado"), u("Elisa Prado - Doutorado"),
-                           u("Fábio Gomes - Mestrado Acadêmico"),
-                           u("Gabriela Dias - Mestrado Profissional")}));
+              (QStringList{u8("Daniel Souza - Doutorado"), u8("Elisa Prado - Doutorado"),
+                           u8("Fábio Gomes - Mestrado Acadêmico"),
+                           u8("Gabriela Dias - Mestrado Profissional")}));
     EXPECT_EQ(textos(lista, QStringLiteral("ProgramaA")), QStringList{"PROGRAMA DE BIOLOGIA"});
     testsupport::ExpectGolden(lista, QStringLiteral("orientacoesporientador"));
 }
@@ -174,10 +174,10 @@ TEST_F(RelOrientacoesTest, ListagemPorProgramaECurso)
         TFormRelatorioOrientacoes rel(db);
         ASSERT_TRUE(rel.InicializaRelatorioCurso({.orgao = 500, .curso = 52}));
         EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientador")),
-                  (QStringList{u("Prof. Ana Lima"), u("Prof. Bruno Reis")}));
-        EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientando")), QStringList{u("Fábio Gomes")});
+                  (QStringList{u8("Prof. Ana Lima"), u8("Prof. Bruno Reis")}));
+        EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientando")), QStringList{u8("Fábio Gomes")});
         EXPECT_EQ(textos(rel, QStringLiteral("QRLabel10")),
-                  QStringList{u("Mestrado em Biologia   -   Mestrado Acadêmico")});
+                  QStringList{u8("Mestrado em Biologia   -   Mestrado Acadêmico")});
         testsupport::ExpectGolden(rel, QStringLiteral("orientacoesporcurso"));
     }
     {
@@ -187,8 +187,8 @@ TEST_F(RelOrientacoesTest, ListagemPorProgramaECurso)
         EXPECT_EQ(textos(rel, QStringLiteral("DenominacaoOrientacao")),
                   (QStringList{"Orientador", "Co-Orientador", "Orientador"}));
         EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientando")),
-                  (QStringList{u("Daniel Souza"), u("Elisa Prado"), u("Fábio Gomes"),
-                               u("Heitor Luz"), u("Kátia Melo")}));
+                  (QStringList{u8("Daniel Souza"), u8("Elisa Prado"), u8("Fábio Gomes"),
+                               u8("Heitor Luz"), u8("Kátia Melo")}));
         testsupport::ExpectGolden(rel, QStringLiteral("orientacoesporprograma"));
     }
     {
@@ -196,20 +196,20 @@ TEST_F(RelOrientacoesTest, ListagemPorProgramaECurso)
         ASSERT_TRUE(
             rel.InicializaRelatorioPrograma({.orgao = 500, .inativa = {d(1, 1, 2020), {}}}));
         EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientando")),
-                  (QStringList{u("Elisa Prado"), u("Kátia Melo")}));
+                  (QStringList{u8("Elisa Prado"), u8("Kátia Melo")}));
     }
     {
         // An active range with only its end keeps ended advisings too.
         TFormRelatorioOrientacoes rel(db);
         ASSERT_TRUE(rel.InicializaRelatorioPrograma({.orgao = 500, .ativa = {{}, d(1, 6, 2020)}}));
         EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientando")),
-                  (QStringList{u("Elisa Prado"), u("Fábio Gomes"), u("Kátia Melo")}));
+                  (QStringList{u8("Elisa Prado"), u8("Fábio Gomes"), u8("Kátia Melo")}));
     }
     {
         // The external co-advisor is no university person: no block.
         TFormRelatorioOrientacoes rel(db);
         ASSERT_TRUE(rel.InicializaRelatorioPrograma({.orgao = 600}));
-        EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientador")), QStringList{u("Prof. Ana Lima")});
+        EXPECT_EQ(textos(rel, QStringLiteral("NomeOrientador")), QStringList{u8("Prof. Ana Lima")});
     }
     TFormRelatorioOrientacoes vazio(db);
     EXPECT_FALSE(vazio.InicializaRelatorioPrograma({.orgao = 600, .ativa = {{}, d(1, 1, 2000)}}));

@@ -35,7 +35,7 @@ protected:
 TEST_F(RelProfessorTest, TotaisContamCadaPessoaUmaVezPorVinculo)
 {
     QWidget* j = abreJanela();
-    EXPECT_EQ(j->windowTitle(), u("Relatório de Professores"));
+    EXPECT_EQ(j->windowTitle(), u8("Relatório de Professores"));
     // The open window is brought forward.
     EXPECT_EQ(abreJanela(), j);
     programa(j, 200);
@@ -44,7 +44,7 @@ TEST_F(RelProfessorTest, TotaisContamCadaPessoaUmaVezPorVinculo)
     auto doc = mostra(j);
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("LTitulo")).value(0), "Docentes Ativos");
-    EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")), QStringList{u("Física")});
+    EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")), QStringList{u8("Física")});
     // Alves twice permanent, the external collaborator, Brito visiting; Costa
     // has left.
     for (const char* coluna : {"Permanente", "Colaborador", "Visitante"})
@@ -58,7 +58,7 @@ TEST_F(RelProfessorTest, TotaisContamCadaPessoaUmaVezPorVinculo)
     doc = mostra(j);
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")),
-              (QStringList{u("Física - Disciplinas"), u("Física - Orientação Plena")}));
+              (QStringList{u8("Física - Disciplinas"), u8("Física - Orientação Plena")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("Permanente")), (QStringList{"1", "1"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("Visitante")), (QStringList{"1", "0"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("Total")), (QStringList{"3", "1"}));
@@ -90,8 +90,8 @@ TEST_F(RelProfessorTest, MensagensDaJanela)
     clica(j, "RadioGroup1NaoAtivos");
     EXPECT_FALSE(mostra(j));
     EXPECT_EQ(novasMensagens(),
-              (QStringList{u("Data de Fim deve ser maior que hoje para professores ativos!"),
-                           u("Escolha um programa!"), u("Pesquisa não retornou resultado!")}));
+              (QStringList{u8("Data de Fim deve ser maior que hoje para professores ativos!"),
+                           u8("Escolha um programa!"), u8("Pesquisa não retornou resultado!")}));
 }
 
 TEST_F(RelProfessorTest, CompletoComPeriodoEEscopo)
@@ -107,11 +107,11 @@ TEST_F(RelProfessorTest, CompletoComPeriodoEEscopo)
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("LTitulo")).value(0), "Docentes");
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabel4")).value(0),
-              u("Data de Início entre 01/02/2006 e 31/07/2006"));
+              u8("Data de Início entre 01/02/2006 e 31/07/2006"));
     // A page per program.
     ASSERT_EQ(doc->pages.size(), 2);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeOrgao")),
-              (QStringList{u("Física"), u("Química")}));
+              (QStringList{u8("Física"), u8("Química")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("NomePessoa")),
               (QStringList{"Prof. Brito", "Prof. Brito"}));
     fechaPreviews();
@@ -134,7 +134,7 @@ TEST_F(RelProfessorTest, CompletoComPeriodoEEscopo)
     EXPECT_EQ(textos(*doc, QStringLiteral("NomePessoa")),
               (QStringList{"Dra. Externa", "Prof. Alves", "Prof. Alves", "Prof. Brito"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("DenominacaEscopoCredenc")),
-              (QStringList{"Disciplinas", "Disciplinas", u("Orientação Plena"), "Disciplinas"}));
+              (QStringList{"Disciplinas", "Disciplinas", u8("Orientação Plena"), "Disciplinas"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelTotalPessoas")), QStringList{"4"});
     testsupport::ExpectGolden(*doc, QStringLiteral("professorcompleto"));
 }
@@ -148,9 +148,9 @@ TEST_F(RelProfessorTest, GrandeAreaAgrupaOsProgramas)
     const auto doc = mostra(j);
     ASSERT_TRUE(doc);
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeArea")),
-              (QStringList{u("Ciências Biológicas"), u("Ciências Exatas e da Terra")}));
+              (QStringList{u8("Ciências Biológicas"), u8("Ciências Exatas e da Terra")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")),
-              (QStringList{u("Biologia"), u("Física"), u("Química")}));
+              (QStringList{u8("Biologia"), u8("Física"), u8("Química")}));
     fechaPreviews();
 
     // In full, a page per program under its area's name.
@@ -159,8 +159,8 @@ TEST_F(RelProfessorTest, GrandeAreaAgrupaOsProgramas)
     ASSERT_TRUE(completo);
     ASSERT_EQ(completo->pages.size(), 3);
     EXPECT_EQ(textos(*completo, QStringLiteral("QRExprGrandeArea")),
-              (QStringList{u("Ciências Biológicas"), u("Ciências Exatas e da Terra"),
-                           u("Ciências Exatas e da Terra")}));
+              (QStringList{u8("Ciências Biológicas"), u8("Ciências Exatas e da Terra"),
+                           u8("Ciências Exatas e da Terra")}));
 }
 
 TEST_F(RelProfessorTest, UsuarioRestritoSemProgramaSoVeOsSeus)
@@ -174,7 +174,7 @@ TEST_F(RelProfessorTest, UsuarioRestritoSemProgramaSoVeOsSeus)
     clica(j, "RadioGroup2Totais");
     auto doc = mostra(j);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")), QStringList{u("Biologia")});
+    EXPECT_EQ(textos(*doc, QStringLiteral("NomeOrgao")), QStringList{u8("Biologia")});
     fechaPreviews();
     clica(j, "RadioGroup2Completo");
     doc = mostra(j);

@@ -9,6 +9,7 @@
 // in Biologia, Fabio (61) in Geologia.
 
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 #include "tests/support/construtores.h"
 
 #include <QSqlDatabase>
@@ -17,11 +18,11 @@ namespace tempomediotest {
 
 inline void insereDados(const QSqlDatabase& db)
 {
-    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    using util::u8;
     const auto exec = [&db](const char* sql) { db::exec(db, QString::fromUtf8(sql)); };
     using testsupport::insere;
-    insere(db, testsupport::Unidade{.codigo = 500, .nome = u("Programa de Biologia"), .tipo = 11});
-    insere(db, testsupport::Unidade{.codigo = 600, .nome = u("Programa de Geologia"), .tipo = 11});
+    insere(db, testsupport::Unidade{.codigo = 500, .nome = u8("Programa de Biologia"), .tipo = 11});
+    insere(db, testsupport::Unidade{.codigo = 600, .nome = u8("Programa de Geologia"), .tipo = 11});
     insere(db, testsupport::Programa{50, 500});
     insere(db, testsupport::Programa{60, 600});
     exec("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
@@ -33,7 +34,7 @@ inline void insereDados(const QSqlDatabase& db)
           std::tuple{52, "Mestrado em Biologia", 50, 2, 500},
           std::tuple{61, "Mestrado em Geologia", 60, 2, 600}})
         insere(db, testsupport::Curso{.codigo = curso,
-                                      .nome = u(nome),
+                                      .nome = u8(nome),
                                       .programa = programa,
                                       .nivel = nivel,
                                       .orgao = orgao});
@@ -43,8 +44,8 @@ inline void insereDados(const QSqlDatabase& db)
          "'Mudança de nível')");
     exec("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno) VALUES (15, "
          "'Defesa')");
-    insere(db, testsupport::Pessoa{701, u("Ana Lima")});
-    insere(db, testsupport::Pessoa{702, u("Bruno Reis")});
+    insere(db, testsupport::Pessoa{701, u8("Ana Lima")});
+    insere(db, testsupport::Pessoa{702, u8("Bruno Reis")});
     for (const auto& [pedido, pessoa, orgao] :
          {std::tuple{71, 701, 500}, std::tuple{73, 702, 500}, std::tuple{75, 702, 600}})
         exec(QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento, "
@@ -67,7 +68,7 @@ inline void insereDados(const QSqlDatabase& db)
         {906, 1, "Fabio", 61, "2021-03-10", 0, 75}};
     for (const auto& a : alunos) {
         if (a.seq == 1)
-            insere(db, testsupport::Pessoa{a.pessoa, u(a.nome)});
+            insere(db, testsupport::Pessoa{a.pessoa, u8(a.nome)});
         db::exec(db,
                  QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                 "CodCurso, DataIngresso, CodTipoModalidade) VALUES (:P, :S, "
@@ -75,7 +76,7 @@ inline void insereDados(const QSqlDatabase& db)
                  {{QStringLiteral("P"), a.pessoa},
                   {QStringLiteral("S"), a.seq},
                   {QStringLiteral("C"), a.curso},
-                  {QStringLiteral("I"), QDate::fromString(u(a.ingresso), Qt::ISODate)},
+                  {QStringLiteral("I"), QDate::fromString(u8(a.ingresso), Qt::ISODate)},
                   {QStringLiteral("M"), testsupport::codigoOuNulo(a.modalidade)}});
         if (a.pedido)
             db::exec(db,
@@ -86,7 +87,7 @@ inline void insereDados(const QSqlDatabase& db)
                       {QStringLiteral("S"), a.seq},
                       {QStringLiteral("R"), a.pedido},
                       {QStringLiteral("I"),
-                       QDateTime(QDate::fromString(u(a.ingresso), Qt::ISODate), QTime(10, 0))}});
+                       QDateTime(QDate::fromString(u8(a.ingresso), Qt::ISODate), QTime(10, 0))}});
     }
     exec("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
          "CodRegistroAluno, DataInicio, NrMeses) VALUES (902, 1, 1, 15, '2021-11-05', 6)");

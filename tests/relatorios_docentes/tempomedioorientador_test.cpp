@@ -45,7 +45,7 @@ TEST_F(TempoMedioTest, TemposEMediasDoPrograma)
         std::make_unique<testsupport::FixedClock>(QDateTime(QDate(2022, 5, 20), QTime(9, 0))));
     TQRTempoMedioOrientador rel(db);
     ASSERT_TRUE(rel.Inicializa(
-        {.orgao = 500, .alunos = Opcoes::Alunos::Todos, .texto = u("PROGRAMA DE BIOLOGIA")}));
+        {.orgao = 500, .alunos = Opcoes::Alunos::Todos, .texto = u8("PROGRAMA DE BIOLOGIA")}));
     const report::Document doc = report::layOut(rel);
     db::Clock::setInstance(std::move(antes));
     EXPECT_EQ(textos(doc, "NomeAluno"), (QStringList{"Caio", "Alice", "Bia", "Davi", "Eva"}));
@@ -101,7 +101,7 @@ TEST_F(TempoMedioTest, Layout)
 {
     TQRTempoMedioOrientador rel(db);
     ASSERT_TRUE(rel.Inicializa(
-        {.orgao = 500, .alunos = Opcoes::Alunos::Todos, .texto = u("PROGRAMA DE BIOLOGIA")}));
+        {.orgao = 500, .alunos = Opcoes::Alunos::Todos, .texto = u8("PROGRAMA DE BIOLOGIA")}));
     testsupport::ExpectGolden(rel, QStringLiteral("tempomedioorientador"));
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 #include <QString>
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;

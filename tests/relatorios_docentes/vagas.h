@@ -12,6 +12,7 @@
 // of category 20 in Zoologia, is not counted.
 
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 #include "tests/support/construtores.h"
 
 #include <QSqlDatabase>
@@ -20,15 +21,15 @@ namespace vagastest {
 
 inline void insereDados(const QSqlDatabase& db)
 {
-    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    using util::u8;
     const auto exec = [&db](const QString& sql) { db::exec(db, sql); };
     using testsupport::insere;
-    insere(db, testsupport::Unidade{.codigo = 500, .nome = u("Programa de Biologia"), .tipo = 11});
-    insere(db, testsupport::Unidade{.codigo = 600, .nome = u("Programa de Geologia"), .tipo = 11});
+    insere(db, testsupport::Unidade{.codigo = 500, .nome = u8("Programa de Biologia"), .tipo = 11});
+    insere(db, testsupport::Unidade{.codigo = 600, .nome = u8("Programa de Geologia"), .tipo = 11});
     insere(db,
-           testsupport::Unidade{.codigo = 800, .nome = u("Departamento de Botânica"), .tipo = 5});
+           testsupport::Unidade{.codigo = 800, .nome = u8("Departamento de Botânica"), .tipo = 5});
     insere(db,
-           testsupport::Unidade{.codigo = 900, .nome = u("Departamento de Zoologia"), .tipo = 5});
+           testsupport::Unidade{.codigo = 900, .nome = u8("Departamento de Zoologia"), .tipo = 5});
     insere(db, testsupport::Programa{50, 500});
     insere(db, testsupport::Programa{60, 600});
     for (const auto& [codigo, ano, ordem] :
@@ -62,7 +63,7 @@ inline void insereDados(const QSqlDatabase& db)
                                 "NomeAtividadeEnsino, CodOrgao, CodNivelCurso) VALUES (:A, :N, "
                                 ":O, :V)"),
                  {{QStringLiteral("A"), a.codigo},
-                  {QStringLiteral("N"), u(a.nome)},
+                  {QStringLiteral("N"), u8(a.nome)},
                   {QStringLiteral("O"), a.orgao},
                   {QStringLiteral("V"), a.nivel}});
         db::exec(db,
@@ -71,7 +72,7 @@ inline void insereDados(const QSqlDatabase& db)
                                 "CargaHorariaTotal) VALUES (:A, 2003001, :S, :N, :H)"),
                  {{QStringLiteral("A"), a.codigo},
                   {QStringLiteral("S"), QLatin1String(a.sigla)},
-                  {QStringLiteral("N"), u(a.nome)},
+                  {QStringLiteral("N"), u8(a.nome)},
                   {QStringLiteral("H"), a.horas}});
     }
     const struct
@@ -86,7 +87,7 @@ inline void insereDados(const QSqlDatabase& db)
                     {704, "Davi Nunes", 7004, {{15, 900}}},
                     {705, "Eva Prado", 7005, {{18, 900}}}};
     for (const auto& d : docentes) {
-        insere(db, testsupport::Pessoa{d.pessoa, u(d.nome)});
+        insere(db, testsupport::Pessoa{d.pessoa, u8(d.nome)});
         exec(QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) VALUES "
                             "(%1, %2)")
                  .arg(d.matricula)

@@ -33,7 +33,7 @@ protected:
 TEST_F(VagasDocenteTest, PorProgramaGeralUmaPaginaPorProgramaUmaLinhaPorDocente)
 {
     QWidget* j = abrePrograma();
-    EXPECT_EQ(j->windowTitle(), u("Relatório para Vagas Docente por Programa"));
+    EXPECT_EQ(j->windowTitle(), u8("Relatório para Vagas Docente por Programa"));
     // A new window at each use.
     QWidget* outra = abrePrograma();
     EXPECT_NE(outra, j);
@@ -42,16 +42,17 @@ TEST_F(VagasDocenteTest, PorProgramaGeralUmaPaginaPorProgramaUmaLinhaPorDocente)
     EXPECT_FALSE(visualizaVagas(j));
     escolheAno(j, 2006);
     EXPECT_FALSE(visualizaVagas(j));
-    EXPECT_EQ(novasMensagens(), (QStringList{u("Selecione um Ano."), u("Selecione um Programa.")}));
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{u8("Selecione um Ano."), u8("Selecione um Programa.")}));
 
     filho<QRadioButton>(j, "RBGeral")->click();
     const auto doc = visualizaVagas(j);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->pages.size(), 2);
     EXPECT_EQ(nomesOrgao(*doc),
-              (QStringList{u("Programa de Biologia"), u("Programa de Geologia")}));
+              (QStringList{u8("Programa de Biologia"), u8("Programa de Geologia")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("LTitulo")).value(0),
-              u("Relatório para Vagas de Docente por Programa - 2006"));
+              u8("Relatório para Vagas de Docente por Programa - 2006"));
     // Davi, of type 4, and the level-1 and 2007 classes are absent; class A's
     // two teachers share its six students.
     EXPECT_EQ(textos(*doc, QStringLiteral("NomePessoa")),
@@ -90,7 +91,7 @@ TEST_F(VagasDocenteTest, PorProgramaOpcoesFiltramAsLinhas)
         const auto doc = visualizaVagas(j);
         ASSERT_TRUE(doc) << c.clique;
         EXPECT_EQ(textos(*doc, QStringLiteral("CodTurma")), c.turmas) << c.clique;
-        EXPECT_EQ(nomesOrgao(*doc), QStringList{u("Programa de Biologia")});
+        EXPECT_EQ(nomesOrgao(*doc), QStringList{u8("Programa de Biologia")});
         fechaPreviews();
     }
     escolheAno(j, 2007);
@@ -102,7 +103,7 @@ TEST_F(VagasDocenteTest, PorProgramaOpcoesFiltramAsLinhas)
     escolheBuscando(j, "EditProgramaBotao", QStringLiteral("Programa de Geo"), "CodOrgao", 600);
     escolheAno(j, 2007);
     EXPECT_FALSE(visualizaVagas(j));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para esta consulta!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para esta consulta!")});
 }
 
 // A teacher who left on the day his class rows start still counts for them
@@ -123,21 +124,21 @@ TEST_F(VagasDocenteTest, PorOrgaoDocenteDesligadoNoDiaDoInicioDaTurmaContaNela)
 TEST_F(VagasDocenteTest, PorOrgaoSomaCadaDocenteUmaVez)
 {
     QWidget* j = abreOrgao();
-    EXPECT_EQ(j->windowTitle(), u("Relatório para Vagas Docente por Órgão"));
+    EXPECT_EQ(j->windowTitle(), u8("Relatório para Vagas Docente por Órgão"));
     EXPECT_EQ(j->findChild<QWidget*>(QStringLiteral("RadioGroup1")), nullptr);
     filho<QAbstractButton>(j, "EditProgramaBotao")->click();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um ano antes.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um ano antes.")});
 
     escolheAno(j, 2006);
     QStringList lista;
     escolhe(j, "EditProgramaBotao", "CodOrgao", 800, nullptr, &lista);
     EXPECT_EQ(lista, (QStringList{"800", "900"}));
-    EXPECT_EQ(filho<QLineEdit>(j, "EditPrograma")->text(), u("Departamento de Botânica"));
+    EXPECT_EQ(filho<QLineEdit>(j, "EditPrograma")->text(), u8("Departamento de Botânica"));
     // A year typed by hand empties the department and keeps the held year.
     filho<QLineEdit>(j, "EditAno")->setText(QStringLiteral("2007"));
     EXPECT_TRUE(filho<QLineEdit>(j, "EditPrograma")->text().isEmpty());
     EXPECT_FALSE(visualizaVagas(j));
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um Programa.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um Programa.")});
 
     escolhe(j, "EditProgramaBotao", "CodOrgao", 800);
     auto doc = visualizaVagas(j);
@@ -147,7 +148,7 @@ TEST_F(VagasDocenteTest, PorOrgaoSomaCadaDocenteUmaVez)
     EXPECT_EQ(textos(*doc, QStringLiteral("CargaHorariaDepartamento")), (QStringList{"4", "2"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("NroAlunos")), (QStringList{"6", "2"}));
     EXPECT_EQ(textos(*doc, QStringLiteral("LTitulo")).value(0),
-              u("Relatório para Vagas de Docente por Orgao - 2006"));
+              u8("Relatório para Vagas de Docente por Orgao - 2006"));
     fechaPreviews();
 
     filho<QRadioButton>(j, "RBGeral")->click();
@@ -155,7 +156,7 @@ TEST_F(VagasDocenteTest, PorOrgaoSomaCadaDocenteUmaVez)
     doc = visualizaVagas(j);
     ASSERT_TRUE(doc);
     EXPECT_EQ(nomesOrgao(*doc),
-              (QStringList{u("Departamento de Botânica"), u("Departamento de Zoologia")}));
+              (QStringList{u8("Departamento de Botânica"), u8("Departamento de Zoologia")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("NomeDisciplina")),
               (QStringList{"Ecologia", "Mineralogia"}));
     fechaPreviews();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 class AlunoTurmaTest : public janelatest::JanelaRelatorioTest
 {
@@ -22,58 +22,60 @@ protected:
     {
         JanelaRelatorioTest::SetUp();
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 41, .nome = u("Instituto de Física")});
-        insere(db, testsupport::Unidade{.codigo = 40, .nome = u("Pós-Graduação em Física")});
-        insere(db, testsupport::Unidade{.codigo = 50, .nome = u("Pós-Graduação em Química")});
-        exec(u("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 41 WHERE CodOrgao = 40"));
+        insere(db, testsupport::Unidade{.codigo = 41, .nome = u8("Instituto de Física")});
+        insere(db, testsupport::Unidade{.codigo = 40, .nome = u8("Pós-Graduação em Física")});
+        insere(db, testsupport::Unidade{.codigo = 50, .nome = u8("Pós-Graduação em Química")});
+        exec(u8("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 41 WHERE CodOrgao = 40"));
         insere(db, testsupport::Programa{.codigo = 1, .orgao = 40});
         insere(db, testsupport::Programa{.codigo = 2, .orgao = 50});
-        exec(u("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
-               "OrdemPeriodo) VALUES (20241, 2024, 'S', 1), (20242, 2024, 'S', 2)"));
+        exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+                "OrdemPeriodo) VALUES (20241, 2024, 'S', 1), (20242, 2024, 'S', 2)"));
         // Level 9 prints as a student without a course does: 'Esp'.
-        exec(u("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
-               "AmbitoNivelCursoPG, SiglaNivelCursoPG) VALUES (2, 'Mestrado', 'S', 'ME'), "
-               "(9, 'Avulso', 'S', 'Esp')"));
+        exec(u8("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, "
+                "AmbitoNivelCursoPG, SiglaNivelCursoPG) VALUES (2, 'Mestrado', 'S', 'ME'), "
+                "(9, 'Avulso', 'S', 'Esp')"));
         insere(db, testsupport::Curso{.codigo = 400,
-                                      .nome = u("Mestrado em Física"),
+                                      .nome = u8("Mestrado em Física"),
                                       .programa = 1,
                                       .nivel = 2,
                                       .orgao = 40});
-        insere(
-            db,
-            testsupport::Curso{
-                .codigo = 401, .nome = u("Física Avulsa"), .programa = 1, .nivel = 9, .orgao = 40});
-        exec(u("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao) VALUES "
-               "(1, 'Matriculado'), (6, 'Pré-matrícula')"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+        insere(db, testsupport::Curso{.codigo = 401,
+                                      .nome = u8("Física Avulsa"),
+                                      .programa = 1,
+                                      .nivel = 9,
+                                      .orgao = 40});
+        exec(u8("INSERT INTO TIPORELACAO (TipoRelacao, DenominacaoTipoRelacao) VALUES "
+                "(1, 'Matriculado'), (6, 'Pré-matrícula')"));
+        exec(
+            u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
                "SiglaAtividadeEnsino, CodOrgao, CodNivelCurso) VALUES "
                "(900, 'Mecânica Quântica', 'FIS900', 40, 2), (901, 'Ondas e Óptica', 'FIS901', 40, "
                "2), "
                "(902, 'Termodinâmica', 'FIS902', 40, 2)"));
-        exec(u("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, PeriodoLetivoInicio, "
-               "NomeDisciplina, CodSemanticoDisciplina) VALUES (902, 20241, "
-               "'Termodinâmica Avançada', 'FIS902A')"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade, SubTitulo) VALUES (900, 'A', 1, 20241, NULL), "
-               "(900, 'B', 1, 20241, NULL), (901, 'A', 1, 20241, NULL), "
-               "(902, 'A', 1, 20241, 'Gravitação'), (900, 'A', 1, 20242, NULL)"));
+        exec(u8("INSERT INTO DISCIPLINATEMPORAL (CodAtividadeEnsino, PeriodoLetivoInicio, "
+                "NomeDisciplina, CodSemanticoDisciplina) VALUES (902, 20241, "
+                "'Termodinâmica Avançada', 'FIS902A')"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade, SubTitulo) VALUES (900, 'A', 1, 20241, NULL), "
+                "(900, 'B', 1, 20241, NULL), (901, 'A', 1, 20241, NULL), "
+                "(902, 'A', 1, 20241, 'Gravitação'), (900, 'A', 1, 20242, NULL)"));
         // Class 900 A runs over a page.
         for (int i = 1; i <= 51; ++i)
             regular(1000 + i, QStringLiteral("Aluno %1").arg(i, 2, 10, QLatin1Char('0')), 900, "A",
                     1);
-        regular(1101, u("Bruna Teixeira"), 900, "B", 1);
-        regular(1102, u("Caio Prado"), 900, "B", 6);
-        regular(1103, u("Diana Rocha"), 901, "A", 1);
-        avulso(1104, u("Zeca Avulso"), 901, "A");
-        regular(1105, u("Eva Lopes"), 902, "A", 1);
-        regular(1106, u("Fausto Gil"), 900, "A", 1, 20242);
+        regular(1101, u8("Bruna Teixeira"), 900, "B", 1);
+        regular(1102, u8("Caio Prado"), 900, "B", 6);
+        regular(1103, u8("Diana Rocha"), 901, "A", 1);
+        avulso(1104, u8("Zeca Avulso"), 901, "A");
+        regular(1105, u8("Eva Lopes"), 902, "A", 1);
+        regular(1106, u8("Fausto Gil"), 900, "A", 1, 20242);
         // Gil's enrolment as a student of course 401 and also without a course:
         // the same row twice.
-        regular(1107, u("Gil Duarte"), 901, "A", 1, 20241, 401);
+        regular(1107, u8("Gil Duarte"), 901, "A", 1, 20241, 401);
         db::exec(db, QStringLiteral("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, "
                                     "NrSeqAlunoDisciplinaPG) VALUES (1107, 1)"));
-        exec(u("UPDATE HISTORICOMATRICULATURMAPG SET NrSeqAlunoDisciplinaPG = 1 "
-               "WHERE CodPessoa = 1107"));
+        exec(u8("UPDATE HISTORICOMATRICULATURMAPG SET NrSeqAlunoDisciplinaPG = 1 "
+                "WHERE CodPessoa = 1107"));
         relgeral::RegistraSitAlunoTurma(*principal);
     }
 
@@ -152,10 +154,10 @@ TEST_F(AlunoTurmaTest, AClassOverTwoPagesRepeatsItsHeadingAndTheShadingRunsOnAcr
         EXPECT_NE(p.find(QStringLiteral("QRLabelTurma")), nullptr);
     }
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeAtividadeEnsino")).mid(0, 2),
-              (QStringList{u("Mecânica Quântica"), u("Mecânica Quântica")}));
+              (QStringList{u8("Mecânica Quântica"), u8("Mecânica Quântica")}));
     EXPECT_EQ(turmas(*doc),
-              (QStringList{u("Mecânica Quântica A"), u("Mecânica Quântica B"),
-                           u("Ondas e Óptica A"), u("Termodinâmica Avançada - Gravitação A")}));
+              (QStringList{u8("Mecânica Quântica A"), u8("Mecânica Quântica B"),
+                           u8("Ondas e Óptica A"), u8("Termodinâmica Avançada - Gravitação A")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRExprNumero")),
               (QStringList{QStringLiteral("51"), QStringLiteral("2"), QStringLiteral("3"),
                            QStringLiteral("1")}));
@@ -172,7 +174,7 @@ TEST_F(AlunoTurmaTest, AStudentWithoutCourseShowsEspAndIdenticalRowsPrintOnce)
     rel.PreparaRelAlunoTurma(901, 20241, 1, 40, QStringLiteral("A"));
     const report::Document doc = report::layOut(rel);
     EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextNomePessoa")),
-              (QStringList{u("Diana Rocha"), u("Gil Duarte"), u("Zeca Avulso")}));
+              (QStringList{u8("Diana Rocha"), u8("Gil Duarte"), u8("Zeca Avulso")}));
     EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextNivel")),
               (QStringList{QStringLiteral("ME"), QStringLiteral("Esp"), QStringLiteral("Esp")}));
     EXPECT_EQ(textos(doc, QStringLiteral("QRExprNumero")), QStringList{QStringLiteral("3")});
@@ -195,7 +197,7 @@ TEST_F(AlunoTurmaTest, ANewPeriodOrTheClearButtonLeaveTheChosenClass)
         EXPECT_EQ(filho<QLineEdit>(j, "Edit2")->text(), QStringLiteral("A"));
         doc = visualiza(j, "BVisualizar");
         ASSERT_TRUE(doc.has_value());
-        EXPECT_EQ(turmas(*doc), QStringList{u("Ondas e Óptica A")});
+        EXPECT_EQ(turmas(*doc), QStringList{u8("Ondas e Óptica A")});
         fechaPreviews();
     };
     const auto todas = [&](const char* caso) {
@@ -221,7 +223,7 @@ TEST_F(AlunoTurmaTest, TheProgramPickerOffersEveryProgramToFullScopeAndTheRights
     QStringList programas;
     escolhe(j, "ComboEdit2Button", "CodOrgao", 40, nullptr, &programas);
     EXPECT_EQ(programas, (QStringList{QStringLiteral("40"), QStringLiteral("50")}));
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u("PÓS-GRADUAÇÃO EM FÍSICA"));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u8("PÓS-GRADUAÇÃO EM FÍSICA"));
     frame::FechaJanela(*j);
     settle();
 

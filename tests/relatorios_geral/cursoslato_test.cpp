@@ -12,7 +12,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 class CursosLatoTest : public janelatest::JanelaRelatorioTest
 {
@@ -102,9 +102,9 @@ TEST_F(CursosLatoTest, EachUnitListsItsClassesWithTheCoursesActiveStudents)
     ASSERT_TRUE(doc.has_value());
     testsupport::ExpectGolden(*doc, QStringLiteral("cursos_lato"));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeOrgao")),
-              (QStringList{u("Escola de Música"), u("Faculdade de Letras")}));
-    EXPECT_EQ(linhas(*doc), (QStringList{u("Regência Coral A 2"), u("Regência Coral B 2"),
-                                         u("Regência Coral C 2"), u("Tradução Literária A 1")}));
+              (QStringList{u8("Escola de Música"), u8("Faculdade de Letras")}));
+    EXPECT_EQ(linhas(*doc), (QStringList{u8("Regência Coral A 2"), u8("Regência Coral B 2"),
+                                         u8("Regência Coral C 2"), u8("Tradução Literária A 1")}));
     EXPECT_EQ(
         textos(*doc, QStringLiteral("QRExprTotal")),
         (QStringList{QStringLiteral("Total de Cursos: 3"), QStringLiteral("Total de Cursos: 1")}));
@@ -130,12 +130,12 @@ TEST_F(CursosLatoTest, TheSituationsKeepToTodayUnlessADateRangeIsGiven)
         const char* inicioDe;
         QStringList esperadas;
     } casos[] = {
-        {"RadioGroup1Ativos", "", {u("Regência Coral A 2"), u("Regência Coral B 2")}},
-        {"RadioGroup1NaoAtivos", "", {u("Regência Coral C 2"), u("Tradução Literária A 1")}},
+        {"RadioGroup1Ativos", "", {u8("Regência Coral A 2"), u8("Regência Coral B 2")}},
+        {"RadioGroup1NaoAtivos", "", {u8("Regência Coral C 2"), u8("Tradução Literária A 1")}},
         // A start range stands for "started by today"; the end still counts.
         {"RadioGroup1Ativos",
          "01/01/2023",
-         {u("Regência Coral A 2"), u("Regência Coral B 2"), u("Regência Coral C 2")}},
+         {u8("Regência Coral A 2"), u8("Regência Coral B 2"), u8("Regência Coral C 2")}},
         {"RadioGroup1NaoAtivos", "01/01/2023", {}},
     };
     for (const auto& c : casos) {
@@ -144,7 +144,7 @@ TEST_F(CursosLatoTest, TheSituationsKeepToTodayUnlessADateRangeIsGiven)
         const std::optional<report::Document> doc = visualiza(j);
         if (c.esperadas.isEmpty()) {
             EXPECT_FALSE(doc.has_value());
-            EXPECT_EQ(novasMensagens(), QStringList{u("Não há dados para esta consulta!")});
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para esta consulta!")});
         } else {
             ASSERT_TRUE(doc.has_value()) << c.situacao;
             EXPECT_EQ(linhas(*doc), c.esperadas) << c.situacao << " " << c.inicioDe;
@@ -179,7 +179,7 @@ TEST_F(CursosLatoTest, ChecksStopTheRequest)
         }
         novasMensagens();
         EXPECT_FALSE(visualiza(j).has_value()) << c.mensagem;
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)});
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)});
         fechaJanelas();
     }
 }
@@ -188,18 +188,18 @@ TEST_F(CursosLatoTest, ACoursePickedRestrictsTheUnitsAndTheWindowMayCloseUnderTh
 {
     QWidget* j = abre("ActionRelCursosLato");
     clica(j, "RadioButton3");
-    escolheBuscando(j, "ComboEdit2Button", u("Trad"), "CodCurso", 310);
+    escolheBuscando(j, "ComboEdit2Button", u8("Trad"), "CodCurso", 310);
     const std::optional<report::Document> doc = visualiza(j);
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeOrgao")),
-              QStringList{u("Faculdade de Letras")});
+              QStringList{u8("Faculdade de Letras")});
 
     frame::FechaJanela(*j);
     settle();
     EXPECT_TRUE(novasMensagens().isEmpty());
     EXPECT_TRUE(janelas<relgeral::TFormRelCursoLato>().isEmpty());
     ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(linhas(previews().front()->documento()), QStringList{u("Tradução Literária A 1")});
+    EXPECT_EQ(linhas(previews().front()->documento()), QStringList{u8("Tradução Literária A 1")});
 }
 
 TEST_F(CursosLatoTest, ARestrictedUsersAllCoversOnlyHisUnits)
@@ -208,7 +208,7 @@ TEST_F(CursosLatoTest, ARestrictedUsersAllCoversOnlyHisUnits)
     const std::optional<report::Document> doc = visualiza(todos());
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomeOrgao")),
-              QStringList{u("Faculdade de Letras")});
+              QStringList{u8("Faculdade de Letras")});
 }
 
 TEST_F(CursosLatoTest, AUnitOverAPageGoesOnUnderItsContinuationHeading)
@@ -224,7 +224,7 @@ TEST_F(CursosLatoTest, AUnitOverAPageGoesOnUnderItsContinuationHeading)
     EXPECT_EQ(doc.pages[0].find(QStringLiteral("QRLabelContinuacao")), nullptr);
     const report::Item* continua = doc.pages[1].find(QStringLiteral("QRDBTextOrgaoContinuacao"));
     ASSERT_NE(continua, nullptr);
-    EXPECT_EQ(continua->text, u("Faculdade de Letras"));
+    EXPECT_EQ(continua->text, u8("Faculdade de Letras"));
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 // The digits an Interleaved 2 of 5 picture encodes, and whether every wide
 // element is three narrow ones; empty when the picture does not read.
@@ -90,12 +90,12 @@ protected:
     {
         DatabaseTest::SetUp();
         testsupport::insere(
-            db, testsupport::Unidade{.codigo = 10, .nome = u("Central de Atendimento")});
-        testsupport::insere(db, testsupport::Unidade{.codigo = 20, .nome = u("Escola de Música")});
+            db, testsupport::Unidade{.codigo = 10, .nome = u8("Central de Atendimento")});
+        testsupport::insere(db, testsupport::Unidade{.codigo = 20, .nome = u8("Escola de Música")});
         db::exec(db, QStringLiteral(
                          "UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 10 WHERE CodOrgao = 20"));
         testsupport::insere(db, testsupport::Curso{.codigo = 300,
-                                                   .nome = u("Especialização em Regência"),
+                                                   .nome = u8("Especialização em Regência"),
                                                    .orgao = 20});
         db::exec(db, QStringLiteral(
                          "INSERT INTO CURSOPGEDICAO (CodCurso, EdicaoCurso) VALUES (300, 2)"));
@@ -111,7 +111,7 @@ protected:
                                 "4567890, :F)"),
                  {{QStringLiteral("C"), codigo},
                   {QStringLiteral("N"), nome},
-                  {QStringLiteral("M"), u("Lúcia Prado")},
+                  {QStringLiteral("M"), u8("Lúcia Prado")},
                   {QStringLiteral("F"),
                    foto.isValid() ? foto : QVariant(QMetaType::fromType<QByteArray>())}});
         db::exec(db,
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(FichaCartaoTest, OneStudentsSheet)
 {
-    aluno(4567, u("Heitor Villas Boas de Andrade Figueiredo"), jpeg());
+    aluno(4567, u8("Heitor Villas Boas de Andrade Figueiredo"), jpeg());
     relgeral::TQRFichaCartao rel(db);
     rel.Query.setParam(QStringLiteral("CodPessoa"), 4567);
     rel.Query.setParam(QStringLiteral("CodCurso"), 300);
@@ -160,9 +160,9 @@ TEST_F(FichaCartaoTest, OneStudentsSheet)
 // One page per student of the class, on Letter paper; another class stays out.
 TEST_F(FichaCartaoTest, AClassSheetsOnLetter)
 {
-    aluno(501, u("Ana Ribeiro"));
-    aluno(502, u("Bernardo Cavalcanti de Albuquerque Neto"), jpeg());
-    aluno(503, u("Carla Souza"), {}, "B");
+    aluno(501, u8("Ana Ribeiro"));
+    aluno(502, u8("Bernardo Cavalcanti de Albuquerque Neto"), jpeg());
+    aluno(503, u8("Carla Souza"), {}, "B");
     relgeral::TQRFichaCartaoTurma rel(db);
     rel.Query.setParam(QStringLiteral("TurmaEdicaoCurso"), QStringLiteral("A"));
     rel.Query.setParam(QStringLiteral("EdicaoCurso"), 2);
@@ -175,9 +175,9 @@ TEST_F(FichaCartaoTest, AClassSheetsOnLetter)
 // empty one alike.
 TEST_F(FichaCartaoTest, TheEditionSheetListsOnlyStudentsWithoutAPhoto)
 {
-    aluno(601, u("Davi Moreira"), jpeg());
-    aluno(602, u("Elisa Fonseca"), QByteArray(""));
-    aluno(603, u("Fábio Teixeira Gonçalves de Magalhães Costa"));
+    aluno(601, u8("Davi Moreira"), jpeg());
+    aluno(602, u8("Elisa Fonseca"), QByteArray(""));
+    aluno(603, u8("Fábio Teixeira Gonçalves de Magalhães Costa"));
     relgeral::TQRFichaCartaoCursoEdicao rel(db);
     rel.Query.setParam(QStringLiteral("EdicaoCurso"), 2);
     rel.Query.setParam(QStringLiteral("CodCurso"), 300);
@@ -210,7 +210,7 @@ TEST_F(FichaCartaoTest, TheNameBoxesAndTheNoteOnlyAbove35Characters)
         bool caixas;
     } casos[] = {{701, 20, false}, {702, 35, false}, {703, 36, true}, {704, 40, true}};
     for (const auto& c : casos) {
-        const QString nome = (u("Maria ") + QString(c.tamanho, u'x')).left(c.tamanho);
+        const QString nome = (u8("Maria ") + QString(c.tamanho, u'x')).left(c.tamanho);
         aluno(c.codigo, nome);
         const report::Document d = ficha(c.codigo);
         EXPECT_EQ(mostra(d, "QRLabelSugestao"), c.caixas) << c.tamanho;
@@ -233,7 +233,7 @@ TEST_F(FichaCartaoTest, AMissingPhotoPrintsTheWordFoto)
                  {803, QByteArray(""), false},
                  {804, QByteArray("não é uma imagem"), false}};
     for (const auto& c : casos) {
-        aluno(c.codigo, u("Aluno ") + QString::number(c.codigo), c.foto);
+        aluno(c.codigo, u8("Aluno ") + QString::number(c.codigo), c.foto);
         const report::Document d = ficha(c.codigo);
         EXPECT_EQ(mostra(d, "Foto"), c.imagem) << c.codigo;
         EXPECT_EQ(mostra(d, "QRLabelFoto"), !c.imagem) << c.codigo;
@@ -252,7 +252,7 @@ TEST_F(FichaCartaoTest, TheBarcodeEncodesTheCodePrintedUnderIt)
     } casos[] = {
         {123, "000123", "000123"}, {4567, "004567", "004567"}, {1234567, "1234567", "01234567"}};
     for (const auto& c : casos) {
-        aluno(c.codigo, u("Aluno ") + QString::number(c.codigo));
+        aluno(c.codigo, u8("Aluno ") + QString::number(c.codigo));
         const report::Document d = ficha(c.codigo);
         ASSERT_EQ(d.pageCount(), 1);
         const report::Item* texto = d.pages[0].find(QStringLiteral("QRDBText2"));

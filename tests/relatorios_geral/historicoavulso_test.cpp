@@ -16,7 +16,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 
@@ -32,26 +32,26 @@ protected:
         JanelaRelatorioTest::SetUp();
         frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 300});
         historicotest::DadosHistorico(db).cria();
-        exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (30, 'Programa de "
-               "Química')"));
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (30, 30)"));
-        exec(u("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, CPF, NrRegistroGeral, "
-               "DataNascimento) VALUES (720, 'Gil Amaral', 4455, '77', '1990-02-03')"));
-        exec(u("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
-               "CodOrgao) VALUES (720, 1, '1', 10), (720, 2, '1', 30), (720, 3, '1', 20)"));
-        exec(u("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
-               "SiglaAtividadeEnsino) VALUES (105, 'Seminário Livre', 'SEM')"));
-        exec(u("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-               "PeriodoLetivoValidade) VALUES (105, 'A', 1, 2006022)"));
-        exec(u("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
-               "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
-               "Conceito, Frequencia) VALUES (720, 2006012, 100, 'A', 1, 1, 1, 'A', 90), "
-               "(720, 2006022, 102, 'A', 1, 1, 1, 'B', NULL), "
-               "(720, 2006022, 105, 'A', 1, 1, 1, NULL, NULL), "
-               "(720, 2005022, 101, 'A', 1, 2, 1, 'A', NULL)"));
-        exec(u("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
-               "NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (702, 1, 100, 'A', 1, "
-               "2006012, '2006-03-01')"));
+        exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (30, 'Programa de "
+                "Química')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (30, 30)"));
+        exec(u8("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, CPF, NrRegistroGeral, "
+                "DataNascimento) VALUES (720, 'Gil Amaral', 4455, '77', '1990-02-03')"));
+        exec(u8("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, CodTipoVinculo, "
+                "CodOrgao) VALUES (720, 1, '1', 10), (720, 2, '1', 30), (720, 3, '1', 20)"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino) VALUES (105, 'Seminário Livre', 'SEM')"));
+        exec(u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                "PeriodoLetivoValidade) VALUES (105, 'A', 1, 2006022)"));
+        exec(u8("INSERT INTO HISTORICOMATRICULATURMAPG (CodPessoa, PeriodoLetivoValidade, "
+                "CodAtividadeEnsino, CodTurma, NrSeqTurma, NrSeqAlunoDisciplinaPG, TipoRelacao, "
+                "Conceito, Frequencia) VALUES (720, 2006012, 100, 'A', 1, 1, 1, 'A', 90), "
+                "(720, 2006022, 102, 'A', 1, 1, 1, 'B', NULL), "
+                "(720, 2006022, 105, 'A', 1, 1, 1, NULL, NULL), "
+                "(720, 2005022, 101, 'A', 1, 2, 1, 'A', NULL)"));
+        exec(u8("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (702, 1, 100, 'A', 1, "
+                "2006012, '2006-03-01')"));
         relgeral::RegistraHistoricos(*principal);
     }
 
@@ -78,25 +78,25 @@ TEST_F(HistoricoAvulsoTest, TheUnitsClassesByPeriodWithTheirTotalAndGolden)
     ASSERT_TRUE(rel.PreparaHistorico(720, 10, 0));
     const report::Document doc = report::layOut(rel);
     EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextNome")),
-              (QStringList{u("Análise"), u("Seminário Livre"), u("Topologia")}));
+              (QStringList{u8("Análise"), u8("Seminário Livre"), u8("Topologia")}));
     EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextCreditos")),
-              (QStringList{u("3"), u("-"), u("2")}));
-    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelValorTotal")), QStringList{u("5")});
+              (QStringList{u8("3"), u8("-"), u8("2")}));
+    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelValorTotal")), QStringList{u8("5")});
     EXPECT_EQ(textos(doc, QStringLiteral("QRMemoProfessores")).value(0),
-              u("Professor: Bruno Lima"));
+              u8("Professor: Bruno Lima"));
     EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextFrequencia")),
-              (QStringList{u("90,00"), u("-"), u("-")}));
+              (QStringList{u8("90,00"), u8("-"), u8("-")}));
     // The headings as written, each inside its column.
     const report::Page& pagina = doc.pages.front();
     EXPECT_EQ(relgeraltest::Titulo(pagina, QStringLiteral("QRLabelTitulo"), "Frequencia"),
-              u("Freqüên|cia  (%)"));
+              u8("Freqüên|cia  (%)"));
     EXPECT_EQ(relgeraltest::TitulosForaDaColuna(pagina, QStringLiteral("QRLabelTitulo"), 10),
               QStringList());
     testsupport::ExpectGolden(doc, QStringLiteral("historico_aluno_avulso"));
 
     ASSERT_TRUE(rel.PreparaHistorico(720, 30, 0));
     EXPECT_EQ(textos(report::layOut(rel), QStringLiteral("QRDBTextNome")),
-              QStringList{u("Álgebra")});
+              QStringList{u8("Álgebra")});
     EXPECT_FALSE(rel.PreparaHistorico(720, 20, 0));
 }
 
@@ -105,25 +105,25 @@ TEST_F(HistoricoAvulsoTest, ThePeriodPickerOffersTheUnitsPeriodsAndAPeriodPrints
     QWidget* j = janela();
     filho<QAbstractButton>(j, "ComboEdit2Button")->click();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Selecione um aluno antes!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Selecione um aluno antes!")});
 
     escolheGil(j, 10);
     QStringList periodos;
     escolhe(j, "ComboEdit2Button", "CodPeriodoLetivo", 2006022, nullptr, &periodos);
-    EXPECT_EQ(periodos, (QStringList{u("2006022"), u("2006012")}));
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u("2006/2"));
+    EXPECT_EQ(periodos, (QStringList{u8("2006022"), u8("2006012")}));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit2")->text(), u8("2006/2"));
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")),
-              (QStringList{u("Seminário Livre"), u("Topologia")}));
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelValorTotal")), QStringList{u("2")});
+              (QStringList{u8("Seminário Livre"), u8("Topologia")}));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelValorTotal")), QStringList{u8("2")});
 
     // Another student (or unit) clears the period: every period again.
     escolheGil(j, 30);
     EXPECT_TRUE(filho<QLineEdit>(j, "ComboEdit2")->text().isEmpty());
     const std::optional<report::Document> outra = visualiza(j, "BVisualizar");
     ASSERT_TRUE(outra.has_value());
-    EXPECT_EQ(textos(*outra, QStringLiteral("QRDBTextNome")), QStringList{u("Álgebra")});
+    EXPECT_EQ(textos(*outra, QStringLiteral("QRDBTextNome")), QStringList{u8("Álgebra")});
 
     escolhe(j, "ComboEdit2Button", "CodPeriodoLetivo", 2005022);
     filho<QAbstractButton>(j, "SpeedButton1")->click();
@@ -134,10 +134,10 @@ TEST_F(HistoricoAvulsoTest, NothingToPrintOrAFailingLibraryPreviewNothing)
 {
     QWidget* j = janela();
     EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    EXPECT_EQ(novasMensagens(), QStringList{u("Pesquisa não retornou resultado!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Pesquisa não retornou resultado!")});
     escolheGil(j, 20);
     EXPECT_FALSE(visualiza(j, "BVisualizar").has_value());
-    EXPECT_EQ(novasMensagens(), QStringList{u("Pesquisa não retornou resultado!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Pesquisa não retornou resultado!")});
 
     escolheGil(j, 10);
     biblioteca.responde(Resposta::FechaLogo);
@@ -145,7 +145,7 @@ TEST_F(HistoricoAvulsoTest, NothingToPrintOrAFailingLibraryPreviewNothing)
     const QStringList m = novasMensagens();
     ASSERT_EQ(m.size(), 1);
     // The library's failure, never an internal error of the program.
-    EXPECT_TRUE(m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
+    EXPECT_TRUE(m.first().startsWith(u8("A consulta de débito à biblioteca não foi concluída: ")))
         << m.first().toStdString();
     EXPECT_TRUE(previews().isEmpty());
 }
@@ -171,8 +171,8 @@ TEST_F(HistoricoAvulsoTest, ARestrictedUserSeesHisPg0243UnitsAsTheListOpens)
     QWidget* j = janela();
     QStringList orgaos;
     escolhe(j, "ComboEdit1Button", "CodOrgao", 30, nullptr, &orgaos);
-    EXPECT_EQ(orgaos, QStringList{u("30")});
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), u("Gil Amaral"));
+    EXPECT_EQ(orgaos, QStringList{u8("30")});
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboEdit1")->text(), u8("Gil Amaral"));
 }
 
 } // namespace

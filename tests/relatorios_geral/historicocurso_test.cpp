@@ -19,7 +19,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 
@@ -37,7 +37,7 @@ protected:
         historicotest::DadosHistorico(db).cria();
     }
 
-    void exec(const char* sql) { db::exec(db, u(sql)); }
+    void exec(const char* sql) { db::exec(db, u8(sql)); }
 
     struct Opcoes
     {
@@ -100,12 +100,12 @@ protected:
         for (int i = 0; i < n; ++i)
             db::exec(
                 db,
-                u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
-                  "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, CargaHoraria, "
-                  "IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, :N, 20, 'A', 1, "
-                  "15, 'S', 2004012)"),
+                u8("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+                   "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, CargaHoraria, "
+                   "IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, :C, :N, 20, 'A', 1, "
+                   "15, 'S', 2004012)"),
                 {{QStringLiteral("C"), 100 + i},
-                 {QStringLiteral("N"), u("Tópico %1").arg(i + 10)}});
+                 {QStringLiteral("N"), u8("Tópico %1").arg(i + 10)}});
         exec(
             "INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
             "CodAtividadeExtra) SELECT CodPessoa, 1, CodAtividadeExtra, CodAtividadeExtra FROM "
@@ -124,14 +124,14 @@ TEST_F(HistoricoCursoTest, RowsOfEverySourceNewestFirstWithTheirCreditsAndHours)
     auto rel = prepara({});
     const report::Document doc = report::layOut(*rel);
     EXPECT_EQ(linhas(doc).join(QLatin1Char('\n')),
-              QStringList({u("2006/02|TOP|Topologia|2|30|Matriculado|Qorva"),
-                           u("2006/01|ANA|Análise|3|45|Aprovado|Qorva"),
-                           u("2006/01|FIS|Física I|5|75|Aprovado|Qorva"),
-                           u("2005/02|ALG|Álgebra|3|45|Validação|Qorva"),
-                           u("2005/02|ANA|Análise|4|60|Reprovado|Qorva"),
-                           u("2005/01||Curso - de Verão|2|30|Aproveitamento|UFX"),
-                           u("2005/01||Seminário|2|-|Aproveitamento|UFX"),
-                           u("10/04/2006||Trabalho Individual|4|60|Aprovado|Qorva")})
+              QStringList({u8("2006/02|TOP|Topologia|2|30|Matriculado|Qorva"),
+                           u8("2006/01|ANA|Análise|3|45|Aprovado|Qorva"),
+                           u8("2006/01|FIS|Física I|5|75|Aprovado|Qorva"),
+                           u8("2005/02|ALG|Álgebra|3|45|Validação|Qorva"),
+                           u8("2005/02|ANA|Análise|4|60|Reprovado|Qorva"),
+                           u8("2005/01||Curso - de Verão|2|30|Aproveitamento|UFX"),
+                           u8("2005/01||Seminário|2|-|Aproveitamento|UFX"),
+                           u8("10/04/2006||Trabalho Individual|4|60|Aprovado|Qorva")})
                   .join(QLatin1Char('\n')));
     const relgeral::TotaisHistorico& t = rel->Totais();
     EXPECT_EQ(t.CreditosMatriculados, 2);
@@ -144,8 +144,8 @@ TEST_F(HistoricoCursoTest, RowsOfEverySourceNewestFirstWithTheirCreditsAndHours)
     EXPECT_EQ(unico(doc, "QRLabelValorMatriculados"), QStringLiteral("2"));
     EXPECT_EQ(
         textos(doc, QStringLiteral("QRMemoDetalhe")),
-        QStringList({u("Equivalente a: 2005/01 - GEO - Geometria"), u("Professor: Carlos Mendes"),
-                     u("Equivalente a: 2005/01 - GEO - Geometria")}));
+        QStringList({u8("Equivalente a: 2005/01 - GEO - Geometria"), u8("Professor: Carlos Mendes"),
+                     u8("Equivalente a: 2005/01 - GEO - Geometria")}));
 }
 
 TEST_F(HistoricoCursoTest, OptionsDropRowsAndTheirCredits)
@@ -157,8 +157,11 @@ TEST_F(HistoricoCursoTest, OptionsDropRowsAndTheirCredits)
         QStringList ausentes; // period|name
         int total;
     } casos[] = {
-        {"only approved", {.todas = false}, {u("2005/02|Análise"), u("2006/02|Topologia")}, 25 - 2},
-        {"best grades", {.melhores = true}, {u("2005/02|Análise")}, 25},
+        {"only approved",
+         {.todas = false},
+         {u8("2005/02|Análise"), u8("2006/02|Topologia")},
+         25 - 2},
+        {"best grades", {.melhores = true}, {u8("2005/02|Análise")}, 25},
     };
     for (const auto& c : casos) {
         auto rel = prepara(c.opcoes);
@@ -170,7 +173,7 @@ TEST_F(HistoricoCursoTest, OptionsDropRowsAndTheirCredits)
                           s.section(QLatin1Char('|'), 2, 2);
         for (const QString& a : c.ausentes)
             EXPECT_FALSE(vistos.contains(a)) << c.caso << a.toStdString();
-        EXPECT_TRUE(vistos.contains(u("2006/01|Análise"))) << c.caso;
+        EXPECT_TRUE(vistos.contains(u8("2006/01|Análise"))) << c.caso;
         EXPECT_EQ(l.size(), 8 - c.ausentes.size()) << c.caso;
         EXPECT_EQ(rel->Totais().total(), c.total) << c.caso;
     }
@@ -202,13 +205,13 @@ TEST_F(HistoricoCursoTest, InternshipExamPublicationAndRecitalRows)
          "(701, 1, 61, 4, 1), (701, 1, 62, 5, 1), (701, 1, 63, 6, 1), (701, 1, 64, 7, 1)");
     auto rel = prepara({});
     const QStringList l = linhas(report::layOut(*rel));
-    EXPECT_TRUE(l.contains(u("2006/01||Estágio Docencia:Física I|2|30|Aprovado|Qorva")))
+    EXPECT_TRUE(l.contains(u8("2006/01||Estágio Docencia:Física I|2|30|Aprovado|Qorva")))
         << l.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(l.mid(l.size() - 4).join(QLatin1Char('\n')),
-              QStringList({u("01/06/2006||Exame de Qualificação|-|-|Aprovado|Qorva"),
-                           u("09/09/2006||Publicação - Artigo X|1|-|Reprovado|Qorva"),
-                           u("01/07/2006||Recital|-|-|Aprovado|Qorva"),
-                           u("10/04/2006||Trabalho Individual|4|60|Aprovado|Qorva")})
+              QStringList({u8("01/06/2006||Exame de Qualificação|-|-|Aprovado|Qorva"),
+                           u8("09/09/2006||Publicação - Artigo X|1|-|Reprovado|Qorva"),
+                           u8("01/07/2006||Recital|-|-|Aprovado|Qorva"),
+                           u8("10/04/2006||Trabalho Individual|4|60|Aprovado|Qorva")})
                   .join(QLatin1Char('\n')));
     EXPECT_EQ(l.size(), 8 + 4);
 }
@@ -250,10 +253,10 @@ TEST_F(HistoricoCursoTest, HeaderSituationByTheLatestRegistration)
             db::exec(db, QStringLiteral("INSERT INTO REGISTROALUNOPG (NrSeqRegistroAlunoPG, "
                                         "CodRegistroAluno, DataInicio, CodPessoa, "
                                         "NrSeqAlunoCursoPG) VALUES ") +
-                             u(c.registros));
+                             u8(c.registros));
         auto rel = prepara({});
         const report::Document doc = report::layOut(*rel);
-        EXPECT_EQ(unico(doc, "QRDBTextSitAluno"), u(c.situacao)) << c.caso;
+        EXPECT_EQ(unico(doc, "QRDBTextSitAluno"), u8(c.situacao)) << c.caso;
     }
 }
 
@@ -262,8 +265,8 @@ TEST_F(HistoricoCursoTest, IdentificationBlock)
     auto rel = prepara({});
     report::Document doc = report::layOut(*rel);
     EXPECT_EQ(unico(doc, "QRDBTextCPF"), QStringLiteral("00000098765"));
-    EXPECT_EQ(unico(doc, "QRLabelOrgao"), u("Instituto de Física"));
-    EXPECT_EQ(unico(doc, "QRDBTextCurso"), u("Física - Doutorado, Ingresso: 01/03/2005"));
+    EXPECT_EQ(unico(doc, "QRLabelOrgao"), u8("Instituto de Física"));
+    EXPECT_EQ(unico(doc, "QRDBTextCurso"), u8("Física - Doutorado, Ingresso: 01/03/2005"));
     // No degree registration: no degree title.
     EXPECT_EQ(unico(doc, "QRDBTextTitulacao"), QString());
 
@@ -273,7 +276,7 @@ TEST_F(HistoricoCursoTest, IdentificationBlock)
     rel = prepara({});
     doc = report::layOut(*rel);
     EXPECT_EQ(unico(doc, "QRLabelOrgao"), QString());
-    EXPECT_EQ(unico(doc, "QRDBTextTitulacao"), u("Doutor em Física"));
+    EXPECT_EQ(unico(doc, "QRDBTextTitulacao"), u8("Doutor em Física"));
     EXPECT_EQ(unico(doc, "QRDBTextSitAluno"), QStringLiteral("TITULADO"));
 }
 
@@ -294,7 +297,7 @@ TEST_F(HistoricoCursoTest, RegistrationsOnlyWithTheOption)
         auto rel = prepara({.situacao = situacao});
         const report::Document doc = report::layOut(*rel);
         EXPECT_EQ(textos(doc, QStringLiteral("QRDBTextRegistro")),
-                  situacao ? QStringList{u("01/03/2006 - Matrícula")} : QStringList())
+                  situacao ? QStringList{u8("01/03/2006 - Matrícula")} : QStringList())
             << situacao;
     }
 }
@@ -313,15 +316,15 @@ TEST_F(HistoricoCursoTest, LanguagePhrases)
          "CodIdioma, NrSeqProficienciaPG, NrSeqAlunoCursoPGOrigem) VALUES (701, 1, 40, 1, 1, 1), "
          "(701, 1, 41, 2, 1, 2), (701, 1, 42, 3, 1, 1)");
     auto rel = prepara({});
-    EXPECT_EQ(rel->Idiomas, u("Equivalência de Francês em 14/08/2006, Aproveitamento de Alemão"));
+    EXPECT_EQ(rel->Idiomas, u8("Equivalência de Francês em 14/08/2006, Aproveitamento de Alemão"));
 
     relgeral::IdiomaHistorico liberado{
-        .Idioma = u("Inglês"), .DataLiberacao = QDate(2006, 2, 3), .Liberacao = true};
-    relgeral::IdiomaHistorico prova{.Idioma = u("Espanhol"), .DataProva = QDate(2006, 3, 4)};
+        .Idioma = u8("Inglês"), .DataLiberacao = QDate(2006, 2, 3), .Liberacao = true};
+    relgeral::IdiomaHistorico prova{.Idioma = u8("Espanhol"), .DataProva = QDate(2006, 3, 4)};
     EXPECT_EQ(relgeral::TextoIdiomas({liberado, prova}, 684),
-              u("Liberação de Inglês em 03/02/2006 pelo Rararovaz ar Ivoved , Espanhol em "
-                "04/03/2006"));
-    EXPECT_EQ(relgeral::TextoIdiomas({liberado}, 10), u("Liberação de Inglês em 03/02/2006"));
+              u8("Liberação de Inglês em 03/02/2006 pelo Rararovaz ar Ivoved , Espanhol em "
+                 "04/03/2006"));
+    EXPECT_EQ(relgeral::TextoIdiomas({liberado}, 10), u8("Liberação de Inglês em 03/02/2006"));
 }
 
 TEST_F(HistoricoCursoTest, PerformanceIndexOnlyForAUnitWithTheIndex)
@@ -336,7 +339,7 @@ TEST_F(HistoricoCursoTest, PerformanceIndexOnlyForAUnitWithTheIndex)
     rel = prepara({});
     EXPECT_TRUE(rel->MostraIAG);
     const report::Document doc = report::layOut(*rel);
-    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelIAG")), QStringList{u("IAG:")});
+    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelIAG")), QStringList{u8("IAG:")});
     EXPECT_EQ(unico(doc, "QRLabelValorIAG"), QStringLiteral("4,00"));
 }
 
@@ -348,7 +351,7 @@ TEST_F(HistoricoCursoTest, AttendanceInTheProgramsForm)
          "AND PeriodoLetivoValidade = 2006012");
     const QStringList frequencias =
         textos(report::layOut(*prepara({})), QStringLiteral("QRDBTextFrequencia"));
-    EXPECT_EQ(frequencias.mid(0, 3), QStringList({u("87,50"), u("100,00"), u("-")}));
+    EXPECT_EQ(frequencias.mid(0, 3), QStringList({u8("87,50"), u8("100,00"), u8("-")}));
 }
 
 TEST_F(HistoricoCursoTest, LibraryWarningOnlyOnADebtAnswer)
@@ -384,9 +387,9 @@ TEST_F(HistoricoCursoTest, ObservationOfTheCallerAndOfTheLink)
          "VALUES (701, 1, 'Bolsista')");
     rel = prepara({});
     const report::Document doc = report::layOut(*rel);
-    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelObservacao")), QStringList{u("Observação:")});
+    EXPECT_EQ(textos(doc, QStringLiteral("QRLabelObservacao")), QStringList{u8("Observação:")});
     EXPECT_EQ(textos(doc, QStringLiteral("QRMemoObservacao")),
-              QStringList({u("Segunda via"), u("Bolsista")}));
+              QStringList({u8("Segunda via"), u8("Bolsista")}));
 }
 
 TEST_F(HistoricoCursoTest, DissertationWithItsDefenceAndCommitteeOnlyWithTheOption)
@@ -403,19 +406,19 @@ TEST_F(HistoricoCursoTest, DissertationWithItsDefenceAndCommitteeOnlyWithTheOpti
             return banca ? textos(doc, QLatin1String(nome)).join(QLatin1Char('|')) : QString();
         };
         EXPECT_EQ(unico(doc, "QRLabelTese"), mostra("QRLabelTese"));
-        EXPECT_EQ(unico(doc, "QRLabelTese"), banca ? u("Dissertação: ") : QString());
+        EXPECT_EQ(unico(doc, "QRLabelTese"), banca ? u8("Dissertação: ") : QString());
         EXPECT_EQ(unico(doc, "QRLabelLinhaDefesa"),
-                  banca ? u("Data de Defesa: 22/11/2006     Conceito Final: A     Situação: "
-                            "Aprovada ")
+                  banca ? u8("Data de Defesa: 22/11/2006     Conceito Final: A     Situação: "
+                             "Aprovada ")
                         : QString());
         EXPECT_EQ(textos(doc, QStringLiteral("QRMemoExaminadores")).join(QLatin1Char('|')),
-                  banca ? u("Rui Costa|Bruno Lima") : QString());
+                  banca ? u8("Rui Costa|Bruno Lima") : QString());
         EXPECT_EQ(textos(doc, QStringLiteral("QRMemoAvaliacoes")).join(QLatin1Char('|')),
-                  banca ? u("Aprovado|-x-") : QString());
+                  banca ? u8("Aprovado|-x-") : QString());
         EXPECT_EQ(textos(doc, QStringLiteral("QRMemoInstituicoes")).join(QLatin1Char('|')),
-                  banca ? u("UFRJ|Qorva") : QString());
-        EXPECT_EQ(unico(doc, "QRMemoAtas"), banca ? u("Ata 12/2006") : QString());
-        EXPECT_EQ(unico(doc, "QRLabelDataHomologacao"), banca ? u("15/01/2007") : QString());
+                  banca ? u8("UFRJ|Qorva") : QString());
+        EXPECT_EQ(unico(doc, "QRMemoAtas"), banca ? u8("Ata 12/2006") : QString());
+        EXPECT_EQ(unico(doc, "QRLabelDataHomologacao"), banca ? u8("15/01/2007") : QString());
     }
 }
 
@@ -432,9 +435,9 @@ TEST_F(HistoricoCursoTest, SandwichStaysNewestFirst)
          "NULL, NULL)");
     auto rel = prepara({});
     EXPECT_EQ(textos(report::layOut(*rel), QStringLiteral("QRMemoSanduiche")),
-              QStringList({u("Programa Sanduiche: de 01/03/2007 (em curso)."),
-                           u("Programa Sanduiche: de 01/09/2005 até 28/02/2006 na Universidade "
-                             "X, orientado por Jean Martin")}));
+              QStringList({u8("Programa Sanduiche: de 01/03/2007 (em curso)."),
+                           u8("Programa Sanduiche: de 01/09/2005 até 28/02/2006 na Universidade "
+                              "X, orientado por Jean Martin")}));
 }
 
 // Without the evaluations their column is empty and the institutions take it.
@@ -469,12 +472,12 @@ TEST_F(HistoricoCursoTest, CoTutelleWithItsCountryAndAdvisor)
          "OrientadorExterno) VALUES (701, 1, 20, 5)");
     auto rel = prepara({});
     report::Document doc = report::layOut(*rel);
-    EXPECT_EQ(unico(doc, "QRDBTextCoTutela"), u("Universidade X - França"));
-    EXPECT_EQ(unico(doc, "QRDBTextOrientadorCoTutela"), u("Jean Martin"));
+    EXPECT_EQ(unico(doc, "QRDBTextCoTutela"), u8("Universidade X - França"));
+    EXPECT_EQ(unico(doc, "QRDBTextOrientadorCoTutela"), u8("Jean Martin"));
     exec("UPDATE COTUTELA SET OrientadorExterno = NULL");
     rel = prepara({});
     doc = report::layOut(*rel);
-    EXPECT_EQ(unico(doc, "QRDBTextCoTutela"), u("Universidade X - França"));
+    EXPECT_EQ(unico(doc, "QRDBTextCoTutela"), u8("Universidade X - França"));
     EXPECT_TRUE(textos(doc, QStringLiteral("QRLabelOrientadorCoTutela")).isEmpty());
 }
 
@@ -495,10 +498,10 @@ TEST_F(HistoricoCursoTest, TeachersAndSpeakersUnderTheirRow)
     exec("UPDATE HISTORICOCURSOALUNOPG SET CodTipoValidacao = 2 WHERE NrSeqHistoricoCurso = 20");
     auto rel = prepara({});
     EXPECT_EQ(textos(report::layOut(*rel), QStringLiteral("QRMemoDetalhe")),
-              QStringList({u("Palestrante: Jean Martin"),
-                           u("Professor: Bruno Lima      Titulação: Doutorado"),
-                           u("Equivalente a: 2005/01 - GEO - Geometria"),
-                           u("Equivalente a: 2005/01 - GEO - Geometria")}));
+              QStringList({u8("Palestrante: Jean Martin"),
+                           u8("Professor: Bruno Lima      Titulação: Doutorado"),
+                           u8("Equivalente a: 2005/01 - GEO - Geometria"),
+                           u8("Equivalente a: 2005/01 - GEO - Geometria")}));
 }
 
 // Her dissertation's record also serves as the project, with a project committee.
@@ -513,23 +516,23 @@ TEST_F(HistoricoCursoTest, ProjectOnlyWhenAskedFor)
     for (const bool projeto : {true, false}) {
         auto rel = prepara({.projeto = projeto});
         const report::Document doc = report::layOut(*rel);
-        EXPECT_EQ(unico(doc, "QRMemoProjeto"), projeto ? u("Ondas em meios porosos") : QString());
+        EXPECT_EQ(unico(doc, "QRMemoProjeto"), projeto ? u8("Ondas em meios porosos") : QString());
         EXPECT_EQ(unico(doc, "QRMemoLinhaProjeto"),
-                  projeto ? u("Aprovado: Sim     Data de Inicio: 01/03/2005    Data de Defesa: "
-                              "01/12/2005")
+                  projeto ? u8("Aprovado: Sim     Data de Inicio: 01/03/2005    Data de Defesa: "
+                               "01/12/2005")
                           : QString());
-        EXPECT_EQ(unico(doc, "QRMemoExaminadoresProjeto"), projeto ? u("Bruno Lima") : QString());
+        EXPECT_EQ(unico(doc, "QRMemoExaminadoresProjeto"), projeto ? u8("Bruno Lima") : QString());
         // The thesis still follows.
-        EXPECT_EQ(unico(doc, "QRLabelTese"), u("Tese: "));
+        EXPECT_EQ(unico(doc, "QRLabelTese"), u8("Tese: "));
     }
 }
 
 TEST(LinhaProjeto, ComposedInOrder)
 {
-    EXPECT_EQ(relgeral::LinhaProjeto(u("N"), QDate(), QDate(), true),
-              u("Aprovado: Não     Dispensado de Defesa "));
+    EXPECT_EQ(relgeral::LinhaProjeto(u8("N"), QDate(), QDate(), true),
+              u8("Aprovado: Não     Dispensado de Defesa "));
     EXPECT_EQ(relgeral::LinhaProjeto(QString(), QDate(2005, 3, 1), QDate(), false),
-              u("Data de Inicio: 01/03/2005"));
+              u8("Data de Inicio: 01/03/2005"));
 }
 
 TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
@@ -549,7 +552,8 @@ TEST(LinhaDefesa, ComposedInOrderWithoutLeadingBlanks)
         {QDate(), "B", false, false, "Conceito Final: B"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(relgeral::LinhaDefesa(c.defesa, u(c.conceito), c.aprovada, c.louvor), u(c.linha))
+        EXPECT_EQ(relgeral::LinhaDefesa(c.defesa, u8(c.conceito), c.aprovada, c.louvor),
+                  u8(c.linha))
             << c.linha;
 }
 
@@ -589,9 +593,9 @@ TEST_F(HistoricoCursoTest, HeadingsAsWrittenEachInsideItsColumnOnEveryPage)
     const report::Document doc = report::layOut(*prepara({}));
     ASSERT_GE(doc.pageCount(), 2);
     EXPECT_EQ(relgeraltest::Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
-              u("Freqüên|cia  (%)"));
+              u8("Freqüên|cia  (%)"));
     EXPECT_EQ(relgeraltest::Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
-              u("Freqüên|cia  (%)"));
+              u8("Freqüên|cia  (%)"));
     for (std::size_t p = 0; p < 2; ++p)
         for (const QString& prefixo :
              {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})
@@ -640,7 +644,7 @@ TEST_F(HistoricoCursoTest, ThreePagesRepeatTheHeadingsAndSignOnce)
             }
         }
         EXPECT_GE(comLinhas, 2);
-        EXPECT_EQ(textos(doc, QStringLiteral("QRLabelSecretaria")), QStringList{u("Secretaria")});
+        EXPECT_EQ(textos(doc, QStringLiteral("QRLabelSecretaria")), QStringList{u8("Secretaria")});
         EXPECT_NE(doc.pages.back().find(QStringLiteral("QRLabelSecretaria")), nullptr);
         EXPECT_EQ(textos(doc, QStringLiteral("QRLabelInstituicaoTese")).size(),
                   comInstituicao ? 1 : 0);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 class HistoricoCursoJanelaTest : public janelatest::JanelaRelatorioTest
 {
@@ -62,14 +62,14 @@ TEST_F(HistoricoCursoJanelaTest, PreviewWithTheEditorsOptionsAndLogoWhichHoldsTh
 {
     QWidget* j = editor();
     filho<QRadioButton>(j, "RadioGroup4Sim")->click(); // only approved
-    filho<QPlainTextEdit>(j, "Memo1")->setPlainText(u("Bolsista CAPES"));
+    filho<QPlainTextEdit>(j, "Memo1")->setPlainText(u8("Bolsista CAPES"));
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomePessoa")).value(0), u("Ana Souza"));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomePessoa")).value(0), u8("Ana Souza"));
     const QStringList nomes = textos(*doc, QStringLiteral("QRDBTextNome"));
-    EXPECT_TRUE(nomes.contains(u("Física I")));
-    EXPECT_FALSE(nomes.contains(u("Topologia"))); // enrolled only: not approved
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRMemoObservacao")), QStringList{u("Bolsista CAPES")});
+    EXPECT_TRUE(nomes.contains(u8("Física I")));
+    EXPECT_FALSE(nomes.contains(u8("Topologia"))); // enrolled only: not approved
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRMemoObservacao")), QStringList{u8("Bolsista CAPES")});
     EXPECT_NE(doc->pages.front().find(QStringLiteral("LogoOrgao")), nullptr);
 
     // The editor waits for its preview.
@@ -77,7 +77,7 @@ TEST_F(HistoricoCursoJanelaTest, PreviewWithTheEditorsOptionsAndLogoWhichHoldsTh
     frame::FechaJanela(*j);
     settle();
     EXPECT_EQ(novasMensagens().value(0),
-              u("Feche o relatório antes de fechar a janela de parâmetros!"));
+              u8("Feche o relatório antes de fechar a janela de parâmetros!"));
     EXPECT_TRUE(j->isVisible());
     fechaPreviews();
     EXPECT_EQ(previews().size(), 0);
@@ -103,7 +103,7 @@ TEST_F(HistoricoCursoJanelaTest, PrintGoesToTheChosenPrinterAndHoldsNothingOpen)
     EXPECT_TRUE(previews().isEmpty());
     frame::FechaJanela(*j);
     settle();
-    EXPECT_TRUE(novasMensagens().isEmpty()) << novasMensagens().join(u("|")).toStdString();
+    EXPECT_TRUE(novasMensagens().isEmpty()) << novasMensagens().join(u8("|")).toStdString();
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 // history.
 
 #include "platform/db/sql.h"
+#include "platform/util/utf8.h"
 #include "tests/support/construtores.h"
 
 #include <QSqlDatabase>
 
 namespace historicotest {
+
+using util::u8;
 
 class DadosHistorico
 {
@@ -26,16 +29,16 @@ public:
     void cria()
     {
         using testsupport::insere;
-        insere(db, testsupport::Unidade{.codigo = 5, .nome = u("Instituto de Física")});
-        insere(db, testsupport::Unidade{.codigo = 10, .nome = u("Programa de Física")});
-        insere(db,
-               testsupport::Unidade{.codigo = 20, .nome = u("Universidade X"), .sigla = u("UFX")});
+        insere(db, testsupport::Unidade{.codigo = 5, .nome = u8("Instituto de Física")});
+        insere(db, testsupport::Unidade{.codigo = 10, .nome = u8("Programa de Física")});
+        insere(db, testsupport::Unidade{
+                       .codigo = 20, .nome = u8("Universidade X"), .sigla = u8("UFX")});
         exec("UPDATE ADMINI.ORGAO SET CodOrgaoReferencia = 5 WHERE CodOrgao = 10");
         insere(db, testsupport::Programa{10, 10});
         exec("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG) "
              "VALUES (1, 'Doutorado', 'S')");
         insere(db, testsupport::Curso{
-                       .codigo = 1, .nome = u("Física"), .programa = 10, .nivel = 1, .orgao = 10});
+                       .codigo = 1, .nome = u8("Física"), .programa = 10, .nivel = 1, .orgao = 10});
         exec("UPDATE CURSOPG SET Titulacao = 'Doutor em Física' WHERE CodCurso = 1");
         exec("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa, CPF, NrRegistroGeral, "
              "DataNascimento) VALUES (701, 'Ana Souza', 98765, '1234', '1980-05-01')");
@@ -153,8 +156,8 @@ public:
     }
 
 private:
-    static QString u(const char* s) { return QString::fromUtf8(s); }
-    void exec(const char* sql) { db::exec(db, u(sql)); }
+    static QString u8(const char* s) { return QString::fromUtf8(s); }
+    void exec(const char* sql) { db::exec(db, u8(sql)); }
 
     QSqlDatabase db;
     int m_seq = 0;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 using Resposta = testsupport::BibliotecaFake::Resposta;
 
@@ -78,7 +78,7 @@ protected:
               "INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, CodAtividadeEnsino, "
               "PeriodoLetivoInicio, CodCarater, CodGrupoAlternativo) VALUES (1, 1, 101, 2005012, "
               "NULL, 1), (1, 1, 102, 2005012, NULL, 1), (1, 1, 100, 2005012, 2, NULL)"})
-            db::exec(db, u(sql));
+            db::exec(db, u8(sql));
         QImage logo(180, 90, QImage::Format_RGB32);
         logo.fill(Qt::darkGreen);
         db::exec(
@@ -132,11 +132,11 @@ protected:
         for (int i = 0; i < n; ++i)
             db::exec(
                 db,
-                u("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
-                  "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, "
-                  "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, "
-                  ":C, :N, 20, 'A', 1, 15, 'S', 2004012)"),
-                {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u("Tópico %1").arg(i)}});
+                u8("INSERT INTO HISTORICOATIVIDADEEXTRA (CodPessoa, CodAtividadeExtra, "
+                   "NomeAtividadeExtra, CodOrgaoInstituicao, Conceito, NrCreditos, "
+                   "CargaHoraria, IndicadorHistorico, PeriodoLetivoValidade) VALUES (701, "
+                   ":C, :N, 20, 'A', 1, 15, 'S', 2004012)"),
+                {{QStringLiteral("C"), 100 + i}, {QStringLiteral("N"), u8("Tópico %1").arg(i)}});
     }
 
     testsupport::GoldenClock relogio;
@@ -147,57 +147,57 @@ protected:
 TEST_F(HistoricoFinalTest, EveryLinksPlannedClassWithItsCharacterAndTheOptionForRelation3)
 {
     const report::Document doc = prepara();
-    EXPECT_EQ(linhas(doc).join(QLatin1Char('\n')), u("Topologia|Alternativa|Matriculado\n"
-                                                     "Análise|Optativa|Aprovado\n"
-                                                     "Geometria|Eletiva|Validação\n"
-                                                     "Álgebra|Obrigatória|Aprovado\n"
-                                                     "Análise|Optativa|Reprovado\n"
-                                                     "de Verão|-|Aproveitamento\n"
-                                                     "Seminário|-|Aproveitamento\n"
-                                                     "Exame de Qualificação|-|Reprovado\n"
-                                                     "Trabalho Individual|-|Aprovado"));
+    EXPECT_EQ(linhas(doc).join(QLatin1Char('\n')), u8("Topologia|Alternativa|Matriculado\n"
+                                                      "Análise|Optativa|Aprovado\n"
+                                                      "Geometria|Eletiva|Validação\n"
+                                                      "Álgebra|Obrigatória|Aprovado\n"
+                                                      "Análise|Optativa|Reprovado\n"
+                                                      "de Verão|-|Aproveitamento\n"
+                                                      "Seminário|-|Aproveitamento\n"
+                                                      "Exame de Qualificação|-|Reprovado\n"
+                                                      "Trabalho Individual|-|Aprovado"));
 
     // Only approved: relation 3 goes, the failed class and exam stay.
     const QStringList aprovados = linhas(prepara(false));
-    EXPECT_FALSE(aprovados.contains(u("Topologia|Alternativa|Matriculado")));
-    EXPECT_TRUE(aprovados.contains(u("Análise|Optativa|Reprovado")));
-    EXPECT_TRUE(aprovados.contains(u("Exame de Qualificação|-|Reprovado")));
+    EXPECT_FALSE(aprovados.contains(u8("Topologia|Alternativa|Matriculado")));
+    EXPECT_TRUE(aprovados.contains(u8("Análise|Optativa|Reprovado")));
+    EXPECT_TRUE(aprovados.contains(u8("Exame de Qualificação|-|Reprovado")));
 }
 
 TEST_F(HistoricoFinalTest, TotalsOverEveryRowAndTheValidationLineOnlyWithCredits)
 {
     report::Document doc = prepara();
-    EXPECT_EQ(textos(doc, "QRLabelValorAprovados"), QStringList{u("12")});
-    EXPECT_EQ(textos(doc, "QRLabelValorValidacao"), QStringList{u("4")});
-    EXPECT_EQ(textos(doc, "QRLabelTotal"), QStringList{u("Total de Créditos:")});
-    EXPECT_EQ(textos(doc, "QRLabelValorTotal"), QStringList{u("16")});
+    EXPECT_EQ(textos(doc, "QRLabelValorAprovados"), QStringList{u8("12")});
+    EXPECT_EQ(textos(doc, "QRLabelValorValidacao"), QStringList{u8("4")});
+    EXPECT_EQ(textos(doc, "QRLabelTotal"), QStringList{u8("Total de Créditos:")});
+    EXPECT_EQ(textos(doc, "QRLabelValorTotal"), QStringList{u8("16")});
 
     db::exec(db, QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = 1 WHERE "
                                 "CodAtividadeEnsino = 104"));
     doc = prepara();
     EXPECT_TRUE(textos(doc, "QRLabelValidacao").isEmpty());
-    EXPECT_EQ(textos(doc, "QRLabelValorTotal"), QStringList{u("16")});
+    EXPECT_EQ(textos(doc, "QRLabelValorTotal"), QStringList{u8("16")});
 }
 
 TEST_F(HistoricoFinalTest, ThesisBlockCommitteeWithGradesAndMinutes)
 {
     const report::Document doc = prepara();
-    EXPECT_EQ(textos(doc, "QRLabelTese"), QStringList{u("Tese: ")});
-    EXPECT_EQ(textos(doc, "QRLabelDataConclusao"), QStringList{u("30/06/2006")});
-    EXPECT_EQ(textos(doc, "QRLabelDataHomologacao"), QStringList{u("10/08/2006")});
+    EXPECT_EQ(textos(doc, "QRLabelTese"), QStringList{u8("Tese: ")});
+    EXPECT_EQ(textos(doc, "QRLabelDataConclusao"), QStringList{u8("30/06/2006")});
+    EXPECT_EQ(textos(doc, "QRLabelDataHomologacao"), QStringList{u8("10/08/2006")});
     EXPECT_EQ(textos(doc, "QRLabelAprovadaEm"),
-              QStringList{u("Aprovada em 30/06/2006 com voto de louvor")});
-    EXPECT_EQ(textos(doc, "QRLabelConceitoBanca"), QStringList{u("Conceito")});
-    EXPECT_EQ(textos(doc, "QRMemoExaminadores"), (QStringList{u("Rui Costa"), u("Bruno Lima")}));
-    EXPECT_EQ(textos(doc, "QRMemoInstituicoes"), QStringList{u("UFRJ")});
-    EXPECT_EQ(textos(doc, "QRMemoAtas"), QStringList{u("Ata 12/2006")});
+              QStringList{u8("Aprovada em 30/06/2006 com voto de louvor")});
+    EXPECT_EQ(textos(doc, "QRLabelConceitoBanca"), QStringList{u8("Conceito")});
+    EXPECT_EQ(textos(doc, "QRMemoExaminadores"), (QStringList{u8("Rui Costa"), u8("Bruno Lima")}));
+    EXPECT_EQ(textos(doc, "QRMemoInstituicoes"), QStringList{u8("UFRJ")});
+    EXPECT_EQ(textos(doc, "QRMemoAtas"), QStringList{u8("Ata 12/2006")});
     testsupport::ExpectGolden(doc, QStringLiteral("historico_escolar_final"));
 
     // Without the committee option its lines go; thesis and minutes stay.
     const report::Document semBanca = prepara(true, false);
     EXPECT_TRUE(textos(semBanca, "QRMemoExaminadores").isEmpty());
-    EXPECT_EQ(textos(semBanca, "QRLabelTese"), QStringList{u("Tese: ")});
-    EXPECT_EQ(textos(semBanca, "QRMemoAtas"), QStringList{u("Ata 12/2006")});
+    EXPECT_EQ(textos(semBanca, "QRLabelTese"), QStringList{u8("Tese: ")});
+    EXPECT_EQ(textos(semBanca, "QRMemoAtas"), QStringList{u8("Ata 12/2006")});
 }
 
 TEST_F(HistoricoFinalTest, NoDebtClosesTheHeaderUpAndAFailedExchangeStopsIt)
@@ -258,7 +258,8 @@ TEST_F(HistoricoFinalTest, AttendanceInTheProgramsForm)
 {
     db::exec(db, QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 87.5 WHERE "
                                 "CodAtividadeEnsino = 102"));
-    EXPECT_EQ(textos(prepara(), "QRDBTextFrequencia").mid(0, 2), QStringList({u("87,50"), u("-")}));
+    EXPECT_EQ(textos(prepara(), "QRDBTextFrequencia").mid(0, 2),
+              QStringList({u8("87,50"), u8("-")}));
 }
 
 // The headings as the transcript writes them, the attendance's broken over
@@ -270,9 +271,9 @@ TEST_F(HistoricoFinalTest, HeadingsAsWrittenEachInsideItsColumnOnEveryPage)
     const report::Document doc = prepara();
     ASSERT_GE(doc.pageCount(), 2);
     EXPECT_EQ(relgeraltest::Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
-              u("Freqüên|cia  (%)"));
+              u8("Freqüên|cia  (%)"));
     EXPECT_EQ(relgeraltest::Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
-              u("Freqüên|cia  (%)"));
+              u8("Freqüên|cia  (%)"));
     for (std::size_t p = 0; p < 2; ++p)
         for (const QString& prefixo :
              {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})

@@ -23,7 +23,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 // Beside historicodados.h's Ana (701, link 1 with history, admitted 2005)
 // and Bruno (702, no history), course 1 (unit 10) holds Carla (admitted 2010)
@@ -37,18 +37,18 @@ protected:
         JanelaRelatorioTest::SetUp();
         frame::ConfiguraBiblioteca({QStringLiteral("127.0.0.1"), biblioteca.porta(), 300});
         historicotest::DadosHistorico(db).cria();
-        exec(u("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (30, 'Programa de "
-               "Química')"));
-        exec(u("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (30, 30)"));
-        exec(u("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (2, 'Química')"));
-        exec(u("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, CodOrgao) VALUES "
-               "(2, 30, 1, 30)"));
+        exec(u8("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (30, 'Programa de "
+                "Química')"));
+        exec(u8("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao) VALUES (30, 30)"));
+        exec(u8("INSERT INTO CURSOQORVA (CodCurso, NomeCurso) VALUES (2, 'Química')"));
+        exec(u8("INSERT INTO CURSOPG (CodCurso, CodPrograma, CodNivelCursoPG, CodOrgao) VALUES "
+                "(2, 30, 1, 30)"));
         aluno(711, "Carla Dias", 1, "2010-03-01");
         aluno(712, "Daniel Rocha", 1, "2012-03-01");
         aluno(713, "Eva Prado", 1, "2008-03-01");
         aluno(714, "Fábio Lins", 2, "2011-03-01");
-        exec(u("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
-               "CodRegistroAluno, DataInicio) VALUES (713, 1, 1, 5, '2015-06-30')"));
+        exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+                "CodRegistroAluno, DataInicio) VALUES (713, 1, 1, 5, '2015-06-30')"));
         relgeral::RegistraHistoricos(*principal);
     }
 
@@ -62,7 +62,7 @@ protected:
     {
         db::exec(
             db, QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, :N)"),
-            {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+            {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         db::exec(db,
                  QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
                                 "DataIngresso) VALUES (:C, 1, :K, :D)"),
@@ -140,7 +140,7 @@ protected:
 
     static int quantas(const QStringList& lista, const char* texto)
     {
-        return static_cast<int>(lista.count(u(texto)));
+        return static_cast<int>(lista.count(u8(texto)));
     }
 
     testsupport::BibliotecaFake biblioteca;
@@ -149,7 +149,7 @@ protected:
 TEST_F(HistoricosJanelaTest, ProgramOrCourseTurnTheStudentOffAndClearIt)
 {
     QWidget* j = historicos();
-    EXPECT_EQ(j->windowTitle(), u("Históricos"));
+    EXPECT_EQ(j->windowTitle(), u8("Históricos"));
     EXPECT_TRUE(filho<QCheckBox>(j, "CBAluno")->isChecked());
     for (const char* n : {"CBPrograma", "CBCurso", "CBIng", "CBAfast", "ComboProgramaButton",
                           "ComboCursoButton", "DateEdit1", "DateEdit3"})
@@ -158,7 +158,7 @@ TEST_F(HistoricosJanelaTest, ProgramOrCourseTurnTheStudentOffAndClearIt)
     EXPECT_TRUE(filho<QRadioButton>(j, "RGAprovadosNao")->isChecked());
 
     escolheAna(j);
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboAluno")->text(), u("Ana Souza"));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboAluno")->text(), u8("Ana Souza"));
     clica(j, "CBAluno");
     for (const char* n : {"CBPrograma", "CBCurso", "CBIng", "CBAfast"})
         EXPECT_TRUE(ligado(j, n)) << n;
@@ -168,7 +168,7 @@ TEST_F(HistoricosJanelaTest, ProgramOrCourseTurnTheStudentOffAndClearIt)
         EXPECT_FALSE(ligado(j, n)) << n;
     EXPECT_TRUE(ligado(j, "ComboProgramaButton"));
     escolhe(j, "ComboProgramaButton", "CodOrgao", 10);
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboPrograma")->text(), u("PROGRAMA DE FÍSICA"));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboPrograma")->text(), u8("PROGRAMA DE FÍSICA"));
 
     // "Por Aluno" comes back only when none of the four is ticked.
     clica(j, "CBIng");
@@ -182,7 +182,7 @@ TEST_F(HistoricosJanelaTest, ProgramOrCourseTurnTheStudentOffAndClearIt)
     EXPECT_FALSE(ligado(j, "CBPrograma"));
     clica(j, "CBAluno"); // still off: nothing changes
     EXPECT_FALSE(filho<QCheckBox>(j, "CBAluno")->isChecked());
-    EXPECT_EQ(filho<QLineEdit>(j, "ComboCurso")->text(), u("Física"));
+    EXPECT_EQ(filho<QLineEdit>(j, "ComboCurso")->text(), u8("Física"));
 }
 
 TEST_F(HistoricosJanelaTest, OneStudentWithTheOptionsAndTheObservationAsTyped)
@@ -190,16 +190,16 @@ TEST_F(HistoricosJanelaTest, OneStudentWithTheOptionsAndTheObservationAsTyped)
     QWidget* j = historicos();
     escolheAna(j);
     clica(j, "RGAprovadosSim");
-    filho<QPlainTextEdit>(j, "Memo1")->setPlainText(u("Bolsista D'Ávila; sem pendências"));
+    filho<QPlainTextEdit>(j, "Memo1")->setPlainText(u8("Bolsista D'Ávila; sem pendências"));
     std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomePessoa")).value(0), u("Ana Souza"));
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNomePessoa")).value(0), u8("Ana Souza"));
     QStringList atividades = textos(*doc, QStringLiteral("QRDBTextNome"));
     EXPECT_EQ(quantas(atividades, "Análise"), 1); // the failed attempt is gone
     EXPECT_EQ(quantas(atividades, "Topologia"), 0);
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelObservacao")), QStringList{u("Observação:")});
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelObservacao")), QStringList{u8("Observação:")});
     EXPECT_EQ(textos(*doc, QStringLiteral("QRMemoObservacao")),
-              QStringList{u("Bolsista D'Ávila; sem pendências")});
+              QStringList{u8("Bolsista D'Ávila; sem pendências")});
 
     clica(j, "RGAprovadosNao");
     filho<QPlainTextEdit>(j, "Memo1")->clear();
@@ -230,7 +230,7 @@ TEST_F(HistoricosJanelaTest, AFilterWithoutItsChoiceIsRefusedAndMakesNothing)
         for (const char* botao : {"BVisualizar", "BitBtn1"}) {
             filho<QAbstractButton>(j, botao)->click();
             settle();
-            EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)}) << botao;
+            EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)}) << botao;
             EXPECT_EQ(principal->mdiArea()->subWindowList().size(), janelas) << c.mensagem;
         }
         frame::FechaJanela(*j);
@@ -245,10 +245,10 @@ TEST_F(HistoricosJanelaTest, ACourseListsItsActiveStudentsWithHistoryByName)
     clica(j, "CBCurso");
     escolhe(j, "ComboCursoButton", "CodCurso", 1);
     QWidget* l = lista(j);
-    EXPECT_EQ(l->windowTitle(), u("Histórico Curso"));
+    EXPECT_EQ(l->windowTitle(), u8("Histórico Curso"));
     EXPECT_EQ(l->size(), QSize(776, 375));
-    EXPECT_EQ(filho<QLabel>(l, "LabelContagem")->text(), u("Alunos encontrados: 3"));
-    EXPECT_EQ(nomes(l), (QStringList{u("Ana Souza"), u("Carla Dias"), u("Daniel Rocha")}));
+    EXPECT_EQ(filho<QLabel>(l, "LabelContagem")->text(), u8("Alunos encontrados: 3"));
+    EXPECT_EQ(nomes(l), (QStringList{u8("Ana Souza"), u8("Carla Dias"), u8("Daniel Rocha")}));
 }
 
 TEST_F(HistoricosJanelaTest, DateRangesBindOnlyTheDatesGiven)
@@ -263,10 +263,10 @@ TEST_F(HistoricosJanelaTest, DateRangesBindOnlyTheDatesGiven)
     };
     const Caso casos[] = {
         // Only the second admission date: admitted up to it, left or not.
-        {"", "31122010", "", "", {u("Ana Souza"), u("Carla Dias"), u("Eva Prado")}},
-        {"01012011", "", "", "", {u("Daniel Rocha"), u("Fábio Lins")}},
+        {"", "31122010", "", "", {u8("Ana Souza"), u8("Carla Dias"), u8("Eva Prado")}},
+        {"01012011", "", "", "", {u8("Daniel Rocha"), u8("Fábio Lins")}},
         // Both ranges: both must hold.
-        {"01012000", "31122010", "01012015", "31122015", {u("Eva Prado")}},
+        {"01012000", "31122010", "01012015", "31122015", {u8("Eva Prado")}},
         {"", "", "01012016", "", {}},
     };
     for (const Caso& c : casos) {
@@ -292,7 +292,7 @@ TEST_F(HistoricosJanelaTest, ARestrictedUserListsAndPicksOnlyHisUnitsForTheWindo
     const auto busca = [&](const char* texto) {
         QStringList alunos;
         dialogos->addScript([&alunos, texto](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u(texto));
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8(texto));
             d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
             db::DataSet& linhas =
                 *d.findChild<ui::DBGrid*>(QStringLiteral("Grid"))->dataSource()->dataSet();
@@ -304,13 +304,13 @@ TEST_F(HistoricosJanelaTest, ARestrictedUserListsAndPicksOnlyHisUnitsForTheWindo
         voltaDoDialogo();
         return alunos;
     };
-    EXPECT_EQ(busca("F"), QStringList{u("Fábio Lins")});
+    EXPECT_EQ(busca("F"), QStringList{u8("Fábio Lins")});
     EXPECT_EQ(busca("Ana"), QStringList{});
 
     clica(j, "CBAluno");
     clica(j, "CBIng");
     digita(j, "DateEdit1", "01012000");
-    EXPECT_EQ(nomes(lista(j)), QStringList{u("Fábio Lins")});
+    EXPECT_EQ(nomes(lista(j)), QStringList{u8("Fábio Lins")});
 }
 
 TEST_F(HistoricosJanelaTest, PrintAllPrintsOneTranscriptPerStudentInListOrder)
@@ -358,7 +358,7 @@ TEST_F(HistoricosJanelaTest, PrintAllWaitsForASilentLibraryOnlyOnce)
 
 TEST_F(HistoricosJanelaTest, NeitherWindowClosesUnderItsPreview)
 {
-    const QString aviso = u("Feche o relatório antes de fechar a janela de parâmetros!");
+    const QString aviso = u8("Feche o relatório antes de fechar a janela de parâmetros!");
     QWidget* j = historicos();
     escolheAna(j);
     ASSERT_TRUE(visualiza(j, "BVisualizar").has_value());

@@ -17,7 +17,7 @@ namespace {
 
 using relgeral::GrupoLato;
 using relgeral::TipoLato;
-using relgeraltest::u;
+using relgeraltest::u8;
 
 class LatoSensuTest : public janelatest::JanelaRelatorioTest
 {
@@ -28,7 +28,7 @@ protected:
         latotest::insereCursos(db);
         // Where students graduated.
         testsupport::insere(db, testsupport::Unidade{.codigo = 20,
-                                                     .nome = u("Universidade Federal de Qorva"),
+                                                     .nome = u8("Universidade Federal de Qorva"),
                                                      .sigla = QStringLiteral("UFQ")});
         const struct
         {
@@ -81,7 +81,7 @@ protected:
     void aluno(int pessoa, const char* nome, int curso, int edicao, const char* turma, int origem,
                const QDate& saida = {})
     {
-        testsupport::insere(db, testsupport::Pessoa{.codigo = pessoa, .nome = u(nome)});
+        testsupport::insere(db, testsupport::Pessoa{.codigo = pessoa, .nome = u8(nome)});
         db::exec(db,
                  QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
                                 "DataIngresso, EdicaoCurso, TurmaEdicaoCurso, CodOrgaoOrigem, "
@@ -119,7 +119,7 @@ protected:
         QWidget* j = abre("ActionRelAlunosLatoSensu");
         clica(j, tipo);
         if (botaoCurso)
-            escolheBuscando(j, botaoCurso, u("Reg"), "CodCurso", 300);
+            escolheBuscando(j, botaoCurso, u8("Reg"), "CodCurso", 300);
         return j;
     }
 
@@ -141,7 +141,7 @@ TEST_F(LatoSensuTest, ThreeEditionsGiveOneActiveCourseList)
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelTitulo")),
-              QStringList{u("Alunos Ativos por Curso")});
+              QStringList{u8("Alunos Ativos por Curso")});
     testsupport::ExpectGolden(*doc, QStringLiteral("lato_curso"));
 }
 
@@ -164,14 +164,14 @@ TEST_F(LatoSensuTest, ClassListsEndWithTheirCountAndTheWindowWaitsForThePreview)
     ASSERT_TRUE(doc.has_value());
     testsupport::ExpectGolden(*doc, QStringLiteral("lato_turma"));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRLabelTotal")),
-              QStringList{u("Nº de Alunos Matriculados:")});
+              QStringList{u8("Nº de Alunos Matriculados:")});
     EXPECT_EQ(textos(*doc, QStringLiteral("QRExprTotal")), QStringList{QStringLiteral("4")});
 
     principal->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(j->parentWidget()));
     frame::FechaJanela(*j);
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Feche o relatório antes de fechar a janela de "
-                                              "parâmetros!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Feche o relatório antes de fechar a janela de "
+                                               "parâmetros!")});
     EXPECT_TRUE(j->isVisible());
 
     // The non-active list counts the whole class; the active one its own rows.
@@ -182,9 +182,9 @@ TEST_F(LatoSensuTest, ClassListsEndWithTheirCountAndTheWindowWaitsForThePreview)
         const char* rotulo;
         const char* total;
     } casos[] = {
-        {"RadioGroup1NaoAtivos", {u("Elisa Melo")}, "Nº de Alunos:", "4"},
+        {"RadioGroup1NaoAtivos", {u8("Elisa Melo")}, "Nº de Alunos:", "4"},
         {"RadioGroup1Ativos",
-         {u("Carla Dias"), u("Davi Lima"), u("Helena Souza")},
+         {u8("Carla Dias"), u8("Davi Lima"), u8("Helena Souza")},
          "Nº de Alunos Matriculados:",
          "3"},
     };
@@ -195,7 +195,7 @@ TEST_F(LatoSensuTest, ClassListsEndWithTheirCountAndTheWindowWaitsForThePreview)
         const std::optional<report::Document> d = visualiza(j, "BitBtn1");
         ASSERT_TRUE(d.has_value()) << c.tipo;
         EXPECT_EQ(textos(*d, QStringLiteral("QRDBTextNome")), c.listados) << c.tipo;
-        EXPECT_EQ(textos(*d, QStringLiteral("QRLabelTotal")), QStringList{u(c.rotulo)}) << c.tipo;
+        EXPECT_EQ(textos(*d, QStringLiteral("QRLabelTotal")), QStringList{u8(c.rotulo)}) << c.tipo;
         EXPECT_EQ(textos(*d, QStringLiteral("QRExprTotal")), QStringList{QLatin1String(c.total)})
             << c.tipo;
     }
@@ -207,11 +207,11 @@ TEST_F(LatoSensuTest, AStudentWithoutOriginIsMissingOnlyFromTheActiveCourseList)
         for (TipoLato tipo : {TipoLato::Ativos, TipoLato::Todos}) {
             relgeral::TRelLSAlunos rel(db, tipo, grupo);
             ASSERT_TRUE(rel.AbreRel({300, 3, QStringLiteral("A")}));
-            const bool listado = nomes(rel).contains(u("Davi Lima"));
+            const bool listado = nomes(rel).contains(u8("Davi Lima"));
             EXPECT_EQ(listado, !(tipo == TipoLato::Ativos && grupo == GrupoLato::Curso))
                 << rel.objectName().toStdString();
             // Whoever left stays out of the active lists, and is in the others.
-            EXPECT_EQ(nomes(rel).contains(u("Elisa Melo")), tipo == TipoLato::Todos)
+            EXPECT_EQ(nomes(rel).contains(u8("Elisa Melo")), tipo == TipoLato::Todos)
                 << rel.objectName().toStdString();
         }
 }
@@ -245,7 +245,7 @@ TEST_F(LatoSensuTest, EachMissingChoiceHasItsMessageAndNoReport)
         QWidget* j = janela(c.tipo, nullptr);
         clica(j, c.modo);
         if (c.curso)
-            escolheBuscando(j, ficha ? "ComboEditCursoButton" : "EditCursoButton", u("Reg"),
+            escolheBuscando(j, ficha ? "ComboEditCursoButton" : "EditCursoButton", u8("Reg"),
                             "CodCurso", 300);
         if (c.edicao)
             escolheNaLista(j, ficha ? "DBLookUpComboEdicaoCartao" : "DBLookupComboEdicao",
@@ -253,7 +253,7 @@ TEST_F(LatoSensuTest, EachMissingChoiceHasItsMessageAndNoReport)
         novasMensagens();
         clica(j, c.botao);
         settle();
-        EXPECT_EQ(novasMensagens(), QStringList{u(c.mensagem)}) << c.mensagem;
+        EXPECT_EQ(novasMensagens(), QStringList{u8(c.mensagem)}) << c.mensagem;
         EXPECT_TRUE(previews().isEmpty()) << c.mensagem;
         EXPECT_TRUE(impressao->requests().isEmpty()) << c.mensagem;
         frame::FechaJanela(*j);
@@ -268,10 +268,10 @@ TEST_F(LatoSensuTest, AClassWithoutNonActiveStudentsShowsNoReport)
     escolheNaLista(j, "DBLookupComboTurma", QStringLiteral("T2"));
     novasMensagens();
     EXPECT_FALSE(visualiza(j, "BitBtn1").has_value());
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não existem registros para visualização!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não existem registros para visualização!")});
     clica(j, "BitBtn2");
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList{u("Não existem registros para impressão!")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não existem registros para impressão!")});
     EXPECT_TRUE(impressao->requests().isEmpty());
 }
 
@@ -279,12 +279,12 @@ TEST_F(LatoSensuTest, CardsByClassPreviewTheClassAndPrintTheEditionsStudentsWith
 {
     QWidget* j = janela("RadioGroup1Ficha", nullptr);
     clica(j, "RBTurmaCartao");
-    escolheBuscando(j, "ComboEditCursoButton", u("Reg"), "CodCurso", 300);
+    escolheBuscando(j, "ComboEditCursoButton", u8("Reg"), "CodCurso", 300);
     escolheNaLista(j, "DBLookUpComboEdicaoCartao", QStringLiteral("2024"));
     escolheNaLista(j, "DBLookUpComboTurmaCartao", QStringLiteral("T2"));
     const std::optional<report::Document> doc = visualiza(j, "BitBtn1");
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList{u("Fábio Nunes")});
+    EXPECT_EQ(textos(*doc, QStringLiteral("QRDBTextNome")), QStringList{u8("Fábio Nunes")});
 
     // Every class of the edition but Carla, who has a photo.
     QTemporaryDir pasta;
@@ -302,7 +302,7 @@ TEST_F(LatoSensuTest, ARestrictedUsersCourseSearchListsOnlyHisCourses)
     QStringList cursos;
     escolhe(j, "EditCursoButton", "CodCurso", 310, nullptr, &cursos);
     EXPECT_EQ(cursos, QStringList{QStringLiteral("310")});
-    EXPECT_EQ(filho<QLineEdit>(j, "EditCurso")->text(), u("Tradução Literária"));
+    EXPECT_EQ(filho<QLineEdit>(j, "EditCurso")->text(), u8("Tradução Literária"));
 }
 
 // Coming back to the window, as after a preview, puts a maximised window

@@ -13,7 +13,7 @@
 
 namespace {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 // Program 10 "Programa de Física" (two coordinators today, a third whose
 // term ended, the associated organ 30, an area, two lines, one project)
@@ -28,7 +28,7 @@ protected:
         const std::pair<int, const char*> orgaos[] = {
             {10, "Programa de Física"}, {20, "Programa de Química"}, {30, "Instituto de Física"}};
         for (const auto& [codigo, nome] : orgaos)
-            insere(db, testsupport::Unidade{.codigo = codigo, .nome = u(nome), .tipo = 8});
+            insere(db, testsupport::Unidade{.codigo = codigo, .nome = u8(nome), .tipo = 8});
         insere(db, testsupport::Programa{10, 10});
         insere(db, testsupport::Programa{20, 20});
         exec(QStringLiteral("UPDATE ADMINI.ORGAO SET SiglaOrgao = 'PPGFIS', Logradouro = 'Rua "
@@ -39,7 +39,7 @@ protected:
         const std::pair<int, const char*> pessoas[] = {
             {7201, "Ana Coordenadora"}, {7202, "Bruno Vice"}, {7203, "Carlos Antigo"}};
         for (const auto& [codigo, nome] : pessoas) {
-            insere(db, testsupport::Pessoa{codigo, u(nome)});
+            insere(db, testsupport::Pessoa{codigo, u8(nome)});
             db::exec(db,
                      QStringLiteral("INSERT INTO ADMINI.SERVIDOR (MatriculaServidor, CodPessoa) "
                                     "VALUES (:M, :P)"),
@@ -50,14 +50,14 @@ protected:
         exec(QStringLiteral("INSERT INTO ADMINI.HISTORICOOCUPACAOFUNCAO (NrSeqFuncao, "
                             "MatriculaServidor, DataFim) VALUES (1, 7203, '2020-01-01'), (1, "
                             "7201, NULL), (2, 7202, NULL), (3, 7203, NULL)"));
-        exec(u("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
-               "NivelHierarquico) VALUES ('1.05', 'Física', 'A')"));
-        exec(u("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
-               "NomeAreaConcentracao, DataInicio) VALUES (10, 1, 'Física Teórica', "
-               "'2005-01-01')"));
-        exec(u("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, SitLinhaPesquisa, "
-               "IndicadorVinculoLinha, CodPrograma, DataInicio) VALUES (1, 'Partículas', 1, 'S', "
-               "10, '2006-01-01'), (2, 'Quântica Óptica', 2, 'S', 10, '2010-01-01')"));
+        exec(u8("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
+                "NivelHierarquico) VALUES ('1.05', 'Física', 'A')"));
+        exec(u8("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                "NomeAreaConcentracao, DataInicio) VALUES (10, 1, 'Física Teórica', "
+                "'2005-01-01')"));
+        exec(u8("INSERT INTO LINHAPESQUISA (CodLinha, NomeLinhaPesquisa, SitLinhaPesquisa, "
+                "IndicadorVinculoLinha, CodPrograma, DataInicio) VALUES (1, 'Partículas', 1, 'S', "
+                "10, '2006-01-01'), (2, 'Quântica Óptica', 2, 'S', 10, '2010-01-01')"));
         exec(QStringLiteral("INSERT INTO PROJETOPESQUISA (CodProjeto, TituloProjeto, CodLinha, "
                             "SitProjetoPesquisa, DataInicio, CodAreaConhecimento) VALUES (1, "
                             "'Detectores', 1, 0, '2007-01-01', '1.05')"));
@@ -78,13 +78,13 @@ TEST_F(RelProgramaTest, ChecksAreWarningsAndDatesCountOnlyWithTheirBox)
     QWidget* j = abre("ActionRelPrograma");
     filho<QAbstractButton>(j, "BVisualizar")->click();
     settle();
-    EXPECT_EQ(novasMensagens(), QStringList({u("É preciso selecionar um Programa!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("É preciso selecionar um Programa!")}));
     escolhe(j, "EditProgramaBotao", "CodOrgao", 10);
-    EXPECT_EQ(filho<QLineEdit>(j, "EditPrograma")->text(), u("PROGRAMA DE FÍSICA"));
+    EXPECT_EQ(filho<QLineEdit>(j, "EditPrograma")->text(), u8("PROGRAMA DE FÍSICA"));
     digita(filho<QLineEdit>(j, "DT3"), "01/01/2010");
     digita(filho<QLineEdit>(j, "DT4"), "01/01/2009");
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
-    EXPECT_EQ(novasMensagens(), QStringList({u("Erro na Seleção de Data de Linha de Pesquisa!")}));
+    EXPECT_EQ(novasMensagens(), QStringList({u8("Erro na Seleção de Data de Linha de Pesquisa!")}));
     filho<QCheckBox>(j, "CheckBox5")->setChecked(false);
     EXPECT_TRUE(visualiza(j, "BVisualizar"));
     EXPECT_EQ(novasMensagens(), QStringList());
@@ -97,14 +97,14 @@ TEST_F(RelProgramaTest, TwoCoordinatorsPrintTheSectionsTwiceUnderOneHeader)
     const auto doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBNomeOrgao")),
-              QStringList({u("Programa de Física")}));
+              QStringList({u8("Programa de Física")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBCoordenador")),
-              QStringList({u("Ana Coordenadora"), u("Bruno Vice")}));
+              QStringList({u8("Ana Coordenadora"), u8("Bruno Vice")}));
     EXPECT_EQ(textos(*doc, QStringLiteral("QRSubOrgaosNomeOrgao")),
-              QStringList({u("Instituto de Física"), u("Instituto de Física")}));
+              QStringList({u8("Instituto de Física"), u8("Instituto de Física")}));
     EXPECT_EQ(
         textos(*doc, QStringLiteral("QRSubLinhasSitLinhaPesquisa")),
-        QStringList({u("Em andamento"), u("Desativada"), u("Em andamento"), u("Desativada")}));
+        QStringList({u8("Em andamento"), u8("Desativada"), u8("Em andamento"), u8("Desativada")}));
     testsupport::ExpectGolden(*doc, QStringLiteral("relacao_programas"));
 }
 
@@ -116,12 +116,12 @@ TEST_F(RelProgramaTest, AllForARestrictedUserAreHisProgramsOnly)
     const auto doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(textos(*doc, QStringLiteral("QRDBNomeOrgao")),
-              QStringList({u("Programa de Química")}));
+              QStringList({u8("Programa de Química")}));
     // No line: no line section; the project section shows its header and
     // an empty row.
     EXPECT_TRUE(textos(*doc, QStringLiteral("QRCabLinhasTitulo")).isEmpty());
     EXPECT_EQ(textos(*doc, QStringLiteral("QRCabProjetosTitulo")),
-              QStringList({u("Projeto de Pesquisa")}));
+              QStringList({u8("Projeto de Pesquisa")}));
     EXPECT_TRUE(textos(*doc, QStringLiteral("QRCabAreasTitulo")).isEmpty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(RelProgramaTest, AreasAreChosenByTheirDaysAsTyped)
                                 "NomeAreaConcentracao, DataInicio, DataFim) VALUES (10, :C, :N, "
                                 ":I, :F)"),
                  {{QStringLiteral("C"), a.codigo},
-                  {QStringLiteral("N"), u(a.nome)},
+                  {QStringLiteral("N"), u8(a.nome)},
                   {QStringLiteral("I"), QDateTime(QDate(2005, 1, 1), QTime(0, 0))},
                   {QStringLiteral("F"), QDateTime(a.fim, QTime(0, 0))}});
     const struct
@@ -152,8 +152,8 @@ TEST_F(RelProgramaTest, AreasAreChosenByTheirDaysAsTyped)
         QString fim;
         QStringList esperadas;
     } casos[] = {
-        {"01/01/2005", QStringLiteral("30/06/2020"), {u("Física Aplicada")}},
-        {"01/01/2005", QString(), {u("Física Teórica")}},
+        {"01/01/2005", QStringLiteral("30/06/2020"), {u8("Física Aplicada")}},
+        {"01/01/2005", QString(), {u8("Física Teórica")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fim.toStdString());

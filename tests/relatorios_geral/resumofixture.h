@@ -41,7 +41,7 @@
 
 namespace resumotest {
 
-using relgeraltest::u;
+using relgeraltest::u8;
 
 class ResumoTest : public janelatest::JanelaRelatorioTest
 {
@@ -56,7 +56,7 @@ protected:
                                                       {40, "Centro de Música"}};
         for (const auto& [codigo, nome] : orgaos) {
             insere(db, testsupport::Unidade{
-                           .codigo = codigo, .nome = u(nome), .tipo = 8, .nomeDeConsulta = true});
+                           .codigo = codigo, .nome = u8(nome), .tipo = 8, .nomeDeConsulta = true});
             if (codigo < 40)
                 insere(db, testsupport::Programa{codigo, codigo});
         }
@@ -69,7 +69,7 @@ protected:
             db::exec(db,
                      QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, "
                                     "NomeNivelCursoPG) VALUES (:C, :N)"),
-                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u(nome)}});
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), u8(nome)}});
         const struct
         {
             int codigo;
@@ -85,7 +85,7 @@ protected:
                       {8, "Aperfeiçoamento em Física", 5, 10}};
         for (const auto& c : cursos)
             insere(db, testsupport::Curso{.codigo = c.codigo,
-                                          .nome = u(c.nome),
+                                          .nome = u8(c.nome),
                                           .programa = c.orgao,
                                           .nivel = c.nivel,
                                           .orgao = c.orgao});
@@ -96,7 +96,7 @@ protected:
             {107, "Gabriela Rocha"}, {108, "Hugo Alves"},  {109, "Íris Costa"},
             {110, "João Pires"},     {111, "Karen Souza"}, {112, "Lucas Vieira"}};
         for (const auto& [codigo, nome] : pessoas)
-            insere(db, testsupport::Pessoa{codigo, u(nome)});
+            insere(db, testsupport::Pessoa{codigo, u8(nome)});
         const struct
         {
             int pessoa, seq, curso;
@@ -114,10 +114,10 @@ protected:
                       {QStringLiteral("S"), a.seq},
                       {QStringLiteral("C"), a.curso},
                       {QStringLiteral("D"), QString::fromLatin1(a.ingresso)}});
-        exec(u("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
-               "SitAluDecorrenteRegistro) VALUES (1, 'Abandono', 'DESLIGADO'), (5, 'Trancamento', "
-               "'AFASTADO'), (6, 'Retorno', 'ATIVO'), (15, 'Defesa', 'ATIVO'), (16, "
-               "'Homologação', 'ATIVO')"));
+        exec(u8("INSERT INTO TIPOREGISTROALUNO (CodRegistroAluno, NomeRegistroAluno, "
+                "SitAluDecorrenteRegistro) VALUES (1, 'Abandono', 'DESLIGADO'), (5, 'Trancamento', "
+                "'AFASTADO'), (6, 'Retorno', 'ATIVO'), (15, 'Defesa', 'ATIVO'), (16, "
+                "'Homologação', 'ATIVO')"));
         const struct
         {
             int pessoa, registro, tipo;

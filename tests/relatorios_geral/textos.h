@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utf8.h"
+
 // The texts of the general reports' tests: written in UTF-8, and lists of
 // them read in a failure.
 
@@ -14,9 +16,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 
 namespace relgeraltest {
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using util::u8;
 
 } // namespace relgeraltest

@@ -7,7 +7,7 @@
 namespace {
 
 using resumotest::ResumoTest;
-using resumotest::u;
+using resumotest::u8;
 
 // The summary's office, and: organs 10 and 30 of kind 11 (20 stays 8);
 // Gabriela (107, specialization) leaves in October 2007; Carla has a
@@ -26,16 +26,16 @@ protected:
         exec(QStringLiteral("UPDATE ADMINI.ORGAOQORVA SET TipoOrgao = 11 WHERE CodOrgao IN (10, "
                             "30)"));
         insere(db, testsupport::Unidade{.codigo = 50,
-                                        .nome = u("Programa de Geografia"),
+                                        .nome = u8("Programa de Geografia"),
                                         .tipo = 11,
                                         .nomeDeConsulta = true});
         insere(db, testsupport::Programa{50, 50});
         insere(db, testsupport::Curso{.codigo = 9,
-                                      .nome = u("Doutorado em Geografia"),
+                                      .nome = u8("Doutorado em Geografia"),
                                       .programa = 50,
                                       .nivel = 1,
                                       .orgao = 50});
-        insere(db, testsupport::Pessoa{113, u("Mário Teles")});
+        insere(db, testsupport::Pessoa{113, u8("Mário Teles")});
         exec(QStringLiteral("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, "
                             "DataIngresso) VALUES (113, 1, 9, '2007-03-01')"));
         exec(QStringLiteral("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
@@ -48,10 +48,10 @@ protected:
         exec(QStringLiteral("INSERT INTO ALUNODISCIPLINAPG (CodPessoa, NrSeqAlunoDisciplinaPG, "
                             "CodTipoVinculo, DataInicio, DataFim, CodOrgao) VALUES (109, 3, '1', "
                             "'2007-09-01', NULL, 20)"));
-        exec(u("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
-               "NivelHierarquico, CodGrandeArea) VALUES ('1', 'Ciências Exatas', 'G', '1'), "
-               "('1.1', 'Física', 'A', '1'), ('2', 'Ciências Biológicas', 'G', '2'), ('2.1', "
-               "'Biologia', 'A', '2'), ('2.2', 'Biofísica', 'A', '2')"));
+        exec(u8("INSERT INTO AREACONHECIMENTO (CodAreaConhecimento, NomeAreaConhecimento, "
+                "NivelHierarquico, CodGrandeArea) VALUES ('1', 'Ciências Exatas', 'G', '1'), "
+                "('1.1', 'Física', 'A', '1'), ('2', 'Ciências Biológicas', 'G', '2'), ('2.1', "
+                "'Biologia', 'A', '2'), ('2.2', 'Biofísica', 'A', '2')"));
         exec(QStringLiteral("UPDATE PROGRAMAPG SET CodAreaConhecimento = '1.1' WHERE CodPrograma "
                             "= 10"));
         exec(QStringLiteral("UPDATE PROGRAMAPG SET CodAreaConhecimento = '2.1' WHERE CodPrograma "
@@ -105,7 +105,7 @@ const QStringList kCabecalhoNivel = {"Ingres-|Matricu-|Evasões|Titulados",
 
 QStringList secao(const char* nivel, const QStringList& linhas)
 {
-    return QStringList{u(nivel)} + kCabecalhoNivel + linhas;
+    return QStringList{u8(nivel)} + kCabecalhoNivel + linhas;
 }
 
 TEST_F(TotaisOrgaoTest, EveryLevelSectionAndTheSpecialStudentsWithRowTotals)
@@ -141,7 +141,7 @@ TEST_F(TotaisOrgaoTest, EveryLevelSectionAndTheSpecialStudentsWithRowTotals)
     clica(j, "ExibirDuplicadosNao");
     p = mostra(j);
     ASSERT_NE(p, nullptr);
-    const QStringList fisica = comPrefixo(corpo(p), u("Programa de Física|"));
+    const QStringList fisica = comPrefixo(corpo(p), u8("Programa de Física|"));
     const QStringList esperado({"Programa de Física|0|1|1|0|2", "Programa de Física|1|4|0|1|6",
                                 "Programa de Física|0|0|0|0|0", "Programa de Física|0|2|0|1|3",
                                 "Programa de Física|0"});
@@ -193,19 +193,19 @@ TEST_F(TotaisOrgaoTest, GreatAreasListAnOrganUnderEachAndSumTheirTotals)
     frame::TFormPreview* p = mostra(j);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(classe(p), QStringLiteral("relgeral::TRelGeralTotaisGrandeArea"));
-    const QString grupos = u("Especialização|Mest. Acad.|Mest. Profis.|Doutorado|Alunos");
-    const QString colunas = u("Ing|Mat|Eva|Titul|Ing|Mat|Eva|Titul|Ing|Mat|Eva|Titul|Ing|Mat|"
-                              "Eva|Titul|Especiais");
+    const QString grupos = u8("Especialização|Mest. Acad.|Mest. Profis.|Doutorado|Alunos");
+    const QString colunas = u8("Ing|Mat|Eva|Titul|Ing|Mat|Eva|Titul|Ing|Mat|Eva|Titul|Ing|Mat|"
+                               "Eva|Titul|Especiais");
     // The empty-named area (20's program) has no organ and no total; 10 is
     // under both of its areas.
-    EXPECT_EQ(corpo(p), QStringList({grupos, colunas, u("Ciências Biológicas"), grupos, colunas,
+    EXPECT_EQ(corpo(p), QStringList({grupos, colunas, u8("Ciências Biológicas"), grupos, colunas,
                                      "Programa de Biologia|0|0|0|0|0|1|0|0|0|0|0|0|0|0|0|0|0",
-                                     u("Programa de Física|1|1|1|0|1|5|0|1|0|0|0|0|0|2|1|1|2"),
+                                     u8("Programa de Física|1|1|1|0|1|5|0|1|0|0|0|0|0|2|1|1|2"),
                                      "Programa de Geografia|0|0|0|0|0|0|0|0|0|0|0|0|1|1|0|0|0",
-                                     u("Total Área|1|1|1|0|1|6|0|1|0|0|0|0|1|3|1|1|2"),
-                                     u("Ciências Exatas"), grupos, colunas,
-                                     u("Programa de Física|1|1|1|0|1|5|0|1|0|0|0|0|0|2|1|1|2"),
-                                     u("Total Área|1|1|1|0|1|5|0|1|0|0|0|0|0|2|1|1|2"),
+                                     u8("Total Área|1|1|1|0|1|6|0|1|0|0|0|0|1|3|1|1|2"),
+                                     u8("Ciências Exatas"), grupos, colunas,
+                                     u8("Programa de Física|1|1|1|0|1|5|0|1|0|0|0|0|0|2|1|1|2"),
+                                     u8("Total Área|1|1|1|0|1|5|0|1|0|0|0|0|0|2|1|1|2"),
                                      "Total Geral|2|2|2|0|2|11|0|2|0|0|0|0|1|5|2|2|4"}));
     testsupport::ExpectGolden(p->documento(), QStringLiteral("totais_grande_area"));
     fecha(p);
@@ -218,11 +218,11 @@ TEST_F(TotaisOrgaoTest, GreatAreasListAnOrganUnderEachAndSumTheirTotals)
     p = mostra(j);
     ASSERT_NE(p, nullptr);
     const QStringList linhas = corpo(p);
-    EXPECT_EQ(comPrefixo(linhas, u("Programa de Física|")).value(0),
-              u("Programa de Física|1|5|0|1|0|0|0|0|2"));
+    EXPECT_EQ(comPrefixo(linhas, u8("Programa de Física|")).value(0),
+              u8("Programa de Física|1|5|0|1|0|0|0|0|2"));
     EXPECT_EQ(comPrefixo(linhas, QStringLiteral("Total Geral|")).value(0),
               "Total Geral|2|11|0|2|0|0|0|0|0|0|0|0|4");
-    EXPECT_EQ(linhas.value(0), u("Mest. Acad.|Mest. Profis.|Doutorado|Alunos"));
+    EXPECT_EQ(linhas.value(0), u8("Mest. Acad.|Mest. Profis.|Doutorado|Alunos"));
 }
 
 TEST_F(TotaisOrgaoTest, ByLevelCountsOneCategoryPerOrgan)
@@ -235,7 +235,7 @@ TEST_F(TotaisOrgaoTest, ByLevelCountsOneCategoryPerOrgan)
     // off by default.
     EXPECT_EQ(corpo(p),
               QStringList({"Programa|Mest|Mest    Prof|Dout|Total", "Programa de Biologia|1|0|0|1",
-                           u("Programa de Física|5|0|2|7"), "Programa de Geografia|0|0|1|1"}));
+                           u8("Programa de Física|5|0|2|7"), "Programa de Geografia|0|0|1|1"}));
     testsupport::ExpectGolden(p->documento(), QStringLiteral("totais_por_nivel"));
     fecha(p);
 
@@ -244,8 +244,9 @@ TEST_F(TotaisOrgaoTest, ByLevelCountsOneCategoryPerOrgan)
     marca(j, "CheckBox9", false);
     p = mostra(j);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(corpo(p), QStringList({"Programa|Mest|Mest    Prof|Total",
-                                     "Programa de Biologia|1|0|1", u("Programa de Física|5|0|5")}));
+    EXPECT_EQ(corpo(p),
+              QStringList({"Programa|Mest|Mest    Prof|Total", "Programa de Biologia|1|0|1",
+                           u8("Programa de Física|5|0|5")}));
     fecha(p);
 
     // Evasions next in the same window count evasions alone: Gabriela's
@@ -255,7 +256,7 @@ TEST_F(TotaisOrgaoTest, ByLevelCountsOneCategoryPerOrgan)
     clica(j, "RadioButton11");
     p = mostra(j);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(corpo(p).mid(1), QStringList({u("Programa de Física|1|0|0|0|1")}));
+    EXPECT_EQ(corpo(p).mid(1), QStringList({u8("Programa de Física|1|0|0|0|1")}));
     fecha(p);
 
     // One organ: at most its row.
