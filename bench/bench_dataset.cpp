@@ -43,7 +43,7 @@ constexpr int kRows = 100000;
 constexpr int kReadRepeats = 5;
 constexpr int kInsertRepeats = 2;
 constexpr int kModified = 2000;
-constexpr int kModifyRepeats = 7;
+constexpr int kModifyRepeats = 25;
 
 const QString kSelect = QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM ORDER BY Cod");
 const QString kInsert =

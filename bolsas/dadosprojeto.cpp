@@ -30,23 +30,16 @@ const char* const kColunasProjeto[] = {
     "Bibliografia", "MotivacaoProjeto",        "MetodologiaProjeto", "JustificativaDesativacao",
     "LocalOrigem",  "UnidadeOrigem",           "LinhaTematica",      "CodProjetoPai"};
 
-db::UpdateSql atualizacaoProjeto()
+// Found by its key; every column read is compared, so that another desk's
+// save is refused, not overwritten.
+db::UpdateSql atualizacaoProjeto(const QSqlDatabase& base)
 {
-    QStringList atribuicoes;
     QStringList colunas;
-    QStringList valores;
-    for (const char* c : kColunasProjeto) {
-        const QString coluna = nome(c);
-        atribuicoes << QStringLiteral("%1 = :%1").arg(coluna);
-        colunas << coluna;
-        valores << QLatin1Char(':') + coluna;
-    }
-    return db::UpdateSql(
-        QStringLiteral("UPDATE PROJETOPESQUISA SET %1 WHERE CodProjeto = :OLD_CodProjeto")
-            .arg(atribuicoes.join(QStringLiteral(", "))),
-        QStringLiteral("INSERT INTO PROJETOPESQUISA (%1) VALUES (%2)")
-            .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
-        QStringLiteral("DELETE FROM PROJETOPESQUISA WHERE CodProjeto = :OLD_CodProjeto"));
+    for (const char* c : kColunasProjeto)
+        if (nome(c) != QLatin1String("CodProjeto"))
+            colunas << nome(c);
+    return db::UpdateSql::forTable(db::Dialect::of(base), QStringLiteral("PROJETOPESQUISA"),
+                                   {QStringLiteral("CodProjeto")}, colunas);
 }
 
 // The names of the team's activities, left out once past their validity.
@@ -152,7 +145,7 @@ void TDadosProjeto::configuraProjeto()
         "WHERE P.CodProjeto = :CodProjeto"));
     QueryProjetoPesq.setCachedUpdates(true);
     QueryProjetoPesq.setKeyFields(QStringLiteral("CodProjeto"));
-    QueryProjetoPesq.setUpdateObject(atualizacaoProjeto());
+    QueryProjetoPesq.setUpdateObject(atualizacaoProjeto(QueryProjetoPesq.database()));
     QueryProjetoPesq.addKeyGenerator(
         {.field = QStringLiteral("CodProjeto"), .table = QStringLiteral("PROJETOPESQUISA")});
     auto& e = QueryProjetoPesq.events();

@@ -65,6 +65,8 @@ public:
         bool qtPrepared = false;
         // Kept for the next apply under this key.
         QString directKey;
+        // PostgreSQL: prepared on the server when run again.
+        std::unique_ptr<detail::PgStatement> pg;
 
         Prepared(QSqlQuery q) : query(std::move(q)) {}
         ~Prepared()
@@ -135,10 +137,13 @@ public:
         for (const ComparedColumn& column : compared)
             returned.append(column.column);
         const Dialect dialect = Dialect::of(db);
-        if (kind == UpdateKind::Delete) {
+        const Rewrites rewrites = kind == UpdateKind::Delete || returned.isEmpty()
+                                      ? Rewrites::Nothing
+                                      : serverRewrites(table->name);
+        if (rewrites == Rewrites::Nothing) {
             returned.clear();
             c.returned.clear();
-        } else if (!returned.isEmpty() && hasTriggers(table->name)) {
+        } else if (rewrites == Rewrites::AfterTheWrite) {
             QStringList key;
             for (const QString& f : table->keyFields)
                 key.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :") + f);
@@ -155,22 +160,44 @@ public:
         return c;
     }
 
-    bool hasTriggers(const QString& table)
+    // What the server may store other than the values a write binds.
+    enum class Rewrites {
+        Nothing,       // SQLite without triggers or generated columns: its
+                       // affinities change a value's storage, not its reading
+        InTheWrite,    // PostgreSQL: casts, padding, BEFORE triggers
+        AfterTheWrite, // triggers that write the row again after the write
+    };
+    Rewrites serverRewrites(const QString& table)
     {
+        const Params t{{QStringLiteral("t"), table}};
         if (engineOf(db) == Engine::Postgres)
             return db::selectValue(db,
                                    QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = "
                                                   "CAST(:t AS regclass) AND NOT tgisinternal"),
-                                   {{QStringLiteral("t"), table}})
-                       .toInt() > 0;
+                                   t)
+                               .toInt() > 0
+                       ? Rewrites::AfterTheWrite
+                       : Rewrites::InTheWrite;
         const qsizetype dot = table.indexOf(QLatin1Char('.'));
-        const QString schema = dot < 0 ? QStringLiteral("main") : table.left(dot);
-        return db::selectValue(db,
-                               QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = "
-                                              "'trigger' AND UPPER(tbl_name) = UPPER(:t)")
-                                   .arg(Dialect::of(db).quoteIdentifier(schema)),
-                               {{QStringLiteral("t"), table.mid(dot + 1)}})
-                   .toInt() > 0;
+        const QString database = dot < 0 ? QStringLiteral("main") : table.left(dot);
+        const QString schema = Dialect::of(db).quoteIdentifier(database);
+        const Params name{{QStringLiteral("t"), table.mid(dot + 1)}};
+        const bool triggers =
+            db::selectValue(db,
+                            QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = "
+                                           "'trigger' AND UPPER(tbl_name) = UPPER(:t)")
+                                .arg(schema),
+                            name)
+                .toInt() > 0;
+        // Hidden 2 and 3: generated columns, computed anew by each write.
+        const bool generated =
+            db::selectValue(db,
+                            QStringLiteral("SELECT COUNT(*) FROM pragma_table_xinfo(:t, %1) WHERE "
+                                           "hidden IN (2, 3)")
+                                .arg(Dialect::of(db).quote(database)),
+                            name)
+                .toInt() > 0;
+        return triggers || generated ? Rewrites::AfterTheWrite : Rewrites::Nothing;
     }
 
     // Every column the dataset read from the table, with the field of each.
@@ -251,7 +278,9 @@ public:
         // Qt's statement only where SQLite's own one could not be made or
         // refuses a value (prepareQt): it would mostly be parsed for nothing.
         // PostgreSQL's statements go by libpq (applyUpdateObject).
-        if (!p.direct && engineOf(db) != Engine::Postgres)
+        if (engineOf(db) == Engine::Postgres)
+            p.pg = std::make_unique<detail::PgStatement>(db, sql);
+        else if (!p.direct)
             prepareQt(sql, p);
         statements.insert(sql, prepared);
         remember(sql, &p);
@@ -485,6 +514,13 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
         rc = sqlite3_bind_text(st, index, text, cell.decimal().toChars(text), SQLITE_TRANSIENT);
         break;
     }
+    case K::Text: {
+        // Read from the engine and kept by the row, which outlives the step.
+        const QUtf8StringView text = cell.text();
+        rc = sqlite3_bind_text(st, index, text.data() ? text.data() : "",
+                               static_cast<int>(text.size()), SQLITE_STATIC);
+        break;
+    }
     default:
         return false;
     }
@@ -582,19 +618,16 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         };
         if (p.direct)
             affected = execDirect(p, valueOf, cellOf, m_db, sql, returns ? &returned : nullptr);
-        if (affected < 0 && Dialect::of(m_db).engine() == Engine::Postgres) {
+        if (affected < 0 && p.pg) {
             // One round trip by libpq instead of Qt's prepare, execute and free.
             QVariantMap values;
             for (const ApplyContext::Binding& b : p.bindings)
                 values.insert(b.placeholder.mid(1), valueOf(b));
-            if (returns) {
-                const RowSet back = detail::pgSelect(m_db, sql, values);
-                affected = back.size();
-                if (affected > 0)
-                    returned = back.rows().first();
-            } else {
-                affected = detail::pgCommand(m_db, sql, values);
-            }
+            QVariantList sent;
+            if (returns)
+                for (const int f : checked.returned)
+                    sent.append(bindingValue(f, false, row));
+            affected = p.pg->command(values, returns ? &sent : nullptr, &returned);
         }
         if (affected < 0) {
             m_applying->prepareQt(sql, p);
@@ -633,11 +666,15 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         if (!returned.isEmpty()) {
             StoredValues kept{RowPtr(row), {}};
             for (std::size_t c = 0; c < checked.returned.size(); ++c) {
-                const int f = checked.returned[c];
-                kept.values.emplace_back(
-                    f, fieldvalue::toType(m_fields[f], returned.value(static_cast<int>(c))));
+                const QVariant value = returned.value(static_cast<int>(c));
+                // Invalid: stored as sent, the row holds it already.
+                if (value.isValid())
+                    kept.values.emplace_back(
+                        checked.returned[c],
+                        fieldvalue::toType(m_fields[checked.returned[c]], value));
             }
-            m_storedOnSave.push_back(std::move(kept));
+            if (!kept.values.empty())
+                m_storedOnSave.push_back(std::move(kept));
         }
     }
 }
@@ -745,9 +782,9 @@ void DataSet::applyUpdates()
     checkBrowse();
     if (!Transaction(m_db).isRunning())
         fail(QStringLiteral("As alterações são aplicadas dentro de uma transação."));
-    // No savepoint: nothing here is prepared on the server (PostgreSQL's
-    // statements go by libpq, SQLite's are the engine's own), so nothing needs
-    // freeing in a usable transaction; a failure leaves it marked failed.
+    // No savepoint: what is prepared on the server (PostgreSQL's statements
+    // run again) is freed with the apply, or once a failed transaction has
+    // ended; a failure leaves the transaction marked failed.
     auto ctx = std::make_unique<ApplyContext>(m_db);
     m_storedOnSave.clear();
     try {

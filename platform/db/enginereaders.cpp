@@ -628,16 +628,44 @@ struct PgResult
     PgResult& operator=(const PgResult&) = delete;
 };
 
+// Statements of applies that ended while their transaction had failed,
+// freed once the connection is out of any transaction.
+thread_local QHash<PGconn*, QList<QByteArray>> unfreedStatements;
+
+void freeStatement(PGconn* conn, const QByteArray& name)
+{
+    PQclear(PQexec(conn, QByteArray("DEALLOCATE " + name).constData()));
+}
+
 // Runs a statement with its named parameters bound as text.
 PGresult* pgExec(PGconn* conn, const QString& prefix, const QString& sql, const QVariantMap& params)
 {
-    QStringList names;
-    const QByteArray text = (prefix + toPositional(sql, QLatin1Char('$'), &names)).toUtf8();
+    // A statement run row after row (a save's) is converted once.
+    struct Positional
+    {
+        QByteArray text;
+        QStringList names;
+    };
+    thread_local QHash<QString, Positional> converted;
+    const QString key = prefix + sql;
+    auto known = converted.constFind(key);
+    if (known == converted.cend()) {
+        if (converted.size() > 256)
+            converted.clear();
+        Positional p;
+        p.text = (prefix + toPositional(sql, QLatin1Char('$'), &p.names)).toUtf8();
+        known = converted.insert(key, std::move(p));
+    }
+    const QByteArray& text = known->text;
+    const QStringList& names = known->names;
     std::vector<QByteArray> storage(names.size());
     std::vector<const char*> values(names.size(), nullptr);
     for (int i = 0; i < names.size(); ++i)
         if (pgText(requiredParam(params, names[i]), &storage[i]))
             values[i] = storage[i].constData();
+    if (!unfreedStatements.isEmpty() && PQtransactionStatus(conn) == PQTRANS_IDLE)
+        for (const QByteArray& name : unfreedStatements.take(conn))
+            freeStatement(conn, name);
     takeCancelRequest(conn); // a request made before this statement is spent
     WaitHook* hook = WaitHook::current();
     if (!hook)
@@ -972,10 +1000,9 @@ QVariant pgVariant(const PGresult* r, int row, int col, const FieldDef& def)
     }
 }
 
-PGresult* pgRun(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+// The result of a statement, or its failure thrown (the result freed).
+PGresult* pgChecked(const QSqlDatabase& database, PGconn* conn, PGresult* r, const QString& sql)
 {
-    PGconn* conn = connectionOf(database);
-    PGresult* r = pgExec(conn, QString(), sql, params);
     const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
         // Worded as Qt's driver words it (the code after the message), as
@@ -992,6 +1019,12 @@ PGresult* pgRun(const QSqlDatabase& database, const QString& sql, const QVariant
         throw e;
     }
     return r;
+}
+
+PGresult* pgRun(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+{
+    PGconn* conn = connectionOf(database);
+    return pgChecked(database, conn, pgExec(conn, QString(), sql, params), sql);
 }
 
 } // namespace
@@ -1158,6 +1191,89 @@ int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMa
     const StatementTrace trace(sql, params);
     const PgResult result(pgRun(database, sql, params));
     return QByteArray(PQcmdTuples(result.r)).toInt();
+}
+
+namespace {
+
+// The rows a write changed; with sent, its RETURNING's first row as
+// pgCommand gives it.
+int pgWritten(PGresult* r, const QVariantList* sent, QVariantList* stored)
+{
+    if (!sent)
+        return QByteArray(PQcmdTuples(r)).toInt();
+    const int rows = PQntuples(r);
+    if (rows > 0) {
+        for (int c = 0; c < PQnfields(r); ++c) {
+            QByteArray text;
+            const bool sentNull = !pgText(sent->value(c), &text);
+            const bool same = PQgetisnull(r, 0, c)
+                                  ? sentNull
+                                  : !sentNull && text == QByteArrayView(PQgetvalue(r, 0, c),
+                                                                        PQgetlength(r, 0, c));
+            stored->append(same ? QVariant() : pgVariant(r, 0, c, pgColumn(r, c)));
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+PgStatement::PgStatement(QSqlDatabase database, const QString& sql)
+    : m_db(std::move(database)), m_sql(sql)
+{
+}
+
+PgStatement::~PgStatement()
+{
+    if (m_name.isEmpty())
+        return;
+    PGconn* conn = pgHandle(m_db);
+    if (!conn)
+        return;
+    // Freeing it inside a failed transaction would fail: later, then.
+    if (PQtransactionStatus(conn) == PQTRANS_INERROR)
+        unfreedStatements[conn].append(m_name);
+    else
+        freeStatement(conn, m_name);
+}
+
+int PgStatement::command(const QVariantMap& params, const QVariantList* sent, QVariantList* stored)
+{
+    PGconn* conn = connectionOf(m_db);
+    // The first run as any statement: an apply of one row prepares nothing.
+    if (++m_runs == 1 || WaitHook::current()) {
+        GravaComandos::anota(m_sql, params);
+        const PgResult result(pgRun(m_db, m_sql, params));
+        return pgWritten(result.r, sent, stored);
+    }
+    if (m_name.isEmpty()) {
+        static int counter = 0;
+        const QByteArray name = "trelmo_aplica_" + QByteArray::number(++counter);
+        const QByteArray text = toPositional(m_sql, QLatin1Char('$'), &m_names).toUtf8();
+        const PgResult prepared(pgChecked(
+            m_db, conn, PQprepare(conn, name.constData(), text.constData(), 0, nullptr), m_sql));
+        m_name = name;
+    }
+    GravaComandos::anota(m_sql, params);
+    std::vector<QByteArray> storage(m_names.size());
+    std::vector<const char*> values(m_names.size(), nullptr);
+    for (int i = 0; i < m_names.size(); ++i)
+        if (pgText(requiredParam(params, m_names[i]), &storage[i]))
+            values[i] = storage[i].constData();
+    takeCancelRequest(conn);
+    const PgResult result(
+        pgChecked(m_db, conn,
+                  PQexecPrepared(conn, m_name.constData(), static_cast<int>(m_names.size()),
+                                 values.data(), nullptr, nullptr, 0),
+                  m_sql));
+    return pgWritten(result.r, sent, stored);
+}
+
+int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+              const QVariantList& sent, QVariantList* stored)
+{
+    const PgResult result(pgRun(database, sql, params));
+    return pgWritten(result.r, &sent, stored);
 }
 
 std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql,

@@ -54,6 +54,32 @@ std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QS
 RowSet pgSelect(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
 // The same for a statement that writes: the rows it changed.
 int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params);
+// The same for a write with a RETURNING of the values it sent: the first
+// row's values, each an invalid QVariant where the server stored the text
+// sent, else as pgSelect reads it (a column padded, rounded, rewritten).
+int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMap& params,
+              const QVariantList& sent, QVariantList* stored);
+
+// PostgreSQL: one statement of an apply, run once per row; from its second
+// run on it is prepared on the server, and freed with the object.
+class PgStatement
+{
+public:
+    PgStatement(QSqlDatabase database, const QString& sql);
+    ~PgStatement();
+    PgStatement(const PgStatement&) = delete;
+    PgStatement& operator=(const PgStatement&) = delete;
+    // pgCommand's two forms: without sent, the rows changed.
+    int command(const QVariantMap& params, const QVariantList* sent = nullptr,
+                QVariantList* stored = nullptr);
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    QByteArray m_name;
+    QStringList m_names;
+    int m_runs = 0;
+};
 
 // SQLite, on the engine's own interface (Qt's driver adds its own binding
 // and caching to every statement): the same, values as Qt's driver gives

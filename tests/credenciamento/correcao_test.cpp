@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace {
 
@@ -339,6 +340,84 @@ TEST_F(CorrecaoTest, ADocumentRowWithoutAFileDoesNotStopTheCorrection)
     EXPECT_EQ(a.value(0, 0).toInt(), 1);
     EXPECT_EQ(a.value(0, 1).toString(), u8("Parecer à mão"));
     EXPECT_TRUE(a.value(0, 2).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A correction's or a cancellation's own write that touches no stored row
+// (here a trigger skips it) fails the save and writes nothing, instead of
+// reporting success.
+TEST_F(CorrecaoTest, AWriteThatTouchesNoRowFailsTheSave)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    if (pg) {
+        credtest::exec(db, "CREATE FUNCTION t_pula_historico() RETURNS trigger LANGUAGE plpgsql "
+                           "AS $$ BEGIN RETURN NULL; END $$");
+        credtest::exec(db, "CREATE TRIGGER t_pula BEFORE UPDATE ON HISTORICOSOLCREDENCIAMENTO "
+                           "FOR EACH ROW EXECUTE FUNCTION t_pula_historico()");
+    } else {
+        credtest::exec(db, "CREATE TRIGGER t_pula BEFORE UPDATE ON HISTORICOSOLCREDENCIAMENTO "
+                           "BEGIN SELECT RAISE(IGNORE); END");
+    }
+    const auto tiraGatilho = qScopeGuard([this, pg] {
+        credtest::exec(db, pg ? "DROP TRIGGER t_pula ON HISTORICOSOLCREDENCIAMENTO"
+                              : "DROP TRIGGER t_pula");
+        if (pg)
+            credtest::exec(db, "DROP FUNCTION t_pula_historico()");
+    });
+    const QString recusa = u("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                             "linha foi afetada pela alteração.");
+    for (const bool exclui : {false, true}) {
+        SCOPED_TRACE(exclui);
+        abre(120);
+        if (exclui) {
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(),
+                      (QStringList{u("Confirma Exclusão?"),
+                                   u("Não foi possível excluir o registro."), recusa}));
+        } else {
+            aciona("ActionAlterar");
+            digita("DBEditFim", "31122015");
+            salva(true);
+            EXPECT_EQ(novasMensagens(), QStringList{recusa});
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(preview(), nullptr);
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(historico(120), u("5 30/06/2016"));
+        EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
+    }
+}
+
+// A student's registration ends the request's history row on another desk
+// while this desk saves a correction: the correction waits for it and then
+// refuses, instead of writing over the end the registration set.
+TEST_F(CorrecaoTest, ACorrectionDoesNotOverwriteAHistoryRowSavedMeanwhile)
+{
+    const QString recusa = u("A solicitação de credenciamento 120 foi alterada por outro usuário "
+                             "depois que esta janela a leu. Nada foi gravado; localize a "
+                             "solicitação novamente para ver como está agora.");
+    abre(120);
+    aciona("ActionAlterar");
+    digita("DBEditFim", "31122015");
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.segura(
+        [](const QSqlDatabase& base) {
+            db::exec(base,
+                     u("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :F WHERE "
+                       "CodSolCredenciamento = 120"),
+                     {{u("F"), quando(2014, 2, 28)}});
+        },
+        700);
+    salva(true);
+    outra.espera();
+    EXPECT_EQ(novasMensagens(), QStringList{recusa});
+    EXPECT_EQ(historico(120), u("5 28/02/2014"));
+    EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
+    aciona("ActionCancelar");
 }
 
 } // namespace
