@@ -649,7 +649,7 @@ void TFormExtracaodeArquivos::ExtrairArquivo()
     // file that cannot be created.
     if (!report::writableTarget(arquivo)) {
         ui::MessageService::instance().error(
-            u("O arquivo não pôde ser criado! Por favor, verifique."));
+            u8("O arquivo não pôde ser criado! Por favor, verifique."));
         return;
     }
     if (QFileInfo(arquivo).isReadable() &&

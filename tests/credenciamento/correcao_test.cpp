@@ -367,8 +367,8 @@ TEST_F(CorrecaoTest, AWriteThatTouchesNoRowFailsTheSave)
         if (pg)
             credtest::exec(db, "DROP FUNCTION t_pula_historico()");
     });
-    const QString recusa = u("O registro foi alterado ou excluído por outro usuário; nenhuma "
-                             "linha foi afetada pela alteração.");
+    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                              "linha foi afetada pela alteração.");
     for (const bool exclui : {false, true}) {
         SCOPED_TRACE(exclui);
         abre(120);
@@ -376,8 +376,8 @@ TEST_F(CorrecaoTest, AWriteThatTouchesNoRowFailsTheSave)
             messages->answer(QMessageBox::Yes);
             aciona("ActionExcluir");
             EXPECT_EQ(novasMensagens(),
-                      (QStringList{u("Confirma Exclusão?"),
-                                   u("Não foi possível excluir o registro."), recusa}));
+                      (QStringList{u8("Confirma Exclusão?"),
+                                   u8("Não foi possível excluir o registro."), recusa}));
         } else {
             aciona("ActionAlterar");
             digita("DBEditFim", "31122015");
@@ -387,7 +387,7 @@ TEST_F(CorrecaoTest, AWriteThatTouchesNoRowFailsTheSave)
             EXPECT_EQ(preview(), nullptr);
             aciona("ActionCancelar");
         }
-        EXPECT_EQ(historico(120), u("5 30/06/2016"));
+        EXPECT_EQ(historico(120), u8("5 30/06/2016"));
         EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
     }
 }
@@ -397,9 +397,9 @@ TEST_F(CorrecaoTest, AWriteThatTouchesNoRowFailsTheSave)
 // refuses, instead of writing over the end the registration set.
 TEST_F(CorrecaoTest, ACorrectionDoesNotOverwriteAHistoryRowSavedMeanwhile)
 {
-    const QString recusa = u("A solicitação de credenciamento 120 foi alterada por outro usuário "
-                             "depois que esta janela a leu. Nada foi gravado; localize a "
-                             "solicitação novamente para ver como está agora.");
+    const QString recusa = u8("A solicitação de credenciamento 120 foi alterada por outro usuário "
+                              "depois que esta janela a leu. Nada foi gravado; localize a "
+                              "solicitação novamente para ver como está agora.");
     abre(120);
     aciona("ActionAlterar");
     digita("DBEditFim", "31122015");
@@ -407,15 +407,15 @@ TEST_F(CorrecaoTest, ACorrectionDoesNotOverwriteAHistoryRowSavedMeanwhile)
     outra.segura(
         [](const QSqlDatabase& base) {
             db::exec(base,
-                     u("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :F WHERE "
-                       "CodSolCredenciamento = 120"),
-                     {{u("F"), quando(2014, 2, 28)}});
+                     u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :F WHERE "
+                        "CodSolCredenciamento = 120"),
+                     {{u8("F"), quando(2014, 2, 28)}});
         },
         700);
     salva(true);
     outra.espera();
     EXPECT_EQ(novasMensagens(), QStringList{recusa});
-    EXPECT_EQ(historico(120), u("5 28/02/2014"));
+    EXPECT_EQ(historico(120), u8("5 28/02/2014"));
     EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
     aciona("ActionCancelar");
 }

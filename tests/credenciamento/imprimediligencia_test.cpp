@@ -178,19 +178,19 @@ TEST_F(ImprimeDiligenciaTest, AnswersFromAStartDate)
 TEST_F(ImprimeDiligenciaTest, AHalfTypedDateIsRefused)
 {
     dialogos->addScript([this](QDialog& d) {
-        auto* inicio = d.findChild<QLineEdit*>(u("EditInicio"));
-        auto* fim = d.findChild<QLineEdit*>(u("EditFim"));
-        auto* ok = d.findChild<QPushButton*>(u("OKBtn"));
-        QTest::keyClicks(inicio, u("0303"));
+        auto* inicio = d.findChild<QLineEdit*>(u8("EditInicio"));
+        auto* fim = d.findChild<QLineEdit*>(u8("EditFim"));
+        auto* ok = d.findChild<QPushButton*>(u8("OKBtn"));
+        QTest::keyClicks(inicio, u8("0303"));
         ok->click();
-        EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")});
         EXPECT_TRUE(d.isVisible()) << "the dialog stays";
         inicio->selectAll();
         QTest::keyClick(inicio, Qt::Key_Backspace);
-        QTest::keyClicks(inicio, u("03032012"));
-        QTest::keyClicks(fim, u("3112"));
+        QTest::keyClicks(inicio, u8("03032012"));
+        QTest::keyClicks(fim, u8("3112"));
         ok->click();
-        EXPECT_EQ(novasMensagens(), QStringList{u("Data inválida!")});
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")});
         EXPECT_TRUE(d.isVisible()) << "the dialog stays";
         fim->selectAll();
         QTest::keyClick(fim, Qt::Key_Backspace);
@@ -204,7 +204,7 @@ TEST_F(ImprimeDiligenciaTest, AHalfTypedDateIsRefused)
     janela = abertas.front();
     EXPECT_EQ(janela->PeriodoInicio, std::optional<QDate>(QDate(2012, 3, 3)));
     EXPECT_EQ(janela->PeriodoFim, std::nullopt);
-    EXPECT_EQ(linhas(), (QStringList{u("144"), u("142")}));
+    EXPECT_EQ(linhas(), (QStringList{u8("144"), u8("142")}));
 }
 
 // The list of the marked requests, by search name.

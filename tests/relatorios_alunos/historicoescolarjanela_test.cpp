@@ -48,7 +48,7 @@ protected:
         const QStringList m = novasMensagens();
         ASSERT_EQ(m.size(), 1);
         EXPECT_TRUE(
-            m.first().startsWith(u("A consulta de débito à biblioteca não foi concluída: ")))
+            m.first().startsWith(u8("A consulta de débito à biblioteca não foi concluída: ")))
             << m.first().toStdString();
         EXPECT_TRUE(previews().isEmpty());
     }
@@ -89,7 +89,7 @@ TEST_F(HistoricoEscolarJanelaTest, TheRegistrationSheetStopsAtALibraryThatFails)
     settle();
     escolheBuscando(j, "EditFAlunoBotao", QStringLiteral("Ana"), "CodPessoa", 701);
     std::optional<report::Document> doc = visualiza(j, "BVisualizar");
-    ASSERT_TRUE(doc.has_value()) << novasMensagens().join(u("|")).toStdString();
+    ASSERT_TRUE(doc.has_value()) << novasMensagens().join(u8("|")).toStdString();
     fechaPreviews();
     falhaDaBibliotecaDita(j);
 }
