@@ -627,6 +627,7 @@ void DataSet::applyUpdateObject(UpdateKind kind)
             if (returns)
                 for (const int f : checked.returned)
                     sent.append(bindingValue(f, false, row));
+            const detail::StatementTrace trace(sql, values);
             affected = p.pg->command(values, returns ? &sent : nullptr, &returned);
         }
         if (affected < 0) {

@@ -610,7 +610,7 @@ TEST_F(CachedUpdatesTest, AStaleCopyNeverOverwritesWhatAnotherDeskSavedMeanwhile
         {"the same instant in other words",
          pg ? "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125' WHERE Cod = 1"
             : "UPDATE T_VARIOS SET Momento = '2024-03-10T08:00:00.125', Dia = '2024-03-10 "
-              "00:00:00' WHERE Cod = 1",
+              "00:00:00' WHERE Cod = 1", // another program's form
          false},
         {"a column this desk did not read", "UPDATE T_VARIOS SET Carimbo = 7 WHERE Cod = 1", false},
     };

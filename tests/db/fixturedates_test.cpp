@@ -39,8 +39,13 @@ TEST(FixtureDates, NoFixtureWritesAMidnightWithItsTime)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
             const QString text = QString::fromUtf8(f.readAll());
             for (const QRegularExpression& re : oldForms) {
-                const QRegularExpressionMatch m = re.match(text);
-                if (m.hasMatch()) {
+                for (const QRegularExpressionMatch& m : re.globalMatch(text)) {
+                    // A case that stands for another program's writing says so on its line.
+                    const qsizetype inicio = text.lastIndexOf(u'\n', m.capturedStart()) + 1;
+                    const qsizetype fim = text.indexOf(u'\n', m.capturedEnd());
+                    if (text.mid(inicio, fim < 0 ? -1 : fim - inicio)
+                            .contains(QLatin1String("another program's form")))
+                        continue;
                     const qsizetype line = text.left(m.capturedStart()).count(u'\n') + 1;
                     found << QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(m.captured());
                 }
