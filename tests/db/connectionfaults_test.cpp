@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/enginereaders.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -436,6 +437,10 @@ TEST_F(WaitsAndLosses, AClosedConnectionNeverGivesAnEmptyMessage)
 {
     const bool pg = testsupport::testEngine() == db::Engine::Postgres;
     const int port = station.port();
+    // Closed as the layer closes a connection: SQLite keeps statements prepared
+    // on it (the open step's among them), and a close that left them behind
+    // would fail and leave the file's handle open.
+    db::detail::sqliteEsqueceComandos(station);
     station.close();
     if (pg)
         station.setPort(closedPort());

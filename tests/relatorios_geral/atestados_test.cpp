@@ -217,6 +217,8 @@ TEST_F(AtestadosJanelaTest, PostDoctoralLetterPrintsEachBondWithThePickedDates)
     escolhe(j, "ComboProgramaBotao", "CodOrgao", 100);
     QStringList pessoas;
     escolhe(j, "ComboAlunoBotao", "NrSeqAlunoDisciplinaPG", 1, nullptr, &pessoas);
+    // The list is ordered by name alone: one person's bonds come in the engine's order.
+    pessoas.sort();
     EXPECT_EQ(pessoas, QStringList({u8("1"), u8("2")}));
     std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(u8("|")).toStdString();
