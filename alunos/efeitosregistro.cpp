@@ -93,15 +93,16 @@ void mudaFim(const QSqlDatabase& database, const RegistroAcademico& r, const Esc
     for (int i = 0; i < linhas.size(); ++i) {
         if (!escolhe(linhas.value(i, 2)))
             continue;
-        db::exec(database,
-                 QStringLiteral("update ORIENTACAOPG set DataFim = :D where CodPessoa = :P and "
-                                "NrSeqAlunoCursoPG = :N and CodSolCredenciamento = :C and "
-                                "NrSeqOrientacao = :O"),
-                 {{kD, fim},
-                  {kP, r.pessoa},
-                  {kN, r.vinculo},
-                  {QStringLiteral("C"), linhas.value(i, 0)},
-                  {QStringLiteral("O"), linhas.value(i, 1)}});
+        db::execOneRow(
+            database,
+            QStringLiteral("update ORIENTACAOPG set DataFim = :D where CodPessoa = :P and "
+                           "NrSeqAlunoCursoPG = :N and CodSolCredenciamento = :C and "
+                           "NrSeqOrientacao = :O"),
+            {{kD, fim},
+             {kP, r.pessoa},
+             {kN, r.vinculo},
+             {QStringLiteral("C"), linhas.value(i, 0)},
+             {QStringLiteral("O"), linhas.value(i, 1)}});
     }
 }
 
@@ -245,12 +246,12 @@ void EfeitosRegistro::encerraCredenciamentosDaDefesa()
     for (int i = 0; i < historicos.size(); ++i) {
         if (!abertaOuDepois(historicos.value(i, 2), r.inicio))
             continue;
-        db::exec(m_db,
-                 QStringLiteral("update HISTORICOSOLCREDENCIAMENTO set DataFim = :D where "
-                                "CodSolCredenciamento = :C and DataSolicitacao = :S"),
-                 {{kD, meiaNoite(r.inicio)},
-                  {QStringLiteral("C"), historicos.value(i, 0)},
-                  {QStringLiteral("S"), historicos.value(i, 1)}});
+        db::execOneRow(m_db,
+                       QStringLiteral("update HISTORICOSOLCREDENCIAMENTO set DataFim = :D where "
+                                      "CodSolCredenciamento = :C and DataSolicitacao = :S"),
+                       {{kD, meiaNoite(r.inicio)},
+                        {QStringLiteral("C"), historicos.value(i, 0)},
+                        {QStringLiteral("S"), historicos.value(i, 1)}});
     }
 }
 
@@ -272,15 +273,16 @@ void EfeitosRegistro::encerraNaHomologacao()
         const QDate credenciamento = data(abertas.value(0, 2));
         const QDate fim =
             credenciamento.isValid() && credenciamento < r.inicio ? credenciamento : r.inicio;
-        db::exec(m_db,
-                 QStringLiteral("update ORIENTACAOPG set DataFim = :D where CodPessoa = :P and "
-                                "NrSeqAlunoCursoPG = :N and CodSolCredenciamento = :C and "
-                                "NrSeqOrientacao = :O"),
-                 {{kD, meiaNoite(fim)},
-                  {kP, r.pessoa},
-                  {kN, r.vinculo},
-                  {QStringLiteral("C"), abertas.value(0, 0)},
-                  {QStringLiteral("O"), abertas.value(0, 1)}});
+        db::execOneRow(
+            m_db,
+            QStringLiteral("update ORIENTACAOPG set DataFim = :D where CodPessoa = :P and "
+                           "NrSeqAlunoCursoPG = :N and CodSolCredenciamento = :C and "
+                           "NrSeqOrientacao = :O"),
+            {{kD, meiaNoite(fim)},
+             {kP, r.pessoa},
+             {kN, r.vinculo},
+             {QStringLiteral("C"), abertas.value(0, 0)},
+             {QStringLiteral("O"), abertas.value(0, 1)}});
     }
     // Each credentialing made for the student that ran past the homologation
     // ends on it, every row of its history keeping the end it replaced.
@@ -335,9 +337,9 @@ void EfeitosRegistro::AposGravar()
         pessoa);
     if (nivel == 0 || (!atual.isNull() && atual.toInt() >= nivel))
         return;
-    db::exec(m_db,
-             QStringLiteral("update ADMINI.PESSOA set Escolaridade = :E where CodPessoa = :P"),
-             {{QStringLiteral("E"), nivel}, {kP, r.pessoa}});
+    db::execOneRow(
+        m_db, QStringLiteral("update ADMINI.PESSOA set Escolaridade = :E where CodPessoa = :P"),
+        {{QStringLiteral("E"), nivel}, {kP, r.pessoa}});
 }
 
 QString EfeitosRegistro::RecusaExclusao(const RegistroAcademico& r) const
@@ -460,14 +462,15 @@ void EfeitosRegistro::AntesDeApagar()
                                 "CodPessoa = :P and NrSeqAlunoCursoPG = :N"),
                  vinculo);
     if (m_retiraDefesa)
-        db::exec(m_db,
-                 QStringLiteral("update BANCACURSOPG set DataDefesa = null where CodPessoa = :P "
-                                "and NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A and "
-                                "NrSeqBancaCursoPG = :B"),
-                 {{kP, r.pessoa},
-                  {kN, r.vinculo},
-                  {QStringLiteral("A"), m_retiraDefesa->atividade},
-                  {QStringLiteral("B"), m_retiraDefesa->numero}});
+        db::execOneRow(
+            m_db,
+            QStringLiteral("update BANCACURSOPG set DataDefesa = null where CodPessoa = :P "
+                           "and NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A and "
+                           "NrSeqBancaCursoPG = :B"),
+            {{kP, r.pessoa},
+             {kN, r.vinculo},
+             {QStringLiteral("A"), m_retiraDefesa->atividade},
+             {QStringLiteral("B"), m_retiraDefesa->numero}});
     if (m_reabreOrientacoes)
         mudaFim(
             m_db, r, [&r](const QVariant& fim) { return data(fim) == r.inicio; },
@@ -487,10 +490,10 @@ void EfeitosRegistro::AposApagar()
                    {{kP, r.pessoa}, {QStringLiteral("C"), r.cursoDestino}});
     for (int i = 0; i < criados.size(); ++i)
         if (data(criados.value(i, 1)) == r.inicio)
-            db::exec(m_db,
-                     QStringLiteral("delete from ALUNOCURSOPG where CodPessoa = :P and "
-                                    "NrSeqAlunoCursoPG = :N"),
-                     {{kP, r.pessoa}, {kN, criados.value(i, 0)}});
+            db::execOneRow(m_db,
+                           QStringLiteral("delete from ALUNOCURSOPG where CodPessoa = :P and "
+                                          "NrSeqAlunoCursoPG = :N"),
+                           {{kP, r.pessoa}, {kN, criados.value(i, 0)}});
 }
 
 } // namespace alunos

@@ -666,7 +666,7 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
                   {QStringLiteral("Fim"), q.field(m_descredenciamento ? kFim : kInicio).value()}});
     }
     FechaManifestos(base, m_codigo, usuarioAtual);
-    db::exec(
+    db::execOneRow(
         base,
         QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET CodTipoVinculoCredenciado = :V, "
                        "EscopoCredenciamento = :E, CodPessoaAlunoPG = :PA, "

@@ -199,10 +199,11 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
                                 "CodSolCredenciamento = :Codigo AND DataSolicitacao = :Antiga")
                      .arg(QLatin1String(tabela)),
                  mudanca);
-    db::exec(base,
-             QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                            ":Codigo AND DataSolicitacao = :Antiga"),
-             chave);
+    db::execOneRow(
+        base,
+        QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                       ":Codigo AND DataSolicitacao = :Antiga"),
+        chave);
 }
 
 } // namespace credenciamento

@@ -13,6 +13,7 @@
 #include "tests/support/falhasimulada.h"
 
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -1023,6 +1024,85 @@ TEST_F(ParecerDocenteTest, ADiligenceOnARowWithATimeOfDayKeepsTheRequestInTheTur
                     "CodSolCredenciamento = 89")
                   .toString(),
               u8("ata.pdf"));
+}
+
+// Another desk removes the request's row between this desk's reading and its
+// save (a trigger that drops the write stands for it): the verdict is refused
+// whole, with the request's history, the origin's end, the acts and the
+// reviewers' statements as they were.
+TEST_F(ParecerDocenteTest, AVerdictWhoseRequestRowIsGoneWritesNothing)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                              "linha foi afetada pela alteração.");
+    const struct
+    {
+        int pedido;
+        const char* veredito;
+    } casos[] = {
+        {83, "BtnAprovado"}, // an alteration: its origin (79) would be ended too
+        {82, "BtnIndeferido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        manifesto(c.pedido, 601, quando(2012, 9, 10), "N");
+        const auto historicos = [this] {
+            const db::RowSet h =
+                db::select(db, u8("SELECT CodSolCredenciamento, SitCredenciamento, DataFim, "
+                                  "DataFimAnterior FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                                  "CodSolCredenciamento IN (79, 82, 83) ORDER BY 1, 2, 3"));
+            QStringList linhas;
+            for (int i = 0; i < h.size(); ++i)
+                linhas << u8("%1 %2 %3 %4")
+                              .arg(h.value(i, 0).toString(), h.value(i, 1).toString(),
+                                   h.value(i, 2).toString(), h.value(i, 3).toString());
+            return linhas;
+        };
+        const QStringList antes = historicos();
+        abreParecer(c.pedido);
+        ASSERT_NE(janela, nullptr);
+        aciona("ActionAlterar");
+        clica(c.veredito);
+        numeroEData(QString::fromLatin1(c.veredito) == u8("BtnAprovado") ? "Aprovado"
+                                                                         : "Indeferido",
+                    "00007/2012", "20082012");
+        if (QString::fromLatin1(c.veredito) == u8("BtnAprovado"))
+            marca("RadioImprimirNaoAprovado");
+        if (pg) {
+            credtest::exec(db, "CREATE FUNCTION t_pula_pedido() RETURNS trigger LANGUAGE plpgsql "
+                               "AS $$ BEGIN RETURN NULL; END $$");
+            credtest::exec(db, "CREATE TRIGGER t_pula BEFORE UPDATE ON "
+                               "SOLICITACAOCREDENCIAMENTO FOR EACH ROW EXECUTE FUNCTION "
+                               "t_pula_pedido()");
+        } else {
+            credtest::exec(db, "CREATE TRIGGER t_pula BEFORE UPDATE ON SOLICITACAOCREDENCIAMENTO "
+                               "BEGIN SELECT RAISE(IGNORE); END");
+        }
+        const auto tiraGatilho = qScopeGuard([this, pg] {
+            credtest::exec(db, pg ? "DROP TRIGGER t_pula ON SOLICITACAOCREDENCIAMENTO"
+                                  : "DROP TRIGGER t_pula");
+            if (pg)
+                credtest::exec(db, "DROP FUNCTION t_pula_pedido()");
+        });
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{recusa});
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_TRUE(botao(c.veredito)->isChecked());
+        EXPECT_EQ(historicos(), antes);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL").toInt(), 0);
+        EXPECT_EQ(valor("SELECT IndicadorParecerFechado FROM MANIFESTOPARECERISTACREDENC WHERE "
+                        "CodSolCredenciamento = :S",
+                        {{u8("S"), c.pedido}})
+                      .toString(),
+                  u8("N"));
+        EXPECT_TRUE(valor("SELECT DataUltimaAtu FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = :S",
+                          {{u8("S"), c.pedido}})
+                        .isNull());
+        aciona("ActionCancelar");
+    }
 }
 
 } // namespace
