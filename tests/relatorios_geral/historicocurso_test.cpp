@@ -591,16 +591,7 @@ TEST_F(HistoricoCursoTest, HeadingsAsWrittenEachInsideItsColumnOnEveryPage)
 {
     atividadesExtras(60);
     const report::Document doc = report::layOut(*prepara({}));
-    ASSERT_GE(doc.pageCount(), 2);
-    EXPECT_EQ(relgeraltest::Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
-              u8("Freqüên|cia  (%)"));
-    EXPECT_EQ(relgeraltest::Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
-              u8("Freqüên|cia  (%)"));
-    for (std::size_t p = 0; p < 2; ++p)
-        for (const QString& prefixo :
-             {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})
-            EXPECT_EQ(relgeraltest::TitulosForaDaColuna(doc.pages[p], prefixo, 10), QStringList())
-                << p << ' ' << prefixo.toStdString();
+    relgeraltest::EsperaTitulosDoHistorico(doc);
 }
 
 // A long transcript repeats the identification on every page and the column

@@ -269,16 +269,7 @@ TEST_F(HistoricoFinalTest, HeadingsAsWrittenEachInsideItsColumnOnEveryPage)
 {
     atividadesExtras(60);
     const report::Document doc = prepara();
-    ASSERT_GE(doc.pageCount(), 2);
-    EXPECT_EQ(relgeraltest::Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
-              u8("Freqüên|cia  (%)"));
-    EXPECT_EQ(relgeraltest::Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
-              u8("Freqüên|cia  (%)"));
-    for (std::size_t p = 0; p < 2; ++p)
-        for (const QString& prefixo :
-             {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})
-            EXPECT_EQ(relgeraltest::TitulosForaDaColuna(doc.pages[p], prefixo, 10), QStringList())
-                << p << ' ' << prefixo.toStdString();
+    relgeraltest::EsperaTitulosDoHistorico(doc);
 }
 
 TEST(CaracteresFinais, AGroupsFirstClassesUpToItsNumberThenTheRest)

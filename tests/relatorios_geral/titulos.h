@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace relgeraltest {
@@ -48,6 +49,23 @@ inline QStringList TitulosForaDaColuna(const report::Page& pagina, const QString
                           .arg(fim, 0, 'f', 1);
     }
     return faltas;
+}
+
+// A transcript of two pages or more: the attendance heading as written, on
+// the first page's heading and the next page's, and every heading of both
+// inside its column.
+inline void EsperaTitulosDoHistorico(const report::Document& doc)
+{
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(Titulo(doc.pages[0], QStringLiteral("QRLabelTitulo"), "Frequencia"),
+              QStringLiteral("Freqüên|cia  (%)"));
+    EXPECT_EQ(Titulo(doc.pages[1], QStringLiteral("QRLabelPagina"), "Frequencia"),
+              QStringLiteral("Freqüên|cia  (%)"));
+    for (std::size_t p = 0; p < 2; ++p)
+        for (const QString& prefixo :
+             {QStringLiteral("QRLabelTitulo"), QStringLiteral("QRLabelPagina")})
+            EXPECT_EQ(TitulosForaDaColuna(doc.pages[p], prefixo, 10), QStringList())
+                << p << ' ' << prefixo.toStdString();
 }
 
 } // namespace relgeraltest
