@@ -12,6 +12,7 @@
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
 #include "bench/benchengines.h"
+#include "bench/tamanho.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -39,11 +40,11 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kReadRepeats = 5;
-constexpr int kInsertRepeats = 2;
-constexpr int kModified = 2000;
-constexpr int kModifyRepeats = 25;
+const int kRows = bench::tamanho(100000, 500);
+const int kReadRepeats = bench::corridas(5);
+const int kInsertRepeats = bench::corridas(2);
+const int kModified = bench::tamanho(2000, 50);
+const int kModifyRepeats = bench::corridas(25);
 
 const QString kSelect = QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM ORDER BY Cod");
 const QString kInsert =

@@ -1,6 +1,7 @@
 // Time to lay out a 2,000-row listing on the institutional report base and
 // write its PDF, against drawing the same text lines straight onto a PDF (the floor).
 #include "bench/pisopdf.h"
+#include "bench/tamanho.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     QSqlQuery(db).exec(
         QStringLiteral("CREATE TABLE ADMINI.LOGOTIPOORGAO (CodOrgao INTEGER, Logotipo BLOB)"));
 
-    testsupport::FixtureData dados(1000);
+    testsupport::FixtureData dados(bench::tamanho(1000, 50));
     const long before = peakKb();
     QElapsedTimer t;
     t.start();
