@@ -15,8 +15,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
@@ -473,10 +475,42 @@ bool bindLikeQt(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+// Bytes bound for one step without SQLite copying them: the statement is
+// reset and its bindings cleared before the buffer goes (execDirect).
+class StepBytes
+{
+public:
+    // Room for n bytes, or null when the buffer is full.
+    char* take(qsizetype n)
+    {
+        if (n > kSize - m_used)
+            return nullptr;
+        char* at = m_bytes + m_used;
+        m_used += n;
+        return at;
+    }
+
+private:
+    static constexpr qsizetype kSize = 4096;
+    char m_bytes[kSize];
+    qsizetype m_used = 0;
+};
+
+// Binds bytes kept in `bytes` for the step, or copied by SQLite when it is full.
+int bindBytes(sqlite3_stmt* st, int index, StepBytes& bytes, const char* text, qsizetype size)
+{
+    if (char* kept = bytes.take(size)) {
+        std::memcpy(kept, text, static_cast<std::size_t>(size));
+        return sqlite3_bind_text(st, index, kept, static_cast<int>(size), SQLITE_STATIC);
+    }
+    return sqlite3_bind_text(st, index, text, static_cast<int>(size), SQLITE_TRANSIENT);
+}
+
 // Binds a row's own cell as bindLikeQt binds the QVariant Dialect::bindValue
-// makes of it, without either (dates and decimals as the same text); false
-// for the kinds left to the QVariant.
-bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
+// makes of it, without either (dates and decimals as the same text, a typed
+// text as its UTF-8, which SQLite would otherwise convert on every
+// comparison); false for the kinds left to the QVariant.
+bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, StepBytes& bytes, bool* ok)
 {
     using K = detail::Cell::Kind;
     int rc = SQLITE_OK;
@@ -506,12 +540,12 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
         text[6] = static_cast<char>('0' + m % 10);
         text[8] = static_cast<char>('0' + d / 10);
         text[9] = static_cast<char>('0' + d % 10);
-        rc = sqlite3_bind_text(st, index, text, 10, SQLITE_TRANSIENT);
+        rc = bindBytes(st, index, bytes, text, 10);
         break;
     }
     case K::Decimal: {
         char text[Decimal::kMaxChars];
-        rc = sqlite3_bind_text(st, index, text, cell.decimal().toChars(text), SQLITE_TRANSIENT);
+        rc = bindBytes(st, index, bytes, text, cell.decimal().toChars(text));
         break;
     }
     case K::Text: {
@@ -519,6 +553,21 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, bool* ok)
         const QUtf8StringView text = cell.text();
         rc = sqlite3_bind_text(st, index, text.data() ? text.data() : "",
                                static_cast<int>(text.size()), SQLITE_STATIC);
+        break;
+    }
+    case K::Boxed: {
+        const QVariant v = cell.toVariant();
+        if (v.typeId() != QMetaType::QString || v.isNull())
+            return false;
+        const auto* text = static_cast<const QString*>(v.constData());
+        QStringEncoder toUtf8(QStringEncoder::Utf8);
+        char* kept = bytes.take(toUtf8.requiredSpace(text->size()));
+        if (!kept)
+            return false;
+        const char* end = toUtf8.appendToBuffer(kept, *text);
+        if (toUtf8.hasError())
+            return false; // a lone surrogate: converted as SQLite converts it
+        rc = sqlite3_bind_text(st, index, kept, static_cast<int>(end - kept), SQLITE_STATIC);
         break;
     }
     default:
@@ -539,13 +588,14 @@ int execDirect(ApplyContext::Prepared& p, const ValueOf& valueOf, const CellOf& 
     sqlite3_reset(st);
     QVarLengthArray<QVariant, 16> values;
     values.reserve(static_cast<qsizetype>(p.bindings.size()));
+    StepBytes bytes;
     bool bound = true;
     for (std::size_t i = 0; i < p.bindings.size() && bound; ++i) {
         const ApplyContext::Binding& b = p.bindings[i];
         if (p.directIndex[i] == 0)
             continue;
         if (const detail::Cell* cell = cellOf(b);
-            cell && bindCell(st, p.directIndex[i], *cell, &bound))
+            cell && bindCell(st, p.directIndex[i], *cell, bytes, &bound))
             continue;
         values.append(Dialect::bindValue(valueOf(b)));
         bound = bindLikeQt(st, p.directIndex[i], values.back());

@@ -24,8 +24,10 @@ QString storedAsRead(const Dialect& dialect, const ComparedColumn& c)
         // Stored as text: the value is bound in the form the layer writes,
         // while another program may have written the same instant otherwise
         // (read in that form only when the text differs).
+        // The unary plus drops the column's numeric affinity, which would
+        // try every bound text as a number first.
         return QStringLiteral("(%1 OR %2)")
-            .arg(dialect.notDistinctFrom(column, old),
+            .arg(dialect.notDistinctFrom(QLatin1Char('+') + column, old),
                  dialect.notDistinctFrom(
                      QStringLiteral("stored_instant(") + column + QLatin1Char(')'), old));
     default:
