@@ -16,6 +16,7 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bench/seletor.h"
+#include "bench/tamanho.h"
 #include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -33,14 +34,16 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kStudents = 20000; // persons 1 .. 20,000
-constexpr int kUnits = 30;       // units 100 .. 129, program units
-constexpr int kActivities = 20;  // per unit
-constexpr int kPeriods = 10;     // half-years 2022/1 .. 2026/2
-constexpr int kClassRows = 40;   // per student
-constexpr int kCredentialings = 50000;
-constexpr int kRuns = 9;
+const int kPersons = bench::tamanho(200000, 3000);
+const int kStudents = bench::tamanho(20000, 1200); // persons 1 .. 20,000
+// Units 100 .. 129, program units; the user's four (from kUnidade) among them.
+const int kUnits = bench::tamanho(30, 12);
+constexpr int kActivities = 20;                // per unit
+constexpr int kPeriods = 10;                   // half-years 2022/1 .. 2026/2
+const int kClassRows = bench::tamanho(40, 10); // per student, at most two per activity
+const int kCredentialings = bench::tamanho(50000, 1200);
+const int kCredenciados = bench::tamanho(20000, 600); // persons after the students
+const int kRuns = bench::corridas(9);
 // Values bound per statement: the binding looks each name up among the
 // statement's, so much wider statements cost more than they save.
 constexpr int kBatchValues = 120;
@@ -186,7 +189,7 @@ void geraCredenciamentos(const QSqlDatabase& c)
                   {QStringLiteral("CodEscopoCredenc"), QStringLiteral("DenominacaEscopoCredenc")},
                   escopos);
     for (int i = 0; i < kCredentialings; ++i) {
-        pedidos.append({i + 1, kStudents + 1 + i % 20000, 100 + i % kUnits, 4});
+        pedidos.append({i + 1, kStudents + 1 + i % kCredenciados, 100 + i % kUnits, 4});
         const QDate inicio = QDate(2010, 1, 1).addDays((i * 37) % 5000);
         historicos.append({i + 1, meiaNoite(inicio), 2, meiaNoite(inicio),
                            i % 2 ? QVariant(meiaNoite(inicio.addYears(4))) : QVariant()});

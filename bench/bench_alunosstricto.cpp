@@ -14,6 +14,7 @@
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
 #include "bench/seletor.h"
+#include "bench/tamanho.h"
 #include "frame/biblioteca.h"
 #include "frame/clausuladireitos.h"
 #include "frame/direitos.h"
@@ -42,17 +43,17 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
-constexpr int kProgramas = 40;
-constexpr int kVinculos = 60000;
-constexpr int kEspeciais = 20000;
-constexpr int kRuns = 5;
+const int kPessoas = bench::tamanho(200000, 2000);
+const int kProgramas = bench::tamanho(40, 8);
+const int kVinculos = bench::tamanho(60000, 1000);
+const int kEspeciais = bench::tamanho(20000, 300);
+const int kRuns = bench::corridas(5);
 // Course 1000 (unit 100): 2,000 active students; course 1001 (unit 101):
 // 5,000 left ones; course 1002: 1,000 active ones with photos, for the
 // sheets; the other links spread over the other courses, every other one left.
-constexpr int kAtivos = 2000;
-constexpr int kSaidos = 5000;
-constexpr int kFichas = 1000;
+const int kAtivos = bench::tamanho(2000, 100);
+const int kSaidos = bench::tamanho(5000, 200);
+const int kFichas = bench::tamanho(1000, 50);
 
 int cursoDoVinculo(int n)
 {

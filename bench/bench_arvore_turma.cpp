@@ -6,6 +6,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "ensino/formunidepdistur.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-constexpr int kAtividades = 2000;
-constexpr int kNoDepartamento = 300;
-constexpr int kTurmasPorAtividade = 10;
+const int kAtividades = bench::tamanho(2000, 200);
+const int kNoDepartamento = bench::tamanho(300, 30);
+const int kTurmasPorAtividade = bench::tamanho(10, 4);
 constexpr int kPeriodos[] = {2020012, 2021012, 2022012};
-constexpr int kRuns = 21;
+const int kRuns = bench::corridas(21);
 constexpr qlonglong kDepartamento = 101;
 
 // Multi-row inserts of generated values (numbers and fixed texts, never a

@@ -9,6 +9,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "frame/contexto.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -32,15 +33,17 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
-constexpr int kProgramas = 40;
-constexpr int kVinculos = 50000;
-constexpr int kDoPrograma = 3000; // course links of program 100, all enrolled in kPeriodo
-constexpr int kDeFora = 2000;     // students of other programs in program 100's classes
-constexpr int kMatriculas = 300000;
-constexpr int kRegistros = 100000;
-constexpr int kTeses = 20000;
-constexpr int kRuns = 5;
+const int kPessoas = bench::tamanho(200000, 2000);
+const int kProgramas = bench::tamanho(40, 8);
+const int kVinculos = bench::tamanho(50000, 1500);
+// Course links of program 100, all enrolled in kPeriodo.
+const int kDoPrograma = bench::tamanho(3000, 150);
+// Students of other programs in program 100's classes.
+const int kDeFora = bench::tamanho(2000, 100);
+const int kMatriculas = bench::tamanho(300000, 3000);
+const int kRegistros = bench::tamanho(100000, 1000);
+const int kTeses = bench::tamanho(20000, 200);
+const int kRuns = bench::corridas(5);
 const QList<int> kPeriodos = {2023011, 2023021, 2024011, 2024021, 2025011, 2025021};
 constexpr int kPeriodo = 2025021;
 

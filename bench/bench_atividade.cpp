@@ -8,6 +8,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "ensino/formatividadeensino.h"
 #include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
@@ -22,12 +23,14 @@
 
 namespace {
 
-constexpr int kAtividades = 2000;
-constexpr int kTurmasPorAtividade = 10;
-constexpr int kRuns = 9;
+const int kAtividades = bench::tamanho(2000, 200);
+const int kTurmasPorAtividade = bench::tamanho(10, 4);
+const int kRuns = bench::corridas(9);
 // Loads are short (well under a millisecond): more of them, each of another
 // untouched activity, so that the median does not follow the machine's load.
-constexpr int kCargas = 41;
+const int kCargas = bench::corridas(41);
+// The first activity loaded, beyond those the saves touch.
+const int kPrimeiraCarga = kAtividades / 4 + 1;
 constexpr int kNovoInicio = 2021012;
 
 void geraAtividades(const QSqlDatabase& c)
@@ -205,7 +208,7 @@ void medeCarga(const QString& engine, const QSqlDatabase& c)
     bench::Piso piso;
     QList<db::ComandoGravado> comandos;
     for (int run = 0; run < kCargas; ++run) {
-        const qlonglong atividade = 501 + run;
+        const qlonglong atividade = kPrimeiraCarga + run;
         // The previous load's painting is done before the clock starts.
         QApplication::processEvents();
         db::GravaComandos gravador;

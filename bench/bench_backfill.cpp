@@ -7,6 +7,7 @@
 #include "alunos/atualizahistorico.h"
 #include "bench/benchengines.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -16,18 +17,19 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
 
-constexpr int kLinks = 20000;
-constexpr int kEnrolments = 50;    // per link
-constexpr int kMissingClasses = 3; // per link, of its own unit
-constexpr int kOtherUnit = 5;      // per link, in another unit's activities: never added
-constexpr int kUnits = 40;
+const int kLinks = bench::tamanho(20000, 400);
+const int kEnrolments = bench::tamanho(50, 20); // per link
+constexpr int kMissingClasses = 3;              // per link, of its own unit
+constexpr int kOtherUnit = 5; // per link, in another unit's activities: never added
+const int kUnits = bench::tamanho(40, 8);
 constexpr int kActivitiesPerUnit = 50;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 constexpr qlonglong kUser = 999; // marks the rows the back-fill wrote
 const QDateTime kWhen(QDate(2026, 6, 15), QTime(10, 0));
 
@@ -129,7 +131,7 @@ void generate(const QSqlDatabase& c)
             Loader provas(c, QStringLiteral("INSERT INTO PROFICIENCIAIDIOMAPG (CodPessoa, "
                                             "NrSeqAlunoCursoPG, CodIdioma, NrSeqProficienciaPG, "
                                             "Proficiente) VALUES "));
-            for (int i = first; i < first + 1000; ++i) {
+            for (int i = first; i < std::min(kLinks, first + 1000); ++i) {
                 // Two links per person: the person's second link is the next i.
                 const int pessoa = 1 + i / 2;
                 const int s = 1 + i % 2;

@@ -12,6 +12,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "components/localiza/formlocalizabd.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -28,10 +29,10 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kExternos = 20000;
-constexpr int kColaboracoes = 50000;
-constexpr int kRuns = 9;
+const int kPersons = bench::tamanho(200000, 2000);
+const int kExternos = bench::tamanho(20000, 200);
+const int kColaboracoes = bench::tamanho(50000, 1000);
+const int kRuns = bench::corridas(9);
 constexpr int kAluno = 7;
 
 const char* const kNomesExternos[] = {"MARCOS", "HELENA", "ROBERTO", "LUCIA",   "FERNANDO",

@@ -10,6 +10,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "bolsas/formcadastrobolsas.h"
 #include "bolsas/formprogramabolsa.h"
 #include "frame/direitos.h"
@@ -36,13 +37,13 @@
 
 namespace {
 
-constexpr int kProgramas = 2000;
+const int kProgramas = bench::tamanho(2000, 50);
 constexpr int kValores = 5;
-constexpr int kBolsas = 60000;
-constexpr int kBolsasDoPrograma = 3000;
+const int kBolsas = bench::tamanho(60000, 2000); // a multiple of kUnidades
+const int kBolsasDoPrograma = bench::tamanho(3000, 100);
 constexpr int kUnidades = 100; // units 100 .. 199
-constexpr int kRuns = 5;
-constexpr int kNovas = 300;
+const int kRuns = bench::corridas(5);
+const int kNovas = bench::tamanho(300, 20);
 
 using bench::median;
 

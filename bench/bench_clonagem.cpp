@@ -8,6 +8,7 @@
 #include "bench/benchengines.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "ensino/clonagemturma.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -23,12 +24,12 @@
 namespace {
 
 constexpr int kProgramas = 10;
-constexpr int kAtividadesPorPrograma = 200;
-constexpr int kTurmasPorAtividade = 10;
+const int kAtividadesPorPrograma = bench::tamanho(200, 20);
+const int kTurmasPorAtividade = bench::tamanho(10, 5);
 constexpr int kSlots = 4;
 constexpr int kDocentes = 2;
-constexpr int kPessoas = 4000;
-constexpr int kRuns = 3;
+const int kPessoas = bench::tamanho(4000, 400);
+const int kRuns = bench::corridas(3);
 constexpr int kOrigem = 2025012;
 constexpr int kDestino = 2025022;
 

@@ -10,6 +10,7 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bench/pisopdf.h"
+#include "bench/tamanho.h"
 #include "ensino/formapropriaconceito.h"
 #include "ensino/formfechaturma.h"
 #include "ensino/relconceitosatividade.h"
@@ -40,19 +41,20 @@
 namespace {
 
 constexpr int kProgramas = 10;
-constexpr int kAtividadesPorPrograma = 200;
+const int kAtividadesPorPrograma = bench::tamanho(200, 10);
 constexpr int kTurmasPorAtividade = 10;
 constexpr int kPeriodos = 4;
-constexpr int kMatriculas = 200000;
-constexpr int kRuns = 7;
+// At most; reached after the graded classes' students.
+const int kMatriculas = bench::tamanho(200000, 10000);
+const int kRuns = bench::corridas(7);
 constexpr qlonglong kOrgaoMedido = 105;
 // The graded classes: class A of two of the measured program's activities,
 // in the third period (the closing figure leaves the last one closed).
 constexpr int kPeriodoNotas = 2;
-constexpr int kAtividadeLista = 10000 + 5 * kAtividadesPorPrograma;
+const int kAtividadeLista = 10000 + 5 * kAtividadesPorPrograma;
 constexpr int kAlunosLista = 60;
-constexpr int kAtividadeRelatorio = kAtividadeLista + 1;
-constexpr int kAlunosRelatorio = 2000;
+const int kAtividadeRelatorio = kAtividadeLista + 1;
+const int kAlunosRelatorio = bench::tamanho(2000, 200);
 
 int periodo(int i)
 {

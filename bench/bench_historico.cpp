@@ -11,6 +11,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -28,12 +29,12 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kStudents = 20000;
-constexpr int kUnits = 40;
+const int kPersons = bench::tamanho(200000, 2000);
+const int kStudents = bench::tamanho(20000, 200);
+const int kUnits = bench::tamanho(40, 10);
 constexpr int kAtividadesPorUnidade = 10;
-constexpr int kMatriculas = 40;
-constexpr int kRuns = 9;
+const int kMatriculas = bench::tamanho(40, 20);
+const int kRuns = bench::corridas(9);
 
 int periodo(int ano, int ordem)
 {

@@ -10,6 +10,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
+#include "bench/tamanho.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -20,15 +21,18 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
-constexpr int kProgramas = 30;
+const int kPessoas = bench::tamanho(200000, 2000);
+const int kProgramas = bench::tamanho(30, 4);
 constexpr int kAtividadesPorPrograma = 20;
-constexpr int kAlunos = 50000;
-constexpr int kMedidos = 200;
+const int kAlunos = bench::tamanho(50000, 200);
+const int kMedidos = bench::tamanho(200, 3);
 constexpr int kMatriculas = 8;
 constexpr int kExtras = 4;
-constexpr int kComEquivalencia = 5000; // students whose extras are all equivalent
-constexpr int kPrimeiroDocente = 150001;
+// Students whose extras are all equivalent.
+const int kComEquivalencia = bench::tamanho(5000, 50);
+// The teachers: persons from the last quarter on.
+const int kPrimeiroDocente = kPessoas / 4 * 3 + 1;
+const int kDocentes = bench::tamanho(2000, 200);
 
 using bench::parametros;
 
@@ -76,7 +80,7 @@ void gera(const QSqlDatabase& c)
                 for (const int per : periodos) {
                     turmas << parametros({{"A", a}, {"P", per}});
                     docentes << parametros(
-                        {{"A", a}, {"P", per}, {"D", kPrimeiroDocente + (a + per) % 2000}});
+                        {{"A", a}, {"P", per}, {"D", kPrimeiroDocente + (a + per) % kDocentes}});
                 }
             }
         bench::insereEmLotes(c,

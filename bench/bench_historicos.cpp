@@ -10,6 +10,7 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bench/pisopdf.h"
+#include "bench/tamanho.h"
 #include "frame/biblioteca.h"
 #include "frame/contexto.h"
 #include "frame/direitos.h"
@@ -31,11 +32,11 @@
 
 namespace {
 
-constexpr int kStudents = 50000;
-constexpr int kAtivos = 3000; // all in program 100
+const int kStudents = bench::tamanho(50000, 600);
+const int kAtivos = bench::tamanho(3000, 60); // all in program 100
 constexpr int kUnits = 20;
-constexpr int kTranscricoes = 200;
-constexpr int kRuns = 3;
+const int kTranscricoes = bench::tamanho(200, 5);
+const int kRuns = bench::corridas(3);
 
 int periodo(int ano, int ordem)
 {

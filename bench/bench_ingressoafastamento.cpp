@@ -13,6 +13,7 @@
 #include "bench/medebusca.h"
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "components/ordenacao/panelordenacao.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -32,13 +33,14 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
+const int kPessoas = bench::tamanho(200000, 1500);
 constexpr int kUnidades = 20;
-constexpr int kVinculos = 60000;
-constexpr int kRegistros = 150000;
-constexpr int kVinculosMedidos = 3000; // unit 100, three registrations each
-constexpr int kAlunosDaUnidade = 5000; // unit 101
-constexpr int kRuns = 5;
+const int kVinculos = bench::tamanho(60000, 1200);
+const int kRegistros = bench::tamanho(150000, 3000);
+// Unit 100, three registrations each.
+const int kVinculosMedidos = bench::tamanho(3000, 60);
+const int kAlunosDaUnidade = bench::tamanho(5000, 100); // unit 101
+const int kRuns = bench::corridas(5);
 
 // The course of a link: unit 100's first, then unit 101's, then the others.
 int cursoDoVinculo(int k)

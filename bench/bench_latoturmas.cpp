@@ -9,6 +9,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -27,17 +28,18 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
+const int kPessoas = bench::tamanho(200000, 2000);
 constexpr int kProgramas = 20;
-constexpr int kCursosLato = 300;
+const int kCursosLato = bench::tamanho(300, 20);
 constexpr int kEdicoes = 5;    // per course
 constexpr int kTurmasLato = 4; // per edition
-constexpr int kAlunosLato = 60000;
-constexpr int kAlunosDoCurso = 3000; // of course 3000
-constexpr int kAtividades = 2500;    // the first 2,000 of program 100
-constexpr int kAlunosStricto = 50000;
+const int kAlunosLato = bench::tamanho(60000, 600);
+const int kAlunosDoCurso = bench::tamanho(3000, 60); // of course 3000
+const int kAtividades = bench::tamanho(2500, 50);
+const int kDoPrograma = bench::tamanho(2000, 40); // the first activities, of program 100
+const int kAlunosStricto = bench::tamanho(50000, 500);
 constexpr int kPorTurma = 15;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 const QList<int> kPeriodos = {2022011, 2022021, 2023011, 2023021,
                               2024011, 2024021, 2025011, 2025021};
 
@@ -112,7 +114,7 @@ void geraTurmas(const QSqlDatabase& c)
         atividades << parametros(
             {{"A", a},
              {"N", QStringLiteral("Atividade %1").arg(a, 4, 10, QLatin1Char('0'))},
-             {"U", a <= 2000 ? 100 : 101 + a % (kProgramas - 1)}});
+             {"U", a <= kDoPrograma ? 100 : 101 + a % (kProgramas - 1)}});
         for (int p = 0; p < kPeriodos.size(); ++p) {
             turmas << parametros({{"A", a}, {"PL", kPeriodos[p]}});
             const int turma = (a - 1) * int(kPeriodos.size()) + p;

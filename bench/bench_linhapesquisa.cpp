@@ -12,6 +12,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "bolsas/dadoslinha.h"
 #include "bolsas/formlinhapesquisa.h"
 #include "bolsas/formprojeto.h"
@@ -37,17 +38,21 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kNamesake = 1500; // persons whose name starts with kTermoPessoa
-constexpr int kPrograms = 60;
-constexpr int kLinesPerProgram = 50; // 3,000 lines
-constexpr int kLines = kPrograms * kLinesPerProgram;
-constexpr int kProjects = 30000;    // the odd ones isolated
-constexpr int kWordProjects = 2000; // isolated titles starting with kTermoProjeto
+const int kPersons = bench::tamanho(200000, 3000);
+// Persons whose name starts with kTermoPessoa.
+const int kNamesake = bench::tamanho(1500, 100);
+const int kPrograms = bench::tamanho(60, 6);
+const int kLinesPerProgram = bench::tamanho(50, 10); // 3,000 lines
+const int kLines = kPrograms * kLinesPerProgram;
+const int kProjects = bench::tamanho(30000, 600); // the odd ones isolated
+// Isolated titles starting with kTermoProjeto.
+const int kWordProjects = bench::tamanho(2000, 100);
 constexpr int kResearchersPerLine = 20;
 constexpr int kLine = 1;        // 40 researchers
 constexpr int kFullProject = 2; // every page of the card filled
-constexpr int kRuns = 7;
+// The full project's team: ten persons from here on.
+const int kEquipe = kPersons / 40;
+const int kRuns = bench::corridas(7);
 
 const QString kTermoProjeto = QStringLiteral("cristais");
 const QString kTermoPessoa = QStringLiteral("quiteria");
@@ -164,7 +169,7 @@ void geraProjetoCompleto(const QSqlDatabase& c)
                  QStringLiteral("INSERT INTO ATIVIDADEPESQUISA (CodProjeto, CodPessoa, DataInicio, "
                                 "FormaParticipacao) VALUES (:J, :P, '2010-03-01', :F)"),
                  {{QStringLiteral("J"), kFullProject},
-                  {QStringLiteral("P"), 5000 + k},
+                  {QStringLiteral("P"), kEquipe + k},
                   {QStringLiteral("F"), k == 0 ? QStringLiteral("C") : QStringLiteral("P")}});
     for (int o = 0; o < 5; ++o) {
         const db::Params p{{QStringLiteral("O"), 9000 + o},
