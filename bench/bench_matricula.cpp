@@ -8,6 +8,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "ensino/frameselecaoatividades.h"
 #include "frame/formancestral.h"
 #include "platform/db/clock.h"
@@ -27,12 +28,13 @@
 
 namespace {
 
-constexpr int kAtividades = 2000;
+// At the small size each organ still has the three activities the save moves.
+const int kAtividades = bench::tamanho(2000, 50);
 constexpr int kOrgaos = 10;
-constexpr int kTurmasPorAtividade = 10;
-constexpr int kMatriculasPorOferecimento = 5;
-constexpr int kAlunos = 20000;
-constexpr int kRuns = 9;
+const int kTurmasPorAtividade = bench::tamanho(10, 3);
+const int kMatriculasPorOferecimento = bench::tamanho(5, 2);
+const int kAlunos = bench::tamanho(20000, 200);
+const int kRuns = bench::corridas(9);
 constexpr int kPeriodos[] = {2025012, 2025022};
 constexpr int kPeriodo = 2025022;
 

@@ -12,6 +12,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "ensino/formmatriculaporturma.h"
 #include "ensino/formmatriculatesedissertacao.h"
 #include "platform/db/clock.h"
@@ -42,24 +43,29 @@
 
 namespace {
 
-constexpr int kAtividades = 2000;
+// Enough enrolments at the small size that PostgreSQL still reads the class's
+// by their index, as the check of the list's plan asks.
+const int kAtividades = bench::tamanho(2000, 200);
 constexpr int kUnidades = 10;
-constexpr int kTurmasPorAtividade = 10;
+const int kTurmasPorAtividade = bench::tamanho(10, 5);
 constexpr int kMatriculasPorOferecimento = 5;
-constexpr int kAlunos = 50000;
-constexpr int kMarcas = 200;
-constexpr int kRuns = 9;
+// A multiple of the units: each program has the same number of students.
+const int kAlunos = bench::tamanho(50000, 1000);
+const int kMarcas = bench::tamanho(200, 20);
+const int kRuns = bench::corridas(9);
 constexpr int kPeriodos[] = {2025012, 2025022};
 constexpr int kPeriodo = 2025022;
 // The measured class: class "A" of the program's first activity.
 constexpr int kAtividade = 10000;
 constexpr int kPrograma = 100;
 // Students of the program already in the class before the marks.
-constexpr int kJaMatriculados = 40;
+// Persons 1, 51, 101, ... (all of the program): 50 apart within kAlunos.
+const int kJaMatriculados = bench::tamanho(40, 10);
 // The thesis course (another unit's, so the class lists above stay as they
 // are) and how many of its students have a project.
 constexpr int kCursoTese = 1001;
-constexpr int kComProjeto = 2000;
+// A multiple of ten, within kAlunos / 10 (one student in ten is the course's).
+const int kComProjeto = bench::tamanho(2000, 50);
 
 int unidade(int atividade)
 {
@@ -545,7 +551,7 @@ void runEngine(const QSqlDatabase& c)
                                            "PeriodoLetivoValidade = :L AND CodAtividadeEnsino = "
                                            ":A AND CodTurma = 'A'"),
                             {{QStringLiteral("L"), kPeriodo}, {QStringLiteral("A"), kAtividade}})
-                    .toInt() != kJaMatriculados + kMarcas + 5)
+                    .toInt() != kJaMatriculados + kMarcas + kMatriculasPorOferecimento)
             throw std::runtime_error("the save did not enrol the marked students");
         desfaz(c, marcados);
         double nuaAteCommit = 0;

@@ -14,6 +14,7 @@
 #include "bench/medebusca.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "bolsas/dadosbolsas.h"
 #include "bolsas/formbolsascadastrobolsista.h"
 #include "bolsas/framevinculosbolsista.h"
@@ -46,17 +47,19 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kStudents = 80000;
-constexpr int kUnits = 40;
-constexpr int kPrograms = 2000;
-constexpr int kScholarships = 60000;
-constexpr int kProgramScholarships = 1000; // program 1: 3 occupations each
-constexpr int kRuns = 7;
+const int kPersons = bench::tamanho(200000, 2000);
+const int kStudents = bench::tamanho(80000, 800);
+const int kUnits = bench::tamanho(40, 10);
+const int kPrograms = bench::tamanho(2000, 20);
+const int kScholarships = bench::tamanho(60000, 600);
+const int kProgramScholarships = bench::tamanho(1000, 10); // program 1: 3 occupations each
+// The scholarships after program 1's with three occupations; the rest have two.
+const int kOutrasComTres = bench::tamanho(29000, 290);
+const int kRuns = bench::corridas(7);
 // Persons of their own, beyond the generated ones: a student without bonds
 // and a holder of five ended bonds.
-constexpr int kSemVinculo = kPersons + 1;
-constexpr int kCincoVinculos = kPersons + 2;
+const int kSemVinculo = kPersons + 1;
+const int kCincoVinculos = kPersons + 2;
 const QDate kVigencia(2025, 6, 1);
 
 QString engineOf(const QSqlDatabase& c)
@@ -131,7 +134,7 @@ void geraBolsas(const QSqlDatabase& c)
         bolsas.append({{QStringLiteral("B"), b},
                        {QStringLiteral("P"), programa},
                        {QStringLiteral("O"), 100 + (programa - 1) % kUnits}});
-        const int quantas = b <= kProgramScholarships + 29000 ? 3 : 2;
+        const int quantas = b <= kProgramScholarships + kOutrasComTres ? 3 : 2;
         for (int k = 1; k <= quantas; ++k) {
             // The last occupation of every other scholarship is still running.
             const bool aberta = k == quantas && b % 2 == 0;
@@ -277,9 +280,11 @@ QString nomeDeDoisMil(const QSqlDatabase& c)
         ++vezes[r.value(i, 0).toString().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')];
     QString melhor;
     const auto distancia = [&](const QString& n) { return std::abs(vezes.value(n) - 2000); };
-    // A list of a thousand rows or more: one that carries the goal.
+    // A list of a thousand rows or more: one that carries the goal (the
+    // small size has no such name; any that lists rows does there).
+    const int minimo = bench::tamanho(bench::kListaComMeta, 1);
     for (auto v = vezes.cbegin(); v != vezes.cend(); ++v) {
-        if (v.value() < bench::kListaComMeta)
+        if (v.value() < minimo)
             continue;
         if (melhor.isEmpty() || distancia(v.key()) < distancia(melhor) ||
             (distancia(v.key()) == distancia(melhor) && v.key() < melhor))

@@ -14,6 +14,7 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bench/pisopdf.h"
+#include "bench/tamanho.h"
 #include "ensino/feventoacademico.h"
 #include "ensino/flocalizaeventoacademico.h"
 #include "ensino/formoferecimentoturmas.h"
@@ -49,19 +50,20 @@
 namespace {
 
 constexpr int kProgramas = 10;
-constexpr int kAtividadesPorPrograma = 200;
-constexpr int kTurmasPorAtividade = 10;
+const int kAtividadesPorPrograma = bench::tamanho(200, 10);
+const int kTurmasPorAtividade = bench::tamanho(10, 3);
 constexpr int kDocentes = 2;
 constexpr int kAlunos = 3;
-constexpr int kEventos = 50000;
-constexpr int kRuns = 3;
+// A multiple of 5 * kTiposEvento, at least kProgramas times it.
+const int kEventos = bench::tamanho(50000, 4000);
+const int kRuns = bench::corridas(3);
 const int kPeriodos[] = {2024012, 2024022, 2025012, 2025022};
 constexpr int kOrigem = 2025022;
 constexpr int kDestino = 2026012;
 const int kTodosPeriodos[] = {2024012, 2024022, 2025012, 2025022, kDestino};
 constexpr int kTiposEvento = 40;
 // The units besides the programs that hold the rest of the events.
-constexpr int kOutrasUnidades = kEventos / (5 * kTiposEvento) - kProgramas;
+const int kOutrasUnidades = kEventos / (5 * kTiposEvento) - kProgramas;
 constexpr int kPrimeiraOutra = 1000;
 // The validity date of the events' selection: in the origin period, when
 // about a quarter of the program's events run.

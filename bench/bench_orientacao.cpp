@@ -17,6 +17,7 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bench/seletor.h"
+#include "bench/tamanho.h"
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
@@ -42,16 +43,18 @@
 
 namespace {
 
-constexpr int kStudents = 20000;
-constexpr int kCredentialings = 50000;
-constexpr int kExternals = 1000;
-constexpr int kUnits = 30; // units 100 .. 129
-constexpr int kRuns = 9;
-constexpr int kCourseStudents = 2000;
+const int kStudents = bench::tamanho(20000, 400);
+// The credentialed persons after the students.
+const int kCredentialed = bench::tamanho(5000, 200);
+const int kCredentialings = bench::tamanho(50000, 2000);
+const int kExternals = bench::tamanho(1000, 50);
+const int kUnits = bench::tamanho(30, 10); // units 100 on, kUnidade among them
+const int kRuns = bench::corridas(9);
+const int kCourseStudents = bench::tamanho(2000, 100);
 constexpr qlonglong kCourse = 1000;
-constexpr int kBatch = 500;
-constexpr int kSelectionRuns = 5;
-constexpr int kBatchRuns = 5;
+const int kBatch = bench::tamanho(500, 20);
+const int kSelectionRuns = bench::corridas(5);
+const int kBatchRuns = bench::corridas(5);
 constexpr int kEnglish = 2;
 
 const QDate kInicio(2016, 3, 1);
@@ -159,7 +162,7 @@ void geraCredenciamentos(const QSqlDatabase& c)
         const int aluno = 1 + i % kStudents;
         pedidos.append(
             {{QStringLiteral("S"), i + 1},
-             {QStringLiteral("P"), externo ? nulo : QVariant(kStudents + 1 + i % 5000)},
+             {QStringLiteral("P"), externo ? nulo : QVariant(kStudents + 1 + i % kCredentialed)},
              {QStringLiteral("X"), externo ? QVariant(1 + i % kExternals) : nulo},
              {QStringLiteral("O"), unidade},
              {QStringLiteral("E"), escopo},
@@ -377,7 +380,7 @@ void runEngine(const QSqlDatabase& c)
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QElapsedTimer carga;
     carga.start();
-    bench::geraPessoas(c, kStudents + 5000);
+    bench::geraPessoas(c, kStudents + kCredentialed);
     db::save(c, [&] {
         geraCursos(c);
         geraCredenciamentos(c);

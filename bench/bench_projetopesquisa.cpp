@@ -15,6 +15,7 @@
 #include "bench/medebusca.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "bolsas/dadosprojeto.h"
 #include "bolsas/formlocaliza.h"
 #include "bolsas/formprojpesq.h"
@@ -41,14 +42,14 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kProjects = 20000;
-constexpr int kTeamPerProject = 10; // 200,000 team rows
-constexpr int kExternals = 50000;
-constexpr int kInstitutions = 500; // units 9000 .. 9499, outside the university
-constexpr int kCommissions = 5;    // 101 .. 105, one evaluation of each per project
-constexpr int kProject = 1234;
-constexpr int kRuns = 7;
+const int kPersons = bench::tamanho(200000, 2000);
+const int kProjects = bench::tamanho(20000, 200);
+const int kTeamPerProject = bench::tamanho(10, 4); // 200,000 team rows
+const int kExternals = bench::tamanho(50000, 500);
+const int kInstitutions = bench::tamanho(500, 20); // units 9000 on, outside the university
+constexpr int kCommissions = 5;                    // 101 .. 105, one evaluation of each per project
+const int kProject = bench::tamanho(1234, 123);    // one of kProjects
+const int kRuns = bench::corridas(7);
 
 const QString kPessoas = QStringLiteral("SELECT NomeConsulta NomePessoa, CodPessoa FROM "
                                         "ADMINI.v_PESSOA");

@@ -13,6 +13,7 @@
 #include "bench/medebusca.h"
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "components/ordenacao/panelordenacao.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -39,17 +40,19 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
+const int kPessoas = bench::tamanho(200000, 2000);
 constexpr int kProgramas = 20;
-constexpr int kAlunos = 50000;
-constexpr int kAlunosDoPrograma = 4000; // of program 100
-constexpr int kTeses = 30000;           // students, two periods each
-constexpr int kEstagios = 20000;
-constexpr int kNecessidades = 10000;
-constexpr int kSegundasEstruturas = 30000;
-constexpr int kPedidos = 200; // advisors' requests, persons 100001..
-constexpr int kUsuario = 150000;
-constexpr int kRuns = 5;
+const int kAlunos = bench::tamanho(50000, 500);
+const int kAlunosDoPrograma = bench::tamanho(4000, 40); // of program 100
+const int kTeses = bench::tamanho(30000, 300);          // students, two periods each
+const int kEstagios = bench::tamanho(20000, 200);
+const int kNecessidades = bench::tamanho(10000, 100);
+const int kSegundasEstruturas = bench::tamanho(30000, 300);
+// Advisors' requests, persons kAntesDosOrientadores + 1.., beyond the students.
+const int kPedidos = bench::tamanho(200, 20);
+const int kAntesDosOrientadores = bench::tamanho(100000, 1000);
+const int kUsuario = bench::tamanho(150000, 1500);
+const int kRuns = bench::corridas(5);
 const QList<int> kPeriodos = {2023011, 2023021, 2024011, 2024021, 2025011, 2025021};
 const QString kPrefixo = QStringLiteral("Maria");
 
@@ -109,7 +112,7 @@ void gera(const QSqlDatabase& c)
                                             "NomeCurriculo, CodPrograma) VALUES"),
                              QStringLiteral("(:C, :K, :N, :U)"), curriculos);
         for (int r = 1; r <= kPedidos; ++r)
-            pedidos << p({{"S", r}, {"P", 100000 + r}, {"O", 100 + r % kProgramas}});
+            pedidos << p({{"S", r}, {"P", kAntesDosOrientadores + r}, {"O", 100 + r % kProgramas}});
         bench::insereEmLotes(c,
                              QStringLiteral("INSERT INTO SOLICITACAOCREDENCIAMENTO "
                                             "(CodSolCredenciamento, CodPessoa, CodOrgao) VALUES"),
@@ -142,15 +145,16 @@ void gera(const QSqlDatabase& c)
                 if (a % 2 == 0) {
                     bancas << p({{"P", a}});
                     for (int e = 1; e <= 3; ++e)
-                        examinadores
-                            << p({{"P", a}, {"E", e}, {"Q", 100000 + (a + e) % kPedidos + 1}});
+                        examinadores << p({{"P", a},
+                                           {"E", e},
+                                           {"Q", kAntesDosOrientadores + (a + e) % kPedidos + 1}});
                 }
             }
             if (a <= kEstagios) {
                 atividades << p({{"P", a}, {"A", 2}});
                 estagios << p({{"P", a},
                                {"PL", kPeriodos[5 - a % 2]},
-                               {"O", 100001 + a % kPedidos},
+                               {"O", kAntesDosOrientadores + 1 + a % kPedidos},
                                {"C", a % 3 ? QVariant(QStringLiteral("A"))
                                            : QVariant(QMetaType::fromType<QString>())},
                                {"AE", 1 + a % 50},

@@ -10,6 +10,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "bolsas/qrbolsa.h"
 #include "bolsas/qrconferenciavalores.h"
 #include "bolsas/qrrelbolsistas.h"
@@ -33,15 +34,18 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
-constexpr int kUnidades = 400;
-constexpr int kFomentos = 200;
-constexpr int kProgramasBolsa = 2000;
-constexpr int kBolsas = 60000;
-constexpr int kOcupacoes = 150000;
-constexpr int kBolsasMedidas = 5000;
+// Holders are persons 1 to kOcupacoes; funding program f's manager unit
+// 100 + f - 1 is one of the units; the scholarship programs a multiple of the
+// funding ones.
+const int kPessoas = bench::tamanho(200000, 2000);
+const int kUnidades = bench::tamanho(400, 20);
+const int kFomentos = bench::tamanho(200, 10);
+const int kProgramasBolsa = bench::tamanho(2000, 100);
+const int kBolsas = bench::tamanho(60000, 600);
+const int kOcupacoes = bench::tamanho(150000, 1500);
+const int kBolsasMedidas = bench::tamanho(5000, 50);
 constexpr int kUnidadeMedida = 100;
-constexpr int kRuns = 5;
+const int kRuns = bench::corridas(5);
 
 // The day's first instant as the program writes a date-time.
 QString dia(const QDate& d)

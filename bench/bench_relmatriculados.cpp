@@ -10,6 +10,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/mederelatorio.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/save.h"
@@ -29,16 +30,18 @@
 
 namespace {
 
-constexpr int kPessoas = 200000;
+// The special bonds are persons after the students: kAlunos + kEspeciais
+// within kPessoas.
+const int kPessoas = bench::tamanho(200000, 2000);
 constexpr int kProgramas = 20;
-constexpr int kAlunos = 50000;
-constexpr int kAtividades = 5000;
-constexpr int kEspeciais = 10000;
-constexpr int kEspeciaisMedidos = 3000;
-constexpr int kGruposPorCurso = 50;
+const int kAlunos = bench::tamanho(50000, 500);
+const int kAtividades = bench::tamanho(5000, 100);
+const int kEspeciais = bench::tamanho(10000, 200);
+const int kEspeciaisMedidos = bench::tamanho(3000, 60);
+const int kGruposPorCurso = bench::tamanho(50, 5);
 constexpr int kUnidadeMedida = 100;
 constexpr int kPeriodoMedido = 2025012;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 const int kPeriodos[] = {2024012, 2024022, 2025012, 2025022};
 
 db::Params p(std::initializer_list<std::pair<const char*, QVariant>> valores)

@@ -10,6 +10,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
 #include "bench/seletor.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -31,14 +32,15 @@
 
 namespace {
 
-constexpr int kVinculos = 50000;
+const int kVinculos = bench::tamanho(50000, 500);
 constexpr int kProgramas = 40;
-constexpr int kAlunosMedidos = 3000;
-constexpr int kOrientadores = 5000;
-constexpr int kCredenciamentos = 20000;
-constexpr int kPorPrograma = kCredenciamentos / kProgramas;
+const int kAlunosMedidos = bench::tamanho(3000, 30);
+const int kOrientadores = bench::tamanho(5000, 50);
+// Four for each advisor, the same number in each program.
+const int kCredenciamentos = bench::tamanho(20000, 200);
+const int kPorPrograma = kCredenciamentos / kProgramas;
 constexpr int kUnidadeMedida = 100;
-constexpr int kRuns = 5;
+const int kRuns = bench::corridas(5);
 
 // The day's first instant as the program writes a date-time.
 QString dia(const QDate& d)

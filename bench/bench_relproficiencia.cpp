@@ -14,6 +14,7 @@
 #include "bench/medebusca.h"
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -34,17 +35,21 @@ namespace {
 
 using bench::parametros;
 
-constexpr int kPessoas = 200000;
+const int kPessoas = bench::tamanho(200000, 2000);
 constexpr int kProgramas = 20;
-constexpr int kAlunos = 50000;
-constexpr int kAlunosDoPrograma = 5000; // of program 100
-constexpr int kInscricoes = 8000;       // per period
-constexpr int kCruzados = 30000;        // students with a class of another program
-constexpr int kDeFora = 3000;           // of them in program 100's classes
-constexpr int kVinculos = 5000;         // post-doctoral and sandwich, persons 60001..
-constexpr int kPedidos = 200;           // advisors' requests, persons 100001..
-constexpr int kAtividades = 20;         // per program
-constexpr int kRuns = 5;
+const int kAlunos = bench::tamanho(50000, 500);
+const int kAlunosDoPrograma = bench::tamanho(5000, 50); // of program 100
+const int kInscricoes = bench::tamanho(8000, 80);       // per period
+const int kCruzados = bench::tamanho(30000, 300);       // students with a class of another program
+const int kDeFora = bench::tamanho(3000, 30);           // of them in program 100's classes
+// Post-doctoral and sandwich bonds, persons kAntesDosVinculos + 1.., after
+// the students; advisors' requests, persons kAntesDosPedidos + 1.., after them.
+const int kVinculos = bench::tamanho(5000, 50);
+const int kAntesDosVinculos = bench::tamanho(60000, 600);
+const int kPedidos = bench::tamanho(200, 20);
+const int kAntesDosPedidos = bench::tamanho(100000, 1000);
+constexpr int kAtividades = 20; // per program
+const int kRuns = bench::corridas(5);
 const QList<int> kPeriodos = {2024012, 2024022, 2025012, 2025022, 2026012, 2026022};
 
 // Program 100 has the first 5,000 students, the others share the rest.
@@ -190,9 +195,9 @@ void gera(const QSqlDatabase& c)
         // sandwich ones with two activities.
         QList<db::Params> pedidos, bonds, orientacoes, atividadesBond;
         for (int r = 1; r <= kPedidos; ++r)
-            pedidos << parametros({{"S", r}, {"P", 100000 + r}});
+            pedidos << parametros({{"S", r}, {"P", kAntesDosPedidos + r}});
         for (int v = 0; v < kVinculos; ++v) {
-            const int pessoa = 60001 + v;
+            const int pessoa = kAntesDosVinculos + 1 + v;
             const bool sanduiche = v % 2;
             bonds << parametros({{"P", pessoa},
                                  {"T", sanduiche ? QStringLiteral("5") : QStringLiteral("4")},

@@ -11,6 +11,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
+#include "bench/tamanho.h"
 #include "cursos/atividadesalternativas.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -31,16 +32,17 @@ namespace {
 
 using bench::parametros;
 
-constexpr int kPessoas = 200000;
-constexpr int kVinculos = 60000;
+// The advisors are persons after the links; as many in each program.
+const int kPessoas = bench::tamanho(200000, 2000);
+const int kVinculos = bench::tamanho(60000, 600);
 constexpr int kProgramas = 40;
-constexpr int kAlunosDoCurso = 2000;
-constexpr int kVinculosDoPrograma = 20000;
-constexpr int kOrientadores = 2000;
+const int kAlunosDoCurso = bench::tamanho(2000, 20);
+const int kVinculosDoPrograma = bench::tamanho(20000, 200);
+const int kOrientadores = bench::tamanho(2000, 80);
 constexpr int kCursoMedido = 1000;   // unit 100
 constexpr int kProgramaMedido = 101; // course 1001
 constexpr int kPeriodo = 2026012;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 
 int cursoDoVinculo(int p)
 {

@@ -9,6 +9,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "ensino/formdadosturma.h"
 #include "ensino/formturma.h"
 #include "frame/direitos.h"
@@ -27,14 +28,14 @@
 
 namespace {
 
-constexpr int kAtividades = 2000;
-constexpr int kTurmasPorAtividade = 10;
+const int kAtividades = bench::tamanho(2000, 50);
+const int kTurmasPorAtividade = bench::tamanho(10, 3);
 constexpr int kOferecimentosPorTurma = 3;
-constexpr int kMatriculas = 200000;
+const int kMatriculas = bench::tamanho(200000, 1500);
 constexpr int kSlotsPorTurma = 4;
 constexpr int kDocentesPorOferecimento = 2;
-constexpr int kPessoas = 1000;
-constexpr int kRuns = 9;
+const int kPessoas = bench::tamanho(1000, 100);
+const int kRuns = bench::corridas(9);
 constexpr int kPorComando = 500;
 
 int periodo(int ano, int ordem)

@@ -10,6 +10,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -29,18 +30,23 @@ namespace {
 using bench::parametros;
 
 constexpr int kProgramas = 30;
-constexpr int kDepartamentos = 40;
-constexpr int kAtividades = 1200; // 40 per program
-constexpr int kTurmas = 20000;
+const int kDepartamentos = bench::tamanho(40, 10);
+const int kAtividades = bench::tamanho(1200, 60); // 40 per program
+// At least eight rounds of the activities, so that the last year has classes.
+const int kTurmas = bench::tamanho(20000, 480);
 constexpr int kDocentesPorTurma = 2;
-constexpr int kAlunosPorTurma = 15;
-constexpr int kServidores = 3000;
-constexpr int kPessoas = 20000;
-constexpr int kExternas = 500;
-constexpr int kCredenciamentos = 20000;
-constexpr int kColaboracoes = 8000;
+const int kAlunosPorTurma = bench::tamanho(15, 3);
+const int kServidores = bench::tamanho(3000, 150);
+const int kPessoas = bench::tamanho(20000, 500);
+const int kExternas = bench::tamanho(500, 20);
+const int kCredenciamentos = bench::tamanho(20000, 400);
+const int kColaboracoes = bench::tamanho(8000, 300);
+// The collaborators: kColaboradores persons from kPrimeiroColaborador on,
+// within kPessoas.
+const int kPrimeiroColaborador = bench::tamanho(5000, 200);
+const int kColaboradores = bench::tamanho(5000, 200);
 constexpr int kAno = 2025;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 
 // Period k of the eight semesters from 2022 on.
 int periodo(int k)
@@ -237,8 +243,8 @@ void colaboracoes(const QSqlDatabase& c)
     for (int i = 0; i < kColaboracoes; ++i) {
         const QDate de = QDate(2010, 1, 1).addDays(i % 4000);
         linhas << parametros(
-            {{"P", 5000 + i % 5000},
-             {"S", i / 5000 + 1},
+            {{"P", kPrimeiroColaborador + i % kColaboradores},
+             {"S", i / kColaboradores + 1},
              {"I", de},
              {"F", i % 3 == 0 ? QVariant(de.addYears(2)) : QVariant(QMetaType::fromType<QDate>())},
              {"O", 100 + i % kProgramas},
