@@ -11,6 +11,7 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "bench/seletor.h"
+#include "bench/tamanho.h"
 #include "components/localiza/localizabd.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
@@ -29,10 +30,12 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kStudents = 20000;
+// Small, still enough persons that the user's units hold a student the
+// search finds.
+const int kPersons = bench::tamanho(200000, 12000);
+const int kStudents = kPersons / 10; // every tenth person
 constexpr int kUnits = 40;
-constexpr int kRuns = 7;
+const int kRuns = bench::corridas(7);
 constexpr qlonglong kFirstPerson = 1; // the generator's first code
 
 // Units 100.. under unit 1, a program and a master's course in each; every

@@ -9,6 +9,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "components/localiza/formlocalizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/direitos.h"
@@ -32,10 +33,11 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kPeriodsPerKind = 50000;
+// At either size past person 4,940, the scholarship holder the window opens.
+const int kPersons = bench::tamanho(200000, 6000);
+const int kPeriodsPerKind = kPersons / 4; // every person one period
 constexpr int kBatchRows = 400;
-constexpr int kRuns = 7;
+const int kRuns = bench::corridas(7);
 constexpr int kUnits = 20; // units 100 .. 119
 
 using bench::floorRead;

@@ -11,6 +11,7 @@
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
 #include "bench/pisopdf.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -32,13 +33,13 @@
 
 namespace {
 
-constexpr int kPessoas = 7500;
-constexpr int kExternas = 500;
-constexpr int kPedidos = 30000;
+const int kPessoas = bench::tamanho(7500, 500);
+const int kExternas = bench::tamanho(500, 40);
+const int kPedidos = bench::tamanho(30000, 2000);
 constexpr int kProgramas = 40;
-constexpr int kBancas = 5000;
+const int kBancas = bench::tamanho(5000, 200); // students 1 .. kBancas, inside the persons
 constexpr int kExaminadores = 4;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 
 // The day's first instant as the program writes a date-time.
 QString dia(const QDate& d)
@@ -126,7 +127,8 @@ void gera(const QSqlDatabase& c)
                 {{"P", k + 1}, {"H", QDate(2021, 1, 1).addDays(k % 1200).toString(Qt::ISODate)}});
             const int primeiro = (23 * (u - 100)) % kProgramas;
             for (int e = 0; e < kExaminadores; ++e) {
-                const int i = primeiro + kProgramas * ((k * kExaminadores + e) % 750);
+                const int i =
+                    primeiro + kProgramas * ((k * kExaminadores + e) % (kPedidos / kProgramas));
                 const QVariant nenhum(QMetaType::fromType<int>());
                 examinadores << p({{"P", k + 1},
                                    {"E", e + 1},

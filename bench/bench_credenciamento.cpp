@@ -14,6 +14,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/principalcredenciamento.h"
+#include "bench/tamanho.h"
 #include "credenciamento/frameescopocredenciamento.h"
 #include "credenciamento/janelas.h"
 #include "frame/formprincipal.h"
@@ -42,9 +43,9 @@
 
 namespace {
 
-constexpr int kPersons = bench::credenciamentos::kPessoas;
+const int kPersons = bench::credenciamentos::kPessoas;
 constexpr int kProgram = 100;
-constexpr int kRuns = 7;
+const int kRuns = bench::corridas(7);
 // Maria and Márcio: about 2,000 credentialed persons.
 const QString kPrefix = QStringLiteral("MAR");
 

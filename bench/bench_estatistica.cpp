@@ -15,6 +15,7 @@
 #include "bench/medidas.h"
 #include "bench/pisopdf.h"
 #include "bench/seletor.h"
+#include "bench/tamanho.h"
 #include "components/localiza/localizabd.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -45,12 +46,12 @@ namespace {
 
 using namespace reldocentes;
 
-constexpr int kOrientadores = 5000;
-constexpr int kAlunos = 50000;
+const int kOrientadores = bench::tamanho(5000, 100);
+const int kAlunos = bench::tamanho(50000, 1000);
 constexpr int kOrientacoesPorAluno = 3;
-constexpr int kPedidos = 20000;
+const int kPedidos = bench::tamanho(20000, 400);
 constexpr int kProgramas = 40;
-constexpr int kRuns = 5;
+const int kRuns = bench::corridas(5);
 
 db::Params p(std::initializer_list<std::pair<const char*, QVariant>> valores)
 {

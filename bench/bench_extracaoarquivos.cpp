@@ -12,6 +12,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -45,12 +46,12 @@ namespace {
 
 using bench::parametros;
 
-constexpr int kPessoas = 60000;
-constexpr int kAlunos = 50000;
-constexpr int kEspeciais = 20000;
+const int kPessoas = bench::tamanho(60000, 1200);
+const int kAlunos = bench::tamanho(50000, 1000);
+const int kEspeciais = bench::tamanho(20000, 400); // the last persons
 constexpr int kProgramas = 20;
-constexpr int kAtividades = 2000;
-constexpr int kRuns = 3;
+const int kAtividades = bench::tamanho(2000, 100);
+const int kRuns = bench::corridas(3);
 const int kPeriodos[] = {2024012, 2024022, 2025012, 2025022};
 
 void gera(const QSqlDatabase& c)

@@ -2,6 +2,7 @@
 // statement written as a delimited file, against a forward-only QSqlQuery on
 // the same SQL and connection writing the same bytes through one buffered file.
 #include "bench/benchengines.h"
+#include "bench/tamanho.h"
 #include "components/extracao/extracaobd.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int kRows = 200000;
-constexpr int kRuns = 3;
+const int kRows = bench::tamanho(200000, 1000);
+const int kRuns = bench::corridas(3);
 constexpr int kBatchRows = 400;
 
 const char* const kNomes[] = {"Ana Lúcia",   "João \"Jota\" Melo", "Cecília Araújo",

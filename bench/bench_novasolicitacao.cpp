@@ -19,6 +19,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/pisopdf.h"
+#include "bench/tamanho.h"
 #include "credenciamento/formsolcredenciamentodocente.h"
 #include "credenciamento/janelas.h"
 #include "credenciamento/qrcredenciamentodocente.h"
@@ -45,11 +46,12 @@
 
 namespace {
 
-constexpr int kPeriodos = 20000;
-constexpr int kServidores = 30000;
+// Persons 4 + 6i and 2 + 6i: all inside the generated persons.
+const int kPeriodos = bench::tamanho(20000, 400);
+const int kServidores = bench::tamanho(30000, 450);
 // A first name: one person in 24 bears it.
 const QString kPrefixoPessoa = QStringLiteral("ANA");
-constexpr int kRuns = 7;
+const int kRuns = bench::corridas(7);
 // The restricted user's units: requests i with i % 60 < 3, about 2,000.
 const QList<int> kOrgaosUsuario = {100, 101, 102};
 // A teacher's request of unit 101, scope 4 with its level group, two

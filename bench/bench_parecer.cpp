@@ -12,6 +12,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medebusca.h"
 #include "bench/principalcredenciamento.h"
+#include "bench/tamanho.h"
 #include "credenciamento/formparecersolicitacaodocente.h"
 #include "credenciamento/janelas.h"
 #include "frame/formprincipal.h"
@@ -33,13 +34,18 @@
 
 namespace {
 
-constexpr int kPersons = bench::credenciamentos::kPessoas;
-constexpr int kRuns = 7;
-constexpr int kAguardando = 2500;   // requests 1 .. 2,500: state 1
-constexpr int kComPrograma = 1500;  // then in diligence, the Chamber spoke last
-constexpr int kRespondidas = 1500;  // then in diligence, the program answered
-constexpr int kSoDoisTurnos = 8250; // then approved after a turn each side
-constexpr int kManifestos = 20000;
+const int kPersons = bench::credenciamentos::kPessoas;
+const int kRuns = bench::corridas(7);
+const int kAguardando = bench::tamanho(2500, 100);   // requests 1 .. 2,500: state 1
+const int kComPrograma = bench::tamanho(1500, 40);   // then in diligence, the Chamber spoke last
+const int kRespondidas = bench::tamanho(1500, 40);   // then in diligence, the program answered
+const int kSoDoisTurnos = bench::tamanho(8250, 200); // then approved after a turn each side
+const int kManifestos = bench::tamanho(20000, 500);
+// An approved request past the lists' ones, the altered request's origin; at
+// either size the same remainders of 20, 10, 4 and 60 as the generator deals.
+const int kOrigem = bench::tamanho(30000, 900);
+// The number of the approving opinion.
+const QString kNumeroParecer = QStringLiteral("00001/2024");
 
 // The states, turns and statements of the lists, on the generated requests.
 void geraParecer(const QSqlDatabase& c)
@@ -166,8 +172,11 @@ public:
 // The alteration's approval and its origin's end undone, for the next run.
 void desfazAprovacao(const QSqlDatabase& c, int pedido, int origem)
 {
-    db::exec(c, QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE TipoDiplomaLegal = 14 AND "
-                               "IdentificacaoDocumento = '1/2024'"));
+    // The instrument registered under the opinion's number as typed.
+    db::exec(c,
+             QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE TipoDiplomaLegal = 14 AND "
+                            "IdentificacaoDocumento = :N"),
+             {{QStringLiteral("N"), kNumeroParecer}});
     db::exec(c,
              QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 10, "
                             "DiplomaLegalCamaraPG = NULL WHERE CodSolCredenciamento = :S"),
@@ -183,8 +192,7 @@ void desfazAprovacao(const QSqlDatabase& c, int pedido, int origem)
 // the same statements bare in one transaction. Few rows: no goal.
 void medeAprovacao(const QSqlDatabase& c)
 {
-    constexpr int kPedido = kAguardando;
-    constexpr int kOrigem = 30000;
+    const int kPedido = kAguardando;
     db::exec(c,
              QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET SolCredenciamentoOrigem = :O "
                             "WHERE CodSolCredenciamento = :S"),
@@ -213,8 +221,7 @@ void medeAprovacao(const QSqlDatabase& c)
                 throw std::runtime_error("the opinion window did not open");
             principal.acao(QStringLiteral("ActionAlterar"))->trigger();
             parecer->findChild<QPushButton*>(QStringLiteral("BtnAprovado"))->click();
-            parecer->QueryHistorico.field(QStringLiteral("NumeroParecer"))
-                .setValue(QStringLiteral("00001/2024"));
+            parecer->QueryHistorico.field(QStringLiteral("NumeroParecer")).setValue(kNumeroParecer);
             parecer->QueryHistorico.field(QStringLiteral("DataParecer"))
                 .setValue(QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
             parecer->findChild<QRadioButton*>(QStringLiteral("RadioImprimirNaoAprovado"))

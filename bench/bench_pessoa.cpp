@@ -7,6 +7,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kRuns = 7;
+// Persons past the 101st, whose CPF and registration the search types.
+const int kPersons = bench::tamanho(200000, 3000);
+const int kRuns = bench::corridas(7);
 
 // No box may wait for a person during the measurement.
 class SemCaixas : public ui::MessageService

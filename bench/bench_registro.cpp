@@ -11,6 +11,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -29,10 +30,10 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kStudents = 20000;
+const int kPersons = bench::tamanho(200000, 2000);
+const int kStudents = kPersons / 10; // every tenth person
 constexpr int kUnits = 40;
-constexpr int kRuns = 9;
+const int kRuns = bench::corridas(9);
 
 // The return saved in every run: link 2 of the student, after the leave of
 // August 2024 (registration 6 of the link).
@@ -201,6 +202,21 @@ struct Salvamento
     }
 };
 
+// The reads of a trace: on PostgreSQL the trace also holds the window's own
+// write of the row, which the bare save writes itself.
+QList<db::ComandoGravado> soLeituras(const QList<db::ComandoGravado>& comandos)
+{
+    QList<db::ComandoGravado> leituras;
+    for (const db::ComandoGravado& comando : comandos) {
+        const QString sql = comando.sql.trimmed();
+        if (!sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive) &&
+            !sql.startsWith(QLatin1String("update"), Qt::CaseInsensitive) &&
+            !sql.startsWith(QLatin1String("delete"), Qt::CaseInsensitive))
+            leituras.append(comando);
+    }
+    return leituras;
+}
+
 void apagaRetorno(const QSqlDatabase& c, qlonglong pessoa, int seq)
 {
     db::exec(c,
@@ -290,6 +306,7 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         janelaComLista << total;
         apagaRetorno(c, aluno, seq);
 
+        leituras = soLeituras(leituras);
         const double salva = nu.roda(c, aluno, seq, leituras);
         int n = 0;
         bench::Linhas lidas;

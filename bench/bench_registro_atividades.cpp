@@ -7,6 +7,7 @@
 #include "alunos/frameatividades.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "platform/db/clock.h"
 #include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
@@ -22,7 +23,7 @@ namespace bench {
 
 namespace {
 
-constexpr int kRuns = 9;
+const int kRuns = bench::corridas(9);
 
 // Activity number, kind's table and the kind's extra columns with their values
 // (expressions over the link's row).

@@ -11,6 +11,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/mederelatorio.h"
 #include "bench/medidas.h"
+#include "bench/tamanho.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/gravacomandos.h"
@@ -39,7 +40,7 @@ using bench::kEspeciais;
 using bench::kMatriculas;
 using bench::kOrgao;
 using bench::kProgramas;
-constexpr int kRuns = 3;
+const int kRuns = bench::corridas(3);
 
 OpcoesResumo opcoes(Escopo escopo, Categoria categoria)
 {

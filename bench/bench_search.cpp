@@ -7,6 +7,7 @@
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
+#include "bench/tamanho.h"
 #include "components/localiza/formlocalizabd.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/dialect.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int kPersons = 200000;
-constexpr int kRuns = 7; // the median of several runs steadies a loaded machine
+const int kPersons = bench::tamanho(200000, 2000);
+const int kRuns = bench::corridas(7); // the median of several runs steadies a loaded machine
 
 using bench::floorRead;
 using bench::median;

@@ -15,6 +15,7 @@
 #include "bench/medebusca.h"
 #include "bench/mederelatorio.h"
 #include "bench/principalcredenciamento.h"
+#include "bench/tamanho.h"
 #include "credenciamento/formimprimediligencia.h"
 #include "credenciamento/pesquisasolicitacao.h"
 #include "credenciamento/qrlistagem.h"
@@ -33,9 +34,11 @@
 
 namespace {
 
-constexpr int kPersons = bench::credenciamentos::kPessoas;
-constexpr int kRuns = 7;
-constexpr int kVigentes = 8000; // requests 1 .. 8,000 end in 2035 when granted
+const int kPersons = bench::credenciamentos::kPessoas;
+const int kRuns = bench::corridas(7);
+const int kVigentes = bench::tamanho(8000, 240); // requests 1 .. 8,000 end in 2035 when granted
+// Requests of the opinion listing.
+const int kListados = bench::tamanho(2000, 100);
 
 // Credentialings granted on the first requests run until 2035: in force.
 void geraVigentes(const QSqlDatabase& c)
@@ -127,12 +130,12 @@ void medeBuscasEListas(const QSqlDatabase& c)
         medeBusca(c, "opinion list without dates", janela.Query1,
                   [&janela] { janela.AbreQuery(); });
         db::DataSet& q = janela.Query1;
-        for (q.first(); !q.eof() && codigos.size() < 2000; q.next())
+        for (q.first(); !q.eof() && codigos.size() < kListados; q.next())
             codigos << q.field(QStringLiteral("CodSolCredenciamento")).asInteger();
     }
-    if (codigos.size() < 2000)
-        throw std::runtime_error("fewer than 2,000 requests to list");
-    bench::medeRelatorio(c, "opinion listing of 2,000 requests", 3, [&] {
+    if (codigos.size() < kListados)
+        throw std::runtime_error("too few requests to list");
+    bench::medeRelatorio(c, "opinion listing of 2,000 requests", bench::corridas(3), [&] {
         auto rel = std::make_unique<credenciamento::TQRListagem>(c);
         rel->InicializaRelatorio(false, codigos);
         return rel;

@@ -8,6 +8,7 @@
 #include "bench/benchjanelas.h"
 #include "bench/dadosresumo.h"
 #include "bench/mederelatorio.h"
+#include "bench/tamanho.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "relatorios/geral/relgeralpornivel.h"
@@ -22,9 +23,9 @@ namespace {
 using namespace relgeral;
 
 constexpr int kGrandesAreas = 8;
-constexpr int kLinhas = 400;
-constexpr int kProjetos = 6000;
-constexpr int kRuns = 3;
+const int kLinhas = bench::tamanho(400, 80);
+const int kProjetos = bench::tamanho(6000, 240);
+const int kRuns = bench::corridas(3);
 
 void geraAreasLinhasProjetos(const QSqlDatabase& c)
 {

@@ -5,6 +5,7 @@
 // to 2025), 400,000 registrations, 6,000 special-student bonds and 300,000
 // class enrolments.
 #include "bench/geradorpessoas.h"
+#include "bench/tamanho.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 
@@ -12,10 +13,11 @@
 
 namespace bench {
 
-inline constexpr int kAdmissoes = 60000;
+inline const int kAdmissoes = tamanho(60000, 1200);
 inline constexpr int kProgramas = 40;
-inline constexpr int kEspeciais = 6000;
-inline constexpr int kMatriculas = 300000;
+inline const int kEspeciais = tamanho(6000, 200);
+// Five class enrolments per admission.
+inline const int kMatriculas = 5 * kAdmissoes;
 inline constexpr int kAtividades = 400;
 inline constexpr int kPrimeiroAno = 2018;
 inline constexpr int kAnos = 8;

@@ -11,12 +11,14 @@ namespace bench::credenciamentos {
 
 namespace {
 
-constexpr int kPersons = kPessoas;
-constexpr int kRequests = kPedidos;
-constexpr int kLinks = 300000;
+const int kPersons = kPessoas;
+const int kRequests = kPedidos;
+// One link per person and a second for every other one.
+const int kLinks = kPersons + kPersons / 2;
 constexpr int kPrograms = kProgramas;
-constexpr int kTeachers = 30000;
-constexpr int kExternals = 1500;
+// Teachers are persons 4, 10, 16, ...: all of them inside the persons.
+const int kTeachers = bench::tamanho(30000, kPersons / 6);
+const int kExternals = bench::tamanho(1500, 60);
 
 QDateTime meiaNoite(const QDate& d)
 {
