@@ -820,10 +820,17 @@ void DataSet::fireAfterScroll()
     notifyCurrent();
 }
 
+bool DataSet::scrollWatched() const
+{
+    // The index keeper, always there, has no use for the current row.
+    return m_observers.size() > 1 ||
+           (m_observers.size() == 1 && m_observers.front() != m_indexKeeper.get());
+}
+
 void DataSet::notifyCurrent()
 {
     // Scrolling with nobody watching (reports, batch reads) pays nothing.
-    if (m_observers.empty())
+    if (!scrollWatched())
         return;
     for (DataSetObserver* o :
          QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
@@ -883,7 +890,7 @@ void DataSet::next()
     // moves (what the general steps below come to then).
     if (m_state == DataSetState::Browse && m_details.empty() &&
         m_pos + 1 < static_cast<int>(m_view.size()) && !m_events.beforeScroll &&
-        !m_events.afterScroll && m_observers.empty()) {
+        !m_events.afterScroll && !scrollWatched()) {
         ++m_pos;
         m_bof = m_eof = false;
         return;

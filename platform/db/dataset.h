@@ -442,6 +442,7 @@ private:
     void fireAfterScroll();
     void notifyReset(const std::function<void()>& change);
     void notifyCurrent();
+    bool scrollWatched() const;
     void notifyState();
     void propagateKey(const QString& fieldName, const QVariant& from, const QVariant& to);
     QVariant provisionalKey(const KeyGenerator& gen, Row* row);
