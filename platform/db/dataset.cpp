@@ -384,17 +384,36 @@ void DataSet::refresh()
     if (updatesPending())
         fail(QStringLiteral(
             "Há alterações pendentes; salve ou cancele antes de atualizar os dados."));
-    QVariantList keys;
     const std::vector<int> keyIdx = fieldIndexes(m_keyFields);
+    const QVariantList keys = currentKey(keyIdx);
+    const int oldPos = m_pos;
+    for (DataSetObserver* o : m_observers)
+        o->dataSetAboutToReset(*this);
+    runStatementAgain();
+    m_pos = positionAfterRefresh(keyIdx, keys, oldPos);
+    m_bof = m_eof = m_view.empty();
+    for (DataSetObserver* o : m_observers)
+        o->dataSetReset(*this);
+    fireAfterScroll();
+}
+
+// The current row's values of the key fields; none without a current row.
+QVariantList DataSet::currentKey(const std::vector<int>& keyIdx)
+{
+    QVariantList keys;
     if (Row* r = currentRow()) {
         m_override = r;
         for (int i : keyIdx)
             keys.append(readValue(i));
         m_override = nullptr;
     }
-    const int oldPos = m_pos;
-    for (DataSetObserver* o : m_observers)
-        o->dataSetAboutToReset(*this);
+    return keys;
+}
+
+// The statement run again, its first packet read. On failure the dataset is
+// closed and its observers, already told of the reset, see it through.
+void DataSet::runStatementAgain()
+{
     try {
         doClose();
         m_rows.clear();
@@ -413,29 +432,28 @@ void DataSet::refresh()
         notifyState();
         throw;
     }
-    int pos = -1;
+}
+
+// The refreshed row the user stays on: the one with the same key, else the
+// same position (the last row when fewer came back), else the first; rows
+// are read silently as far as the search needs.
+int DataSet::positionAfterRefresh(const std::vector<int>& keyIdx, const QVariantList& keys,
+                                  int oldPos)
+{
     if (!keys.isEmpty()) {
         for (int i = 0;; ++i) {
             if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, true) == 0)
                 break;
-            if (i < static_cast<int>(m_view.size()) && rowMatches(m_view[i], keyIdx, keys, {})) {
-                pos = i;
-                break;
-            }
+            if (i < static_cast<int>(m_view.size()) && rowMatches(m_view[i], keyIdx, keys, {}))
+                return i;
         }
     }
-    if (pos < 0 && oldPos >= 0) {
+    if (oldPos >= 0) {
         while (oldPos >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, true) > 0) {
         }
-        pos = std::min(oldPos, static_cast<int>(m_view.size()) - 1);
+        return std::min(oldPos, static_cast<int>(m_view.size()) - 1);
     }
-    if (pos < 0 && !m_view.empty())
-        pos = 0;
-    m_pos = pos;
-    m_bof = m_eof = m_view.empty();
-    for (DataSetObserver* o : m_observers)
-        o->dataSetReset(*this);
-    fireAfterScroll();
+    return m_view.empty() ? -1 : 0;
 }
 
 // --- fields
@@ -460,53 +478,80 @@ void DataSet::addField(const FieldDef& def)
     m_declared.push_back(def);
 }
 
+namespace {
+
+const FieldDef* findByName(const std::vector<FieldDef>& list, const QString& name)
+{
+    for (const FieldDef& d : list)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+// A column as the engine described it, with what the program set on the data
+// field of that name: the engine's type, size and precision win where it
+// knows them.
+FieldDef withProgramSettings(const FieldDef& column, const FieldDef* meta)
+{
+    FieldDef f = column;
+    if (!meta || meta->kind != FieldKind::Data)
+        return f;
+    f.required = meta->required;
+    f.readOnly = meta->readOnly;
+    f.visible = meta->visible;
+    f.displayLabel = meta->displayLabel;
+    f.displayWidth = meta->displayWidth;
+    f.displayFormat = meta->displayFormat;
+    f.editMask = meta->editMask;
+    f.defaultValue = meta->defaultValue;
+    f.events = meta->events;
+    if (column.type == FieldType::Unknown)
+        f.type = meta->type;
+    if (meta->size > 0 && f.size == 0)
+        f.size = meta->size;
+    if (meta->precision > 0 && f.precision == 0) {
+        f.precision = meta->precision;
+        f.scale = meta->scale;
+    }
+    return f;
+}
+
+} // namespace
+
 void DataSet::setOpenedFields(std::vector<FieldDef> columns)
 {
     // Metadata the program set on a field stays when a query is read again.
     std::vector<FieldDef> previous = std::move(m_fields);
-    auto findIn = [](const std::vector<FieldDef>& list, const QString& name) -> const FieldDef* {
-        for (const FieldDef& d : list)
-            if (d.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &d;
-        return nullptr;
-    };
     m_fields.clear();
-    for (FieldDef& c : columns) {
-        FieldDef f = c;
-        const FieldDef* meta = findIn(previous, c.name);
+    for (const FieldDef& c : columns) {
+        const FieldDef* meta = findByName(previous, c.name);
         if (!meta)
-            meta = findIn(m_declared, c.name);
-        if (meta && meta->kind == FieldKind::Data) {
-            f.required = meta->required;
-            f.readOnly = meta->readOnly;
-            f.visible = meta->visible;
-            f.displayLabel = meta->displayLabel;
-            f.displayWidth = meta->displayWidth;
-            f.displayFormat = meta->displayFormat;
-            f.editMask = meta->editMask;
-            f.defaultValue = meta->defaultValue;
-            f.events = meta->events;
-            if (c.type == FieldType::Unknown)
-                f.type = meta->type;
-            if (meta->size > 0 && f.size == 0)
-                f.size = meta->size;
-            if (meta->precision > 0 && f.precision == 0) {
-                f.precision = meta->precision;
-                f.scale = meta->scale;
-            }
-        }
-        m_fields.push_back(std::move(f));
+            meta = findByName(m_declared, c.name);
+        m_fields.push_back(withProgramSettings(c, meta));
     }
     m_dataColumns = static_cast<int>(m_fields.size());
+    appendDeclaredFields(previous);
+    indexFieldNames();
+}
+
+// After the columns: the calculated and lookup fields, as last set up when
+// they were there before. A declared data field must be among the columns.
+void DataSet::appendDeclaredFields(const std::vector<FieldDef>& previous)
+{
     for (const FieldDef& d : m_declared) {
         if (d.kind == FieldKind::Data) {
-            if (!findIn(m_fields, d.name))
+            if (!findByName(m_fields, d.name))
                 fail(QStringLiteral("Campo %1 não encontrado no resultado.").arg(d.name));
             continue;
         }
-        const FieldDef* kept = findIn(previous, d.name);
+        const FieldDef* kept = findByName(previous, d.name);
         m_fields.push_back(kept ? *kept : d);
     }
+}
+
+// Names to indexes afresh, and each field's caption by its name.
+void DataSet::indexFieldNames()
+{
     m_fieldIndex.clear();
     m_fieldLookup.clear();
     for (int i = 0; i < static_cast<int>(m_fields.size()); ++i) {
@@ -683,25 +728,12 @@ int DataSet::fetchRows(int max, bool silent)
 {
     if (!isActive())
         return 0;
-    // doOpen may have read the first rows already.
-    if (m_staging.empty()) {
-        if (!doHasMore())
-            return 0;
-        doFetch(max);
-    }
-    std::vector<RowPtr> staged = std::move(m_staging);
-    m_staging.clear();
+    std::vector<RowPtr> staged = takeStagedRows(max);
     if (staged.empty())
         return 0;
     // Without a filter every row shows: no list of accepted rows is built.
     const bool filtered = isFiltered();
-    std::vector<Row*> accepted;
-    if (filtered) {
-        accepted.reserve(staged.size());
-        for (const RowPtr& r : staged)
-            if (accepts(r.get()))
-                accepted.push_back(r.get());
-    }
+    const std::vector<Row*> accepted = filtered ? acceptedRows(staged) : std::vector<Row*>();
     const int count =
         filtered ? static_cast<int>(accepted.size()) : static_cast<int>(staged.size());
     const int first = static_cast<int>(m_view.size());
@@ -716,6 +748,40 @@ int DataSet::fetchRows(int max, bool silent)
         for (const RowPtr& r : staged)
             m_view.push_back(r.get());
     }
+    keepFetchedRows(staged);
+    if (!silent && count > 0)
+        for (DataSetObserver* o : m_observers)
+            o->rowsInserted(*this, first, last);
+    return count;
+}
+
+// The rows read and not yet shown, reading a packet when there are none
+// (doOpen may have read the first rows already).
+std::vector<DataSet::RowPtr> DataSet::takeStagedRows(int max)
+{
+    if (m_staging.empty()) {
+        if (!doHasMore())
+            return {};
+        doFetch(max);
+    }
+    std::vector<RowPtr> staged = std::move(m_staging);
+    m_staging.clear();
+    return staged;
+}
+
+std::vector<DataSet::Row*> DataSet::acceptedRows(const std::vector<RowPtr>& rows)
+{
+    std::vector<Row*> accepted;
+    accepted.reserve(rows.size());
+    for (const RowPtr& r : rows)
+        if (accepts(r.get()))
+            accepted.push_back(r.get());
+    return accepted;
+}
+
+// Adds a packet to the live rows; its emptied buffer is kept for the next.
+void DataSet::keepFetchedRows(std::vector<RowPtr>& staged)
+{
     if (m_rows.empty()) {
         // The first packet becomes the rows as they are; the next packet
         // reuses the old buffer.
@@ -727,10 +793,6 @@ int DataSet::fetchRows(int max, bool silent)
     }
     if (m_staging.empty())
         m_staging.swap(staged);
-    if (!silent && count > 0)
-        for (DataSetObserver* o : m_observers)
-            o->rowsInserted(*this, first, last);
-    return count;
 }
 
 void DataSet::clearRows()
@@ -820,10 +882,17 @@ void DataSet::fireAfterScroll()
     notifyCurrent();
 }
 
+bool DataSet::scrollWatched() const
+{
+    // The index keeper, always there, has no use for the current row.
+    return m_observers.size() > 1 ||
+           (m_observers.size() == 1 && m_observers.front() != m_indexKeeper.get());
+}
+
 void DataSet::notifyCurrent()
 {
     // Scrolling with nobody watching (reports, batch reads) pays nothing.
-    if (m_observers.empty())
+    if (!scrollWatched())
         return;
     for (DataSetObserver* o :
          QVarLengthArray<DataSetObserver*, 8>(m_observers.begin(), m_observers.end()))
@@ -883,7 +952,7 @@ void DataSet::next()
     // moves (what the general steps below come to then).
     if (m_state == DataSetState::Browse && m_details.empty() &&
         m_pos + 1 < static_cast<int>(m_view.size()) && !m_events.beforeScroll &&
-        !m_events.afterScroll && m_observers.empty()) {
+        !m_events.afterScroll && !scrollWatched()) {
         ++m_pos;
         m_bof = m_eof = false;
         return;
@@ -1022,44 +1091,18 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values,
 std::optional<DataSet::Row*> DataSet::indexedFind(const std::vector<int>& fields,
                                                   const QVariantList& values)
 {
-    // Only typed data fields: their stored values compare as locate does.
     QVariantList key;
-    for (size_t j = 0; j < fields.size(); ++j) {
-        const FieldDef& d = m_fields[fields[j]];
-        if (d.kind != FieldKind::Data || d.type == FieldType::Unknown || d.type == FieldType::Blob)
-            return std::nullopt;
-        const QVariant v = values.value(static_cast<int>(j));
-        if (v.isNull())
-            key.append(QVariant());
-        else if (d.type == FieldType::String)
-            key.append(v.toString());
-        else {
-            try {
-                key.append(fieldvalue::fromInput(d, v));
-            } catch (const DbError&) {
-                return nullptr; // no stored value can equal it
-            }
-        }
+    switch (indexKeyOf(fields, values, &key)) {
+    case IndexKey::Unindexed:
+        return std::nullopt;
+    case IndexKey::Unmatched:
+        return nullptr;
+    case IndexKey::Ready:
+        break;
     }
-    KeyIndex* index = nullptr;
-    for (const auto& k : m_keyIndexes)
-        if (k->fields == fields)
-            index = k.get();
-    if (!index) {
-        m_keyIndexes.push_back(std::make_unique<KeyIndex>());
-        index = m_keyIndexes.back().get();
-        index->fields = fields;
-    }
+    KeyIndex* index = keyIndexOn(fields);
     for (;;) {
-        for (; index->covered < static_cast<int>(m_view.size()); ++index->covered) {
-            Row* row = m_view[index->covered];
-            detail::Restore<Row*> ov(m_override, row);
-            QVariantList rowKey;
-            rowKey.reserve(static_cast<qsizetype>(fields.size()));
-            for (int f : fields)
-                rowKey.append(readValue(f));
-            index->rows.emplace(std::move(rowKey), row);
-        }
+        coverView(*index);
         const auto it = index->rows.find(key);
         if (it != index->rows.end())
             return it->second;
@@ -1069,6 +1112,59 @@ std::optional<DataSet::Row*> DataSet::indexedFind(const std::vector<int>& fields
         if (std::find_if(m_keyIndexes.begin(), m_keyIndexes.end(),
                          [index](const auto& k) { return k.get() == index; }) == m_keyIndexes.end())
             return std::nullopt; // dropped meanwhile: let the caller scan
+    }
+}
+
+// The values sought, each as its field stores it. Only typed data fields:
+// their stored values compare as locate does.
+DataSet::IndexKey DataSet::indexKeyOf(const std::vector<int>& fields, const QVariantList& values,
+                                      QVariantList* key) const
+{
+    for (size_t j = 0; j < fields.size(); ++j) {
+        const FieldDef& d = m_fields[fields[j]];
+        if (d.kind != FieldKind::Data || d.type == FieldType::Unknown || d.type == FieldType::Blob)
+            return IndexKey::Unindexed;
+        const QVariant v = values.value(static_cast<int>(j));
+        if (v.isNull())
+            key->append(QVariant());
+        else if (d.type == FieldType::String)
+            key->append(v.toString());
+        else {
+            try {
+                key->append(fieldvalue::fromInput(d, v));
+            } catch (const DbError&) {
+                return IndexKey::Unmatched; // no stored value can equal it
+            }
+        }
+    }
+    return IndexKey::Ready;
+}
+
+DataSet::KeyIndex* DataSet::keyIndexOn(const std::vector<int>& fields)
+{
+    KeyIndex* index = nullptr;
+    for (const auto& k : m_keyIndexes)
+        if (k->fields == fields)
+            index = k.get();
+    if (!index) {
+        m_keyIndexes.push_back(std::make_unique<KeyIndex>());
+        index = m_keyIndexes.back().get();
+        index->fields = fields;
+    }
+    return index;
+}
+
+// Adds the rows of the view the index does not cover yet.
+void DataSet::coverView(KeyIndex& index)
+{
+    for (; index.covered < static_cast<int>(m_view.size()); ++index.covered) {
+        Row* row = m_view[index.covered];
+        detail::Restore<Row*> ov(m_override, row);
+        QVariantList rowKey;
+        rowKey.reserve(static_cast<qsizetype>(index.fields.size()));
+        for (int f : index.fields)
+            rowKey.append(readValue(f));
+        index.rows.emplace(std::move(rowKey), row);
     }
 }
 

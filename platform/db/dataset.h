@@ -392,6 +392,15 @@ private:
     // The body of open(): reads the rows and tells the observers (of the
     // coming reset too, unless reopen() has).
     void readRows(bool resetAnnounced);
+    // The steps of refresh(), setOpenedFields() and fetchRows().
+    QVariantList currentKey(const std::vector<int>& keyIdx);
+    void runStatementAgain();
+    int positionAfterRefresh(const std::vector<int>& keyIdx, const QVariantList& keys, int oldPos);
+    void appendDeclaredFields(const std::vector<FieldDef>& previous);
+    void indexFieldNames();
+    std::vector<RowPtr> takeStagedRows(int max);
+    std::vector<Row*> acceptedRows(const std::vector<RowPtr>& rows);
+    void keepFetchedRows(std::vector<RowPtr>& staged);
     friend class Field;
     class IndexKeeper;
     struct KeyIndex;
@@ -442,6 +451,7 @@ private:
     void fireAfterScroll();
     void notifyReset(const std::function<void()>& change);
     void notifyCurrent();
+    bool scrollWatched() const;
     void notifyState();
     void propagateKey(const QString& fieldName, const QVariant& from, const QVariant& to);
     QVariant provisionalKey(const KeyGenerator& gen, Row* row);
@@ -471,6 +481,13 @@ private:
     // a hash kept until the rows change; nullopt when the fields cannot be
     // indexed (the caller scans).
     std::optional<Row*> indexedFind(const std::vector<int>& fields, const QVariantList& values);
+    // Unindexed: a field cannot be indexed; Unmatched: no stored value can
+    // equal a value sought.
+    enum class IndexKey { Unindexed, Unmatched, Ready };
+    IndexKey indexKeyOf(const std::vector<int>& fields, const QVariantList& values,
+                        QVariantList* key) const;
+    KeyIndex* keyIndexOn(const std::vector<int>& fields);
+    void coverView(KeyIndex& index);
     int viewPosition(quint64 rowId) const; // through an index kept in step; -1 when absent
     void invalidateIndexes(bool positions);
 
