@@ -178,6 +178,7 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
         }
     }
 
+    configureSqlite();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(fileUri(files[0], options.createMissing));
     db.setConnectOptions(

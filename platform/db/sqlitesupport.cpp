@@ -100,6 +100,16 @@ int comparePortuguese(const char* a, int aLength, const char* b, int bLength)
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
+void configureSqlite()
+{
+    static const bool once = [] {
+        // SQLITE_MISUSE when SQLite already started: it keeps its settings.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
 bool prepareSqliteHandle(sqlite3* handle, int busyTimeoutMs)
 {
     if (!handle)
