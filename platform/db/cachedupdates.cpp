@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
@@ -506,6 +507,52 @@ int bindBytes(sqlite3_stmt* st, int index, StepBytes& bytes, const char* text, q
     return sqlite3_bind_text(st, index, text, static_cast<int>(size), SQLITE_TRANSIENT);
 }
 
+// The civil date of a Julian day (the proleptic Gregorian calendar, as
+// QDate's), without QDate's general calendar code: every date a save binds
+// goes through it.
+void civilDate(qint64 julianDay, int* y, int* m, int* d)
+{
+    const qint64 z = julianDay - 2440588 + 719468; // days from 0000-03-01
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *y = static_cast<int>(static_cast<qint64>(yoe) + era * 400 + (*m <= 2 ? 1 : 0));
+}
+
+// Decimal::toChars of a cell's decimal (units and scale), its digits made
+// in one 64-bit step.
+int decimalChars(qint64 units, int scale, char* out)
+{
+    if (scale > 18)
+        return Decimal(units, scale).toChars(out);
+    char digits[24];
+    const quint64 magnitude =
+        units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+    const int n =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    int k = 0;
+    if (units < 0)
+        out[k++] = '-';
+    const int whole = n - scale; // digits before the point; none or fewer when small
+    if (whole <= 0)
+        out[k++] = '0';
+    else
+        for (int i = 0; i < whole; ++i)
+            out[k++] = digits[i];
+    if (scale > 0) {
+        out[k++] = '.';
+        for (int z = whole; z < 0; ++z)
+            out[k++] = '0';
+        for (int i = whole > 0 ? whole : 0; i < n; ++i)
+            out[k++] = digits[i];
+    }
+    return k;
+}
+
 // Binds a row's own cell as bindLikeQt binds the QVariant Dialect::bindValue
 // makes of it, without either (dates and decimals as the same text, a typed
 // text as its UTF-8, which SQLite would otherwise convert on every
@@ -529,7 +576,7 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, StepBytes& 
         break;
     case K::Date: {
         int y = 0, m = 0, d = 0;
-        cell.date().getDate(&y, &m, &d);
+        civilDate(cell.integer(), &y, &m, &d);
         if (y < 1000 || y > 9999)
             return false; // Qt's own text for other years
         char text[10];
@@ -545,7 +592,8 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, StepBytes& 
     }
     case K::Decimal: {
         char text[Decimal::kMaxChars];
-        rc = bindBytes(st, index, bytes, text, cell.decimal().toChars(text));
+        rc = bindBytes(st, index, bytes, text,
+                       decimalChars(cell.integer(), cell.decimal().scale(), text));
         break;
     }
     case K::Text: {
@@ -556,7 +604,7 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, StepBytes& 
         break;
     }
     case K::Boxed: {
-        const QVariant v = cell.toVariant();
+        const QVariant& v = cell.boxed();
         if (v.typeId() != QMetaType::QString || v.isNull())
             return false;
         const auto* text = static_cast<const QString*>(v.constData());

@@ -190,6 +190,8 @@ public:
     {
         return QUtf8StringView(m_text, static_cast<qsizetype>(m_extra));
     }
+    // The value of a boxed cell, where it is kept.
+    const QVariant& boxed() const { return *m_box; }
     bool isNull() const
     {
         return m_kind == Kind::Null || (m_kind == Kind::Boxed && m_box->isNull());

@@ -67,8 +67,12 @@ TEST_F(SaveBindingTest, EveryKindOfValueIsStoredAsAPreparedQueryStoresIt)
         {"BIGINT", QVariant(qlonglong(9223372036854775807LL)), QVariant(0)},
         {"VARCHAR(40)", QVariant(QStringLiteral("Álvaro ção 😀")), QVariant(QStringLiteral(" a "))},
         {"VARCHAR(40)", QVariant(QStringLiteral("x")), QVariant(QString())},
+        // A lone surrogate: converted as the engine's client converts it.
+        {"VARCHAR(40)", QVariant(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")),
+         QVariant(QStringLiteral("b"))},
         {"NUMERIC(14,2)", QVariant(QStringLiteral("12345678901.23")), QVariant(7)},
         {"NUMERIC(14,2)", QVariant(QStringLiteral("-0.05")), QVariant(2.675)},
+        {"NUMERIC(14,2)", QVariant(QStringLiteral("0.00")), QVariant(QStringLiteral("-100"))},
         // Units beyond 64 bits (a value SQLite's REAL keeps exactly).
         {"NUMERIC(30,4)", QVariant(QStringLiteral("-100000000000000000000")),
          QVariant(QStringLiteral("0"))},
