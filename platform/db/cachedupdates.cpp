@@ -523,12 +523,10 @@ void civilDate(qint64 julianDay, int* y, int* m, int* d)
     *y = static_cast<int>(static_cast<qint64>(yoe) + era * 400 + (*m <= 2 ? 1 : 0));
 }
 
-// Decimal::toChars of a cell's decimal (units and scale), its digits made
-// in one 64-bit step.
+// Decimal::toChars of a cell's decimal (units and a scale of at most 18), its
+// digits made in one 64-bit step.
 int decimalChars(qint64 units, int scale, char* out)
 {
-    if (scale > 18)
-        return Decimal(units, scale).toChars(out);
     char digits[24];
     const quint64 magnitude =
         units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
