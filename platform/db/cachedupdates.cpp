@@ -18,7 +18,6 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
@@ -523,34 +522,6 @@ void civilDate(qint64 julianDay, int* y, int* m, int* d)
     *y = static_cast<int>(static_cast<qint64>(yoe) + era * 400 + (*m <= 2 ? 1 : 0));
 }
 
-// Decimal::toChars of a cell's decimal (units and a scale of at most 18), its
-// digits made in one 64-bit step.
-int decimalChars(qint64 units, int scale, char* out)
-{
-    char digits[24];
-    const quint64 magnitude =
-        units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
-    const int n =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-    int k = 0;
-    if (units < 0)
-        out[k++] = '-';
-    const int whole = n - scale; // digits before the point; none or fewer when small
-    if (whole <= 0)
-        out[k++] = '0';
-    else
-        for (int i = 0; i < whole; ++i)
-            out[k++] = digits[i];
-    if (scale > 0) {
-        out[k++] = '.';
-        for (int z = whole; z < 0; ++z)
-            out[k++] = '0';
-        for (int i = whole > 0 ? whole : 0; i < n; ++i)
-            out[k++] = digits[i];
-    }
-    return k;
-}
-
 // Binds a row's own cell as bindLikeQt binds the QVariant Dialect::bindValue
 // makes of it, without either (dates and decimals as the same text, a typed
 // text as its UTF-8, which SQLite would otherwise convert on every
@@ -590,8 +561,7 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, StepBytes& 
     }
     case K::Decimal: {
         char text[Decimal::kMaxChars];
-        rc = bindBytes(st, index, bytes, text,
-                       decimalChars(cell.integer(), cell.decimal().scale(), text));
+        rc = bindBytes(st, index, bytes, text, cell.decimal().toChars(text));
         break;
     }
     case K::Text: {

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 #include <QVariant>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -324,11 +325,42 @@ int reversedDigits(i128 u, int scale, char* digits)
     return n;
 }
 
+// toChars of units that fit in 64 bits.
+int smallChars(qint64 units, int scale, char* out)
+{
+    char digits[24];
+    const quint64 magnitude =
+        units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+    const int n =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    int k = 0;
+    if (units < 0)
+        out[k++] = '-';
+    const int whole = n - scale; // digits before the point; none or fewer when small
+    if (whole <= 0)
+        out[k++] = '0';
+    else
+        for (int i = 0; i < whole; ++i)
+            out[k++] = digits[i];
+    if (scale > 0) {
+        out[k++] = '.';
+        for (int z = whole; z < 0; ++z)
+            out[k++] = '0';
+        for (int i = whole > 0 ? whole : 0; i < n; ++i)
+            out[k++] = digits[i];
+    }
+    return k;
+}
+
 } // namespace
 
 int Decimal::toChars(char* out) const
 {
     const i128 u = A::units(*this);
+    // Every decimal a row holds inline: its digits in one 64-bit step (saves
+    // bind each one through here).
+    if (u >= std::numeric_limits<qint64>::min() && u <= std::numeric_limits<qint64>::max())
+        return smallChars(static_cast<qint64>(u), m_scale, out);
     char digits[kMaxChars];
     const int n = reversedDigits(u, m_scale, digits);
     int k = 0;
