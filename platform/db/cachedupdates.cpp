@@ -183,6 +183,8 @@ public:
         const qsizetype dot = table.indexOf(QLatin1Char('.'));
         const QString database = dot < 0 ? QStringLiteral("main") : table.left(dot);
         const QString schema = Dialect::of(db).quoteIdentifier(database);
+        if (const std::optional<bool> kept = sqliteRewrites(database, table.mid(dot + 1)))
+            return *kept ? Rewrites::AfterTheWrite : Rewrites::Nothing;
         const Params name{{QStringLiteral("t"), table.mid(dot + 1)}};
         const bool triggers =
             db::selectValue(db,
@@ -200,6 +202,61 @@ public:
                             name)
                 .toInt() > 0;
         return triggers || generated ? Rewrites::AfterTheWrite : Rewrites::Nothing;
+    }
+
+    // SQLite's answer, kept with the connection for as long as the schema
+    // stays at its version: every save of a table asks again, and reading a
+    // table's columns prepares a statement inside SQLite each time. None when
+    // a statement cannot run: the general queries answer (and report why).
+    std::optional<bool> sqliteRewrites(const QString& database, const QString& table)
+    {
+        sqlite3* h = sqliteHandle(db);
+        if (!h)
+            return std::nullopt;
+        const Dialect dialect = Dialect::of(db);
+        const std::optional<qint64> version = sqliteNumber(
+            h, QStringLiteral("PRAGMA %1.schema_version").arg(dialect.quoteIdentifier(database)),
+            {});
+        if (!version)
+            return std::nullopt;
+        const QString key = database + QLatin1Char('.') + table;
+        if (const std::optional<qint64> kept = detail::sqliteRespostaGuardada(h, key, *version))
+            return *kept != 0;
+        const std::optional<qint64> answer = sqliteNumber(
+            h,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' "
+                           "AND UPPER(tbl_name) = UPPER(?1)) OR EXISTS (SELECT 1 FROM "
+                           "pragma_table_xinfo(?1, %2) WHERE hidden IN (2, 3))")
+                .arg(dialect.quoteIdentifier(database), dialect.quote(database)),
+            table.toUtf8());
+        if (answer)
+            detail::sqliteGuardaResposta(h, key, *version, *answer);
+        return answer.has_value() ? std::optional<bool>(*answer != 0) : std::nullopt;
+    }
+
+    // The first column of a one-row statement kept prepared on the
+    // connection, with `text` bound to its ?1 when given.
+    static std::optional<qint64> sqliteNumber(sqlite3* h, const QString& sql,
+                                              const QByteArray& text)
+    {
+        const QString key = QStringLiteral("rewrites:") + sql;
+        sqlite3_stmt* st = detail::sqliteTomaGuardado(h, key);
+        if (!st) {
+            const QByteArray utf8 = sql.toUtf8();
+            if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st,
+                                   nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return std::nullopt;
+            }
+        }
+        std::optional<qint64> answer;
+        if ((text.isNull() ||
+             sqlite3_bind_text(st, 1, text.constData(), static_cast<int>(text.size()),
+                               SQLITE_STATIC) == SQLITE_OK) &&
+            sqlite3_step(st) == SQLITE_ROW)
+            answer = sqlite3_column_int64(st, 0);
+        detail::sqliteDevolveGuardado(h, key, st);
+        return answer;
     }
 
     // Every column the dataset read from the table, with the field of each.

@@ -337,11 +337,33 @@ public:
     void esquece(sqlite3* h)
     {
         QMutexLocker lock(&m_mutex);
+        m_respostas.erase(h);
         const auto conexao = m_conexoes.find(h);
         if (conexao == m_conexoes.end())
             return;
         finaliza(conexao->second);
         m_conexoes.erase(conexao);
+    }
+
+    std::optional<qint64> resposta(sqlite3* h, const QString& chave, qint64 versao)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto conexao = m_respostas.find(h);
+        if (conexao == m_respostas.end())
+            return std::nullopt;
+        const auto it = conexao->second.constFind(chave);
+        if (it == conexao->second.constEnd() || it->first != versao)
+            return std::nullopt;
+        return it->second;
+    }
+
+    void guardaResposta(sqlite3* h, const QString& chave, qint64 versao, qint64 valor)
+    {
+        QMutexLocker lock(&m_mutex);
+        QHash<QString, std::pair<qint64, qint64>>& respostas = m_respostas[h];
+        if (respostas.size() >= kLimite)
+            respostas.clear();
+        respostas.insert(chave, {versao, valor});
     }
 
 private:
@@ -355,6 +377,8 @@ private:
     static constexpr qsizetype kLimite = 256;
     QMutex m_mutex;
     std::unordered_map<sqlite3*, QHash<QString, ComandoSqlite>> m_conexoes;
+    // Answers about the schema, each with the schema version it holds for.
+    std::unordered_map<sqlite3*, QHash<QString, std::pair<qint64, qint64>>> m_respostas;
 };
 
 // The connection's kept statement of the text, or a new one. SQLITE_OK with
@@ -1315,6 +1339,16 @@ void sqliteDevolveGuardado(sqlite3* h, const QString& chave, sqlite3_stmt* st)
 {
     if (st)
         ComandosGuardados::instancia().devolve(h, chave, {st, {}});
+}
+
+std::optional<qint64> sqliteRespostaGuardada(sqlite3* h, const QString& chave, qint64 versao)
+{
+    return ComandosGuardados::instancia().resposta(h, chave, versao);
+}
+
+void sqliteGuardaResposta(sqlite3* h, const QString& chave, qint64 versao, qint64 valor)
+{
+    ComandosGuardados::instancia().guardaResposta(h, chave, versao, valor);
 }
 
 } // namespace db::detail

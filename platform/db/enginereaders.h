@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Readers of a query's rows straight from the engines' C interfaces: each
@@ -98,5 +99,9 @@ void sqliteEsqueceComandos(const QSqlDatabase& database);
 // cleared).
 sqlite3_stmt* sqliteTomaGuardado(sqlite3* h, const QString& chave);
 void sqliteDevolveGuardado(sqlite3* h, const QString& chave, sqlite3_stmt* st);
+// An answer about a schema kept with the connection's statements (and
+// forgotten with them), valid only for the schema version it was kept with.
+std::optional<qint64> sqliteRespostaGuardada(sqlite3* h, const QString& chave, qint64 versao);
+void sqliteGuardaResposta(sqlite3* h, const QString& chave, qint64 versao, qint64 valor);
 
 } // namespace db::detail

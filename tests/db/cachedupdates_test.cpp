@@ -721,6 +721,42 @@ TEST_F(CachedUpdatesTest, TheNextSaveComparesWhatTheServerStored)
     EXPECT_EQ(count("SELECT COUNT(*) FROM T_SERVIDOR"), 0);
 }
 
+// What a save knows of a table's triggers holds only until the schema
+// changes: a trigger made between two saves of one connection is read back
+// by the next, whose row then holds what the trigger stored.
+TEST_F(CachedUpdatesTest, ATriggerMadeBetweenTwoSavesIsSeenByTheNext)
+{
+    exec("CREATE TABLE T_DEPOIS (Cod INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(40))");
+    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Nome FROM T_DEPOIS"));
+    ds.setCachedUpdates(true);
+    ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_DEPOIS"),
+                                               {QStringLiteral("Cod")}, {QStringLiteral("Nome")}));
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("Cod")).setValue(1);
+    ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("ana"));
+    ds.post();
+    db::saveUpdates(db, {&ds});
+    if (testsupport::testEngine() == db::Engine::Postgres) {
+        exec("CREATE FUNCTION t_depois_maiusculas() RETURNS trigger LANGUAGE plpgsql AS $$ "
+             "BEGIN NEW.Nome := upper(NEW.Nome); RETURN NEW; END $$");
+        exec("CREATE TRIGGER t_depois BEFORE UPDATE ON T_DEPOIS FOR EACH ROW EXECUTE FUNCTION "
+             "t_depois_maiusculas()");
+    } else {
+        exec("CREATE TRIGGER t_depois AFTER UPDATE ON T_DEPOIS BEGIN UPDATE T_DEPOIS SET Nome = "
+             "upper(Nome) WHERE Cod = NEW.Cod; END");
+    }
+    for (const char* nome : {"bia", "caio"}) {
+        SCOPED_TRACE(nome);
+        ds.edit();
+        ds.field(QStringLiteral("Nome")).setValue(QString::fromLatin1(nome));
+        ds.post();
+        db::saveUpdates(db, {&ds});
+        EXPECT_EQ(ds.field(QStringLiteral("Nome")).asString(), QString::fromLatin1(nome).toUpper());
+    }
+    EXPECT_EQ(value("SELECT Nome FROM T_DEPOIS WHERE Cod = 1").toString(), QStringLiteral("CAIO"));
+}
+
 // A statement meant for one stored row that touches none or several fails
 // the save and writes nothing, inside a save and on its own.
 TEST_F(CachedUpdatesTest, AStatementForOneRowTouchingAnotherNumberWritesNothing)
