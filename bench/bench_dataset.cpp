@@ -3,7 +3,8 @@
 //     forward-only QSqlQuery loop over the same SQL and against a loop over
 //     the engine's own C interface (sqlite3_step, PQexec + PQgetvalue): each
 //     value as a QVariant (against both), and each in its type with text in
-//     place (against the C loop);
+//     place (against the C loop); and that C loop making of each value the
+//     QVariant value() gives, the least a reading by QVariant can cost;
 //  2. inserting 100,000 rows through cached updates and one apply, against a
 //     prepared insert loop in one transaction;
 //  3. applying 2,000 modified rows with the layer's check of another desk's
@@ -127,6 +128,49 @@ void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
     PQclear(r);
 }
 
+// The least any reading by QVariant can cost: the C loop making of each
+// value the QVariant a dataset's value() gives (number, QString, decimal,
+// QDate) and asking it isNull, as the dataset's reading does.
+void cApiVariantLoop(const QSqlDatabase& db, qlonglong* sink)
+{
+    const auto text = [](const unsigned char* s) { return reinterpret_cast<const char*>(s); };
+    const auto decimal = [](const char* s, std::size_t n) {
+        return QVariant::fromValue(db::Decimal::parse(s, n).value_or(db::Decimal()));
+    };
+    const QByteArray sql = kSelect.toUtf8();
+    if (sqlite3* h = db::sqliteHandle(db)) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(h));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            *sink += QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, 0))).isNull();
+            const char* nome = text(sqlite3_column_text(st, 1));
+            *sink += QVariant(QString::fromUtf8(nome, sqlite3_column_bytes(st, 1))).isNull();
+            const double valor = sqlite3_column_double(st, 2);
+            *sink += QVariant::fromValue(
+                         db::Decimal(db::Decimal::unitsOfDouble(valor, 2).value_or(0), 2))
+                         .isNull();
+            const char* dia = text(sqlite3_column_text(st, 3));
+            *sink += QVariant(db::Dialect::decodeDate(dia, sqlite3_column_bytes(st, 3))).isNull();
+        }
+        sqlite3_finalize(st);
+        return;
+    }
+    PGconn* conn = db::pgHandle(db);
+    PGresult* r = PQexec(conn, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQresultErrorMessage(r));
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
+        *sink += QVariant(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10)).isNull();
+        *sink += QVariant(QString::fromUtf8(PQgetvalue(r, i, 1), PQgetlength(r, i, 1))).isNull();
+        *sink += decimal(PQgetvalue(r, i, 2), PQgetlength(r, i, 2)).isNull();
+        *sink +=
+            QVariant(db::Dialect::decodeDate(PQgetvalue(r, i, 3), PQgetlength(r, i, 3))).isNull();
+    }
+    PQclear(r);
+}
+
 struct Usage
 {
     long minor = 0, major = 0, maxRssKb = 0;
@@ -222,12 +266,14 @@ void runEngine(const QSqlDatabase& db)
         bestOfEach(kReadRepeats, {{none, plainRead},
                                   {none, [&] { cApiLoop(db, &sink); }},
                                   {release, variantRead},
-                                  {release, typedRead}});
+                                  {release, typedRead},
+                                  {none, [&] { cApiVariantLoop(db, &sink); }}});
     kept.reset();
     const double plain = reads[0];
     const double cApi = reads[1];
     const double viaDataSet = reads[2];
     const double typed = reads[3];
+    const double cApiVariants = reads[4];
     std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms, dataset typed %.1f "
                 "ms (%d rows)\n",
                 qPrintable(engine), cApi, plain, viaDataSet, typed, kRows);
@@ -239,6 +285,12 @@ void runEngine(const QSqlDatabase& db)
     std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
     std::printf("ratio %s read-capi-variant: %.2f\n", qPrintable(engine), viaDataSet / cApi);
     std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), typed / cApi);
+    std::printf("read %s: C API making each value's QVariant %.1f ms\n", qPrintable(engine),
+                cApiVariants);
+    std::printf("ratio %s read-capi-variant-floor: %.2f\n", qPrintable(engine),
+                cApiVariants / cApi);
+    std::printf("ratio %s read-variant-floor: %.2f\n", qPrintable(engine),
+                viaDataSet / cApiVariants);
 
     // Inserting.
     const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };

@@ -15,7 +15,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
@@ -563,6 +562,37 @@ int bindBytes(sqlite3_stmt* st, int index, StepBytes& bytes, const char* text, q
     return sqlite3_bind_text(st, index, text, static_cast<int>(size), SQLITE_TRANSIENT);
 }
 
+// The UTF-8 of a text into `to` (room for 3 bytes a unit), its end; null for
+// a lone surrogate. Every edited text a save binds goes through it, most of
+// them short: a plain loop, without QStringEncoder's state.
+char* utf8Of(QStringView text, char* to)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[++i]);
+            *to++ = static_cast<char>(0xF0 | (u >> 18));
+            *to++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            return nullptr;
+        }
+    }
+    return to;
+}
+
 // The civil date of a Julian day (the proleptic Gregorian calendar, as
 // QDate's), without QDate's general calendar code: every date a save binds
 // goes through it.
@@ -633,12 +663,9 @@ bool bindCell(sqlite3_stmt* st, int index, const detail::Cell& cell, StepBytes& 
         if (v.typeId() != QMetaType::QString || v.isNull())
             return false;
         const auto* text = static_cast<const QString*>(v.constData());
-        QStringEncoder toUtf8(QStringEncoder::Utf8);
-        char* kept = bytes.take(toUtf8.requiredSpace(text->size()));
-        if (!kept)
-            return false;
-        const char* end = toUtf8.appendToBuffer(kept, *text);
-        if (toUtf8.hasError())
+        char* kept = bytes.take(3 * text->size());
+        const char* end = kept ? utf8Of(*text, kept) : nullptr;
+        if (!end)
             return false; // a lone surrogate: converted as SQLite converts it
         rc = sqlite3_bind_text(st, index, kept, static_cast<int>(end - kept), SQLITE_STATIC);
         break;

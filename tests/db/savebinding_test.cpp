@@ -65,7 +65,8 @@ TEST_F(SaveBindingTest, EveryKindOfValueIsStoredAsAPreparedQueryStoresIt)
         {"INTEGER", QVariant(42), QVariant(qlonglong(-1))},
         {"INTEGER", QVariant(2147483647), QVariant(qlonglong(-2147483647))},
         {"BIGINT", QVariant(qlonglong(9223372036854775807LL)), QVariant(0)},
-        {"VARCHAR(40)", QVariant(QStringLiteral("Álvaro ção 😀")), QVariant(QStringLiteral(" a "))},
+        {"VARCHAR(40)", QVariant(QStringLiteral("Álvaro ção € 😀")),
+         QVariant(QStringLiteral(" a "))},
         {"VARCHAR(40)", QVariant(QStringLiteral("x")), QVariant(QString())},
         // A lone surrogate: converted as the engine's client converts it.
         {"VARCHAR(40)", QVariant(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")),
