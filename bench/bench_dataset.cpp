@@ -96,36 +96,49 @@ double best(int repeats, const std::function<void()>& prepare, const std::functi
     return bestOfEach(repeats, {{prepare, run}}).front();
 }
 
-// Reads every value of the query as a C program would: numbers converted,
-// texts used in place.
-void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
+// Runs the query over the engine's C interface: perSqliteRow(statement) for
+// each row SQLite steps to, perPgRow(result, row) for each row of
+// PostgreSQL's result.
+template <typename PerSqliteRow, typename PerPgRow>
+void cApiRows(const QSqlDatabase& db, const PerSqliteRow& perSqliteRow, const PerPgRow& perPgRow)
 {
     const QByteArray sql = kSelect.toUtf8();
     if (sqlite3* h = db::sqliteHandle(db)) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(h));
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            perSqliteRow(st);
+        sqlite3_finalize(st);
+        return;
+    }
+    PGresult* r = PQexec(db::pgHandle(db), sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQresultErrorMessage(r));
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i)
+        perPgRow(r, i);
+    PQclear(r);
+}
+
+// Reads every value of the query as a C program would: numbers converted,
+// texts used in place.
+void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
+{
+    cApiRows(
+        db,
+        [sink](sqlite3_stmt* st) {
             *sink += sqlite3_column_int64(st, 0);
             *sink += sqlite3_column_bytes(st, 1) + (sqlite3_column_text(st, 1) != nullptr);
             *sink += static_cast<qlonglong>(sqlite3_column_double(st, 2));
             *sink += sqlite3_column_bytes(st, 3) + (sqlite3_column_text(st, 3) != nullptr);
-        }
-        sqlite3_finalize(st);
-        return;
-    }
-    PGconn* conn = db::pgHandle(db);
-    PGresult* r = PQexec(conn, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        throw std::runtime_error(PQresultErrorMessage(r));
-    const int rows = PQntuples(r);
-    for (int i = 0; i < rows; ++i) {
-        *sink += std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
-        *sink += PQgetlength(r, i, 1) + (PQgetvalue(r, i, 1) != nullptr);
-        *sink += static_cast<qlonglong>(std::strtod(PQgetvalue(r, i, 2), nullptr));
-        *sink += PQgetlength(r, i, 3) + (PQgetvalue(r, i, 3) != nullptr);
-    }
-    PQclear(r);
+        },
+        [sink](PGresult* r, int i) {
+            *sink += std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
+            *sink += PQgetlength(r, i, 1) + (PQgetvalue(r, i, 1) != nullptr);
+            *sink += static_cast<qlonglong>(std::strtod(PQgetvalue(r, i, 2), nullptr));
+            *sink += PQgetlength(r, i, 3) + (PQgetvalue(r, i, 3) != nullptr);
+        });
 }
 
 // The least any reading by QVariant can cost: the C loop making of each
@@ -133,42 +146,32 @@ void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
 // QDate) and asking it isNull, as the dataset's reading does.
 void cApiVariantLoop(const QSqlDatabase& db, qlonglong* sink)
 {
-    const auto text = [](const unsigned char* s) { return reinterpret_cast<const char*>(s); };
-    const auto decimal = [](const char* s, std::size_t n) {
-        return QVariant::fromValue(db::Decimal::parse(s, n).value_or(db::Decimal()));
+    const auto text = [](sqlite3_stmt* st, int i) {
+        return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
     };
-    const QByteArray sql = kSelect.toUtf8();
-    if (sqlite3* h = db::sqliteHandle(db)) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(h));
-        while (sqlite3_step(st) == SQLITE_ROW) {
+    cApiRows(
+        db,
+        [&](sqlite3_stmt* st) {
             *sink += QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, 0))).isNull();
-            const char* nome = text(sqlite3_column_text(st, 1));
-            *sink += QVariant(QString::fromUtf8(nome, sqlite3_column_bytes(st, 1))).isNull();
+            *sink += QVariant(QString::fromUtf8(text(st, 1), sqlite3_column_bytes(st, 1))).isNull();
             const double valor = sqlite3_column_double(st, 2);
             *sink += QVariant::fromValue(
                          db::Decimal(db::Decimal::unitsOfDouble(valor, 2).value_or(0), 2))
                          .isNull();
-            const char* dia = text(sqlite3_column_text(st, 3));
-            *sink += QVariant(db::Dialect::decodeDate(dia, sqlite3_column_bytes(st, 3))).isNull();
-        }
-        sqlite3_finalize(st);
-        return;
-    }
-    PGconn* conn = db::pgHandle(db);
-    PGresult* r = PQexec(conn, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        throw std::runtime_error(PQresultErrorMessage(r));
-    const int rows = PQntuples(r);
-    for (int i = 0; i < rows; ++i) {
-        *sink += QVariant(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10)).isNull();
-        *sink += QVariant(QString::fromUtf8(PQgetvalue(r, i, 1), PQgetlength(r, i, 1))).isNull();
-        *sink += decimal(PQgetvalue(r, i, 2), PQgetlength(r, i, 2)).isNull();
-        *sink +=
-            QVariant(db::Dialect::decodeDate(PQgetvalue(r, i, 3), PQgetlength(r, i, 3))).isNull();
-    }
-    PQclear(r);
+            *sink += QVariant(db::Dialect::decodeDate(text(st, 3), sqlite3_column_bytes(st, 3)))
+                         .isNull();
+        },
+        [sink](PGresult* r, int i) {
+            *sink += QVariant(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10)).isNull();
+            *sink +=
+                QVariant(QString::fromUtf8(PQgetvalue(r, i, 1), PQgetlength(r, i, 1))).isNull();
+            const auto valor = static_cast<std::size_t>(PQgetlength(r, i, 2));
+            *sink += QVariant::fromValue(
+                         db::Decimal::parse(PQgetvalue(r, i, 2), valor).value_or(db::Decimal()))
+                         .isNull();
+            *sink += QVariant(db::Dialect::decodeDate(PQgetvalue(r, i, 3), PQgetlength(r, i, 3)))
+                         .isNull();
+        });
 }
 
 struct Usage
