@@ -302,8 +302,6 @@ public:
 
     ComandoSqlite toma(sqlite3* h, const QString& sql)
     {
-        if (qEnvironmentVariableIsSet("SEMCACHE"))
-            return {};
         QMutexLocker lock(&m_mutex);
         const auto conexao = m_conexoes.find(h);
         if (conexao == m_conexoes.end())
