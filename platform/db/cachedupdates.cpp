@@ -89,6 +89,9 @@ public:
         // A table with triggers: what they stored is read after the write
         // (a RETURNING shows the row before an AFTER trigger rewrote it).
         QString readBack;
+        // Every column the write compares, and its field.
+        QList<ComparedColumn> compared;
+        std::vector<int> comparedFields;
     };
 
     explicit ApplyContext(QSqlDatabase database) : db(std::move(database)) {}
@@ -134,6 +137,8 @@ public:
         if (!table)
             return c;
         const QList<ComparedColumn> compared = comparedColumns(table->name, ds, &c.returned);
+        c.compared = compared;
+        c.comparedFields = c.returned;
         QStringList returned;
         for (const ComparedColumn& column : compared)
             returned.append(column.column);
@@ -316,6 +321,98 @@ public:
                 out[f] = o.column;
         }
         return out;
+    }
+
+    // The compared fields of the one row a select by key finds, read by the
+    // engine's reader as the dataset reads its rows, each in its field's type;
+    // none when it finds no row or several.
+    std::optional<QVariantList> storedRow(const DataSet& ds, const QString& sql,
+                                          const std::vector<int>& fields,
+                                          const std::function<QVariant(const Binding&)>& valueOf)
+    {
+        QVariantMap params;
+        for (const Binding& b : bindingsOf(sql, ds))
+            params.insert(b.placeholder.mid(1), valueOf(b));
+        const std::unique_ptr<detail::RowReader> reader =
+            engineOf(db) == Engine::Sqlite ? detail::sqliteReader(db, sql, params)
+                                           : detail::pgReader(db, sql, params);
+        detail::Arena arena;
+        detail::Cells cells[2];
+        int given = 0;
+        const int read = reader->fetch(2, [&] {
+            detail::Cells& c = cells[std::min(given++, 1)];
+            c.resize(static_cast<int>(reader->columns().size()));
+            return detail::RowCells{c.data(), &arena};
+        });
+        reader->close();
+        if (read != 1)
+            return std::nullopt;
+        QVariantList values;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            values.append(fieldvalue::toType(ds.m_fields[fields[i]], cells[0].at(int(i))));
+        return values;
+    }
+
+    // Whether what a select by key found is what the dataset read: equal in
+    // every compared field, in the field's type.
+    static bool sameAsRead(const DataSet& ds, const QVariantList& stored,
+                           const std::vector<int>& fields)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (!sameValue(stored.at(int(i)),
+                           fieldvalue::toType(ds.m_fields[fields[i]], ds.readOldValue(fields[i]))))
+                return false;
+        return true;
+    }
+
+    static bool sameValue(const QVariant& a, const QVariant& b)
+    {
+        return a.isNull() == b.isNull() && (a.isNull() || a == b);
+    }
+
+    // A checked write that touched no row: the row read again by its key
+    // inside the save. Read as the dataset read it, it differs from what was
+    // read in form only (a number past its column's scale, another type than
+    // the column's, a text another program wrote), not by another desk's
+    // change: it is written by its key, setting only the fields this desk
+    // changed. The rows it touched; none when another desk changed it.
+    int writeOverForm(DataSet& ds, UpdateKind kind, DataSet::Row* row, const Checked& c)
+    {
+        const auto old = [&](const Binding& b) { return ds.bindingValue(b.field, b.old, row); };
+        const Dialect dialect = Dialect::of(db);
+        const UpdateSql& update = *ds.m_updateSql;
+        const QString read = update.storedSql(dialect, c.compared);
+        const std::optional<QVariantList> stored = storedRow(ds, read, c.comparedFields, old);
+        if (!stored || !sameAsRead(ds, *stored, c.comparedFields))
+            return 0;
+        QStringList changed;
+        for (const QString& name : update.writtenFields(kind)) {
+            const int f = ds.fieldIndex(name);
+            if (f < 0)
+                continue;
+            const FieldDef& def = ds.m_fields[f];
+            if (!sameValue(fieldvalue::toType(def, row->values.at(f)),
+                           fieldvalue::toType(def, ds.readOldValue(f))))
+                changed.append(name);
+        }
+        const QString sql = update.formSql(dialect, kind, c.compared, changed);
+        Params params;
+        for (const Binding& b : bindingsOf(sql, ds))
+            params.insert(b.placeholder.mid(1), old(b));
+        const int touched = db::exec(db, sql, params);
+        if (touched != 1 || kind != UpdateKind::Modify)
+            return touched;
+        // What is stored now, found by the key as written, is what the row
+        // keeps once the save commits.
+        const auto written = [&](const Binding& b) { return ds.bindingValue(b.field, false, row); };
+        if (const std::optional<QVariantList> now =
+                storedRow(ds, read, c.comparedFields, written)) {
+            DataSet::StoredValues kept{DataSet::RowPtr(row), {}};
+            for (std::size_t i = 0; i < c.comparedFields.size(); ++i)
+                kept.values.emplace_back(c.comparedFields[i], now->at(int(i)));
+            ds.m_storedOnSave.push_back(std::move(kept));
+        }
+        return touched;
     }
 
     Prepared& prepare(const QString& sql, const DataSet& ds)
@@ -801,6 +898,14 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         }
         if (!rowWrite)
             continue;
+        // A compared write that found no row: a difference of form is
+        // written over, another desk's change is refused.
+        if (affected == 0 && !checked.sql.isEmpty() && kind != UpdateKind::Insert) {
+            const int touched = m_applying->writeOverForm(*this, kind, row, checked);
+            if (touched == 1)
+                continue;
+            throw rowChangedByAnotherUser(kind, touched, sql);
+        }
         // The row's write touching none means another user changed or
         // deleted it since it was read; a compared one must touch exactly
         // the row read.
@@ -842,17 +947,25 @@ void DataSet::requireRowsAsRead()
     fetchAll();
     ApplyContext ctx(m_db);
     std::vector<int> fields;
-    const QString sql =
-        m_updateSql->heldSql(Dialect::of(m_db), ctx.comparedColumns(table->name, *this, &fields));
+    const QList<ComparedColumn> compared = ctx.comparedColumns(table->name, *this, &fields);
+    const QString sql = m_updateSql->heldSql(Dialect::of(m_db), compared);
     const std::vector<ApplyContext::Binding> bindings = ApplyContext::bindingsOf(sql, *this);
+    const QString stored = m_updateSql->storedSql(Dialect::of(m_db), compared);
     for (const RowPtr& r : m_rows) {
+        detail::Restore<Row*> ov(m_override, r.get());
+        const auto old = [&](const ApplyContext::Binding& b) {
+            return bindingValue(b.field, true, r.get());
+        };
         Params params;
-        {
-            detail::Restore<Row*> ov(m_override, r.get());
-            for (const ApplyContext::Binding& b : bindings)
-                params.insert(b.placeholder.mid(1), bindingValue(b.field, true, r.get()));
+        for (const ApplyContext::Binding& b : bindings)
+            params.insert(b.placeholder.mid(1), old(b));
+        int found = db::select(m_db, sql, params).size();
+        // None: stored in another form than read, or changed by another desk.
+        if (found == 0) {
+            const std::optional<QVariantList> now = ctx.storedRow(*this, stored, fields, old);
+            if (now && ApplyContext::sameAsRead(*this, *now, fields))
+                found = 1;
         }
-        const int found = db::select(m_db, sql, params).size();
         if (found != 1)
             throw rowChangedByAnotherUser(UpdateKind::Modify, found, sql);
     }

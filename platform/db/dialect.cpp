@@ -111,6 +111,15 @@ QString Dialect::notDistinctFrom(const QString& lhs, const QString& rhs) const
     return lhs + QStringLiteral(" IS ") + rhs;
 }
 
+QString Dialect::sameInstant(const QString& column, const QString& parameter) const
+{
+    if (m_engine == Engine::Postgres)
+        return column + QStringLiteral(" = ") + parameter;
+    return QStringLiteral("(%1 >= date(%2, '-2 days') AND %1 < date(%2, '+3 days') AND "
+                          "stored_instant(%1) = %2)")
+        .arg(column, parameter);
+}
+
 QString Dialect::quote(const QVariant& value) const
 {
     if (!value.isValid() || value.isNull())

@@ -53,6 +53,12 @@ public:
     QString beginTransaction() const;
     // "lhs IS NOT DISTINCT FROM rhs": equal, or both null (SQLite spells it IS).
     QString notDistinctFrom(const QString& lhs, const QString& rhs) const;
+    // "column = parameter" for a date or date-time key column, by the instant
+    // each stands for: on SQLite another program may have stored the key as
+    // another text of the same instant ("2024-03-10T08:00:00"). The range on
+    // the column's own text keeps its index in use; a zone moves a stored
+    // text's day by at most one from the local day.
+    QString sameInstant(const QString& column, const QString& parameter) const;
 
     // A value written as an SQL literal, for the few places where SQL text must
     // be assembled (search criteria, clause engine). Strings have their quotes

@@ -4,6 +4,8 @@
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
 
+#include <algorithm>
+
 namespace db {
 
 QString storedAsRead(const Dialect& dialect, const ComparedColumn& c)
@@ -163,13 +165,61 @@ QString UpdateSql::heldSql(const Dialect& dialect, const QList<ComparedColumn>& 
 QString UpdateSql::condition(const Dialect& dialect, const QList<ComparedColumn>& compared) const
 {
     const QStringList& keys = m_table->keyFields;
-    QStringList where;
-    for (const QString& f : keys)
-        where.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :OLD_") + f);
+    QStringList where{keyCondition(dialect, compared)};
     for (const ComparedColumn& c : compared)
         if (!keys.contains(c.column, Qt::CaseInsensitive))
             where.append(storedAsRead(dialect, c));
     return joined(where, " AND ");
+}
+
+QString UpdateSql::keyCondition(const Dialect& dialect, const QList<ComparedColumn>& compared) const
+{
+    QStringList where;
+    for (const QString& f : m_table->keyFields) {
+        const QString column = dialect.quoteIdentifier(f);
+        const QString old = QStringLiteral(":OLD_") + f;
+        const auto c = std::find_if(compared.cbegin(), compared.cend(), [&](const auto& each) {
+            return each.column.compare(f, Qt::CaseInsensitive) == 0;
+        });
+        const bool instant =
+            c != compared.cend() && (c->type == FieldType::Date || c->type == FieldType::DateTime);
+        where.append(instant ? dialect.sameInstant(column, old)
+                             : column + QStringLiteral(" = ") + old);
+    }
+    return joined(where, " AND ");
+}
+
+QStringList UpdateSql::writtenFields(UpdateKind kind) const
+{
+    if (kind == UpdateKind::Delete || !m_table)
+        return {};
+    return m_table->keyFields + m_otherFields;
+}
+
+QString UpdateSql::storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const
+{
+    QStringList columns;
+    for (const ComparedColumn& c : compared)
+        columns.append(dialect.quoteIdentifier(c.column));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+        .arg(joined(columns, ", "), dialect.quoteIdentifier(m_table->name),
+             keyCondition(dialect, compared), dialect.forUpdate());
+}
+
+QString UpdateSql::formSql(const Dialect& dialect, UpdateKind kind,
+                           const QList<ComparedColumn>& compared, const QStringList& fields) const
+{
+    const QString t = dialect.quoteIdentifier(m_table->name);
+    const QString keys = keyCondition(dialect, compared);
+    if (kind == UpdateKind::Delete)
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, keys);
+    QStringList sets;
+    for (const QString& f : fields)
+        sets.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :") + f);
+    if (sets.isEmpty()) // nothing changed: the row is touched, not rewritten
+        sets.append(dialect.quoteIdentifier(m_table->keyFields.first()) + QStringLiteral(" = ") +
+                    dialect.quoteIdentifier(m_table->keyFields.first()));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, joined(sets, ", "), keys);
 }
 
 } // namespace db

@@ -89,8 +89,22 @@ public:
     // for a row the save reads but does not write.
     QString heldSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
 
+    // The fields a kind's row write sets from the row (modify and insert).
+    QStringList writtenFields(UpdateKind kind) const;
+    // The compared columns of the row, found by its old key alone and held
+    // on PostgreSQL: what is stored now, to tell a value stored in another
+    // form than the one read from another desk's change.
+    QString storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
+    // The row write once storedSql found the row as it was read: by the old
+    // key alone, setting only the fields given (a modify), so that a value
+    // the reader could not hold exactly is not rewritten by a save that did
+    // not change it.
+    QString formSql(const Dialect& dialect, UpdateKind kind, const QList<ComparedColumn>& compared,
+                    const QStringList& fields) const;
+
 private:
     QString condition(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
+    QString keyCondition(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
 
     QStringList m_modify;
     QStringList m_insert;

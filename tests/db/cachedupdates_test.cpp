@@ -845,3 +845,122 @@ TEST_F(CachedUpdatesTest, SavingTheSameRowTwiceOrAfterARefreshIsNoConflict)
 }
 
 } // namespace
+
+namespace {
+
+// A value stored in a form the reader reads back as another value: a save of
+// another column of the row goes through and leaves it as it is; another
+// desk's real change is still refused.
+TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormThanReadIsNoConflict)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    exec(pg ? "CREATE TABLE T_FORMA (Cod INTEGER NOT NULL, Momento TIMESTAMP(3) NOT NULL, "
+              "Valor NUMERIC(14,2), Inteiro INTEGER, Texto VARCHAR(40), Dados BYTEA, Dia DATE, "
+              "Quando TIMESTAMP(3), Obs VARCHAR(40), PRIMARY KEY (Cod, Momento))"
+            : "CREATE TABLE T_FORMA (Cod INTEGER NOT NULL, Momento TIMESTAMP(3) NOT NULL, "
+              "Valor NUMERIC(14,2), Inteiro INTEGER, Texto VARCHAR(40) COLLATE PTBR, Dados "
+              "BLOB, Dia DATE, Quando TIMESTAMP(3), Obs VARCHAR(40), PRIMARY KEY (Cod, "
+              "Momento))");
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    const struct
+    {
+        const char* name;
+        bool onPostgres;
+        const char* stored;    // the form another program left
+        const char* otherDesk; // a real change of the same column
+        // A form the reader reads exactly may be written in the program's own.
+        const char* savedAs = nullptr;
+    } cases[] = {
+        {"a number past its column's scale", false, "Valor = 440.00000000000006", "Valor = 441"},
+        {"text in a number column", false, "Valor = 'abc'", "Valor = 12.5"},
+        {"a fraction in an integer column", false, "Inteiro = 2.5", "Inteiro = 7"},
+        {"bytes in a text column", false, "Texto = X'00FF41'", "Texto = 'outro'"},
+        {"text in a byte column", false, "Dados = 'abc'", "Dados = X'0102'"},
+        {"text that is not UTF-8", false, "Texto = CAST(X'41FF42' AS TEXT)", "Texto = 'outro'"},
+        {"a date the reader does not decode", false, "Dia = '10/03/2024'", "Dia = '2024-03-11'"},
+        {"a date-time key in another text", false, "Momento = '2024-03-10T08:00:00'", "Valor = 1",
+         "Momento = '2024-03-10 08:00:00.000'"},
+        {"NaN in a decimal", true, "Valor = 'NaN'", "Valor = 3"},
+        {"infinity in a date-time", true, "Quando = 'infinity'", "Quando = '2024-01-01 10:00:00'"},
+    };
+    const auto raw = [&] {
+        const db::RowSet r = db::select(
+            db, pg ? QStringLiteral("SELECT CAST(ROW(Cod, Momento, Valor, Inteiro, Texto, Dados, "
+                                    "Dia, Quando) AS TEXT) FROM T_FORMA")
+                   : QStringLiteral("SELECT quote(Cod) || quote(Momento) || quote(Valor) || "
+                                    "quote(Inteiro) || quote(Texto) || quote(Dados) || "
+                                    "quote(Dia) || quote(Quando) FROM T_FORMA"));
+        return r.isEmpty() ? QString() : r.value(0, 0).toString();
+    };
+    for (const auto& c : cases) {
+        if (c.onPostgres != pg)
+            continue;
+        for (const char* act : {"edit", "edit twice", "delete", "hold", "another desk"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + act);
+            exec("DELETE FROM T_FORMA");
+            exec("INSERT INTO T_FORMA (Cod, Momento, Valor, Inteiro, Texto, Dados, Dia, Quando) "
+                 "VALUES (1, :M, 10, 2, 'Ana', :B, :D, :M)",
+                 {{"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0))},
+                  {"B", QByteArray("\x01", 1)},
+                  {"D", QDate(2024, 3, 10)}});
+            exec(("UPDATE T_FORMA SET " + std::string(c.stored)).c_str());
+            const QString before = raw();
+            db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Momento, Valor, Inteiro, Texto, "
+                                                   "Dados, Dia, Quando, Obs FROM T_FORMA"));
+            ds.setCachedUpdates(true);
+            ds.setUpdateObject(db::UpdateSql::forTable(
+                db::Dialect::of(db), QStringLiteral("T_FORMA"),
+                {QStringLiteral("Cod"), QStringLiteral("Momento")},
+                {QStringLiteral("Valor"), QStringLiteral("Inteiro"), QStringLiteral("Texto"),
+                 QStringLiteral("Dados"), QStringLiteral("Dia"), QStringLiteral("Quando"),
+                 QStringLiteral("Obs")}));
+            ds.open();
+            const std::string what = act;
+            if (what == "hold") {
+                db::Transaction tx(db);
+                tx.start();
+                EXPECT_NO_THROW(ds.requireRowsAsRead());
+                tx.rollback();
+                exec(other, ("UPDATE T_FORMA SET " + std::string(c.otherDesk)).c_str());
+                tx.start();
+                EXPECT_THROW(ds.requireRowsAsRead(), DbError);
+                tx.rollback();
+                continue;
+            }
+            if (what == "delete") {
+                ds.deleteRecord();
+                db::saveUpdates(db, {&ds});
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_FORMA"), 0);
+                continue;
+            }
+            ds.edit();
+            ds.field(QStringLiteral("Obs")).setValue(QStringLiteral("editado"));
+            ds.post();
+            if (what == "another desk") {
+                exec(other, ("UPDATE T_FORMA SET " + std::string(c.otherDesk)).c_str());
+                const QString changed = raw();
+                EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
+                EXPECT_EQ(raw(), changed) << "the other desk's row stays as it saved it";
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_FORMA WHERE Obs IS NULL"), 1);
+                continue;
+            }
+            db::saveUpdates(db, {&ds});
+            if (what == "edit twice") {
+                ds.edit();
+                ds.field(QStringLiteral("Obs")).setValue(QStringLiteral("de novo"));
+                ds.post();
+                db::saveUpdates(db, {&ds});
+            }
+            EXPECT_EQ(value("SELECT Obs FROM T_FORMA").toString(),
+                      what == "edit" ? QStringLiteral("editado") : QStringLiteral("de novo"));
+            if (c.savedAs)
+                EXPECT_EQ(
+                    count(("SELECT COUNT(*) FROM T_FORMA WHERE " + std::string(c.savedAs)).c_str()),
+                    1);
+            else
+                EXPECT_EQ(raw(), before) << "what this desk did not change stays as stored";
+        }
+    }
+}
+
+} // namespace
