@@ -16,10 +16,13 @@ XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" TRELMO_ADMIN_PASSWORD=
 
 tool() { sqlite3 -bail -cmd ".load $ptbr" "$@"; }
 
-# Every table with its number of rows, one a line.
+# Every table with its number of rows, one a line. One tool at a time: the
+# last to close a file takes it whole for a moment, and another then finds it
+# locked.
 counts() {
   tool "$1" "SELECT printf('SELECT %Q, count(*) FROM \"%w\";', name, name)
-             FROM sqlite_schema WHERE type = 'table' ORDER BY name" | tool "$1"
+             FROM sqlite_schema WHERE type = 'table' ORDER BY name" >"$work/count.sql"
+  tool "$1" <"$work/count.sql"
 }
 
 status=0

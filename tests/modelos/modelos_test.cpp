@@ -771,6 +771,27 @@ TEST_F(ModelosTest, MergedBlanksAndTabsReachAnotherReader)
     }
 }
 
+// A text whose elements take the default namespace has no prefix for the
+// count of blanks: each blank is then an element of its own.
+TEST(ModelosOffice, BlanksOfAValueInATextWithoutPrefixes)
+{
+    auto pacote = office::Package::read(odtPadrao());
+    ASSERT_TRUE(pacote);
+    QByteArray* conteudo = pacote->entry(QStringLiteral("content.xml"));
+    conteudo->replace("xmlns:text=", "xmlns=")
+        .replace("<text:", "<")
+        .replace("</text:", "</")
+        .replace(" text:", " ");
+    const QByteArray documento = office::mergeFields(
+        *pacote, {{office::mergeKey(QStringLiteral("DipLegal_IdentificacaoDocumento")),
+                   QStringLiteral("  a   b")}});
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("sem-prefixo.odt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly) && arquivo.write(documento) == documento.size());
+    arquivo.close();
+    EXPECT_EQ(paragrafosDeOutroLeitor(arquivo.fileName()).at(0), "Ata   a   b de .");
+}
+
 // --- the document frame ----------------------------------------------------
 
 TEST_F(ModelosTest, FrameShowsTheTemplateOrNoContent)
