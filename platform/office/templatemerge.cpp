@@ -74,8 +74,9 @@ XmlTokens emptyElement(const QString& name, const QXmlStreamAttributes& attribut
 // blank or starts the paragraph, and reads a tab as a blank. So a tab is
 // written as its element, and a run of blanks as the element that counts
 // them, but for a single blank between two other characters of the line: the
-// text around a field may end or start with a blank of its own.
-XmlTokens openDocumentLine(const QString& text, const QString& line)
+// text around a field may end or start with a blank of its own. `prefix` is
+// that of the text namespace ("text:").
+XmlTokens openDocumentLine(const QString& prefix, const QString& line)
 {
     XmlTokens out;
     QString plain;
@@ -90,7 +91,7 @@ XmlTokens openDocumentLine(const QString& text, const QString& line)
     for (qsizetype i = 0; i < line.size();) {
         if (line[i] == QLatin1Char('\t')) {
             flush();
-            out += emptyElement(text + QStringLiteral("tab"));
+            out += emptyElement(prefix + QStringLiteral("tab"));
             ++i;
             continue;
         }
@@ -103,17 +104,17 @@ XmlTokens openDocumentLine(const QString& text, const QString& line)
             ++n;
         if (n == 1 && i > 0 && i + 1 < line.size() && !isBlank(i - 1) && !isBlank(i + 1)) {
             plain += QLatin1Char(' ');
-        } else if (!text.isEmpty()) {
-            flush();
-            QXmlStreamAttributes count;
-            if (n > 1)
-                count.append(text + QStringLiteral("c"), QString::number(n));
-            out += emptyElement(text + QStringLiteral("s"), count);
-        } else {
+        } else if (prefix.isEmpty()) {
             // An unprefixed count would belong to no namespace.
             flush();
             for (qsizetype k = 0; k < n; ++k)
                 out += emptyElement(QStringLiteral("s"));
+        } else {
+            flush();
+            QXmlStreamAttributes count;
+            if (n > 1)
+                count.append(prefix + QStringLiteral("c"), QString::number(n));
+            out += emptyElement(prefix + QStringLiteral("s"), count);
         }
         i += n;
     }
@@ -128,13 +129,13 @@ void mergeOpenDocumentPart(XmlTokens& t, const QHash<QString, QString>& values)
             continue;
         const qsizetype end = matchingEnd(t, i);
         const QStringList lines = valueLines(valueOf(values, t[i].attribute(u"column-name")));
-        const QString text = prefixOf(t[i].name);
+        const QString prefix = prefixOf(t[i].name);
         t.remove(i, end - i + 1);
         XmlTokens value;
         for (qsizetype n = 0; n < lines.size(); ++n) {
             if (n > 0)
-                value += emptyElement(text + QStringLiteral("line-break"));
-            value += openDocumentLine(text, lines[n]);
+                value += emptyElement(prefix + QStringLiteral("line-break"));
+            value += openDocumentLine(prefix, lines[n]);
         }
         for (qsizetype n = 0; n < value.size(); ++n)
             t.insert(i + n, value[n]);
