@@ -13,7 +13,8 @@ PACKAGES=(
   postgresql postgresql-contrib
   fonts-dejavu-core
   libzint-dev qt6-charts-dev libqt6opengl6-dev poppler-utils
-  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd
+  libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd python3-odf python3-docx
+  sqlite3
   libquazip1-qt6-dev
 )
 

@@ -1,36 +1,14 @@
 #include "platform/db/sqlitesupport.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/portuguesecollation.h"
 
 #include <QString>
-#include <algorithm>
-#include <cstring>
 #include <sqlite3.h>
-#include <unicode/ucol.h>
-#include <unicode/uiter.h>
 
 namespace db {
 
 namespace {
-
-// One collator for the process; ICU collators are safe to share for comparing
-// once opened (the program uses its connections on one thread anyway).
-UCollator* collator()
-{
-    static UCollator* c = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UCollator* col = ucol_open("pt_BR", &status);
-        if (U_FAILURE(status))
-            return static_cast<UCollator*>(nullptr);
-        return col;
-    }();
-    return c;
-}
-
-int collationCallback(void*, int aLen, const void* a, int bLen, const void* b)
-{
-    return comparePortuguese(static_cast<const char*>(a), aLen, static_cast<const char*>(b), bLen);
-}
 
 void unicodeUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -85,21 +63,6 @@ void storedInstant(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 } // namespace
 
-int comparePortuguese(const char* a, int aLength, const char* b, int bLength)
-{
-    UCollator* col = collator();
-    if (!col) {
-        const int n = std::min(aLength, bLength);
-        const int r = std::memcmp(a, b, static_cast<size_t>(n));
-        return r != 0 ? r : aLength - bLength;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = ucol_strcollUTF8(col, a, aLength, b, bLength, &status);
-    if (U_FAILURE(status))
-        return 0;
-    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
-}
-
 void configureSqlite()
 {
     static const bool once = [] {
@@ -125,7 +88,7 @@ bool prepareSqliteHandle(sqlite3* handle, int busyTimeoutMs)
                                    storedInstant, nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     return sqlite3_create_collation_v2(handle, kSqliteCollation, SQLITE_UTF8, nullptr,
-                                       collationCallback, nullptr) == SQLITE_OK;
+                                       portugueseCollation, nullptr) == SQLITE_OK;
 }
 
 } // namespace db

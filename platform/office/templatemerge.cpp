@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
 
 namespace office {
 
@@ -21,6 +22,7 @@ const QString kWordNs =
 const QString kContent = QStringLiteral("content.xml");
 const QString kStyles = QStringLiteral("styles.xml");
 const QString kWordSettings = QStringLiteral("word/settings.xml");
+constexpr int kMostBlanks = 1000;
 
 QString prefixOf(const QString& qualifiedName)
 {
@@ -63,6 +65,63 @@ QStringList valueLines(const QString& value)
 
 // --- OpenDocument ---------------------------------------------------------
 
+XmlTokens emptyElement(const QString& name, const QXmlStreamAttributes& attributes = {})
+{
+    return {startToken(name, attributes), endToken(name)};
+}
+
+// A reader of an OpenDocument paragraph drops a blank that follows another
+// blank or starts the paragraph, and reads a tab as a blank. So a tab is
+// written as its element, and a run of blanks as the element that counts
+// them, but for a single blank between two other characters of the line: the
+// text around a field may end or start with a blank of its own. `prefix` is
+// that of the text namespace ("text:").
+XmlTokens openDocumentLine(const QString& prefix, const QString& line)
+{
+    XmlTokens out;
+    QString plain;
+    auto flush = [&] {
+        if (!plain.isEmpty())
+            out += textToken(plain);
+        plain.clear();
+    };
+    const auto isBlank = [&](qsizetype i) {
+        return line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t');
+    };
+    for (qsizetype i = 0; i < line.size();) {
+        if (line[i] == QLatin1Char('\t')) {
+            flush();
+            out += emptyElement(prefix + QStringLiteral("tab"));
+            ++i;
+            continue;
+        }
+        if (line[i] != QLatin1Char(' ')) {
+            plain += line[i++];
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < line.size() && line[i + n] == QLatin1Char(' '))
+            ++n;
+        if (n == 1 && i > 0 && i + 1 < line.size() && !isBlank(i - 1) && !isBlank(i + 1)) {
+            plain += QLatin1Char(' ');
+        } else if (prefix.isEmpty()) {
+            // An unprefixed count would belong to no namespace.
+            flush();
+            for (qsizetype k = 0; k < n; ++k)
+                out += emptyElement(QStringLiteral("s"));
+        } else {
+            flush();
+            QXmlStreamAttributes count;
+            if (n > 1)
+                count.append(prefix + QStringLiteral("c"), QString::number(n));
+            out += emptyElement(prefix + QStringLiteral("s"), count);
+        }
+        i += n;
+    }
+    flush();
+    return out;
+}
+
 void mergeOpenDocumentPart(XmlTokens& t, const QHash<QString, QString>& values)
 {
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -70,14 +129,13 @@ void mergeOpenDocumentPart(XmlTokens& t, const QHash<QString, QString>& values)
             continue;
         const qsizetype end = matchingEnd(t, i);
         const QStringList lines = valueLines(valueOf(values, t[i].attribute(u"column-name")));
-        const QString lineBreak = prefixOf(t[i].name) + QStringLiteral("line-break");
+        const QString prefix = prefixOf(t[i].name);
         t.remove(i, end - i + 1);
         XmlTokens value;
         for (qsizetype n = 0; n < lines.size(); ++n) {
             if (n > 0)
-                value += {startToken(lineBreak), endToken(lineBreak)};
-            if (!lines[n].isEmpty())
-                value += textToken(lines[n]);
+                value += emptyElement(prefix + QStringLiteral("line-break"));
+            value += openDocumentLine(prefix, lines[n]);
         }
         for (qsizetype n = 0; n < value.size(); ++n)
             t.insert(i + n, value[n]);
@@ -506,19 +564,29 @@ QString plainText(const QByteArray& bytes)
     const QString& ns = odf ? kTextNs : kWordNs;
     QString out;
     int inText = 0; // inside a paragraph (ODF) or a w:t (Word)
+    // OpenDocument: white space in a paragraph reads as one blank, none at its
+    // start; its blank, tab and line break elements are kept as they are.
+    bool dropBlank = true;
     for (const XmlToken& tok : t) {
         if (tok.type == QXmlStreamReader::StartElement && tok.namespaceUri == ns) {
             const QString local = tok.localName();
-            if (odf && (local == QLatin1String("p") || local == QLatin1String("h")))
+            if (odf && (local == QLatin1String("p") || local == QLatin1String("h"))) {
                 ++inText;
-            else if (!odf && local == QLatin1String("t"))
+                dropBlank = true;
+            } else if (!odf && local == QLatin1String("t")) {
                 ++inText;
-            else if (local == QLatin1String("s"))
-                out += QLatin1Char(' ');
-            else if (local == QLatin1String("tab"))
+            } else if (local == QLatin1String("s")) {
+                // A count beyond any line's width is a broken template.
+                const int count = std::clamp(tok.attribute(u"c").toInt(), 1, kMostBlanks);
+                out += QString(count, QLatin1Char(' '));
+                dropBlank = false;
+            } else if (local == QLatin1String("tab")) {
                 out += QLatin1Char('\t');
-            else if (local == QLatin1String(odf ? "line-break" : "br"))
+                dropBlank = false;
+            } else if (local == QLatin1String(odf ? "line-break" : "br")) {
                 out += QLatin1Char('\n');
+                dropBlank = false;
+            }
         } else if (tok.isEnd()) {
             const QString local = tok.localName();
             if (odf && (local == QLatin1String("p") || local == QLatin1String("h"))) {
@@ -531,11 +599,27 @@ QString plainText(const QByteArray& bytes)
                        tok.name.startsWith(QLatin1String("w:"))) {
                 out += QLatin1Char('\n');
             }
-        } else if (tok.type == QXmlStreamReader::Characters && inText > 0) {
+        } else if (tok.type == QXmlStreamReader::Characters && inText > 0 && !odf) {
             out += tok.text;
+        } else if (tok.type == QXmlStreamReader::Characters && inText > 0) {
+            for (const QChar c : tok.text) {
+                const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
+                                   c == QLatin1Char('\n') || c == QLatin1Char('\r');
+                if (blank && dropBlank)
+                    continue;
+                out += blank ? QChar(QLatin1Char(' ')) : c;
+                dropBlank = blank;
+            }
         }
     }
-    return out.trimmed();
+    // The first paragraph's blanks are text; only empty lines around are not.
+    qsizetype first = 0;
+    while (first < out.size() && out[first] == QLatin1Char('\n'))
+        ++first;
+    qsizetype last = out.size();
+    while (last > first && out[last - 1] == QLatin1Char('\n'))
+        --last;
+    return out.mid(first, last - first);
 }
 
 QByteArray buildOpenDocumentText(const QStringList& paragraphs)

@@ -18,6 +18,7 @@
 #include "schema/demodata.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/testpaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,9 +26,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -38,6 +42,8 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <string>
+#include <vector>
 #include <zlib.h>
 
 using namespace diplomalegal;
@@ -51,31 +57,47 @@ QByteArray odtPadrao()
          QStringLiteral("Em «DipLegal_DataEmissaoExt»: «Assunto do Documento»")});
 }
 
-// A docx whose fields are one simple field and one field split over runs.
-QByteArray docxPadrao()
+// A docx of the given paragraphs, whole enough for other readers to open.
+QByteArray docx(const QByteArray& paragraphs)
 {
     const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
     office::Package p;
     p.add(QStringLiteral("[Content_Types].xml"),
           "<?xml version=\"1.0\"?><Types "
-          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
-    p.add(
-        QStringLiteral("word/document.xml"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" + w +
-            "\"><w:body><w:p><w:r><w:t xml:space=\"preserve\">Ata </w:t></w:r>"
-            "<w:fldSimple w:instr=\" MERGEFIELD DipLegal_IdentificacaoDocumento \\* MERGEFORMAT \">"
-            "<w:r><w:t>«DipLegal_IdentificacaoDocumento»</w:t></w:r></w:fldSimple>"
-            "<w:r><w:t xml:space=\"preserve\"> de </w:t></w:r>"
-            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-            "<w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD </w:instrText></w:r>"
-            "<w:r><w:instrText>\"DipLegal_DataEmissaoExt\"</w:instrText></w:r>"
-            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
-            "<w:r><w:rPr><w:b/></w:rPr><w:t>«DipLegal_DataEmissaoExt»</w:t></w:r>"
-            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:body></w:document>");
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+    p.add(QStringLiteral("_rels/.rels"),
+          "<?xml version=\"1.0\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+          "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
+    p.add(QStringLiteral("word/document.xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" +
+              w + "\"><w:body>" + paragraphs + "</w:body></w:document>");
     p.add(QStringLiteral("word/settings.xml"),
           "<?xml version=\"1.0\"?><w:settings xmlns:w=\"" + w +
               "\"><w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"708\"/></w:settings>");
     return p.write();
+}
+
+// A docx whose fields are one simple field and one field split over runs.
+QByteArray docxPadrao()
+{
+    return docx(
+        "<w:p><w:r><w:t xml:space=\"preserve\">Ata </w:t></w:r>"
+        "<w:fldSimple w:instr=\" MERGEFIELD DipLegal_IdentificacaoDocumento \\* "
+        "MERGEFORMAT \"><w:r><w:t>«DipLegal_IdentificacaoDocumento»</w:t></w:r></w:fldSimple>"
+        "<w:r><w:t xml:space=\"preserve\"> de </w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD </w:instrText></w:r>"
+        "<w:r><w:instrText>\"DipLegal_DataEmissaoExt\"</w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+        "<w:r><w:rPr><w:b/></w:rPr><w:t>«DipLegal_DataEmissaoExt»</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
 }
 
 // Raw deflate of `bytes` zeros: one 64 KB block, fully flushed so that it
@@ -683,6 +705,91 @@ TEST(ModelosOffice, ValueLinesBecomeLineBreaksInBothFormats)
         EXPECT_TRUE(docx.startsWith(QStringLiteral("Ata ") + c.linhas + QStringLiteral(" de")))
             << qPrintable(docx);
     }
+}
+
+// The paragraphs of a document as another program reads them
+// (tests/support/officetext.py: python-docx, and odfpy with the white-space
+// rule of OpenDocument).
+std::vector<std::string> paragrafosDeOutroLeitor(const QString& caminho)
+{
+    QProcess leitor;
+    leitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The system's interpreter: the one the readers are installed for.
+    leitor.start(QStringLiteral("/usr/bin/python3"),
+                 {testsupport::testPath("TRELMO_OFFICETEXT_SCRIPT"), caminho});
+    if (!leitor.waitForFinished(60000) || leitor.exitStatus() != QProcess::NormalExit ||
+        leitor.exitCode() != 0) {
+        leitor.kill();
+        ADD_FAILURE() << "the other reader failed on " << qPrintable(caminho);
+        return {};
+    }
+    std::vector<std::string> paragrafos;
+    for (const QJsonValue& p : QJsonDocument::fromJson(leitor.readAllStandardOutput()).array())
+        paragrafos.push_back(p.toString().toStdString());
+    return paragrafos;
+}
+
+// A merged value keeps its blanks and tabs in both formats as another reader
+// shows them: runs of blanks, a tab, blanks that start a paragraph or a line,
+// and a blank that ends the value beside the template's own.
+TEST_F(ModelosTest, MergedBlanksAndTabsReachAnotherReader)
+{
+    const QString campo = QStringLiteral("DipLegal_IdentificacaoDocumento");
+    insereMascara(
+        1, office::wrapStoredObject(office::buildOpenDocumentText(
+               {QStringLiteral("«%1» fim").arg(campo), QStringLiteral("Ata «%1».").arg(campo)})));
+    const QByteArray campoWord = "<w:fldSimple w:instr=\" MERGEFIELD " + campo.toLatin1() +
+                                 " \"><w:r><w:t>campo</w:t></w:r></w:fldSimple>";
+    insereMascara(
+        2, office::wrapStoredObject(docx("<w:p>" + campoWord +
+                                         "<w:r><w:t xml:space=\"preserve\"> fim</w:t></w:r></w:p>"
+                                         "<w:p><w:r><w:t xml:space=\"preserve\">Ata </w:t></w:r>" +
+                                         campoWord + "<w:r><w:t>.</w:t></w:r></w:p>")));
+    const struct
+    {
+        const char* nome;
+        QString valor;
+    } casos[] = {
+        {"runs of blanks and a tab", QStringLiteral("a  b   c\td")},
+        {"blanks that start the value, one that ends it", QStringLiteral("   recuado ")},
+        {"a tab first and blanks last", QStringLiteral("\t tab  ")},
+        {"blanks that start a line", QStringLiteral("linha\n  dois")},
+        {"one blank between words", QStringLiteral("um só")},
+    };
+    for (const int mascara : {1, 2}) {
+        for (const auto& [nome, valor] : casos) {
+            SCOPED_TRACE(std::string(mascara == 1 ? "odt: " : "docx: ") + nome);
+            const QString caminho =
+                GeraDocumentoDoDiploma(db, mascara, {valor, QDate(2024, 5, 2), {}});
+            ASSERT_FALSE(caminho.isEmpty());
+            const std::string texto = valor.toStdString();
+            EXPECT_EQ(paragrafosDeOutroLeitor(caminho),
+                      (std::vector<std::string>{texto + " fim", "Ata " + texto + "."}));
+            EXPECT_EQ(office::plainText(arquivo(caminho)).toStdString(),
+                      texto + " fim\nAta " + texto + ".");
+        }
+    }
+}
+
+// A text whose elements take the default namespace has no prefix for the
+// count of blanks: each blank is then an element of its own.
+TEST(ModelosOffice, BlanksOfAValueInATextWithoutPrefixes)
+{
+    auto pacote = office::Package::read(odtPadrao());
+    ASSERT_TRUE(pacote);
+    QByteArray* conteudo = pacote->entry(QStringLiteral("content.xml"));
+    conteudo->replace("xmlns:text=", "xmlns=")
+        .replace("<text:", "<")
+        .replace("</text:", "</")
+        .replace(" text:", " ");
+    const QByteArray documento = office::mergeFields(
+        *pacote, {{office::mergeKey(QStringLiteral("DipLegal_IdentificacaoDocumento")),
+                   QStringLiteral("  a   b")}});
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("sem-prefixo.odt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly) && arquivo.write(documento) == documento.size());
+    arquivo.close();
+    EXPECT_EQ(paragrafosDeOutroLeitor(arquivo.fileName()).at(0), "Ata   a   b de .");
 }
 
 // --- the document frame ----------------------------------------------------
