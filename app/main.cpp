@@ -194,11 +194,11 @@ int main(int argc, char** argv)
         settings = app::loadStartSettings();
     } catch (const util::SettingsError& e) {
         messages.error(e.message());
-        return 1;
+        return ui::ProgramEnd::kStartFailed;
     }
     schema::registerAll();
     if (!databasesReady(settings))
-        return 1;
+        return ui::ProgramEnd::kStartFailed;
 
     app::Program program;
     if (app::start(program, settings) == app::Outcome::Stop)

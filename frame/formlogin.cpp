@@ -442,7 +442,7 @@ void TFormLogin::falhaIdentificacao()
     ++m_tentativasFalhas;
     if (m_tentativasFalhas > 2) {
         msg().warning(QStringLiteral("O Sistema será Finalizado"));
-        ui::ProgramEnd::instance().terminate();
+        ui::ProgramEnd::instance().terminate(ui::ProgramEnd::kStartFailed);
         reject();
     }
 }
@@ -517,7 +517,7 @@ bool TFormLogin::verificaVersao()
             (rs.isEmpty()
                  ? QStringLiteral("Aplicação %1 sem versão cadastrada.").arg(PrimeiraAplicacao)
                  : QStringLiteral("Versão inválida.")));
-        ui::ProgramEnd::instance().terminate();
+        ui::ProgramEnd::instance().terminate(ui::ProgramEnd::kStartFailed);
         reject();
         return false;
     }
@@ -543,7 +543,7 @@ bool TFormLogin::verificaVersao()
             QString::fromUtf8(util::kApplicationTitle));
         if (!sim) {
             desconectaAdmini();
-            ui::ProgramEnd::instance().terminate();
+            ui::ProgramEnd::instance().terminate(ui::ProgramEnd::kStartFailed);
             return true;
         }
         baixaEInstala();

@@ -242,7 +242,7 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     if (!erros.isEmpty()) {
         if (login.ServidorLogin() == m_config.nomeServidorProducaoId) {
             msg().plain(erros.first());
-            ui::ProgramEnd::instance().terminate();
+            ui::ProgramEnd::instance().terminate(ui::ProgramEnd::kStartFailed);
             return false;
         }
         for (const QString& e : erros)
@@ -258,7 +258,7 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     } catch (const db::DbError& e) {
         if (!d.DireitosLidos) {
             msg().information(QStringLiteral("Erro.\n\n") + e.text());
-            ui::ProgramEnd::instance().terminate();
+            ui::ProgramEnd::instance().terminate(ui::ProgramEnd::kStartFailed);
             return false;
         }
         msg().error(e.text());

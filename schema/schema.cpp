@@ -98,7 +98,8 @@ void registerAll()
         return;
     done = true;
     registerServerRoutines();
-    db::setOpenStep(upgradeDatabases);
+    db::setOpenStep(
+        [](const QSqlDatabase& c, const db::ServerEntry& entry) { upgradeDatabases(c, entry); });
     db::setSqliteConnectionStatements(
         statements(QStringLiteral("temp_views.sql"), db::Engine::Sqlite));
 }

@@ -4,20 +4,32 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <chrono>
 
 namespace schema {
 
-// Brings databases an older program wrote up to the schema version, once,
-// on a connection just opened to them; nothing happens to current ones or to
-// databases whose creation did not end. Version 2 keeps a midnight of a
-// date-time column on SQLite as its bare date: every midnight an older file
-// keeps with a time ("2024-03-10 00:00:00.000") is rewritten so, for every
-// date-time column of the three files (read from their declared types), in
-// one transaction, with a copy of each file beside it (suffix below) until
-// that transaction has committed. PostgreSQL keeps time stamps typed: only the
-// version is written. Throws db::DbError (kind Connection) naming the file
-// when it cannot be done; then nothing of it was written.
-void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry);
+// How long an opening waits for another desk converting the same files.
+inline constexpr std::chrono::milliseconds kWaitForAnotherConversion{120000};
+
+// Brings databases an older program wrote up to the schema version, on a
+// connection just opened to them; nothing happens to databases whose creation
+// did not end. Databases a newer program wrote are refused. Version 2 keeps a
+// midnight of a date or date-time column on SQLite as its bare date: every
+// midnight an older file keeps with a time ("2024-03-10 00:00:00.000"), or
+// with a zone whose instant is a local midnight, is rewritten so, for every
+// date and date-time column of the three files (read from their declared
+// types), in one transaction that holds the files' write lock from before the
+// copies are made until it commits: a copy of each file beside it (suffix
+// below), made by this desk and removed by it once committed. Another desk
+// opening the same files meanwhile waits for that lock (at most
+// waitForAnotherDesk) and then finds them converted. Midnights with their
+// time that an older program still writes to converted files are found at
+// the next opening, which then converts as above, without copies. PostgreSQL
+// keeps time stamps typed: only the version is written. Throws db::DbError
+// (kind Connection) naming the file, the copies kept and what to do when it
+// cannot be done; then nothing of it was written.
+void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry,
+                      std::chrono::milliseconds waitForAnotherDesk = kWaitForAnotherConversion);
 
 // The copy of an SQLite file kept while it is converted.
 QString copyBeforeConversion(const QString& file);

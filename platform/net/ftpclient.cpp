@@ -16,6 +16,8 @@ using Kind = FtpError::Kind;
 
 // Clearing up after a failure must not keep the caller for another full deadline.
 constexpr int kCleanupTimeoutS = 10;
+// The longest part of a server's reply a message shows.
+constexpr qsizetype kReplyShown = 300;
 
 // A path with a line break or NUL would end the command early and start another.
 void checkPath(const QString& path)
@@ -187,11 +189,20 @@ struct FtpClient::Impl
         return rc;
     }
 
+    // The reply as a person reads it in a message: never the password, no
+    // control characters, and no longer than a line or two.
     QString safeReply() const
     {
         QString r = reply;
         if (!settings.password.isEmpty())
             r.replace(settings.password, QStringLiteral("***"));
+        for (QChar& c : r)
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char(' ');
+        r = r.simplified();
+        if (r.size() > kReplyShown)
+            r = r.left(kReplyShown - (r.at(kReplyShown - 1).isHighSurrogate() ? 1 : 0)) +
+                QChar(0x2026);
         return r;
     }
 

@@ -27,8 +27,9 @@ struct FtpSettings
 
 // An operation the server refused or that failed. The text is the server's
 // last reply (or the transfer error when the server said nothing, or what the
-// client found wrong), never the password; the kind says what failed. A
-// failure of the server, not of the program.
+// client found wrong), never the password, without control characters and cut
+// to 300 characters; the kind says what failed. A failure of the server, not
+// of the program.
 class FtpError : public util::PeerError
 {
 public:
@@ -97,7 +98,8 @@ public:
     // when the server accepted it.
     bool rename(const QString& fromPath, const QString& toPath);
 
-    // The server's last reply line, or the transfer error when there was none.
+    // The server's last reply line, or the transfer error when there was none,
+    // as an FtpError's text has it.
     QString lastReply() const;
     // The address the connection reached (numeric, as connected); empty
     // before a connection.

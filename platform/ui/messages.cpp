@@ -191,6 +191,9 @@ MessageService::Button QtMessageService::present(MessageKind kind, const QString
                                                  const QString& text, Buttons buttons)
 {
     QMessageBox box(iconOf(kind), title, text, buttons, dialogParent());
+    // A text that looks like markup (a server's reply, a value typed by
+    // someone) is read as written, never drawn as rich text.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton() != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton());
     box.exec();

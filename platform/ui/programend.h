@@ -12,6 +12,9 @@ class ProgramEnd
 public:
     virtual ~ProgramEnd() = default;
 
+    // The exit code of a start that failed (a fault, not the person's choice).
+    static constexpr int kStartFailed = 1;
+
     // Asks the program to end with the exit code (the last request's code wins).
     void terminate(int exitCode = 0);
     bool isTerminating() const { return m_terminating; }

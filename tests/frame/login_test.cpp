@@ -126,6 +126,15 @@ protected:
 
     QStringList shownSince(int from) const { return messages->texts().mid(from); }
 
+    frame::PrincipalConfig principalConfig() const
+    {
+        frame::PrincipalConfig pc;
+        pc.arquivoIni = config.arquivoIni;
+        pc.nomeServidorProducaoId = QStringLiteral("producao");
+        pc.nomeServidorTesteId = QStringLiteral("teste");
+        return pc;
+    }
+
     void setVersions(const QString& minimum, const QString& current)
     {
         db::exec(
@@ -209,6 +218,7 @@ TEST_F(LoginTest, ThirdFailedIdentificationEndsTheProgram)
     EXPECT_EQ(login->TentativasFalhas(), 2);
     attempt(*login, QStringLiteral("600"), QStringLiteral("senha"));
     EXPECT_EQ(end->requests(), 1);
+    EXPECT_EQ(end->exitCode(), ui::ProgramEnd::kStartFailed);
     EXPECT_EQ(login->result(), QDialog::Rejected);
     EXPECT_EQ(messages->texts(),
               (QStringList{kNaoCadastrado, kConectada, kNaoCadastrado, kConectada, kNaoCadastrado,
@@ -708,10 +718,7 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
 {
     dialogs->addScript(
         [](QDialog& d) { attempt(d, QStringLiteral("5400"), QStringLiteral("senha")); });
-    frame::PrincipalConfig pc;
-    pc.arquivoIni = config.arquivoIni;
-    pc.nomeServidorProducaoId = QStringLiteral("producao");
-    pc.nomeServidorTesteId = QStringLiteral("teste");
+    frame::PrincipalConfig pc = principalConfig();
     {
         frame::TFormLogin login(config);
         frame::TFormPrincipal principal(pc);
@@ -735,10 +742,7 @@ TEST_F(LoginTest, MainWindowRemembersThePersonCode)
 
 TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
 {
-    frame::PrincipalConfig pc;
-    pc.arquivoIni = config.arquivoIni;
-    pc.nomeServidorProducaoId = QStringLiteral("producao");
-    pc.nomeServidorTesteId = QStringLiteral("teste");
+    frame::PrincipalConfig pc = principalConfig();
     pc.nomeServidorTeste = QStringLiteral("Teste");
     auto breakTags = [](frame::TFormPrincipal& principal) {
         const auto& actions = principal.ActionListAplicacoes();
@@ -785,6 +789,27 @@ TEST_F(LoginTest, TagErrorsAreANoticeOnTheTestServerAndFatalInProduction)
     EXPECT_TRUE(messages->texts().last().startsWith(
         QStringLiteral("Erro fatal: Aplicação está sem TAG de identificação: [")));
     EXPECT_EQ(secondRun->requests(), 1);
+    EXPECT_EQ(secondRun->exitCode(), ui::ProgramEnd::kStartFailed);
+}
+
+// The group's rights cannot be read once the login has passed: the person is
+// told why, and the program ends as a start that failed.
+TEST_F(LoginTest, RightsThatCannotBeReadEndTheStartAsAFailure)
+{
+    dialogs->addScript([this](QDialog& d) {
+        attempt(d, QStringLiteral("5400"), QStringLiteral("senha"));
+        db::exec(db, QStringLiteral("ALTER TABLE ADMINI.grupo_aplicacao RENAME COLUMN in_novo TO "
+                                    "in_novo_antigo"));
+    });
+    frame::PrincipalConfig pc = principalConfig();
+    frame::TFormLogin login(config);
+    frame::TFormPrincipal principal(pc);
+    EXPECT_FALSE(principal.FormCreate(login));
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("Erro.\n\n")))
+        << messages->texts().last().toStdString();
+    EXPECT_EQ(end->requests(), 1);
+    EXPECT_EQ(end->exitCode(), ui::ProgramEnd::kStartFailed);
 }
 
 } // namespace

@@ -63,4 +63,25 @@ TEST(FtpClientUpload, ARenameRefusedOrUnansweredLeavesNoCopyUnderEitherName)
     }
 }
 
+// A reply is shown in a message: it reaches it without control characters
+// and cut to a readable length, its beginning kept.
+TEST(FtpClientReply, AReplyReachesTheErrorCutAndWithoutControlCharacters)
+{
+    testsupport::LoopbackFtpServer servidor{QStringLiteral("markupreply")};
+    ASSERT_TRUE(servidor.started());
+    net::FtpClient cliente(servidor.settings());
+    cliente.login();
+    try {
+        cliente.upload(QByteArray("novo"), QStringLiteral("/Anexo-1.pdf"));
+        FAIL() << "stored";
+    } catch (const net::FtpError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("550 <b>Cota</b><!-- [31m x")))
+            << e.text().left(80).toStdString();
+        EXPECT_LE(e.text().size(), 301);
+        EXPECT_TRUE(e.text().endsWith(QChar(0x2026)));
+        for (const QChar c : e.text())
+            EXPECT_NE(c.category(), QChar::Other_Control) << int(c.unicode());
+    }
+}
+
 } // namespace

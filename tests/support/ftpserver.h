@@ -7,7 +7,8 @@
 // "norename" refuses to rename a file onto a name starting with "Anexo-";
 // "droprename" does such a rename and drops the line without answering,
 // "dropfirstrename" drops the line at the first one without renaming, and
-// "loserename" loses the file and drops the line.
+// "loserename" loses the file and drops the line; "markupreply" refuses it
+// with a long reply that looks like markup and holds control characters.
 
 #include "platform/net/ftpclient.h"
 #include "tests/support/testpaths.h"

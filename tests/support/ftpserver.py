@@ -13,6 +13,8 @@ MODE makes a misbehaving server:
   dropfirstrename  drops the line at the first rename onto such a name, without
                renaming; renames as asked afterwards
   loserename   at a rename onto such a name loses the file and drops the line
+  markupreply  refuses such a rename with a reply of 20,000 characters that
+               looks like markup and holds control characters
 """
 import logging
 import os
@@ -48,6 +50,10 @@ class Handler(FTPHandler):
         if mode == "norename":
             self._rnfr = None
             self.respond("550 Renaming refused.")
+            return
+        if mode == "markupreply":
+            self._rnfr = None
+            self.respond("550 <b>Cota</b><!--\x1b[31m\x07\t" + "x" * 20000 + "\x7f")
             return
         if mode == "dropfirstrename" and renames_dropped:
             return super().ftp_RNTO(path)

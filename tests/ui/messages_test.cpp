@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -113,6 +114,7 @@ struct SeenBox
     QString title;
     QString text;
     QWidget* parent = nullptr;
+    Qt::TextFormat format = Qt::AutoText; // of the label that draws the text
 };
 
 MessageService::Button showAndClick(MessageService& service, MessageKind kind, const QString& text,
@@ -125,7 +127,9 @@ MessageService::Button showAndClick(MessageService& service, MessageKind kind, c
         if (!box)
             return;
         driver.stop();
-        *seen = {box->icon(), box->windowTitle(), box->text(), box->parentWidget()};
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        *seen = {box->icon(), box->windowTitle(), box->text(), box->parentWidget(),
+                 label ? label->textFormat() : Qt::AutoText};
         box->button(click)->click();
     });
     driver.start(10);
@@ -205,6 +209,21 @@ TEST(QtMessageService, ShowsKindTitleAndButtonsOverTheProgramsWindow)
     showAndClick(service, MessageKind::Information, text, QMessageBox::Ok, {}, QMessageBox::Ok,
                  &seen);
     EXPECT_EQ(seen.parent, &login);
+}
+
+// A text that looks like markup (a server's reply inside a message) is shown
+// as written: drawn as rich text, its comment would hide what follows.
+TEST(QtMessageService, ShowsEveryTextAsWritten)
+{
+    ui::QtMessageService service;
+    for (const MessageKind kind : {MessageKind::Error, MessageKind::Plain}) {
+        const QString text = QStringLiteral("O documento não foi guardado: 550 <b>Cota</b><!-- "
+                                            "Nada foi gravado.");
+        SeenBox seen;
+        showAndClick(service, kind, text, QMessageBox::Ok, {}, QMessageBox::Ok, &seen);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+    }
 }
 
 TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
