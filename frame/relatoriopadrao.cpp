@@ -284,7 +284,9 @@ void TRelAncestralPort::Print()
 bool imprimeDocumento(const report::Document& documento, const ui::PrintSettings& escolha, int de,
                       int ate)
 {
-    QPrinter printer;
+    // At the printer's own resolution, not the screen's: the page reaches it as
+    // finely as it prints.
+    QPrinter printer(QPrinter::HighResolution);
     ui::setUpPrinter(printer, escolha);
     // A printer that is not there is said as such, before anything is drawn.
     const QStringList instaladas = QPrinterInfo::availablePrinterNames();

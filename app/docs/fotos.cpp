@@ -79,6 +79,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
+#include "platform/report/exports.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
@@ -111,6 +112,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -261,10 +263,11 @@ const char* const kFotos[] = {
     "TFormSeleciona2FichaCadastral.png",
     "TRelSCFichaCadastral.png",
     "TQRFichaCartao.png",
-    // The advising statistics and a statistic's chart.
+    // The advising statistics, a statistic's chart and the report of both.
     "TFormEstatOrientacao.png",
     "TFormEstatOrientacaoEstatisticas.png",
     "TFormVisualizaEstat.png",
+    "TQREstatistica.png",
     // The credentialed-faculty windows.
     "TFormSelRelDocente.png",
     "TFormDuploCredenciamento.png",
@@ -385,6 +388,14 @@ void Fotografo::salva(QWidget& w, const char* nome, const QRect& parte)
         falha(QStringLiteral("não foi possível gravar %1").arg(QLatin1String(nome)));
     if (aoFotografar)
         aoFotografar(w, QLatin1String(nome));
+}
+
+void Fotografo::salva(const QImage& imagem, const char* nome)
+{
+    if (!imagem.isNull() && imagem.save(m_pasta.filePath(QLatin1String(nome))))
+        m_feitas.append(QLatin1String(nome));
+    else
+        falha(QStringLiteral("não foi possível gravar %1").arg(QLatin1String(nome)));
 }
 
 void Fotografo::falha(const QString& texto)
@@ -707,21 +718,59 @@ void relatorios(Sessao& s, Fotografo& fotos)
 }
 
 // The standard preview a report just opened, maximised in the main window.
-void fotografaPreview(Sessao& s, Fotografo& fotos, const char* arquivo, const QString& oque)
+// The preview last opened, with its report laid out; null (and said) when none opened.
+frame::TFormPreview* previewAberto(Sessao& s, Fotografo& fotos, const QString& oque)
 {
-    frame::TFormPrincipal& principal = s.principal();
     settle();
-    const QList<QMdiSubWindow*> janelas = principal.mdiArea()->subWindowList();
+    const QList<QMdiSubWindow*> janelas = s.principal().mdiArea()->subWindowList();
     auto* preview =
         janelas.isEmpty() ? nullptr : qobject_cast<frame::TFormPreview*>(janelas.last()->widget());
     if (!preview) {
         fotos.falha(oque + QStringLiteral(" não abriu: ") + s.mensagens());
-        return;
+        return nullptr;
     }
     preview->aguardaRelatorio();
+    return preview;
+}
+
+void fotografaPreview(Sessao& s, Fotografo& fotos, const char* arquivo, const QString& oque)
+{
+    frame::TFormPreview* preview = previewAberto(s, fotos, oque);
+    if (!preview)
+        return;
     preview->parentWidget()->showMaximized();
     settle();
-    fotos.salva(principal, arquivo);
+    fotos.salva(s.principal(), arquivo);
+}
+
+// The first page of the report in the preview as the PDF export writes it,
+// drawn by poppler's pdftoppm at 96 dpi: what a PDF reader shows of its
+// pictures, barcodes and charts.
+void fotografaPdf(Sessao& s, Fotografo& fotos, const char* arquivo, const QString& oque)
+{
+    frame::TFormPreview* preview = previewAberto(s, fotos, oque);
+    if (!preview)
+        return;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("pagina.pdf"));
+    QString erro;
+    if (!report::exportPdf(preview->documento(), pdf, &erro)) {
+        fotos.falha(oque + QStringLiteral(": ") + erro);
+        return;
+    }
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                    QStringLiteral("1"), pdf});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitStatus() != QProcess::NormalExit ||
+        pdftoppm.exitCode() != 0) {
+        fotos.falha(oque + QStringLiteral(": pdftoppm falhou: ") +
+                    QString::fromLocal8Bit(pdftoppm.readAllStandardError()) +
+                    pdftoppm.errorString());
+        return;
+    }
+    fotos.salva(QImage::fromData(pdftoppm.readAllStandardOutput(), "PNG"), arquivo);
 }
 
 // The enrolment receipt of the first student enrolled by the office in the
@@ -2305,8 +2354,8 @@ void relatoriosDeBolsas(Sessao& s, Fotografo& fotos)
     s.fechaJanelas();
 }
 
-// The advising statistics with two statistics on both pages, and the first
-// one's pie chart.
+// The advising statistics with two statistics on both pages, the first one's
+// pie chart, and the report's first page as its PDF shows it.
 void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
 {
     auto* janela =
@@ -2356,6 +2405,8 @@ void estatisticaDeOrientacao(Sessao& s, Fotografo& fotos)
         fotos.salva(*dimensiona(*grafico->widget(), QSize(509, 463)), "TFormVisualizaEstat.png");
     else
         fotos.falha(QStringLiteral("o gráfico da estatística não abriu: %1").arg(s.mensagens()));
+    QTest::mouseClick(filho<QPushButton>(*janela, "BBVisualiza"), Qt::LeftButton);
+    fotografaPdf(s, fotos, "TQREstatistica.png", QStringLiteral("a estatística de orientação"));
     s.fechaJanelas();
 }
 
@@ -2867,7 +2918,8 @@ void ocupacaoDeBolsas(Sessao& s, Fotografo& fotos)
 }
 
 // The stricto-sensu student reports window on two of its kinds, and the
-// registration and card sheets of the sheets' demonstration course.
+// registration sheets of the sheets' demonstration course in the preview and
+// the card sheet's first page as its PDF shows it.
 void relatoriosDeAlunosStricto(Sessao& s, Fotografo& fotos)
 {
     QWidget* janela = s.aciona("ActionRelAlunosStrictoSensu");
@@ -2906,7 +2958,7 @@ void relatoriosDeAlunosStricto(Sessao& s, Fotografo& fotos)
     s.dialogos().addScript(escolhe("CodCurso", 11));
     clica("EditCCursoBotao");
     clica("BVisualizar");
-    fotografaPreview(s, fotos, "TQRFichaCartao.png", QStringLiteral("TQRFichaCartao"));
+    fotografaPdf(s, fotos, "TQRFichaCartao.png", QStringLiteral("TQRFichaCartao"));
     fechaPreviews();
     s.fechaJanelas();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QImage;
 class QWidget;
 
 namespace docs {
@@ -20,6 +21,8 @@ public:
     // Pictures the part of the widget given (all of it by default).
     void salva(QWidget& w, const char* nome,
                const QRect& parte = QRect(QPoint(0, 0), QSize(-1, -1)));
+    // Writes a picture made otherwise (a page of a PDF file as a reader draws it).
+    void salva(const QImage& imagem, const char* nome);
     void falha(const QString& texto);
     // True when every picture was written and nothing went wrong.
     bool completo();

@@ -2,21 +2,26 @@
 
 #include "platform/report/report.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
 namespace report {
 
-void drawPage(QPainter& painter, const Page& page, double k)
+void drawPage(QPainter& painter, const Page& page, double pixelsPerMm)
 {
     painter.save();
+    // In the layout's own pixels, with its own fonts, so that every device sets
+    // text as wide as it was laid out.
+    const double k = kLayoutPxPerMm;
+    painter.scale(pixelsPerMm / k, pixelsPerMm / k);
     for (const Item& item : page.items) {
         const QRectF r(item.rect.left() * k, item.rect.top() * k, item.rect.width() * k,
                        item.rect.height() * k);
         switch (item.kind) {
         case ItemKind::Text:
             painter.setPen(item.color);
-            painter.setFont(qfont(item.font, k));
+            painter.setFont(layoutFont(item.font));
             painter.drawText(r, item.alignment | Qt::TextDontClip | Qt::TextSingleLine, item.text);
             break;
         case ItemKind::Line:
@@ -35,15 +40,22 @@ void drawPage(QPainter& painter, const Page& page, double k)
         case ItemKind::Image:
             painter.drawImage(r, item.image);
             break;
-        case ItemKind::Picture:
+        case ItemKind::Picture: {
             if (!item.picture)
                 break;
+            // A picture's replay grows by the device's resolution over the
+            // screen's (a PDF writer's 600 dpi over 96); undone here, so that it
+            // keeps on every device the size it was laid out at.
+            const QPaintDevice& device = *painter.device();
+            const double sx = item.picture->logicalDpiX() / double(device.logicalDpiX());
+            const double sy = item.picture->logicalDpiY() / double(device.logicalDpiY());
             painter.save();
             painter.translate(r.topLeft());
-            painter.scale(k / kPictureUnitsPerMm, k / kPictureUnitsPerMm);
+            painter.scale(k / kPictureUnitsPerMm * sx, k / kPictureUnitsPerMm * sy);
             painter.drawPicture(0, 0, *item.picture);
             painter.restore();
             break;
+        }
         }
     }
     painter.restore();

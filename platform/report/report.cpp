@@ -19,9 +19,6 @@ namespace report {
 
 namespace {
 
-// Text is measured at a fine resolution so that widths do not depend on the screen.
-constexpr double kMeasureDpi = 1200.0;
-constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
 // Positions closer than this (millimetres) count as equal.
 constexpr double kEpsilon = 0.001;
 
@@ -29,7 +26,7 @@ QPaintDevice* measureDevice()
 {
     static QImage device = [] {
         QImage i(1, 1, QImage::Format_ARGB32);
-        const int dpm = int(kMeasureDpi / 0.0254 + 0.5);
+        const int dpm = int(kLayoutPxPerMm * 1000 + 0.5);
         i.setDotsPerMeterX(dpm);
         i.setDotsPerMeterY(dpm);
         return i;
@@ -95,14 +92,14 @@ public:
         for (const std::unique_ptr<Font>& f : m_fonts)
             if (f->spec == spec)
                 return *f;
-        const QFont font = qfont(spec, kMeasurePxPerMm);
+        const QFont font = layoutFont(spec);
         m_fonts.push_back(
             std::make_unique<Font>(Font{spec, font, QFontMetricsF(font, measureDevice())}));
         return *m_fonts.back();
     }
     double width(const FontSpec& spec, const QString& text)
     {
-        return of(spec).metrics.horizontalAdvance(text) / kMeasurePxPerMm;
+        return of(spec).metrics.horizontalAdvance(text) / kLayoutPxPerMm;
     }
 
 private:
@@ -114,13 +111,13 @@ std::vector<Run> wrap(const QString& text, const Measures::Font& measured, doubl
     std::vector<Run> runs;
     const FontSpec& spec = measured.spec;
     const QFont& font = measured.font;
-    const double line = measured.metrics.lineSpacing() / kMeasurePxPerMm;
+    const double line = measured.metrics.lineSpacing() / kLayoutPxPerMm;
     double top = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, measureDevice());
         layout.beginLayout();
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(width * kMeasurePxPerMm);
+            l.setLineWidth(width * kLayoutPxPerMm);
             // A paragraph's own leading blanks are its indent; a later line's
             // blanks are only where the line was broken.
             QString linha = paragraph.mid(l.textStart(), l.textLength());
@@ -146,10 +143,10 @@ std::vector<Run> richRuns(const QString& html, const FontSpec& spec, double widt
 {
     QTextDocument document;
     document.documentLayout()->setPaintDevice(measureDevice());
-    document.setDefaultFont(qfont(spec, kMeasurePxPerMm));
+    document.setDefaultFont(layoutFont(spec));
     document.setDocumentMargin(0);
     document.setHtml(html);
-    document.setTextWidth(width * kMeasurePxPerMm);
+    document.setTextWidth(width * kLayoutPxPerMm);
     std::vector<Run> runs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
@@ -168,8 +165,7 @@ std::vector<Run> richRuns(const QString& html, const FontSpec& spec, double widt
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine l = layout->lineAt(i);
             runs.push_back({block.text().mid(l.textStart(), l.textLength()).trimmed(),
-                            (box.top() + l.y()) / kMeasurePxPerMm, l.height() / kMeasurePxPerMm,
-                            f});
+                            (box.top() + l.y()) / kLayoutPxPerMm, l.height() / kLayoutPxPerMm, f});
         }
     }
     return runs;
@@ -194,16 +190,20 @@ QFont qfont(const FontSpec& spec, double pixelsPerMm)
     return font;
 }
 
+QFont layoutFont(const FontSpec& font)
+{
+    return qfont(font, kLayoutPxPerMm);
+}
+
 double textWidth(const FontSpec& font, const QString& text)
 {
-    return QFontMetricsF(qfont(font, kMeasurePxPerMm), measureDevice()).horizontalAdvance(text) /
-           kMeasurePxPerMm;
+    return QFontMetricsF(layoutFont(font), measureDevice()).horizontalAdvance(text) /
+           kLayoutPxPerMm;
 }
 
 double lineHeight(const FontSpec& font)
 {
-    return QFontMetricsF(qfont(font, kMeasurePxPerMm), measureDevice()).lineSpacing() /
-           kMeasurePxPerMm;
+    return QFontMetricsF(layoutFont(font), measureDevice()).lineSpacing() / kLayoutPxPerMm;
 }
 
 Control* Band::control(const QString& controlName)

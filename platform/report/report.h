@@ -165,6 +165,11 @@ private:
     std::vector<Band*> allBands();
 };
 
+// Text is laid out at a fine resolution, so that widths do not depend on the
+// screen, with fonts of whole pixels at that resolution. Every device draws
+// text with these same fonts, scaled: its widths are the ones laid out.
+inline constexpr double kLayoutPxPerMm = 1200.0 / 25.4;
+QFont layoutFont(const FontSpec& font);
 // Text measurement in millimetres with the report's named fonts.
 double textWidth(const FontSpec& font, const QString& text);
 double lineHeight(const FontSpec& font);

@@ -6,6 +6,7 @@
 #include "platform/report/run.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/seam.h"
+#include "tests/report/figuras.h"
 #include "tests/report/fixturereport.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
@@ -320,6 +321,35 @@ TEST_F(PreviewTest, PrintToAPdfFileClosesOnlyWhenAskedAndSaysWhenItFails)
             EXPECT_TRUE(conteudo(escolha.outputFile).startsWith("%PDF-"));
         }
     }
+}
+
+// A page printed to a PDF file through the print dialog comes out as the
+// preview lays it out: its barcode and chart at their place and size, its
+// captions as wide as laid out, with the gap to their values.
+TEST_F(PreviewTest, PrintedPageKeepsItsPicturesAndTextAsLaidOut)
+{
+    report::Report figuras;
+    testsupport::montaFiguras(figuras);
+    util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
+    ui::PrintSettings escolha;
+    escolha.outputFile = dir.filePath(QStringLiteral("figuras.pdf"));
+    impressao->answerPrint(escolha);
+    QMdiArea area;
+    auto* preview = new frame::TFormPreview();
+    area.addSubWindow(preview)->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setRelatorio(&figuras);
+    preview->parentWidget()->show();
+    preview->aguardaRelatorio();
+    const report::Document documento = preview->documento();
+    filho(*preview, "BtPSetup")->click();
+    settle();
+
+    ASSERT_EQ(impressao->requests().size(), 1);
+    EXPECT_TRUE(mensagens->shown().isEmpty()) << mensagens->texts().join(u'|').toStdString();
+    const report::Page& pagina = documento.pages.at(0);
+    testsupport::esperaFigurasNoLugar(
+        pagina, testsupport::paginaPdf(escolha.outputFile, 1, testsupport::kDpiFiguras));
+    testsupport::esperaRotulosComoNoLeiaute(pagina, escolha.outputFile);
 }
 
 // "Imprimir" on a machine without a printer says why nothing came out, as a
