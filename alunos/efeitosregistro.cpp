@@ -248,7 +248,9 @@ void EfeitosRegistro::encerraCredenciamentosDaDefesa()
             continue;
         db::execOneRow(m_db,
                        QStringLiteral("update HISTORICOSOLCREDENCIAMENTO set DataFim = :D where "
-                                      "CodSolCredenciamento = :C and DataSolicitacao = :S"),
+                                      "CodSolCredenciamento = :C and %1")
+                           .arg(db::Dialect::of(m_db).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                                  QStringLiteral(":S"))),
                        {{kD, meiaNoite(r.inicio)},
                         {QStringLiteral("C"), historicos.value(i, 0)},
                         {QStringLiteral("S"), historicos.value(i, 1)}});

@@ -2,6 +2,7 @@
 
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 
 #include <QDateTime>
@@ -44,8 +45,10 @@ RetratoSolicitacao RetratoGravado(const QSqlDatabase& database, qlonglong codSol
                        "S.NrSeqAlunoCursoPG, S.CodAtividadeEnsino, S.CodCurso, S.DataUltimaAtu, "
                        "S.UsuarioUltimaAtu, H.PropostaAtuacao, H.AtoLegalComissaoPG "
                        "FROM SOLICITACAOCREDENCIAMENTO S LEFT JOIN HISTORICOSOLCREDENCIAMENTO H ON "
-                       "H.CodSolCredenciamento = S.CodSolCredenciamento AND H.DataSolicitacao = :D "
-                       "WHERE S.CodSolCredenciamento = :S"),
+                       "H.CodSolCredenciamento = S.CodSolCredenciamento AND %1 "
+                       "WHERE S.CodSolCredenciamento = :S")
+            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("H.DataSolicitacao"),
+                                                       QStringLiteral(":D"))),
         {{kS, codSolCredenciamento}, {QStringLiteral("D"), dataSolicitacao}});
     RetratoSolicitacao t;
     if (r.isEmpty())
@@ -148,8 +151,9 @@ void CopiaAnexosDiligencia(const QSqlDatabase& database, qlonglong codSolCredenc
                  "NomeArquivoOriginal) SELECT A.CodSolCredenciamento, :N, A.NrSeq, "
                  "A.DataSolicitacao, A.NrSeq, A.DenominacaoAnexo, A.EnderecoIPArquivoDocumento, "
                  "A.DiretorioArquivoDocumento, A.NomeArquivoDocumento, A.NomeArquivoOriginal "
-                 "FROM ANEXOSOLCREDENCIAMENTO A WHERE A.CodSolCredenciamento = :S AND "
-                 "A.DataSolicitacao = :D"),
+                 "FROM ANEXOSOLCREDENCIAMENTO A WHERE A.CodSolCredenciamento = :S AND %1")
+                 .arg(db::Dialect::of(database).sameInstant(QStringLiteral("A.DataSolicitacao"),
+                                                            QStringLiteral(":D"))),
              {{kS, codSolCredenciamento},
               {QStringLiteral("N"), nrSeqDiligencia},
               {QStringLiteral("D"), dataSolicitacao}});

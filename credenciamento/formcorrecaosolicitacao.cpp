@@ -14,6 +14,7 @@
 #include "frame/previewaberto.h"
 #include "frame/selecaorelatorio.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dialogs.h"
@@ -42,6 +43,14 @@ const char* const kColunasCorrigidas[] = {"CodPessoa",
                                           "UsuarioUltimaAtu",
                                           "NrSeqAlunoCursoPG",
                                           "CodExaminadorExterno"};
+
+// The history row of the request by its date, in whatever text of its
+// instant another program stored it.
+QString chaveHistorico(const QSqlDatabase& base)
+{
+    return db::Dialect::of(base).sameInstant(QStringLiteral("DataSolicitacao"),
+                                             QStringLiteral(":Data"));
+}
 
 } // namespace
 
@@ -351,9 +360,8 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         db::execOneRow(
             base,
             QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = %1 "
-                           "WHERE CodSolCredenciamento = :Codigo AND DataSolicitacao = "
-                           ":Data")
-                .arg(int(Cancelado)),
+                           "WHERE CodSolCredenciamento = :Codigo AND %2")
+                .arg(QString::number(int(Cancelado)), chaveHistorico(base)),
             {{QStringLiteral("Codigo"), q.field(kCodigo).oldValue()},
              {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()}});
         return db::UpdateAction::Applied;
@@ -387,7 +395,8 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataInicio = :Inicio, "
                        "DataFim = :Fim, AtoLegalComissaoPG = :Ato, DataUltimaAtu = :Agora, "
                        "UsuarioUltimaAtu = :Usuario, PropostaAtuacao = :Proposta WHERE "
-                       "CodSolCredenciamento = :Codigo AND DataSolicitacao = :Data"),
+                       "CodSolCredenciamento = :Codigo AND %1")
+            .arg(chaveHistorico(base)),
         {{QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
          {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
          {QStringLiteral("Ato"), ato},

@@ -10,6 +10,7 @@
 #include "credenciamento/qrcredenciamentodocente.h"
 #include "credenciamento/situacao.h"
 #include "frame/clausuladireitos.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -260,7 +261,9 @@ void TFormRespostaDiligencia::ProcedimentosAntesPostDatasetAtivo(bool)
     const db::RowSet guardados =
         db::select(base,
                    QStringLiteral("SELECT NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO WHERE "
-                                  "CodSolCredenciamento = :S AND DataSolicitacao = :D"),
+                                  "CodSolCredenciamento = :S AND %1")
+                       .arg(db::Dialect::of(base).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                              QStringLiteral(":D"))),
                    {{QStringLiteral("S"), m_codigo}, {QStringLiteral("D"), ultima}});
     FrameAnexo->Salvar(m_codigo, turno, ultima);
     for (const QVariantList& linha : guardados.rows())

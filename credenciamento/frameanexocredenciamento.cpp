@@ -5,6 +5,7 @@
 #include "frame/servidordocumentos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/net/ftpclient.h"
 #include "platform/ui/binding.h"
@@ -580,7 +581,9 @@ db::UpdateAction TFrameAnexoCredenciamento::aplica(db::DataSet& q, db::UpdateKin
     if (tipo != db::UpdateKind::Insert && !m_alteracao)
         db::exec(m_db,
                  QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                                ":Cod AND DataSolicitacao = :Data AND NrSeq = :NrSeq"),
+                                ":Cod AND %1 AND NrSeq = :NrSeq")
+                     .arg(db::Dialect::of(m_db).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                            QStringLiteral(":Data"))),
                  {{QStringLiteral("Cod"), q.field(kCodigo).oldValue()},
                   {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()},
                   {QStringLiteral("NrSeq"), q.field(kNrSeq).oldValue()}});

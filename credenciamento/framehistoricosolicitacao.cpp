@@ -5,6 +5,7 @@
 #include "credenciamento/instrumento.h"
 #include "credenciamento/listasparecer.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
@@ -162,11 +163,14 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
     const QVariant antiga = q.field(kDataSolicitacao).oldValue();
     const QVariant nova = q.field(kDataSolicitacao).value();
     const db::Params chave{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Antiga"), antiga}};
+    // The old key as stored, in whatever text of its instant.
+    const QString antigaChave = db::Dialect::of(base).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                                  QStringLiteral(":Antiga"));
     const db::RowSet guardadas = db::select(
         base,
         QStringLiteral("SELECT TextoComplementar, TextoSitCredenciamento, DataFimAnterior FROM "
-                       "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :Codigo AND "
-                       "DataSolicitacao = :Antiga"),
+                       "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :Codigo AND %1")
+            .arg(antigaChave),
         chave);
     if (guardadas.isEmpty())
         throw db::Abort();
@@ -196,13 +200,14 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
     for (const char* tabela : {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})
         db::exec(base,
                  QStringLiteral("UPDATE %1 SET DataSolicitacao = :Nova WHERE "
-                                "CodSolCredenciamento = :Codigo AND DataSolicitacao = :Antiga")
-                     .arg(QLatin1String(tabela)),
+                                "CodSolCredenciamento = :Codigo AND %2")
+                     .arg(QLatin1String(tabela), antigaChave),
                  mudanca);
     db::execOneRow(
         base,
         QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                       ":Codigo AND DataSolicitacao = :Antiga"),
+                       ":Codigo AND %1")
+            .arg(antigaChave),
         chave);
 }
 
