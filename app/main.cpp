@@ -4,7 +4,6 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
-#include "platform/util/product.h"
 #include "platform/util/settingsfile.h"
 #include "schema/schema.h"
 
@@ -184,9 +183,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(util::kApplicationTitle));
-    app::loadQtTranslation();
+    app::prepareApplication();
     ui::MessageService& messages = ui::MessageService::instance();
 
     app::StartSettings settings;

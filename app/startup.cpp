@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTranslator>
 
@@ -53,6 +54,12 @@ bool loadQtTranslation()
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void prepareApplication()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    loadQtTranslation();
 }
 
 StartSettings loadStartSettings()

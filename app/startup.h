@@ -28,6 +28,12 @@ using StartSettings = frame::Configuracao;
 // dialogs) into the application. False when the translation is not installed.
 bool loadQtTranslation();
 
+// The window program's settings, once its application exists: Brazilian
+// Portuguese, Qt's own texts in it. The application gets no display name:
+// the desktop would append it to every caption, which names the program
+// already ("Sistema Trelmo - X — Sistema Trelmo").
+void prepareApplication();
+
 // Reads the settings file of the user's configuration folder (created with the
 // defaults when missing). Throws util::SettingsError with the user's message.
 StartSettings loadStartSettings();

@@ -189,7 +189,7 @@ bool TFormCredenciamentoVigente::ConsistePeriodoEAta(db::DataSet& q, const Contr
     const QDate fim = fimCampo.asDateTime().date();
     if (util::DiferencaEntreDatas(inicio, fim).anos > kPrazoMaximoAnos)
         return recusa(c.fim, QStringLiteral("Credenciamento não pode ter prazo maior que 5 anos!"));
-    if (!AtaPreenchida(q.field(kAta).asString(), m_ataCarregada))
+    if (!AtaPreenchida(q.field(kAta).asString(), c.ata, m_ataCarregada))
         return recusa(c.ata, falta("Número da Ata da Comissão"));
     if (q.field(QStringLiteral("DataEmissao")).isNull())
         return recusa(c.dataAta, falta("Data da Ata"));

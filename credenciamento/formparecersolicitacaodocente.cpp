@@ -771,8 +771,13 @@ void TFormParecerSolicitacaoDocente::ProcedimentosAposSalvamento(bool)
 
 void TFormParecerSolicitacaoDocente::Imprime(int)
 {
+    const auto semDados = [] {
+        ui::msg().information(QStringLiteral("Não há dados para impressão."));
+    };
+    // No request read (the search after a save was left while a preview
+    // kept the window open): nothing to print, and the person is told.
     if (!QueryHistorico.isActive() || QueryHistorico.isEmpty())
-        return;
+        return semDados();
     // Printed in the state it was read in only while it still is in it.
     try {
         db::save(Conexao(), [this] { m_versao.Exige(Conexao()); });
@@ -790,10 +795,8 @@ void TFormParecerSolicitacaoDocente::Imprime(int)
     relatorio.CarregaLogotipoOrgao(int(m_orgao));
     relatorio.InicializaRelatorio(m_codigo, int(QueryHistorico.field(kSituacao).asInteger()),
                                   QueryHistorico.field(kDataSolicitacao).asDateTime(), true);
-    if (relatorio.Query1.isEmpty()) {
-        ui::msg().information(QStringLiteral("Não há dados para impressão."));
-        return;
-    }
+    if (relatorio.Query1.isEmpty())
+        return semDados();
     relatorio.Preview();
 }
 

@@ -101,13 +101,17 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
     return localiza::CriaPesquisa(database, dono, "LocalizaPrograma", definicao);
 }
 
-bool AtaPreenchida(const QString& numero, const QString& carregada)
+bool AtaPreenchida(const QString& numero, const QWidget* caixa, const QString& carregada)
 {
     if (!carregada.isEmpty() && numero == carregada)
         return true;
-    // The mask drops the places left blank: a first one left blank leaves
-    // the number beginning at the slash.
-    return !numero.trimmed().isEmpty() && numero.at(0).isDigit();
+    if (numero.trimmed().isEmpty())
+        return false;
+    // The value drops the places left blank wherever they are ("_5__/____"
+    // reads "5/"): the first place is judged as the box shows it.
+    const auto* edit = qobject_cast<const QLineEdit*>(caixa);
+    const QString mostrado = edit ? edit->displayText() : numero;
+    return !mostrado.isEmpty() && mostrado.at(0).isDigit();
 }
 
 bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, bool ordemAntesPrazo,
@@ -130,7 +134,7 @@ bool ConsisteDadosSolicitacao(db::DataSet& q, const ControlesSolicitacao& c, boo
     if (c.dataSolicitacao && q.field(QStringLiteral("DataSolicitacao")).isNull())
         return recusa(c.dataSolicitacao, falta("Data de Solicitação"));
     const db::Field ata = q.field(kAta);
-    if (!AtaPreenchida(ata.asString(), ata.oldValue().toString()))
+    if (!AtaPreenchida(ata.asString(), c.ata, ata.oldValue().toString()))
         return recusa(c.ata, falta("Número da Ata da Comissão"));
     if (q.field(QStringLiteral("DataParecer")).isNull())
         return recusa(c.dataAta, falta("Data da Ata"));

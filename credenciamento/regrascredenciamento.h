@@ -56,11 +56,12 @@ std::unique_ptr<localiza::TLocalizaBDDialog> PesquisaPrograma(const QSqlDatabase
                                                               const QString& aplicacao,
                                                               bool escopoTotal);
 
-// The committee minutes' number was given: one typed empty or with its
-// first place left blank ("/2012") names no minutes; "05/" does, and is
-// registered whole. `carregada`, the number the request was read with, is
-// the stored instrument's, kept whatever its shape ("Ata 5/2009").
-bool AtaPreenchida(const QString& numero, const QString& carregada = {});
+// The committee minutes' number `numero`, typed in `caixa`, was given: one
+// typed empty or with its first place left blank ("/2012", "_5__/____")
+// names no minutes; "05/" does, and is registered whole. `carregada`, the
+// number the request was read with, is the stored instrument's, kept
+// whatever its shape ("Ata 5/2009").
+bool AtaPreenchida(const QString& numero, const QWidget* caixa, const QString& carregada = {});
 
 // The controls of a request typed whole (filing, correction); a null request
 // date is not checked.

@@ -64,10 +64,10 @@ private:
 
 const QDate kDataVazia(1900, 1, 1);
 
-// The whole text selected, as typing replaces it, and shown from its
-// beginning, as the boxes a pick fills show theirs: the caret stays at the
-// start (a plain select-all leaves it at the end, and a long text would show
-// only its end).
+// A row's text or a search repeated: the whole text selected, as typing
+// replaces it, and shown from its beginning, as the boxes a pick fills show
+// theirs: the caret stays at the start (a plain select-all leaves it at the
+// end, and a long text would show only its end).
 void selecionaDoInicio(QLineEdit* caixa)
 {
     const int n = int(caixa->text().size());
@@ -95,6 +95,13 @@ bool TFormLocalizaBD::event(QEvent* event)
         setMinimumSize(layout()->minimumSize().expandedTo(m_tamanhoMinimo));
     if (event->type() == QEvent::Show && m_linhasACaber > 0)
         cabeLinhas(m_linhasACaber);
+    // Qt selects the whole text of the box the window focuses as it shows: a
+    // text put without a selection keeps its caret where it was put.
+    if (event->type() == QEvent::Show && !event->spontaneous() && !m_editAcha->hasSelectedText())
+        QMetaObject::invokeMethod(
+            this,
+            [this, caret = m_editAcha->cursorPosition()] { m_editAcha->setCursorPosition(caret); },
+            Qt::QueuedConnection);
     return tratado;
 }
 
@@ -655,8 +662,8 @@ QString TFormLocalizaBD::TextoBusca() const
 
 void TFormLocalizaBD::DefineTextoBusca(const QString& texto)
 {
+    // The caret at its end, nothing selected: typing goes on from the text.
     m_editAcha->setText(texto);
-    selecionaDoInicio(m_editAcha);
 }
 
 void TFormLocalizaBD::ajustaDatas()

@@ -123,8 +123,11 @@ void DBGrid::userSortedColumn(int column)
     if (reportErrors([&] { m_model->sort(column, order); })) {
         m_sortColumn = column;
         m_sortOrder = order;
-        horizontalHeader()->setSortIndicatorShown(true);
-        horizontalHeader()->setSortIndicator(column, order);
+        QHeaderView* titles = horizontalHeader();
+        titles->setSortIndicatorShown(true);
+        titles->setSortIndicator(column, order);
+        // The heading keeps its whole text beside the arrow.
+        setColumnWidth(column, std::max(columnWidth(column), titles->sectionSizeHint(column)));
     }
 }
 
@@ -197,14 +200,16 @@ void DBGrid::modelWasReset()
     db::DataSet* ds = shownDataSet();
     if (!ds)
         return;
-    // Column widths from the fields' display widths, in characters; a closed
-    // dataset's columns keep theirs.
+    // Column widths from the fields' display widths, in characters, never
+    // narrower than their headings as drawn (a heading's letters are wider
+    // than the average); a closed dataset's columns keep theirs.
     const int charWidth = fontMetrics().averageCharWidth();
     for (int c = 0; ds->isActive() && c < m_model->columnCount(); ++c) {
         const db::FieldDef& def = ds->fieldDef(m_model->fieldIndexOfColumn(c));
         const int chars =
             std::max(def.effectiveDisplayWidth(), static_cast<int>(def.label().size()));
-        const int largura = chars * charWidth + 2 * charWidth;
+        const int largura =
+            std::max(chars * charWidth + 2 * charWidth, horizontalHeader()->sectionSizeHint(c));
         if (columnWidth(c) != largura)
             setColumnWidth(c, largura);
     }

@@ -54,7 +54,13 @@ void mostraTexto(QLineEdit* controle, const QString& texto)
         // end, and a long text would show only its end.
         controle->setCursorPosition(0);
     } else if (controle->isModified()) {
-        controle->setText(texto);
+        // A masked text typed with places left blank already reads as the
+        // value: put in again, its characters would move to the first places,
+        // and the person would no longer see what was typed.
+        if (controle->inputMask().isEmpty())
+            controle->setText(texto);
+        else
+            controle->setModified(false);
     }
 }
 

@@ -29,8 +29,9 @@ QObject* requireChild(const QObject& root, const QString& name, const QMetaObjec
 QWidget* dialogParent();
 
 // Shows the text, leaving alone a control that already shows it and was not
-// typed in: setting the same text again costs a relayout and accessibility
-// events on every record shown.
+// typed in (setting the same text again costs a relayout and accessibility
+// events on every record shown), and one typed through its mask that reads as
+// the text (places left blank stay where they were typed).
 void mostraTexto(QLineEdit* controle, const QString& texto);
 void mostraTexto(QPlainTextEdit* controle, const QString& texto);
 

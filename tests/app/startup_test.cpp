@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -245,6 +246,16 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
         << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(program.principal->usuario.Grupo, 2);
     EXPECT_EQ(program.principal->usuario.CodOrgaoTrabalho, 202);
+}
+
+// The desktop appends the application's display name, once one is given, to
+// every window's caption: the program's captions name it already and are
+// shown as the program writes them.
+TEST(Application, GivesTheDesktopNoNameToAppendToTheCaptions)
+{
+    app::prepareApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), ui::applicationTitle());
 }
 
 TEST(QtTranslation, StandardButtonsReadInPortuguese)

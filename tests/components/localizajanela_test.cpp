@@ -895,10 +895,11 @@ TEST_F(LocalizaExecuteTest, FiltersMarkedForOneUseAreGoneAfterEachRun)
     EXPECT_FALSE(dlg->Execute());
 }
 
-// A long text put in the search box shows its beginning once the window is
-// up, whole and selected (typing replaces it): the caller's text to start
-// with, the text of the row a listing starts on, the last search repeated.
-TEST_F(LocalizaExecuteTest, ALongTextPutInTheSearchBoxShowsItsBeginning)
+// The caller's text waits in the search box with the caret at its end,
+// nothing selected, so that typing goes on from it; the text of the row a
+// listing starts on and the last search repeated are whole and selected
+// (typing replaces them), shown from their beginning.
+TEST_F(LocalizaExecuteTest, TextPutInTheSearchBoxIsExtendedOrReplacedByTyping)
 {
     const QString programa = QStringLiteral("PPG em Ciência da Computação e Estatística");
     db::exec(db, QStringLiteral("INSERT INTO BUSCA (Cod, Nome, NomeConsulta) VALUES (20, :N, :Q)"),
@@ -911,14 +912,15 @@ TEST_F(LocalizaExecuteTest, ALongTextPutInTheSearchBoxShowsItsBeginning)
         const char* como;
         std::function<void()> prepara;
         QString mostrado;
+        bool selecionado;
     } casos[] = {
-        {"the caller's text", [&] { dlg->TxtInicialDePesquisa = inicial; }, inicial},
+        {"the caller's text", [&] { dlg->TxtInicialDePesquisa = inicial; }, inicial, false},
         {"the row the listing starts on",
          [&] {
              dlg->setOpcoes(dlg->Opcoes() | olCarregarAoAbrir);
              dlg->StrRestricaoParaClausulaWhere = QStringLiteral("Cod = 20");
          },
-         programa.left(40)},
+         programa.left(40), true},
         {"the last search repeated",
          [&] {
              dlg->setOpcoes(dlg->Opcoes() | olManterUltimaPesquisa);
@@ -929,7 +931,7 @@ TEST_F(LocalizaExecuteTest, ALongTextPutInTheSearchBoxShowsItsBeginning)
              });
              dlg->Execute();
          },
-         ultima},
+         ultima, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.como);
@@ -940,8 +942,11 @@ TEST_F(LocalizaExecuteTest, ALongTextPutInTheSearchBoxShowsItsBeginning)
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
             auto* caixa = filho<QLineEdit>(d, "EditAcha");
             EXPECT_EQ(caixa->text(), c.mostrado);
-            EXPECT_EQ(caixa->cursorPosition(), 0);
-            EXPECT_EQ(caixa->selectedText(), c.mostrado);
+            EXPECT_EQ(caixa->cursorPosition(), c.selecionado ? 0 : int(c.mostrado.size()));
+            EXPECT_EQ(caixa->selectedText(), c.selecionado ? c.mostrado : QString());
+            QTest::keyClicks(caixa, QStringLiteral(" e"));
+            EXPECT_EQ(caixa->text(),
+                      (c.selecionado ? QString() : c.mostrado) + QStringLiteral(" e"));
             filho<QPushButton>(d, "btCancelar")->click();
         });
         dlg->Execute();

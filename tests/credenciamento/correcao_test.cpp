@@ -102,12 +102,16 @@ protected:
 
     template <class T> T* filho(const char* nome) { return ui::requireChild<T>(*janela, u8(nome)); }
 
-    void digita(const char* campo, const char* texto)
+    // The box emptied, then the text typed from the place `desde` (reached
+    // with the arrow key).
+    void digita(const char* campo, const char* texto, int desde = 0)
     {
         auto* edit = filho<QLineEdit>(campo);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
+        for (int i = 0; i < desde; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
         QTest::keyClicks(edit, u8(texto));
     }
 
@@ -179,9 +183,9 @@ TEST_F(CorrecaoTest, ARenewalCorrectedStaysARenewal)
 }
 
 // The minutes' number is refused only left blank or with its first place
-// blank ("/2012"), before the summary; a short one ("05/") is saved whole
-// as minutes of its own, and the minutes request 120 shares with the others
-// keep their date and subject.
+// blank ("/2012", or typed from the second place), before the summary; a
+// short one ("05/") is saved whole as minutes of its own, and the minutes
+// request 120 shares with the others keep their date and subject.
 TEST_F(CorrecaoTest, AMinutesNumberIsRefusedOnlyBlankOrBeginningBlank)
 {
     credtest::exec(db, "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, "
@@ -189,9 +193,16 @@ TEST_F(CorrecaoTest, AMinutesNumberIsRefusedOnlyBlankOrBeginningBlank)
     const auto atas = [this] { return credtest::diplomas(db); };
     abre(120);
     aciona("ActionAlterar");
-    for (const char* ata : {"", "/2012"}) {
-        SCOPED_TRACE(ata);
-        digita("DBEditAta", ata);
+    const struct
+    {
+        const char* digitado;
+        int desde;
+        const char* mostrado;
+    } recusados[] = {{"", 0, "____/____"}, {"/2012", 0, "____/2012"}, {"5", 1, "_5__/____"}};
+    for (const auto& ata : recusados) {
+        SCOPED_TRACE(ata.mostrado);
+        digita("DBEditAta", ata.digitado, ata.desde);
+        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->displayText(), u8(ata.mostrado));
         digita("DBEditDataAta", "05032012");
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(),

@@ -983,6 +983,36 @@ TEST_F(ParecerDocenteTest, TheToolbarPrintsTheRequestAsRead)
     EXPECT_EQ(preview(), nullptr);
 }
 
+// The search after a save, cancelled while the request's printout is still
+// open, leaves the window open without a request: its print says there is
+// nothing to print and makes no report.
+TEST_F(ParecerDocenteTest, ThePrintWithoutARequestSaysThereIsNothingToPrint)
+{
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    auto* botaoImprime = principal->findChild<QToolButton*>(u8("bbImprime"));
+    ASSERT_NE(botaoImprime, nullptr);
+    QTest::mouseClick(botaoImprime, Qt::LeftButton);
+    settle();
+    ASSERT_NE(preview(), nullptr);
+    principal->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+    settle();
+    aciona("ActionAlterar");
+    clica("BtnIndeferido");
+    numeroEData("Indeferido", "15/2011", "20082012");
+    marca("RadioImprimirNaoIndeferido");
+    salva();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Feche o relatório antes de fechar a janela de parâmetros!")});
+    ASSERT_EQ(principal->findChildren<TFormParecerSolicitacaoDocente*>().size(), 1);
+    ASSERT_TRUE(botaoImprime->isEnabled());
+    QTest::mouseClick(botaoImprime, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há dados para impressão.")});
+    EXPECT_EQ(principal->findChildren<frame::TFormPreview*>().size(), 1);
+}
+
 // A history row that holds a time of day: the Chamber's diligence takes
 // the request's period, its other information, its committee act and its
 // documents into the turn.

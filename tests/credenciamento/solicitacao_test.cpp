@@ -46,6 +46,7 @@ struct Pedido
     const char* inicio = "15062012";
     const char* fim = "14062016";
     const char* ata = "052009";
+    int ataDesde = 0; // places of the minutes' number passed over with the arrow key
     const char* dataAta = "10112009";
     const char* outras = "";
 };
@@ -147,12 +148,16 @@ protected:
         EXPECT_EQ(dialogos->pendingScripts(), 0) << botao;
     }
 
-    void digita(const char* campo, const char* texto)
+    // The box emptied, then the text typed from the place `desde` (reached
+    // with the arrow key).
+    void digita(const char* campo, const char* texto, int desde = 0)
     {
         auto* edit = filho<QLineEdit>(campo);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
+        for (int i = 0; i < desde; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
         QTest::keyClicks(edit, u8(texto));
     }
 
@@ -173,7 +178,7 @@ protected:
         aciona("ActionNovo");
         escolhe("BotaoPrograma", "CodOrgao", p.programa);
         escolhe("BotaoNome", "CodPessoa", p.pessoa, p.busca);
-        digita("DBEditAta", p.ata);
+        digita("DBEditAta", p.ata, p.ataDesde);
         digita("DBEditDataAta", p.dataAta);
         if (p.vinculo)
             escolhe("BotaoVinculo", "CodTipoVinculoCredenciado", p.vinculo);
@@ -286,6 +291,9 @@ TEST_F(SolicitacaoTest, FilingChecks)
         // the minutes' number as typed.
         {"the minutes' year typed past the slash",
          {.ata = "/2009"},
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        {"the minutes' number typed from its second place",
+         {.ata = "5", .ataDesde = 1},
          u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
         {"the minutes' number without its year", {.ata = "05"}, {}},
         {"an end before the start",

@@ -204,6 +204,37 @@ TEST_F(DBGridTest, ARowStartsAtTheLeftmostColumnShown)
     EXPECT_EQ(grid.currentIndex().column(), grid.horizontalHeader()->logicalIndex(0));
 }
 
+// A column is never narrower than its heading as drawn, a narrow field
+// under a long heading or one of wide letters included; the column sorted
+// by a click keeps its heading whole beside the arrow.
+TEST_F(DBGridTest, EveryColumnIsAtLeastAsWideAsItsHeading)
+{
+    db::MemoryDataSet periodos;
+    for (const auto& [nome, titulo] :
+         {std::pair{"NrSemanas", "Nr Semanas"}, std::pair{"Periodicidade", "Periodicidade"},
+          std::pair{"Largas", "MMWW"}}) {
+        db::FieldDef f = dbtest::fieldDef(nome, db::FieldType::String, 1);
+        f.displayLabel = QString::fromLatin1(titulo);
+        periodos.addField(f);
+    }
+    periodos.open();
+    periodos.appendRecord({"1", "T", "M"});
+    periodos.appendRecord({"2", "A", "W"});
+    ui::DataSource fonte{&periodos};
+    grid.setDataSource(&fonte);
+    QApplication::processEvents();
+    const QHeaderView* titulos = grid.horizontalHeader();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(grid.columnWidth(c), titulos->sectionSizeHint(c))
+            << grid.model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(1) + 4, titulos->height() / 2));
+    ASSERT_TRUE(titulos->isSortIndicatorShown());
+    EXPECT_EQ(titulos->sortIndicatorSection(), 1);
+    EXPECT_GE(grid.columnWidth(1), titulos->sectionSizeHint(1));
+    grid.setDataSource(&source);
+}
+
 // The row numbers' column is as wide as the widest number shown and follows
 // the rows and the font.
 TEST_F(DBGridTest, TheRowNumbersWidenWithTheirDigitsAndTheFont)

@@ -184,6 +184,26 @@ TEST_F(DBEditTest, UpdateRecordWritesWhatControlsHold)
     EXPECT_FALSE(obs.hasPendingInput());
 }
 
+// Typed through its mask from the second place, a number is written as it
+// reads ("5/") and stays on screen as typed, its first place blank.
+TEST_F(DBEditTest, AMaskedTextKeepsThePlacesLeftBlankWhereTheyWereTyped)
+{
+    people.field("Obs").setEditMask(QStringLiteral("9999/0000;_"));
+    ui::DBEdit numero;
+    numero.setDataSource(&source);
+    numero.setDataField(QStringLiteral("Obs"));
+    numero.setFocus();
+    clearAndType(&numero, QString());
+    QTest::keyClick(&numero, Qt::Key_Right);
+    QTest::keyClicks(&numero, QStringLiteral("5"));
+    EXPECT_TRUE(source.updateRecord());
+    EXPECT_EQ(people.field("Obs").asString(), "5/");
+    EXPECT_EQ(numero.displayText(), "_5__/____");
+    people.next();
+    people.prior();
+    EXPECT_EQ(numero.displayText(), "5___/____") << "loaded again, as the value reads";
+}
+
 TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
 {
     const QColor plain = ui::DBEdit().palette().color(QPalette::Base);
