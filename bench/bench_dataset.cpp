@@ -48,8 +48,8 @@
 namespace {
 
 const int kRows = bench::tamanho(100000, 500);
-// Each reading runs twice in every place of the turn.
-const int kReadRepeats = bench::corridas(12);
+// Each reading runs five times in every place of the turn.
+const int kReadRepeats = bench::corridas(30);
 const int kInsertRepeats = bench::corridas(4);
 const int kModified = bench::tamanho(20000, 50);
 const int kModifyRepeats = bench::corridas(10);
