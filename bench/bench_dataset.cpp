@@ -1,18 +1,22 @@
 // Measures the dataset layer against its floors on the same connection:
 //  1. reading every row of a 100,000-row query through a dataset, against a
 //     forward-only QSqlQuery loop over the same SQL and against a loop over
-//     the engine's own C interface (sqlite3_step, PQexec + PQgetvalue): each
-//     value as a QVariant (against both), and each in its type with text in
-//     place (against the C loop); and that C loop making of each value the
-//     QVariant value() gives, the least a reading by QVariant can cost;
+//     the engine's own C interface that reads as the dataset's readers do
+//     (each column once, through the same calls): each value as a QVariant
+//     (against both), each in its type with text in place, and each in its
+//     type with text as a QString (against the C loop); and that C loop
+//     making of each value the QVariant value() gives, the least a reading
+//     by QVariant can cost;
 //  2. inserting 100,000 rows through cached updates and one apply, against a
 //     prepared insert loop in one transaction;
-//  3. applying 2,000 modified rows with the layer's check of another desk's
+//  3. applying 20,000 modified rows with the layer's check of another desk's
 //     change (every column read compared, what was stored read back), against
 //     the same rows applied by an update that finds them by key alone.
+// Each figure is the median of several runs, taken in turns.
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
 #include "bench/benchengines.h"
+#include "bench/medidas.h"
 #include "bench/tamanho.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -22,6 +26,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "platform/db/vectorstate.h"
 #include "schema/schema.h"
 
 #include <QCoreApplication>
@@ -29,6 +34,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -42,10 +48,11 @@
 namespace {
 
 const int kRows = bench::tamanho(100000, 500);
-const int kReadRepeats = bench::corridas(5);
-const int kInsertRepeats = bench::corridas(2);
-const int kModified = bench::tamanho(2000, 50);
-const int kModifyRepeats = bench::corridas(25);
+// Each reading runs five times in every place of the turn.
+const int kReadRepeats = bench::corridas(30);
+const int kInsertRepeats = bench::corridas(4);
+const int kModified = bench::tamanho(20000, 50);
+const int kModifyRepeats = bench::corridas(10);
 
 const QString kSelect = QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_ITEM ORDER BY Cod");
 const QString kInsert =
@@ -69,36 +76,44 @@ void fail(const QSqlQuery& q)
     throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+// What is timed (run) and what is not: the work before it and the check
+// after it.
 struct Measure
 {
     std::function<void()> prepare;
     std::function<void()> run;
+    std::function<void()> check = [] {};
 };
 
-// The best of a few runs of each, in milliseconds. The runs take turns, so
-// that a disturbance of the machine falls on all of them alike.
-std::vector<double> bestOfEach(int repeats, const std::vector<Measure>& measures)
+// The median of several runs of each, in milliseconds. The runs take turns
+// in an order that rotates from one repetition to the next, so that each
+// takes every place of the turn alike: what the run before leaves behind
+// (freed memory, a warm cache) and a disturbance of the machine fall on all.
+std::vector<double> medianOfEach(int repeats, const std::vector<Measure>& measures)
 {
-    std::vector<double> ms(measures.size(), 1e18);
+    const std::size_t n = measures.size();
+    std::vector<QList<double>> ms(n);
     for (int r = 0; r < repeats; ++r)
-        for (std::size_t m = 0; m < measures.size(); ++m) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t m = (k + static_cast<std::size_t>(r)) % n;
             measures[m].prepare();
             QElapsedTimer t;
             t.start();
             measures[m].run();
-            ms[m] = std::min(ms[m], t.nsecsElapsed() / 1e6);
+            ms[m].append(t.nsecsElapsed() / 1e6);
+            measures[m].check();
         }
-    return ms;
+    std::vector<double> medians;
+    for (const QList<double>& times : ms)
+        medians.push_back(bench::median(times));
+    return medians;
 }
 
-double best(int repeats, const std::function<void()>& prepare, const std::function<void()>& run)
-{
-    return bestOfEach(repeats, {{prepare, run}}).front();
-}
-
-// Runs the query over the engine's C interface: perSqliteRow(statement) for
-// each row SQLite steps to, perPgRow(result, row) for each row of
-// PostgreSQL's result.
+// Runs the query over the engine's C interface as the dataset's readers do:
+// perSqliteRow(values) for each row SQLite steps to, each column's value
+// taken once (the sqlite3_value_* calls skip the checks each
+// sqlite3_column_* call repeats); perPgRow(result, row) for each row of
+// PostgreSQL's result. The vector state is cleared at each step, as there.
 template <typename PerSqliteRow, typename PerPgRow>
 void cApiRows(const QSqlDatabase& db, const PerSqliteRow& perSqliteRow, const PerPgRow& perPgRow)
 {
@@ -107,8 +122,13 @@ void cApiRows(const QSqlDatabase& db, const PerSqliteRow& perSqliteRow, const Pe
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(h));
-        while (sqlite3_step(st) == SQLITE_ROW)
-            perSqliteRow(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            db::detail::clearUpperVectorState();
+            sqlite3_value* const values[] = {
+                sqlite3_column_value(st, 0), sqlite3_column_value(st, 1),
+                sqlite3_column_value(st, 2), sqlite3_column_value(st, 3)};
+            perSqliteRow(values);
+        }
         sqlite3_finalize(st);
         return;
     }
@@ -116,9 +136,38 @@ void cApiRows(const QSqlDatabase& db, const PerSqliteRow& perSqliteRow, const Pe
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         throw std::runtime_error(PQresultErrorMessage(r));
     const int rows = PQntuples(r);
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
+        db::detail::clearUpperVectorState();
         perPgRow(r, i);
+    }
     PQclear(r);
+}
+
+// A PostgreSQL value read once, as the dataset's reader reads it: null is
+// asked first, then the text and its length.
+struct PgValue
+{
+    const char* text = nullptr;
+    int size = 0;
+    PgValue(const PGresult* r, int row, int column)
+    {
+        if (!PQgetisnull(r, row, column)) {
+            text = PQgetvalue(r, row, column);
+            size = PQgetlength(r, row, column);
+        }
+    }
+    bool isNull() const { return text == nullptr; }
+    template <typename T> T number() const
+    {
+        T v{};
+        std::from_chars(text, text + size, v);
+        return v;
+    }
+};
+
+const char* sqliteText(sqlite3_value* v)
+{
+    return reinterpret_cast<const char*>(sqlite3_value_text(v));
 }
 
 // Reads every value of the query as a C program would: numbers converted,
@@ -127,50 +176,74 @@ void cApiLoop(const QSqlDatabase& db, qlonglong* sink)
 {
     cApiRows(
         db,
-        [sink](sqlite3_stmt* st) {
-            *sink += sqlite3_column_int64(st, 0);
-            *sink += sqlite3_column_bytes(st, 1) + (sqlite3_column_text(st, 1) != nullptr);
-            *sink += static_cast<qlonglong>(sqlite3_column_double(st, 2));
-            *sink += sqlite3_column_bytes(st, 3) + (sqlite3_column_text(st, 3) != nullptr);
+        [sink](sqlite3_value* const* v) {
+            if (sqlite3_value_type(v[0]) != SQLITE_NULL)
+                *sink += sqlite3_value_int64(v[0]);
+            if (sqlite3_value_type(v[1]) != SQLITE_NULL)
+                *sink += sqlite3_value_bytes(v[1]) + (sqliteText(v[1]) != nullptr);
+            if (sqlite3_value_type(v[2]) != SQLITE_NULL)
+                *sink += static_cast<qlonglong>(sqlite3_value_double(v[2]));
+            if (sqlite3_value_type(v[3]) != SQLITE_NULL)
+                *sink += sqlite3_value_bytes(v[3]) + (sqliteText(v[3]) != nullptr);
         },
-        [sink](PGresult* r, int i) {
-            *sink += std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
-            *sink += PQgetlength(r, i, 1) + (PQgetvalue(r, i, 1) != nullptr);
-            *sink += static_cast<qlonglong>(std::strtod(PQgetvalue(r, i, 2), nullptr));
-            *sink += PQgetlength(r, i, 3) + (PQgetvalue(r, i, 3) != nullptr);
+        [sink](const PGresult* r, int i) {
+            const PgValue cod(r, i, 0), nome(r, i, 1), valor(r, i, 2), dia(r, i, 3);
+            *sink += cod.isNull() ? 0 : cod.number<qlonglong>();
+            *sink += nome.size + !nome.isNull();
+            *sink += valor.isNull() ? 0 : static_cast<qlonglong>(valor.number<double>());
+            *sink += dia.size + !dia.isNull();
         });
+}
+
+// The QVariant value() gives for a value (none for null, else make()'s),
+// asked isNull as the reading measured asks it.
+template <typename Make> bool variantIsNull(bool null, const Make& make)
+{
+    return (null ? QVariant() : make()).isNull();
 }
 
 // The least any reading by QVariant can cost: the C loop making of each
 // value the QVariant a dataset's value() gives (number, QString, decimal,
-// QDate) and asking it isNull, as the dataset's reading does.
+// QDate) from the value read as the dataset's reader reads it.
 void cApiVariantLoop(const QSqlDatabase& db, qlonglong* sink)
 {
-    const auto text = [](sqlite3_stmt* st, int i) {
-        return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    };
     cApiRows(
         db,
-        [&](sqlite3_stmt* st) {
-            *sink += QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, 0))).isNull();
-            *sink += QVariant(QString::fromUtf8(text(st, 1), sqlite3_column_bytes(st, 1))).isNull();
-            const double valor = sqlite3_column_double(st, 2);
-            *sink += QVariant::fromValue(
-                         db::Decimal(db::Decimal::unitsOfDouble(valor, 2).value_or(0), 2))
-                         .isNull();
-            *sink += QVariant(db::Dialect::decodeDate(text(st, 3), sqlite3_column_bytes(st, 3)))
-                         .isNull();
+        [sink](sqlite3_value* const* v) {
+            *sink += variantIsNull(sqlite3_value_type(v[0]) == SQLITE_NULL, [&] {
+                return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v[0])));
+            });
+            *sink += variantIsNull(sqlite3_value_type(v[1]) == SQLITE_NULL, [&] {
+                return QVariant(QString::fromUtf8(sqliteText(v[1]), sqlite3_value_bytes(v[1])));
+            });
+            // NUMERIC(12,2) keeps a whole amount as an integer, others as REAL.
+            const int valor = sqlite3_value_type(v[2]);
+            *sink += variantIsNull(valor == SQLITE_NULL, [&] {
+                return QVariant::fromValue(
+                    valor == SQLITE_INTEGER
+                        ? db::Decimal::fromInteger(sqlite3_value_int64(v[2])).rounded(2)
+                        : db::Decimal(
+                              db::Decimal::unitsOfDouble(sqlite3_value_double(v[2]), 2).value_or(0),
+                              2));
+            });
+            *sink += variantIsNull(sqlite3_value_type(v[3]) == SQLITE_NULL, [&] {
+                return QVariant(
+                    db::Dialect::decodeDate(sqliteText(v[3]), sqlite3_value_bytes(v[3])));
+            });
         },
-        [sink](PGresult* r, int i) {
-            *sink += QVariant(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10)).isNull();
-            *sink +=
-                QVariant(QString::fromUtf8(PQgetvalue(r, i, 1), PQgetlength(r, i, 1))).isNull();
-            const auto valor = static_cast<std::size_t>(PQgetlength(r, i, 2));
-            *sink += QVariant::fromValue(
-                         db::Decimal::parse(PQgetvalue(r, i, 2), valor).value_or(db::Decimal()))
-                         .isNull();
-            *sink += QVariant(db::Dialect::decodeDate(PQgetvalue(r, i, 3), PQgetlength(r, i, 3)))
-                         .isNull();
+        [sink](const PGresult* r, int i) {
+            const PgValue cod(r, i, 0), nome(r, i, 1), valor(r, i, 2), dia(r, i, 3);
+            *sink += variantIsNull(cod.isNull(), [&] { return QVariant(cod.number<qlonglong>()); });
+            *sink += variantIsNull(
+                nome.isNull(), [&] { return QVariant(QString::fromUtf8(nome.text, nome.size)); });
+            *sink += variantIsNull(valor.isNull(), [&] {
+                return QVariant::fromValue(
+                    db::Decimal::parse(valor.text, static_cast<std::size_t>(valor.size))
+                        .value_or(db::Decimal()));
+            });
+            *sink += variantIsNull(dia.isNull(), [&] {
+                return QVariant(db::Dialect::decodeDate(dia.text, dia.size));
+            });
         });
 }
 
@@ -247,14 +320,19 @@ void runEngine(const QSqlDatabase& db)
         for (int i = 0; i < 4; ++i)
             sink += fields[i].value().isNull() ? 0 : 1;
     });
-    // Every value in its type, as the C loop reads it: text in place.
-    const auto typedRead = readAll([&](const db::Field* fields) {
-        sink += fields[0].asInteger();
-        const QUtf8StringView nome = fields[1].asUtf8();
-        sink += nome.size() + !nome.isNull();
-        sink += fields[2].asDecimal().units64().value_or(0);
-        sink += fields[3].asDate().toJulianDay();
-    });
+    // Every value in its type, as the C loop reads it, the text through
+    // readText: in place, or as the QString windows and reports read.
+    const auto typedReadWith = [&](const auto& readText) {
+        return readAll([&, readText](const db::Field* fields) {
+            sink += fields[0].asInteger();
+            const auto nome = readText(fields[1]);
+            sink += nome.size() + !nome.isNull();
+            sink += fields[2].asDecimal().units64().value_or(0);
+            sink += fields[3].asDate().toJulianDay();
+        });
+    };
+    const auto typedRead = typedReadWith([](const db::Field& f) { return f.asUtf8(); });
+    const auto textRead = typedReadWith([](const db::Field& f) { return f.asString(); });
     // The memory the dataset's opens cost, counted apart from the clock.
     const Usage before = Usage::now();
     for (int r = 0; r < kReadRepeats; ++r) {
@@ -266,20 +344,22 @@ void runEngine(const QSqlDatabase& db)
     const auto none = [] {};
     const auto release = [&] { kept.reset(); };
     const std::vector<double> reads =
-        bestOfEach(kReadRepeats, {{none, plainRead},
-                                  {none, [&] { cApiLoop(db, &sink); }},
-                                  {release, variantRead},
-                                  {release, typedRead},
-                                  {none, [&] { cApiVariantLoop(db, &sink); }}});
+        medianOfEach(kReadRepeats, {{none, plainRead},
+                                    {none, [&] { cApiLoop(db, &sink); }},
+                                    {release, variantRead},
+                                    {release, typedRead},
+                                    {none, [&] { cApiVariantLoop(db, &sink); }},
+                                    {release, textRead}});
     kept.reset();
     const double plain = reads[0];
     const double cApi = reads[1];
     const double viaDataSet = reads[2];
     const double typed = reads[3];
     const double cApiVariants = reads[4];
+    const double text = reads[5];
     std::printf("read %s: C API %.1f ms, QSqlQuery %.1f ms, dataset %.1f ms, dataset typed %.1f "
-                "ms (%d rows)\n",
-                qPrintable(engine), cApi, plain, viaDataSet, typed, kRows);
+                "ms, dataset typed with text as QString %.1f ms (%d rows)\n",
+                qPrintable(engine), cApi, plain, viaDataSet, typed, text, kRows);
     std::printf(
         "memory %s read: %.0f minor and %.0f major page faults per 100k rows and open, peak %ld "
         "kB\n",
@@ -288,6 +368,7 @@ void runEngine(const QSqlDatabase& db)
     std::printf("ratio %s read: %.2f\n", qPrintable(engine), viaDataSet / plain);
     std::printf("ratio %s read-capi-variant: %.2f\n", qPrintable(engine), viaDataSet / cApi);
     std::printf("ratio %s read-capi: %.2f\n", qPrintable(engine), typed / cApi);
+    std::printf("ratio %s read-capi-text: %.2f\n", qPrintable(engine), text / cApi);
     std::printf("read %s: C API making each value's QVariant %.1f ms\n", qPrintable(engine),
                 cApiVariants);
     std::printf("ratio %s read-capi-variant-floor: %.2f\n", qPrintable(engine),
@@ -297,9 +378,7 @@ void runEngine(const QSqlDatabase& db)
 
     // Inserting.
     const auto empty = [&] { db::exec(db, QStringLiteral("DELETE FROM B_NOVO")); };
-    const double loop =
-        best(kInsertRepeats, empty, [&] { insertLoop(db, QStringLiteral("B_NOVO")); });
-    const double cached = best(kInsertRepeats, empty, [&] {
+    const auto cachedInsert = [&] {
         db::QueryDataSet ds(db,
                             QStringLiteral("SELECT Cod, Nome, Valor, Dia FROM B_NOVO WHERE 1 = 0"));
         ds.setCachedUpdates(true);
@@ -316,9 +395,17 @@ void runEngine(const QSqlDatabase& db)
             ds.post();
         }
         db::saveUpdates(db, {&ds});
-    });
-    if (db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM B_NOVO")).toInt() != kRows)
-        throw std::runtime_error("cached insert wrote a wrong number of rows");
+    };
+    const std::vector<double> inserts = medianOfEach(
+        kInsertRepeats,
+        {{empty, [&] { insertLoop(db, QStringLiteral("B_NOVO")); }},
+         {empty, cachedInsert, [&] {
+              if (db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM B_NOVO")).toInt() !=
+                  kRows)
+                  throw std::runtime_error("cached insert wrote a wrong number of rows");
+          }}});
+    const double loop = inserts[0];
+    const double cached = inserts[1];
     std::printf("insert %s: prepared loop %.1f ms, cached updates %.1f ms (%d rows)\n",
                 qPrintable(engine), loop, cached, kRows);
     std::printf("ratio %s insert: %.2f\n", qPrintable(engine), cached / loop);
@@ -353,7 +440,7 @@ void runEngine(const QSqlDatabase& db)
             [&] { db::saveUpdates(db, {kept.get()}); }};
     };
     const std::vector<double> modifies =
-        bestOfEach(kModifyRepeats, {modify(byKey), modify(checked)});
+        medianOfEach(kModifyRepeats, {modify(byKey), modify(checked)});
     kept.reset();
     std::printf("modify %s: by key %.1f ms, checked %.1f ms (%d rows)\n", qPrintable(engine),
                 modifies[0], modifies[1], kModified);

@@ -618,6 +618,29 @@ inline bool Field::isNull() const
         return c->kind() == detail::Cell::Kind::Null;
     return nullOfValue();
 }
+inline bool Field::storedText(QString* text) const
+{
+    const detail::Cell* c = m_ds->typedCell(m_index);
+    if (!c)
+        return false;
+    if (c->kind() == detail::Cell::Kind::Text) {
+        const QUtf8StringView bytes = c->text();
+        *text = QString::fromUtf8(bytes.data(), bytes.size());
+        return true;
+    }
+    if (c->kind() == detail::Cell::Kind::Null) {
+        *text = QString();
+        return true;
+    }
+    return false;
+}
+inline QString Field::asString() const
+{
+    QString text;
+    if (storedText(&text))
+        return text;
+    return stringOfValue();
+}
 inline QUtf8StringView Field::asUtf8() const
 {
     if (const detail::Cell* c = m_ds->typedCell(m_index)) {

@@ -88,7 +88,7 @@ bool Field::nullOfValue() const
 {
     return value().isNull();
 }
-QString Field::asString() const
+QString Field::stringOfValue() const
 {
     return fieldvalue::toText(def(), value(), m_ds->m_textLocale);
 }
@@ -169,6 +169,10 @@ QString Field::displayText() const
 {
     if (const auto getText = def().events.onGetText)
         return getText(*this);
+    // Text and null take no display format.
+    QString text;
+    if (storedText(&text))
+        return text;
     return fieldvalue::formatted(def(), value(), m_ds->m_textLocale);
 }
 

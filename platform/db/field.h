@@ -128,6 +128,8 @@ public:
     bool isNull() const;
 
     // Text forms follow the default locale (dd/MM/yyyy, decimal comma).
+    // Text read from the engine is decoded straight from the bytes the row
+    // keeps, without a QVariant around it.
     QString asString() const;
     // asString() as UTF-8 without a QString: text read from the engine is
     // given where the row keeps it; other values (edited text, numbers,
@@ -177,6 +179,10 @@ private:
     // and loops read every value of every row. When the cell does not hold
     // the field's type they call these, which read any value.
     bool nullOfValue() const;
+    // asString() of a value kept as engine text, or of null; false for any
+    // other value.
+    bool storedText(QString* text) const;
+    QString stringOfValue() const;
     QUtf8StringView utf8OfValue() const;
     qlonglong integerOfValue() const;
     double floatOfValue() const;

@@ -657,16 +657,34 @@ protected:
             const QUtf8StringView text = f.asUtf8();
             EXPECT_EQ(text.isNull(), v.isNull());
             EXPECT_EQ(QByteArray(text.data(), text.size()), f.asString().toUtf8());
+            // Texts read straight from the row say what the value's own
+            // conversions say, null included.
+            const QLocale locale = db::fieldvalue::textLocale();
+            EXPECT_EQ(f.asString(), db::fieldvalue::toText(f.def(), v, locale));
+            EXPECT_EQ(f.asString().isNull(), v.isNull());
+            EXPECT_EQ(f.displayText(), db::fieldvalue::formatted(f.def(), v, locale));
         }
     }
+    // Every row as expectRow sees it, and each row's texts as a grid's
+    // cells read them (the row need not be the current one).
     static void expectRows(db::DataSet& ds, const std::vector<QVariantList>& want,
                            const std::string& where)
     {
+        std::vector<QStringList> shown;
         int i = 0;
-        for (ds.first(); !ds.eof(); ds.next(), ++i)
+        for (ds.first(); !ds.eof(); ds.next(), ++i) {
             if (i < static_cast<int>(want.size()))
                 expectRow(ds, want[i], where + ", row " + std::to_string(i + 1));
+            shown.emplace_back();
+            for (int c = 0; c < ds.fieldCount(); ++c)
+                shown.back().append(ds.field(c).displayText());
+        }
         EXPECT_EQ(i, static_cast<int>(want.size())) << where;
+        ds.first();
+        for (int row = 0; row < static_cast<int>(shown.size()); ++row)
+            for (int c = 0; c < ds.fieldCount(); ++c)
+                EXPECT_EQ(ds.textAt(row, c), shown[row][c])
+                    << where << ", row " << row + 1 << ", " << kNames[c];
     }
 };
 
@@ -679,6 +697,11 @@ TEST_F(TypedReadTest, TypedReadsAgreeWithValueWhereverTheRowLives)
         ds->setFetchMode(mode);
         ds->setPacketRows(2);
         ds->open();
+        // A display format on a text is not applied; on the others it is.
+        ds->field(QStringLiteral("Texto")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        ds->field(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("R$ #,##0.00"));
+        ds->field(QStringLiteral("Dia")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
+        ds->field(QStringLiteral("Ativo")).setDisplayFormat(QStringLiteral("Ativo;Inativo"));
         expectRows(*ds, read, "read");
 
         // Row 1 takes row 2's values (empty text, zeros), then row 3's nulls
