@@ -214,12 +214,8 @@ void TAbaHistoricoTurma::GradeClicada()
     if (editando(q) || q.isEmpty() || !m_contexto.usuario || m_contexto.usuario->EscopoTotal)
         return;
     // Enrolments of a unit outside the user's scope are only looked at.
-    const bool temDireito =
-        db::selectValue(m_contexto.db,
-                        QStringLiteral("select count(*) from DIREITOSORGAOPG where CodOrgao = :O"),
-                        {{QStringLiteral("O"), q.field(QStringLiteral("CodOrgao")).value()}})
-            .toLongLong() > 0;
-    if (!temDireito) {
+    if (!frame::temAlgumDireitoNoOrgao(m_contexto.db,
+                                       q.field(QStringLiteral("CodOrgao")).asInteger())) {
         if (m_contexto.barra)
             m_contexto.barra->Estado_dos_Botoes({});
     } else if (m_janela.RestauraBotoes) {

@@ -671,17 +671,18 @@ void TAbaSituacao::EscolheCursoDestino()
     using localiza::Campo;
     const bool restrito = !m_contexto.usuario->EscopoTotal;
     const bool mesmaUnidade = codRegistro() == 9;
-    QString de = QStringLiteral("from CURSOPG C join CURSOQORVA Q on Q.CodCurso = C.CodCurso "
-                                "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG");
+    QStringList onde;
     if (restrito)
-        de += QStringLiteral(" join (select distinct CodOrgao from DIREITOSORGAOPG where %1) D on "
-                             "D.CodOrgao = C.CodOrgao")
-                  .arg(frame::aplicacaoOuGerencia(QString(),
-                                                  frame::aplicacaoSql(QStringLiteral("pg0025"))));
-    QStringList sql{QStringLiteral("select Q.NomeCurso, C.CodCurso, N.NomeNivelCursoPG"), de};
+        onde << frame::existeDireitoNoOrgao(QStringLiteral("C.CodOrgao"),
+                                            frame::aplicacaoSql(QStringLiteral("pg0025")));
     if (mesmaUnidade)
-        sql << QStringLiteral("where C.CodOrgao = (select X.CodOrgao from CURSOPG X where "
-                              "X.CodCurso = :Curso)");
+        onde << QStringLiteral("C.CodOrgao = (select X.CodOrgao from CURSOPG X where "
+                               "X.CodCurso = :Curso)");
+    QStringList sql{QStringLiteral("select Q.NomeCurso, C.CodCurso, N.NomeNivelCursoPG"),
+                    QStringLiteral("from CURSOPG C join CURSOQORVA Q on Q.CodCurso = C.CodCurso "
+                                   "join NIVELCURSOPG N on N.CodNivelCursoPG = C.CodNivelCursoPG")};
+    if (!onde.isEmpty())
+        sql << QStringLiteral("where ") + onde.join(QStringLiteral(" and "));
     sql << QStringLiteral("order by Q.NomeCurso");
     auto d = localiza::CriaPesquisa(
         m_contexto.db, this, "LocalizaCurso", "Selecione o Curso Destino", sql,

@@ -34,7 +34,6 @@ struct PedidoHistorico
     bool TodasAtividades = true; // false lists only approved items
     bool ConceitoParcialBanca = false;
     bool MelhoresConceitos = false;
-    bool Ultimo = false;
     bool Imprimir = false; // else previewed
 };
 

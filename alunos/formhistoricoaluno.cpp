@@ -660,7 +660,6 @@ void TFormHistoricoAluno::Transcricao(bool imprimir)
     p.TodasAtividades = !ui->RadioGroup4Sim->isChecked();
     p.ConceitoParcialBanca = ui->RadioGroup5Sim->isChecked();
     p.MelhoresConceitos = ui->RadioGroup6Sim->isChecked();
-    p.Ultimo = false;
     p.Imprimir = imprimir;
     abre(contexto(), this, p);
 }

@@ -11,6 +11,7 @@
 #include "alunos/frameproficiencia.h"
 #include "alunos/pessoaaluno.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
@@ -36,9 +37,7 @@ TFormPessoa::TFormPessoa(const frame::Contexto& contexto, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPessoa"));
     setWindowTitle(QStringLiteral("Aluno - "));
-    m_codOrgaoDireitos =
-        db::selectValue(Conexao(), QStringLiteral("select CodOrgao from DIREITOSORGAOPG"))
-            .toLongLong();
+    m_codOrgaoDireitos = frame::primeiroOrgaoComDireito(Conexao());
     auto* campos = new QWidget(this);
     ui->setupUi(campos);
     auto* layout = new QVBoxLayout(this);

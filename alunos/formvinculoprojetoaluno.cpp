@@ -33,11 +33,10 @@ const QString kDaAtividade = QStringLiteral(
 // The program column and the code are the program's own text.
 QString filtroDireitos(const QString& colunaPrograma)
 {
-    return QStringLiteral("exists (select P.CodOrgao from DIREITOSORGAOPG DPG, PROGRAMAPG P "
-                          "where P.CodPrograma = %1 and DPG.CodOrgao = P.CodOrgao and %2)")
+    return QStringLiteral("exists (select 1 from PROGRAMAPG P where P.CodPrograma = %1 and %2)")
         .arg(colunaPrograma,
-             frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
-                                        frame::aplicacaoSql(QStringLiteral("pg0026"))));
+             frame::existeDireitoNoOrgao(QStringLiteral("P.CodOrgao"),
+                                         frame::aplicacaoSql(QStringLiteral("pg0026"))));
 }
 
 bool sim(const QString& pergunta)

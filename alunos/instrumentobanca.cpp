@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/diplomalegal/dadosdiplomalegal.h"
+#include "frame/clausuladireitos.h"
 #include "frame/contexto.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -15,13 +16,7 @@ void ConfiguraAtaComissao(diplomalegal::TCompDipLegal& d, const frame::Contexto&
     d.setTxtTitulo(QStringLiteral("Selecione a Ata da Comissão de Pós-Graduação"));
     d.setCamposReadOnly(diplomalegal::cdSelecaoTipoDeDocumento);
     d.setIdentificacaoDocumentoPodeSerEmBranco(false);
-    if (contexto.usuario && contexto.usuario->EscopoTotal) {
-        d.setORGAOSQLRestricao({});
-        d.setDefault_OrgaoEmissor(1);
-    } else {
-        d.setORGAOSQLRestricao(QStringLiteral(
-            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-    }
+    frame::restringeEmissorAosOrgaos(d, contexto.usuario && contexto.usuario->EscopoTotal);
 }
 
 qlonglong OrgaoDoVinculo(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso)

@@ -196,8 +196,9 @@ std::unique_ptr<report::Report> historico(const QSqlDatabase& c, int s)
 {
     auto rel = std::make_unique<relgeral::TRelHistoricoAluno>(c);
     rel->CarregaLogotipoOrgao(0);
-    rel->PreparaHistorico(pessoa(s), 1000 + s % kProgramas, 1, true, true, true, true, true, false,
-                          false);
+    rel->PreparaHistorico(
+        pessoa(s), 1000 + s % kProgramas, 1,
+        {.ImprimeCurriculo = true, .ImprimeSituacao = true, .ImprimeProjeto = false});
     return rel;
 }
 

@@ -250,7 +250,7 @@ void runEngine(const QSqlDatabase& c)
     });
     transcricoes(c, "final transcripts", [&c](qlonglong aluno) {
         auto rel = std::make_unique<relgeral::TRelHistoricoEscolarFinal>(c);
-        rel->PreparaHistorico(aluno, 1001, 2, true, true, true, true);
+        rel->PreparaHistorico(aluno, 1001, 2);
         return rel;
     });
 

@@ -4,6 +4,7 @@
 #include "bolsas/formbolsaslocalizacadastrados.h"
 #include "bolsas/framevinculosbolsista.h"
 #include "bolsas/regrasocupacao.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "pessoas/framevinculos.h"
@@ -363,11 +364,12 @@ QString TFormBolsasCadastroBolsista::SQLComDireitos(const QString& sql) const
 {
     if (usuario().EscopoTotal || usuario().Gerencia)
         return sql;
+    // The scholarship's unit or its funding program's manager.
     return util::AdicionaCriterioSQL(
         util::ProtegeCondicoes(sql),
-        QStringLiteral("(EXISTS (SELECT * FROM DIREITOSORGAOPG DPOSG WHERE ((DPOSG.CodOrgao = "
-                       "B.CodOrgaoResponsavel) OR (DPOSG.CodOrgao = PF.CodOrgaoGestor)) AND "
-                       "DPOSG.Aplicacao = 'pg0234'))"));
+        frame::existeDireitoDaAplicacao(
+            {QStringLiteral("B.CodOrgaoResponsavel"), QStringLiteral("PF.CodOrgaoGestor")},
+            frame::aplicacaoSql(kAplicacao)));
 }
 
 void TFormBolsasCadastroBolsista::FormActivate()

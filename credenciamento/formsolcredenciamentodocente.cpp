@@ -198,9 +198,8 @@ void TFormSolCredenciamentoDocente::BotaoNomeClick()
     const QString direitos =
         usuario().EscopoTotal
             ? QString()
-            : QStringLiteral(" WHERE EXISTS (SELECT 1 FROM DIREITOSORGAOPG DPG WHERE %1)")
-                  .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
-                                                  frame::aplicacaoSql(QStringLiteral("pg0070"))));
+            : QStringLiteral(" WHERE EXISTS (%1)")
+                  .arg(frame::orgaosComDireito(frame::aplicacaoSql(QStringLiteral("pg0070"))));
     localiza::DefinicaoLocaliza definicao = localiza::DefinicaoPesquisa(
         "Selecione Pessoa",
         {QStringLiteral("SELECT X.NrSeq, X.CodPessoa, X.NomePessoa, X.NomeConsulta, X.CPF, "

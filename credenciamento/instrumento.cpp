@@ -1,6 +1,7 @@
 #include "credenciamento/instrumento.h"
 
 #include "components/diplomalegal/dbdiplomalegal.h"
+#include "frame/clausuladireitos.h"
 
 #include <QHBoxLayout>
 
@@ -19,13 +20,8 @@ diplomalegal::TDBDiplomaLegal* CriaInstrumento(const QSqlDatabase& database, QWi
     editor->ReadOnly = somenteLeitura;
     editor->CampoASerExibido = QStringLiteral("IdentificacaoDocumento");
     editor->DipLegal().setSiglaSistema(QStringLiteral("PG"));
-    if (escopoTotal && *escopoTotal) {
-        editor->DipLegal().setORGAOSQLRestricao({});
-        editor->DipLegal().setDefault_OrgaoEmissor(1);
-    } else if (escopoTotal) {
-        editor->DipLegal().setORGAOSQLRestricao(QStringLiteral(
-            "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-    }
+    if (escopoTotal)
+        frame::restringeEmissorAosOrgaos(editor->DipLegal(), *escopoTotal);
     editor->setDataSource(fonte);
     editor->setDataField(campo);
     return editor;

@@ -3,6 +3,7 @@
 #include "components/diplomalegal/dbdiplomalegal.h"
 #include "cursos/dadosprograma.h"
 #include "cursos/emedicao.h"
+#include "frame/clausuladireitos.h"
 #include "platform/db/dataset.h"
 
 #include <QLayout>
@@ -34,15 +35,8 @@ diplomalegal::TDBDiplomaLegal* TDiplomasPrograma::Cria(QLayout* lugar, ui::DataS
 
 void TDiplomasPrograma::DefineEscopo(bool escopoTotal)
 {
-    for (diplomalegal::TDBDiplomaLegal* e : m_editores) {
-        if (escopoTotal) {
-            e->DipLegal().setORGAOSQLRestricao({});
-            e->DipLegal().setDefault_OrgaoEmissor(1);
-        } else {
-            e->DipLegal().setORGAOSQLRestricao(QStringLiteral(
-                "EXISTS (SELECT * FROM DIREITOSORGAOPG DPG WHERE PG.CodOrgao = DPG.CodOrgao)"));
-        }
-    }
+    for (diplomalegal::TDBDiplomaLegal* e : m_editores)
+        frame::restringeEmissorAosOrgaos(e->DipLegal(), escopoTotal);
 }
 
 diplomalegal::TDBDiplomaLegal* TDiplomasPrograma::editorDe(const db::DataSet& linha) const

@@ -97,11 +97,6 @@ void TFormSelecaoCurso::showEvent(QShowEvent* event)
         setWindowTitle(QStringLiteral("Selecione o Programa"));
 }
 
-QString TFormSelecaoCurso::tabelaDireitos() const
-{
-    return m_escopoTotal ? QString() : QStringLiteral(", DIREITOSORGAOPG DPG");
-}
-
 QString TFormSelecaoCurso::condicaoDireitos(db::Params& params) const
 {
     if (m_escopoTotal)
@@ -112,8 +107,8 @@ QString TFormSelecaoCurso::condicaoDireitos(db::Params& params) const
         nomes << QLatin1Char(':') + nome;
         params.insert(nome, CondicaoAplicacao.at(i));
     }
-    return QStringLiteral(" AND O.CodOrgao = DPG.CodOrgao AND ") +
-           frame::aplicacaoOuGerencia(QStringLiteral("DPG"), nomes);
+    return QStringLiteral(" AND ") +
+           frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"), nomes);
 }
 
 void TFormSelecaoCurso::MontaArvore()
@@ -126,11 +121,11 @@ void TFormSelecaoCurso::MontaArvore()
     const db::RowSet rs = db::select(
         m_db,
         QStringLiteral("SELECT DISTINCT O.CodOrgaoHierarquicamSuperior, OS.NomeOrgao "
-                       "FROM ADMINI.ORGAO O, ADMINI.ORGAOQORVA OU, ADMINI.ORGAO OS%1 "
+                       "FROM ADMINI.ORGAO O, ADMINI.ORGAOQORVA OU, ADMINI.ORGAO OS "
                        "WHERE O.CodOrgaoHierarquicamSuperior = OU.CodOrgao AND OU.TipoOrgao IN "
-                       "(4, 35)%2 AND O.CodOrgao <> 1 AND OS.CodOrgao = "
+                       "(4, 35)%1 AND O.CodOrgao <> 1 AND OS.CodOrgao = "
                        "O.CodOrgaoHierarquicamSuperior ORDER BY OS.NomeOrgao")
-            .arg(tabelaDireitos(), direitos),
+            .arg(direitos),
         params);
     for (int r = 0; r < rs.size(); ++r) {
         auto* item = new QTreeWidgetItem(tree, {rs.text(r, QStringLiteral("NomeOrgao"))});
@@ -176,10 +171,10 @@ void TFormSelecaoCurso::carregaUnidades(QTreeWidgetItem* item)
     const db::RowSet rs = db::select(
         m_db,
         QStringLiteral("SELECT DISTINCT O.NomeOrgao, O.CodOrgao FROM ADMINI.ORGAO O, "
-                       "ADMINI.ORGAOQORVA OU%1 WHERE OU.CodOrgao = O.CodOrgao AND (%2)%3 AND "
+                       "ADMINI.ORGAOQORVA OU WHERE OU.CodOrgao = O.CodOrgao AND (%1)%2 AND "
                        "O.CodOrgaoHierarquicamSuperior = :Superior AND O.CodOrgao <> 1 "
                        "ORDER BY O.NomeOrgao")
-            .arg(tabelaDireitos(), m_condicaoTipoOrgao, direitos),
+            .arg(m_condicaoTipoOrgao, direitos),
         params);
     for (int r = 0; r < rs.size(); ++r) {
         auto* filho = new QTreeWidgetItem(item, {rs.text(r, QStringLiteral("NomeOrgao"))});

@@ -78,8 +78,7 @@ private:
     void carregaUnidades(QTreeWidgetItem* item);
     void carregaCursos(QTreeWidgetItem* item);
     void expandeTudo(QTreeWidgetItem* item);
-    // The rights join for a restricted user: the table and the condition.
-    QString tabelaDireitos() const;
+    // The rights condition of a restricted user, its codes bound into params.
     QString condicaoDireitos(db::Params& params) const;
     bool escolhivel(const QTreeWidgetItem* item) const;
 

@@ -18,14 +18,11 @@ QStringList sqlProgramas(bool escopoTotal)
 {
     QStringList sql{QStringLiteral("SELECT DISTINCT O.NomeOrgao, PP.CodPrograma, O.SiglaOrgao, "
                                    "O.CodOrgao, O.NomeConsulta"),
-                    QStringLiteral("FROM PROGRAMAPG PP, ADMINI.ORGAO O")};
+                    QStringLiteral("FROM PROGRAMAPG PP, ADMINI.ORGAO O"),
+                    QStringLiteral("WHERE O.CodOrgao = PP.CodOrgao")};
     if (!escopoTotal)
-        sql << QStringLiteral(", DIREITOSORGAOPG DPG");
-    sql << QStringLiteral("WHERE O.CodOrgao = PP.CodOrgao");
-    if (!escopoTotal)
-        sql << QStringLiteral("AND ") +
-                   frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral("{aplicacao}"))
-            << QStringLiteral("AND O.CodOrgao = DPG.CodOrgao");
+        sql << QStringLiteral("AND ") + frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                                                    QStringLiteral("{aplicacao}"));
     sql << QStringLiteral("ORDER BY O.NomeOrgao");
     return sql;
 }

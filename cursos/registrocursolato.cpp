@@ -81,16 +81,15 @@ localiza::DefinicaoLocaliza definicaoOrgao(bool comDireitos)
     DefinicaoLocaliza d;
     d.TxtTitulo = QStringLiteral("Selecione o Orgao");
     d.SQL = {QStringLiteral("select distinct O.CodOrgao, O.NomeOrgao, O.SiglaOrgao, "
-                            "O.NomeConsulta from ADMINI.ORGAO O, ADMINI.ORGAOQORVA OU") +
-                 (comDireitos ? QStringLiteral(", DIREITOSORGAOPG DPG") : QString()),
+                            "O.NomeConsulta from ADMINI.ORGAO O, ADMINI.ORGAOQORVA OU"),
              QStringLiteral("where O.CodOrgao = OU.CodOrgao and OU.TipoOrgao not in (4,35) and "
                             "(OU.TipoOrgao in (8,11) or (OU.IndicadorOrgaoEnsino = 'S' and "
                             "OU.DataExtincaoOrgao is Null))") +
-                 (comDireitos ? QStringLiteral(" and O.CodOrgao = DPG.CodOrgao and ") +
-                                    frame::aplicacaoOuGerencia(
-                                        QStringLiteral("DPG"),
-                                        frame::aplicacaoSql(QStringLiteral("pg0056")))
-                              : QString())};
+                 (comDireitos
+                      ? QStringLiteral(" and ") + frame::existeDireitoNoOrgao(
+                                                      QStringLiteral("O.CodOrgao"),
+                                                      frame::aplicacaoSql(QStringLiteral("pg0056")))
+                      : QString())};
     if (comDireitos)
         d.Opcoes = OpcoesPadrao() | olCarregarAoAbrir;
     d.TamInicialJanela = QSize(632, 445);

@@ -6,6 +6,7 @@
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
+#include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "frame/direitos.h"
@@ -78,7 +79,8 @@ TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
         QStringLiteral("JOIN ADMINI.ORGAOQORVA OQ ON OQ.CodOrgao = O.CodOrgao AND "
                        "OQ.TipoOrgao = 11")};
     if (!m_frame.janela().usuario().EscopoTotal)
-        orgaos << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON DPG.CodOrgao = O.CodOrgao");
+        orgaos << QStringLiteral("WHERE ") +
+                      frame::existeAlgumDireitoNoOrgao(QStringLiteral("O.CodOrgao"));
     orgaos << QStringLiteral("ORDER BY O.NomeOrgao");
     LocalizaOrgao =
         localiza::CriaPesquisa(m_db, this, "LocalizaOrgao", "Selecione Órgão", orgaos,

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "ensino/formatividadeensino.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
@@ -32,9 +33,12 @@ std::optional<AtividadeEscolhida> LocalizaAtividadeEnsino(const QSqlDatabase& da
         QStringLiteral("LEFT JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = "
                        "AE.PeriodoLetivoInicio"),
         QStringLiteral("LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo")};
-    if (!escopoTotal)
-        d.SQL << QStringLiteral("JOIN DIREITOSORGAOPG DPG ON AE.CodOrgao = DPG.CodOrgao");
-    d.SQL << QStringLiteral("WHERE AE.CodNivelCurso = 2") + condicao
+    // Activities of the units the user holds any right on.
+    d.SQL << QStringLiteral("WHERE AE.CodNivelCurso = 2") +
+                 (escopoTotal ? QString()
+                              : QStringLiteral(" AND ") + frame::existeAlgumDireitoNoOrgao(
+                                                              QStringLiteral("AE.CodOrgao"))) +
+                 condicao
           << QStringLiteral("ORDER BY AE.NomeAtividadeEnsino");
     d.Opcoes = localiza::OpcoesPadrao();
     d.Opcoes.setFlag(localiza::olCarregarAoAbrir, !escopoTotal);

@@ -1,5 +1,6 @@
 #include "frame/clausuladireitos.h"
 
+#include "components/diplomalegal/compdiplomalegal.h"
 #include "frame/direitos.h"
 #include "platform/db/sql.h"
 
@@ -47,8 +48,14 @@ QString aplicacaoOuGerencia(const QString& alias, const QStringList& aplicacoes)
 QString existeDireitoNoOrgao(const QString& colunaOrgao, const QString& aplicacao,
                              const QString& alias)
 {
+    return existeDireitoNoOrgao(colunaOrgao, QStringList{aplicacao}, alias);
+}
+
+QString existeDireitoNoOrgao(const QString& colunaOrgao, const QStringList& aplicacoes,
+                             const QString& alias)
+{
     return QStringLiteral("exists (select 1 from DIREITOSORGAOPG %1 where %1.CodOrgao = %2 and %3)")
-        .arg(alias, colunaOrgao, aplicacaoOuGerencia(alias, aplicacao));
+        .arg(alias, colunaOrgao, aplicacaoOuGerencia(alias, aplicacoes));
 }
 
 QString juncaoDireitoNoOrgao(const QString& colunaOrgao, const QString& aplicacao,
@@ -72,6 +79,22 @@ QString existeDireitoOuGerenciaGeral(const QString& colunaOrgao, const QString& 
         .arg(alias, gerenciaSql(), colunaOrgao, aplicacao);
 }
 
+QString existeAlgumDireitoNoOrgao(const QString& colunaOrgao, const QString& alias)
+{
+    return QStringLiteral("exists (select 1 from DIREITOSORGAOPG %1 where %1.CodOrgao = %2)")
+        .arg(alias, colunaOrgao);
+}
+
+QString existeDireitoDaAplicacao(const QStringList& colunasOrgao, const QString& aplicacao,
+                                 const QString& alias)
+{
+    QStringList orgaos;
+    for (const QString& c : colunasOrgao)
+        orgaos << QStringLiteral("%1.CodOrgao = %2").arg(alias, c);
+    return QStringLiteral("exists (select 1 from DIREITOSORGAOPG %1 where (%2) and %3 = %4)")
+        .arg(alias, orgaos.join(QStringLiteral(" or ")), coluna(alias), aplicacao);
+}
+
 bool temDireitoGerencia(const QSqlDatabase& database)
 {
     return db::selectValue(database,
@@ -79,6 +102,31 @@ bool temDireitoGerencia(const QSqlDatabase& database)
                                           "WHERE Aplicacao = :Aplicacao"),
                            {{QStringLiteral("Aplicacao"), QLatin1String(kGerencia)}})
                .toLongLong() > 0;
+}
+
+bool temAlgumDireitoNoOrgao(const QSqlDatabase& database, qlonglong orgao)
+{
+    return db::selectValue(
+               database, QStringLiteral("SELECT COUNT(*) FROM DIREITOSORGAOPG WHERE CodOrgao = :O"),
+               {{QStringLiteral("O"), orgao}})
+               .toLongLong() > 0;
+}
+
+qlonglong primeiroOrgaoComDireito(const QSqlDatabase& database)
+{
+    return db::selectValue(database, QStringLiteral("SELECT CodOrgao FROM DIREITOSORGAOPG"))
+        .toLongLong();
+}
+
+void restringeEmissorAosOrgaos(diplomalegal::TCompDipLegal& diploma, bool escopoTotal)
+{
+    if (escopoTotal) {
+        diploma.setORGAOSQLRestricao({});
+        diploma.setDefault_OrgaoEmissor(1);
+    } else {
+        // PG is the program's alias in the instrument's issuing-unit search.
+        diploma.setORGAOSQLRestricao(existeAlgumDireitoNoOrgao(QStringLiteral("PG.CodOrgao")));
+    }
 }
 
 } // namespace frame

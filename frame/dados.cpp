@@ -139,9 +139,10 @@ bool TDados::FiltroDireitosOrgao(QString* filtro, const QString& colunaOrgao,
     // The filter is SQL text for other statements: the column is checked as
     // an identifier and the application goes through the dialect's quoting.
     const db::Dialect d = db::Dialect::of(c);
-    *filtro = QStringLiteral(" EXISTS (select * from DIREITOSORGAOPG DPOSG          "
-                             "where DPOSG.CodOrgao=%1           and DPOSG.Aplicacao=%2 ) ")
-                  .arg(d.quoteIdentifier(colunaOrgao), d.quote(aplicacao));
+    *filtro = QLatin1Char(' ') +
+              existeDireitoDaAplicacao({d.quoteIdentifier(colunaOrgao)}, d.quote(aplicacao),
+                                       QStringLiteral("DPOSG")) +
+              QLatin1Char(' ');
     if (prefixoAnd)
         filtro->prepend(QStringLiteral(" AND "));
     return true;

@@ -1,5 +1,6 @@
 #include "frame/dmlocalizacoes.h"
 
+#include "frame/clausuladireitos.h"
 #include "frame/dadoslocaliza.h"
 #include "platform/db/sql.h"
 #include "platform/util/validationerror.h"
@@ -28,10 +29,10 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrgao()
     };
     // A fixed rights filter, off: a caller that needs it sets {aplicacao}
     // with ValorTexto and activates it.
-    d.Filtros = {{QStringLiteral("EscopoUsuario"),
-                  QStringLiteral("exists (select * from DIREITOSORGAOPG where O.CodOrgao = "
-                                 "CodOrgao and Aplicacao = {aplicacao})"),
-                  false, false, false}};
+    d.Filtros = {
+        {QStringLiteral("EscopoUsuario"),
+         existeDireitoDaAplicacao({QStringLiteral("O.CodOrgao")}, QStringLiteral("{aplicacao}")),
+         false, false, false}};
     return d;
 }
 

@@ -16,11 +16,8 @@
 #include "ui_forminclusaopessoa.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QRegularExpressionValidator>
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 
 namespace pessoas {
@@ -147,126 +144,41 @@ template <typename Linha> double pontuacao(const Linha& l, const Digitado& d)
 
 // The temporary table lives as long as the session and is emptied at each
 // search: creating it again costs more than the search itself. The driver
-// notes which family's columns it has ("P" persons, "E" external persons) and
-// which session of the connection this is.
+// notes which family's columns it has ("P" persons, "E" external persons).
 const char* const kMarcaTabela = "trelmoTempPessoa";
-const char* const kSessao = "trelmoSessaoPessoa";
 
-int novaSessao()
+// Empties the search's table, creating it with the family's columns when this
+// session has none of them. Its statements run through the data layer like
+// every other, each result read whole, so nothing stays pending on the
+// connection: PostgreSQL counts a connection with an unread result as busy in
+// a transaction, which the next save would join.
+void esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
 {
-    static int sessoes = 0;
-    return ++sessoes;
+    db::reconnectIfLost(base);
+    QSqlDriver* driver = base.driver();
+    // A table created inside the program's transaction goes if it rolls back.
+    const bool transacao = db::Transaction(base).isRunning();
+    const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
+    if (!transacao && driver->property(kMarcaTabela).toString() == familia) {
+        db::exec(base, QStringLiteral("DELETE FROM TEMP_PESSOA"));
+        return;
+    }
+    // IF EXISTS: a failing drop would end a PostgreSQL transaction.
+    db::exec(base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
+    db::exec(base, QLatin1String(f.criacao));
+    driver->setProperty(kMarcaTabela, transacao ? QVariant() : QVariant(familia));
+    // A new session has no temporary table.
+    db::setReconnectStep(base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
+        c.driver()->setProperty(kMarcaTabela, QVariant());
+    });
 }
 
 } // namespace
 
-// The search's statements, each prepared once for the dialog and run again
-// with new values. Every result is read whole when its statement runs (no
-// forward-only query), so nothing stays pending on the connection: PostgreSQL
-// counts a connection with an unread result as busy in a transaction, which
-// the next save would join.
-class TFormInclusaoPessoaBase::Comandos
-{
-public:
-    explicit Comandos(QSqlDatabase base) : m_base(std::move(base)) {}
-    // Closing the dialog frees its statements, with the same care.
-    ~Comandos()
-    {
-        try {
-            descartaSessaoAntiga(m_base.driver()->property(kSessao),
-                                 db::Transaction(m_base).isRunning());
-        } catch (...) {
-            // Nothing more can be done from a destructor.
-        }
-    }
-    Comandos(const Comandos&) = delete;
-    Comandos& operator=(const Comandos&) = delete;
-
-    // Empties the table, creating it with the family's columns when this
-    // session has none of them.
-    void esvazia(const Fonte& f, bool externa)
-    {
-        db::reconnectIfLost(m_base);
-        QSqlDriver* driver = m_base.driver();
-        // A table created inside the program's transaction goes if it rolls back.
-        const bool transacao = db::Transaction(m_base).isRunning();
-        descartaSessaoAntiga(driver->property(kSessao), transacao);
-        const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
-        if (!transacao && driver->property(kMarcaTabela).toString() == familia) {
-            executa(QStringLiteral("DELETE FROM TEMP_PESSOA"));
-            return;
-        }
-        // IF EXISTS: a failing drop would end a PostgreSQL transaction.
-        db::exec(m_base, QStringLiteral("DROP TABLE IF EXISTS TEMP_PESSOA"));
-        db::exec(m_base, QLatin1String(f.criacao));
-        driver->setProperty(kMarcaTabela, transacao ? QVariant() : QVariant(familia));
-        // A new session has no temporary table, nor the statements prepared
-        // in the old one.
-        db::setReconnectStep(m_base, QStringLiteral("TEMP_PESSOA"), [](const QSqlDatabase& c) {
-            c.driver()->setProperty(kMarcaTabela, QVariant());
-            c.driver()->setProperty(kSessao, novaSessao());
-        });
-    }
-
-    void executa(const QString& sql, const db::Params& params = {}) { roda(sql, params).finish(); }
-
-    // Runs a query and hands each row to leitor.
-    template <typename Leitor> void le(const QString& sql, const db::Params& params, Leitor leitor)
-    {
-        QSqlQuery& q = roda(sql, params);
-        while (q.next())
-            leitor(q);
-        const QSqlError erro = q.lastError();
-        q.finish();
-        if (erro.isValid())
-            throw db::DbError::fromStatement(m_base, erro, sql);
-    }
-
-private:
-    QSqlQuery& roda(const QString& sql, const db::Params& params)
-    {
-        auto it = m_preparados.find(sql);
-        if (it == m_preparados.end()) {
-            QSqlQuery q(m_base);
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (!q.prepare(sql))
-                throw db::DbError::fromStatement(m_base, q.lastError(), sql);
-            it = m_preparados.insert(sql, q);
-        }
-        db::bindParams(*it, params);
-        if (!it->exec())
-            throw db::DbError::fromStatement(m_base, it->lastError(), sql);
-        return *it;
-    }
-
-    // Statements prepared before the connection was opened again are gone
-    // with their session. Freeing them fails on the new one, which inside the
-    // program's transaction must not end it: the failure goes under a savepoint.
-    void descartaSessaoAntiga(const QVariant& sessao, bool transacao)
-    {
-        if (sessao == m_sessao)
-            return;
-        m_sessao = sessao;
-        if (m_preparados.isEmpty())
-            return;
-        if (!transacao) {
-            m_preparados.clear();
-            return;
-        }
-        db::Savepoint sp(m_base);
-        m_preparados.clear();
-        sp.rollback();
-    }
-
-    QSqlDatabase m_base;
-    QHash<QString, QSqlQuery> m_preparados;
-    QVariant m_sessao; // the session the statements were prepared in
-};
-
 TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlDatabase& base,
                                                  QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormInclusaoPessoaBase>()), m_familia(familia),
-      m_base(base), m_comandos(std::make_unique<Comandos>(base))
+      m_base(base)
 {
     ui->setupUi(this);
     ui->EditCPF->setValidator(new QRegularExpressionValidator(
@@ -494,7 +406,7 @@ void TFormInclusaoPessoaBase::preencheTabela()
     const bool externa = m_familia == Familia::Externa;
     const Fonte& f = externa ? kExterna : kPessoa;
     const db::Dialect dialeto = db::Dialect::of(m_base);
-    m_comandos->esvazia(f, externa);
+    esvaziaTabela(m_base, f, externa);
 
     const QString nome = ui->EditNome->text();
     const QString cartao = ui->EditCartao->text().trimmed();
@@ -577,7 +489,8 @@ void TFormInclusaoPessoaBase::preencheTabela()
         params.insert(QStringLiteral("ChaveMae"),
                       ChaveTexto(8, ui->EditNomeMae->text()) + QLatin1Char('%'));
     if (!criterios.isEmpty())
-        m_comandos->executa(
+        db::exec(
+            m_base,
             QStringLiteral("INSERT INTO TEMP_PESSOA (Criterio, %1) SELECT Criterio, %1 FROM "
                            "(SELECT C.*, ROW_NUMBER() OVER (PARTITION BY C.%2 ORDER BY C.Ordem) "
                            "AS Vez FROM (%3) C) W WHERE W.Vez = 1")
@@ -586,20 +499,21 @@ void TFormInclusaoPessoaBase::preencheTabela()
             params);
 
     m_linhas.clear();
-    m_comandos->le(QStringLiteral("SELECT %1 FROM TEMP_PESSOA ORDER BY Criterio, %2")
-                       .arg(QLatin1String(f.lista), QLatin1String(f.ordem)),
-                   {}, [&](const QSqlQuery& q) {
-                       Linha l;
-                       l.criterio = q.value(0).toInt();
-                       l.codigo = q.value(1).toLongLong();
-                       l.nome = q.value(2).toString();
-                       l.cpf = q.value(3);
-                       l.nascimento = db::Dialect::toDate(q.value(4));
-                       l.rg = q.value(5).toString();
-                       l.consulta = q.value(6).toString();
-                       (externa ? l.instituicao : l.mae) = q.value(7).toString();
-                       m_linhas.append(std::move(l));
-                   });
+    const db::RowSet lidas =
+        db::select(m_base, QStringLiteral("SELECT %1 FROM TEMP_PESSOA ORDER BY Criterio, %2")
+                               .arg(QLatin1String(f.lista), QLatin1String(f.ordem)));
+    for (int r = 0; r < lidas.size(); ++r) {
+        Linha l;
+        l.criterio = lidas.value(r, 0).toInt();
+        l.codigo = lidas.value(r, 1).toLongLong();
+        l.nome = lidas.value(r, 2).toString();
+        l.cpf = lidas.value(r, 3);
+        l.nascimento = db::Dialect::toDate(lidas.value(r, 4));
+        l.rg = lidas.value(r, 5).toString();
+        l.consulta = lidas.value(r, 6).toString();
+        (externa ? l.instituicao : l.mae) = lidas.value(r, 7).toString();
+        m_linhas.append(std::move(l));
+    }
 }
 
 void TFormInclusaoPessoaBase::mostraResultado()
@@ -705,8 +619,8 @@ void TFormInclusaoPessoaBase::mostraComplementares()
     QStringList colunas;
     for (const auto& d : kDados)
         colunas << QLatin1String(d.second);
-    QVariantList p;
-    m_comandos->le(
+    const db::RowSet p = db::select(
+        m_base,
         QStringLiteral("SELECT %1 FROM ADMINI.v_PESSOA P "
                        "LEFT JOIN ADMINI.ESTADOCIVIL EC ON EC.EstadoCivil = P.EstadoCivil "
                        "LEFT JOIN ADMINI.ESCOLARIDADE ES ON ES.Escolaridade = "
@@ -715,10 +629,7 @@ void TFormInclusaoPessoaBase::mostraComplementares()
                        "LEFT JOIN ADMINI.PAIS PA ON PA.CodPais = P.CodPais "
                        "WHERE P.CodPessoa = :Codigo")
             .arg(colunas.join(QStringLiteral(", "))),
-        {{QStringLiteral("Codigo"), m_linhas[r].codigo}}, [&p](const QSqlQuery& q) {
-            for (int i = 0; i < n; ++i)
-                p.append(q.value(i));
-        });
+        {{QStringLiteral("Codigo"), m_linhas[r].codigo}});
     QTableWidget* g = ui->GridComplementares;
     g->setRowCount(0);
     if (p.isEmpty())
@@ -737,7 +648,7 @@ void TFormInclusaoPessoaBase::mostraComplementares()
     g->setRowCount(n);
     for (int i = 0; i < n; ++i) {
         g->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(kDados[i].first)));
-        g->setItem(i, 1, new QTableWidgetItem(texto(kDados[i].first, p.at(i))));
+        g->setItem(i, 1, new QTableWidgetItem(texto(kDados[i].first, p.value(0, i))));
     }
 }
 

@@ -93,11 +93,9 @@ private:
         QVariant cpf;
         QDate nascimento;
     };
-    class Comandos;
 
     Familia m_familia;
     QSqlDatabase m_base;
-    std::unique_ptr<Comandos> m_comandos;
     QList<Linha> m_linhas;  // the last search's rows, in the grid's order
     QVariant m_cpfCriterio; // the CPF criterion 2 looked for
 };

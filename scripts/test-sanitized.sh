@@ -13,18 +13,18 @@ bash scripts/install-deps.sh
 # made this build and its links much slower.
 configure_once build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRELMO_SANITIZE=ON
 
-# The office code is tested by test_modelos. A folder's executable that is not
-# (yet) in the tree is left out rather than failing the run.
-WANTED=(test_util test_db test_ui test_image test_report test_net test_modelos test_components test_frame)
+# The office code is tested by test_modelos. A target missing from the tree
+# (renamed, say) fails the run: left out, its tests would stop running unseen.
+targets=(test_util test_db test_ui test_image test_report test_net test_modelos test_components test_frame)
 mapfile -t defined < <(ninja -C build-sanitize -t targets all | sed -n 's/^\(test_[a-z_]*\): phony$/\1/p')
-targets=()
-for t in "${WANTED[@]}"; do
-  if printf '%s\n' "${defined[@]}" | grep -qx "$t"; then
-    targets+=("$t")
-  else
-    echo "test-sanitized: no target $t, left out" >&2
-  fi
+missing=()
+for t in "${targets[@]}"; do
+  printf '%s\n' "${defined[@]}" | grep -qx "$t" || missing+=("$t")
 done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "test-sanitized: no target ${missing[*]} in build-sanitize; name the renamed target here" >&2
+  exit 1
+fi
 cmake --build build-sanitize --parallel "$TRELMO_JOBS" --target trelmo_make_template "${targets[@]}"
 
 eval "$(bash scripts/pg-start.sh)"

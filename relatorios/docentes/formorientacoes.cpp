@@ -138,9 +138,9 @@ bool TFormOrientacoes::ProgramaUnico()
 {
     const db::RowSet unica = UnidadeUnica(
         QStringLiteral("select distinct O.NomeOrgao, O.CodOrgao, PPG.CodPrograma from ADMINI.ORGAO "
-                       "O, PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao and "
-                       "%1 and PPG.CodOrgao = DPG.CodOrgao")
-            .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral(":Aplicacao"))));
+                       "O, PROGRAMAPG PPG where PPG.CodOrgao = O.CodOrgao and %1")
+            .arg(frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                             QStringLiteral(":Aplicacao"))));
     if (unica.isEmpty())
         return false;
     m_nomePrograma = unica.text(0, QStringLiteral("NomeOrgao")).toUpper();

@@ -49,9 +49,9 @@ TFormRelTempoMedioOrientador::TFormRelTempoMedioOrientador(const frame::Contexto
     // A restricted user with one program has it chosen.
     const db::RowSet unica = UnidadeUnica(
         QStringLiteral("select distinct UPPER(O.NomeOrgao) as NomeOrgao, O.CodOrgao from "
-                       "ADMINI.ORGAO O, PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = "
-                       "O.CodOrgao and %1 and PPG.CodOrgao = DPG.CodOrgao")
-            .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"), QStringLiteral(":Aplicacao"))));
+                       "ADMINI.ORGAO O, PROGRAMAPG PPG where PPG.CodOrgao = O.CodOrgao and %1")
+            .arg(frame::existeDireitoNoOrgao(QStringLiteral("PPG.CodOrgao"),
+                                             QStringLiteral(":Aplicacao"))));
     if (!unica.isEmpty()) {
         ui->ComboEdit2->setText(unica.text(0, QStringLiteral("NomeOrgao")));
         m_orgao = unica.integer(0, QStringLiteral("CodOrgao"));

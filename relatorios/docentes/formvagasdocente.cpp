@@ -154,10 +154,10 @@ TFormVagasDocente::TFormVagasDocente(const frame::Contexto& contexto, bool porOr
         const db::RowSet unica = UnidadeUnica(
             QStringLiteral("select distinct UPPER(O.NomeOrgao) as NomeOrgao, O.CodOrgao, "
                            "O.CodOrgaoHierarquicamSuperior, PPG.CodPrograma from ADMINI.ORGAO O, "
-                           "PROGRAMAPG PPG, DIREITOSORGAOPG DPG where PPG.CodOrgao = O.CodOrgao "
-                           "and DPG.CodOrgao = O.CodOrgao and %1 order by NomeOrgao")
-                .arg(frame::aplicacaoOuGerencia(QStringLiteral("DPG"),
-                                                QStringLiteral(":Aplicacao"))));
+                           "PROGRAMAPG PPG where PPG.CodOrgao = O.CodOrgao and %1 order by "
+                           "NomeOrgao")
+                .arg(frame::existeDireitoNoOrgao(QStringLiteral("O.CodOrgao"),
+                                                 QStringLiteral(":Aplicacao"))));
         if (!unica.isEmpty()) {
             QFont f = m_editPrograma->font();
             f.setPointSize(8);

@@ -1,9 +1,65 @@
 #include "relatorios/geral/bandashistorico.h"
 
 #include "platform/db/decimal.h"
+#include "platform/db/dialect.h"
 #include "platform/report/builders.h"
 
 namespace relgeral {
+
+QString DataHistorico(const QVariant& data)
+{
+    return db::Dialect::toDate(data).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+report::Band& BandaTopo(report::Report& relatorio, TopoHistorico t)
+{
+    using report::expression;
+    using report::label;
+    const double w = relatorio.printableWidth();
+    const double linhaAviso = t.avisoAcima ? 8.5 : 12.5;
+    const double linhaNome = t.avisoAcima ? 12.5 : 8.5;
+    const auto aviso = [&] {
+        return label(QStringLiteral("QRLabelAviso"),
+                     QStringLiteral("Aviso importante: Você está em débito no Sistema de "
+                                    "Biblioteca da Qorva. Regularize sua situação."))
+            .at(0, linhaAviso)
+            .bold();
+    };
+    auto topo = report::band(QStringLiteral("ChildBandCabecalho"), report::BandKind::Child, 17);
+    topo->add(expression(QStringLiteral("QRLabelOrgao"), t.orgao).at(0, 0.5, w / 2).bold());
+    topo->add(expression(QStringLiteral("QRLabelPrograma"), t.programa).at(0, 4.5, w / 2).bold());
+    if (t.avisoAcima)
+        topo->add(aviso());
+    topo->add(
+        label(QStringLiteral("QRLabelNome"), QStringLiteral("Nome:")).at(0, linhaNome).bold());
+    topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), t.nome).at(12, linhaNome, 120));
+    topo->add(label(QStringLiteral("QRLabelCartao"), QStringLiteral("Cartão:"))
+                  .at(140, linhaNome)
+                  .bold());
+    const qlonglong* cartao = t.cartao;
+    topo->add(expression(QStringLiteral("QRDBTextCartao"), [cartao] {
+                  return QString::number(*cartao);
+              }).at(155, linhaNome, 25));
+    for (report::Control& c : t.aoLadoDoCartao)
+        topo->add(std::move(c));
+    if (!t.avisoAcima)
+        topo->add(aviso());
+    const bool* debito = t.debito;
+    const bool acima = t.avisoAcima;
+    topo->beforePrint = [debito, acima](report::Band& b, bool&) {
+        b.control(QStringLiteral("QRLabelAviso"))->visible = *debito;
+        if (!acima)
+            return;
+        const double y = *debito ? 12.5 : 8.5;
+        for (const char* n :
+             {"QRLabelNome", "QRDBTextNomePessoa", "QRLabelCartao", "QRDBTextCartao"})
+            b.control(QLatin1String(n))->rect.moveTop(y);
+        b.height = y + 4.5;
+    };
+    topo->child = relatorio.pageHeader->child;
+    relatorio.pageHeader->child = topo;
+    return *topo;
+}
 
 std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& prefixo,
                                            const QList<TituloColuna>& titulos)
@@ -38,15 +94,14 @@ void IdentidadeECPF(report::Band& d, db::DataSet& q)
           }).at(80, 1, 30));
 }
 
-std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& s, double w,
-                                             QString (*data)(const QVariant&))
+std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& s, double w)
 {
     auto b = report::band(
         QStringLiteral("SubDetailSituacao"), report::BandKind::SubDetail, 4.5,
         {report::label(QStringLiteral("QRLabelData"), QStringLiteral("Data:")).at(4, 0.5).bold(),
-         report::expression(QStringLiteral("QRDBTextRegistro"), [&s, data] {
-             return data(s.field(QStringLiteral("DataInicio")).value()) + QStringLiteral(" - ") +
-                    s.field(QStringLiteral("NomeRegistroAluno")).asString();
+         report::expression(QStringLiteral("QRDBTextRegistro"), [&s] {
+             return DataHistorico(s.field(QStringLiteral("DataInicio")).value()) +
+                    QStringLiteral(" - ") + s.field(QStringLiteral("NomeRegistroAluno")).asString();
          }).at(15, 0.5, w - 15)});
     b->dataSet = &s;
     return b;

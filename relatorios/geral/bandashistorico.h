@@ -1,7 +1,7 @@
 #pragma once
 
-// Bands the transcripts share: the activity column headings and rows, the
-// rule under the rows and the signature lines.
+// Bands the transcripts share: the page top, the activity column headings
+// and rows, the rule under the rows and the signature lines.
 
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -9,8 +9,29 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace relgeral {
+
+// A date as the engines hand it over (a date, a date-time or its text) in
+// the transcripts' form "dd/MM/yyyy"; empty for none.
+QString DataHistorico(const QVariant& data);
+
+// The top of every page of a transcript: the unit and the program, the
+// student's name and card (and what `aoLadoDoCartao` adds on that line), and
+// the library's debt warning while `*debito` holds: under the name, or, with
+// `avisoAcima`, above it, the name's line closing up without it.
+struct TopoHistorico
+{
+    std::function<QString()> orgao, programa, nome;
+    const qlonglong* cartao = nullptr;
+    const bool* debito = nullptr;
+    bool avisoAcima = false;
+    std::vector<report::Control> aoLadoDoCartao;
+};
+
+// The band, linked under the report's page header.
+report::Band& BandaTopo(report::Report& relatorio, TopoHistorico topo);
 
 // One heading over an activity column; a second line when `titulo2` is not empty.
 struct TituloColuna
@@ -30,9 +51,8 @@ std::shared_ptr<report::Band> BandaTitulos(const QString& banda, const QString& 
 // header row, opening the identification's first line.
 void IdentidadeECPF(report::Band& identificacao, db::DataSet& cabecalho);
 
-// The link's registrations, one "Data: date - name" line each, dated by `data`.
-std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& situacoes, double largura,
-                                             QString (*data)(const QVariant&));
+// The link's registrations, one "Data: date - name" line each.
+std::shared_ptr<report::Band> BandaSituacoes(db::DataSet& situacoes, double largura);
 
 // "Secretaria" and "Coordenador" under their lines, across the width.
 std::shared_ptr<report::Band> BandaAssinaturas(double largura);

@@ -2,6 +2,7 @@
 
 #include "components/extracao/extracaobd.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -214,8 +215,9 @@ void TFormExtracaoCatraca::ComboEdit1ButtonClick()
         Conexao(), this, "LocalizaBDOrgao", "Selecione o órgão",
         {QStringLiteral("SELECT DISTINCT od.CodOrgao, od.NomeOrgao, od.SiglaOrgao"),
          QStringLiteral("FROM ADMINI.ORGAO od JOIN ALUNOPG A ON od.CodOrgao = A.CodOrgaoEnsino"),
-         restrito ? QStringLiteral("WHERE exists (select 1 from DIREITOSORGAOPG where od.CodOrgao "
-                                   "= CodOrgao and Aplicacao = :Aplicacao)")
+         restrito ? QStringLiteral("WHERE ") +
+                        frame::existeDireitoDaAplicacao({QStringLiteral("od.CodOrgao")},
+                                                        QStringLiteral(":Aplicacao"))
                   : QString(),
          QStringLiteral("ORDER BY od.NomeOrgao")},
         {localiza::Campo("SiglaOrgao", "Sigla")

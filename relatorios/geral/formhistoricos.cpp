@@ -415,17 +415,18 @@ void TFormHistoricos::Solicita(bool imprime)
         return recusa("Você deve selecionar um Curso!");
 
     OpcoesTranscricao o;
-    o.banca = sim("RGBanca");
-    o.curriculo = sim("RGCurriculo");
-    o.situacao = sim("RGSituacao");
+    OpcoesHistorico& h = o.historico;
+    h.ImprimeBanca = sim("RGBanca");
+    h.ImprimeCurriculo = sim("RGCurriculo");
+    h.ImprimeSituacao = sim("RGSituacao");
     const bool logo = sim("RGLogotipo");
     if (aluno) {
         GravaObservacaoHistorico(Conexao(), Memo1->toPlainText());
         o.orgaoLogo = logo ? m_orgaoAluno : 0;
-        o.todasAtividades = !sim("RGAprovados");
-        o.avaliacaoBanca = sim("RGAvaliacao");
-        o.melhoresConceitos = sim("RGMelhores");
-        o.projeto = sim("RGProjeto");
+        h.MostraReprovados = !sim("RGAprovados");
+        h.MostraAvaliacaoBanca = sim("RGAvaliacao");
+        h.MelhoresConceitos = sim("RGMelhores");
+        h.ImprimeProjeto = sim("RGProjeto");
         m_pedidos.Executa(CriaTranscricao(Conexao(), m_pessoa, m_cursoAluno, m_vinculo, o),
                           imprime);
         return;

@@ -24,8 +24,7 @@ std::unique_ptr<TRelHistoricoAluno> CriaTranscricao(QSqlDatabase database, qlong
     auto rel = std::make_unique<TRelHistoricoAluno>(std::move(database));
     rel->Lote = lote;
     rel->CarregaLogotipoOrgao(static_cast<int>(o.orgaoLogo));
-    rel->PreparaHistorico(pessoa, curso, vinculo, o.banca, o.curriculo, o.situacao,
-                          o.todasAtividades, o.avaliacaoBanca, o.melhoresConceitos, o.projeto);
+    rel->PreparaHistorico(pessoa, curso, vinculo, o.historico);
     return rel;
 }
 

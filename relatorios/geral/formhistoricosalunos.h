@@ -6,6 +6,7 @@
 #include "frame/biblioteca.h"
 #include "frame/selecaorelatorio.h"
 #include "platform/db/querydataset.h"
+#include "relatorios/geral/relhistoricoaluno.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -21,19 +22,11 @@ class DBGrid;
 
 namespace relgeral {
 
-class TRelHistoricoAluno;
-
 // The options of one course transcript, as its window's choices give them.
 struct OpcoesTranscricao
 {
     qlonglong orgaoLogo = 0; // 0: no logo
-    bool banca = true;
-    bool curriculo = false;
-    bool situacao = false;
-    bool todasAtividades = true; // false: only approved rows
-    bool avaliacaoBanca = true;
-    bool melhoresConceitos = false;
-    bool projeto = true;
+    OpcoesHistorico historico;
 };
 
 // A course transcript made and prepared for one link; its library check

@@ -23,9 +23,15 @@ void PedeHistoricoCurso(const frame::Contexto& contexto, QWidget*, const alunos:
 {
     auto rel = std::make_unique<TRelHistoricoAluno>(contexto.db);
     rel->CarregaLogotipoOrgao(static_cast<int>(p.CodOrgaoLogo));
-    rel->PreparaHistorico(p.CodPessoa, p.CodCurso, p.NrSeqAlunoCursoPG, p.Banca, p.Curriculo,
-                          p.Situacao, p.TodasAtividades, p.ConceitoParcialBanca,
-                          p.MelhoresConceitos, p.Ultimo);
+    // The editor has no project section to ask for.
+    rel->PreparaHistorico(p.CodPessoa, p.CodCurso, p.NrSeqAlunoCursoPG,
+                          {.ImprimeBanca = p.Banca,
+                           .ImprimeCurriculo = p.Curriculo,
+                           .ImprimeSituacao = p.Situacao,
+                           .MostraReprovados = p.TodasAtividades,
+                           .MostraAvaliacaoBanca = p.ConceitoParcialBanca,
+                           .MelhoresConceitos = p.MelhoresConceitos,
+                           .ImprimeProjeto = false});
     pedidos().Executa(std::move(rel), p.Imprimir);
 }
 

@@ -263,11 +263,6 @@ QString sqlRecitais()
 
 const char* const kLinks[] = {"1", "2", "3", "4", "5", "6", "7"};
 
-QString data(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 constexpr double kLinha = 4.5; // one activity line
 
 // Landscape Letter less the margins; every heading inside its column, the
@@ -284,12 +279,13 @@ QString TextoIdiomas(const QList<IdiomaHistorico>& idiomas, qlonglong codOrgao)
     QStringList frases;
     for (const IdiomaHistorico& i : idiomas) {
         if (i.Liberacao)
-            frases << u8("Liberação de ") + i.Idioma + u8(" em ") + data(i.DataLiberacao) + orgao;
-        else if (i.Equivalencia)
-            frases << u8("Equivalência de ") + i.Idioma + u8(" em ") + data(i.DataEquivalencia) +
+            frases << u8("Liberação de ") + i.Idioma + u8(" em ") + DataHistorico(i.DataLiberacao) +
                           orgao;
+        else if (i.Equivalencia)
+            frases << u8("Equivalência de ") + i.Idioma + u8(" em ") +
+                          DataHistorico(i.DataEquivalencia) + orgao;
         else if (i.MesmoIngresso)
-            frases << i.Idioma + u8(" em ") + data(i.DataProva);
+            frases << i.Idioma + u8(" em ") + DataHistorico(i.DataProva);
         else
             frases << u8("Aproveitamento de ") + i.Idioma;
     }
@@ -326,9 +322,9 @@ QString LinhaProjeto(const QString& aprovado, const QDate& inicio, const QDate& 
         l += (l.isEmpty() ? QString() : QStringLiteral("    ")) + texto;
     };
     if (inicio.isValid())
-        junta(u8("Data de Inicio: ") + data(inicio));
+        junta(u8("Data de Inicio: ") + DataHistorico(inicio));
     if (defesa.isValid())
-        junta(u8("Data de Defesa: ") + data(defesa));
+        junta(u8("Data de Defesa: ") + DataHistorico(defesa));
     if (dispensada)
         junta(u8("Dispensado de Defesa "));
     return l;
@@ -337,8 +333,9 @@ QString LinhaProjeto(const QString& aprovado, const QDate& inicio, const QDate& 
 QString LinhaSanduiche(const QDate& inicio, const QDate& volta, const QString& unidade,
                        const QString& orientador)
 {
-    QString l = u8("Programa Sanduiche: de ") + data(inicio);
-    l += volta.isValid() ? u8(" até ") + data(volta) + u8(" na ") + unidade : u8(" (em curso)");
+    QString l = u8("Programa Sanduiche: de ") + DataHistorico(inicio);
+    l += volta.isValid() ? u8(" até ") + DataHistorico(volta) + u8(" na ") + unidade
+                         : u8(" (em curso)");
     l += orientador.isEmpty() ? u8(".") : u8(", orientado por ") + orientador;
     return l;
 }
@@ -475,22 +472,19 @@ void TRelHistoricoAluno::reinicia()
 }
 
 void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso,
-                                          qlonglong NrSeqAlunoCursoPG, bool ImprimeBanca,
-                                          bool ImprimeCurriculo, bool ImprimeSituacao,
-                                          bool MostraReprovados, bool MostraAvaliacaoBanca,
-                                          bool MelhoresConceitos, bool ImprimeProjeto)
+                                          qlonglong NrSeqAlunoCursoPG, const OpcoesHistorico& o)
 {
-    m_projeto = ImprimeProjeto;
-    m_banca = ImprimeBanca;
-    m_avaliacao = MostraAvaliacaoBanca;
-    DefineSQL(MelhoresConceitos);
+    m_projeto = o.ImprimeProjeto;
+    m_banca = o.ImprimeBanca;
+    m_avaliacao = o.MostraAvaliacaoBanca;
+    DefineSQL(o.MelhoresConceitos);
     Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Protegido, Lote);
     m_pessoa = CodPessoa;
     m_vinculo = NrSeqAlunoCursoPG;
     for (db::QueryDataSet* q : {&Query, &QueryAtividades, &QuerySituacao, &QueryIdioma})
         q->close();
     cursos::MontaAtividadesAlternativas(m_db, CodPessoa, NrSeqAlunoCursoPG);
-    SetaCurriculo(ImprimeCurriculo);
+    SetaCurriculo(o.ImprimeCurriculo);
 
     const QString pessoa = QStringLiteral("CodPessoa"),
                   vinculo = QStringLiteral("NrSeqAlunoCursoPG");
@@ -499,13 +493,12 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
     QueryIdioma.open();
     QuerySituacao.setParam(pessoa, CodPessoa);
     // Without the option the link stays unbound (null): no registration listed.
-    QuerySituacao.setParam(vinculo, ImprimeSituacao ? QVariant(NrSeqAlunoCursoPG)
-                                                    : QVariant(QMetaType::fromType<qlonglong>()));
+    QuerySituacao.setParam(vinculo, o.ImprimeSituacao ? QVariant(NrSeqAlunoCursoPG)
+                                                      : QVariant(QMetaType::fromType<qlonglong>()));
     QuerySituacao.open();
     leObservacao();
     leOrientadores();
     leSanduiches();
-    m_avaliacao = MostraAvaliacaoBanca;
     leTese();
     leProjeto();
 
@@ -519,7 +512,7 @@ void TRelHistoricoAluno::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurs
     QueryAtividades.sortBy(QStringLiteral("SemPeriodo;Periodo DESC;NomeAtividadeEnsino"));
     QueryAtividades.setFilter(
         [](db::DataSet& d) { return d.field(QStringLiteral("SitAprovado")).asInteger() == 1; });
-    QueryAtividades.setFiltered(!MostraReprovados);
+    QueryAtividades.setFiltered(!o.MostraReprovados);
     QueryAtividades.first();
     carregaEquivalencias();
     carregaProfessores();
@@ -916,7 +909,8 @@ QString TRelHistoricoAluno::NomeOrgao()
 QString TRelHistoricoAluno::NomeCurso()
 {
     QString s = cabecalho("NomeCurso") + u8(" - ") + cabecalho("NomeNivelCursoPG") +
-                u8(", Ingresso: ") + data(Query.field(QStringLiteral("DataIngresso")).value());
+                u8(", Ingresso: ") +
+                DataHistorico(Query.field(QStringLiteral("DataIngresso")).value());
     if (const QString m = cabecalho("NomeTipoModalidade"); !m.isEmpty())
         s += u8(" - ") + m;
     return s;
@@ -931,7 +925,7 @@ void TRelHistoricoAluno::montaBandas()
     report::Band& topo = montaTopo();
     montaIdentificacao();
     montaSanduicheECoTutela();
-    auto situacoes = BandaSituacoes(QuerySituacao, printableWidth(), data);
+    auto situacoes = BandaSituacoes(QuerySituacao, printableWidth());
     auto atividades = montaAtividades(topo);
     auto totais = montaTotais();
     auto tese = montaTese();
@@ -946,45 +940,26 @@ void TRelHistoricoAluno::montaBandas()
 
 report::Band& TRelHistoricoAluno::montaTopo()
 {
-    using report::expression;
-    using report::label;
-    const double w = printableWidth();
-
-    // Every page: unit, program, name, the library warning, card and situation.
-    auto topo = report::band(QStringLiteral("ChildBandCabecalho"), report::BandKind::Child, 17);
-    topo->add(expression(QStringLiteral("QRLabelOrgao"), [this] { return NomeOrgao(); })
-                  .at(0, 0.5, w / 2)
-                  .bold());
-    topo->add(
-        expression(QStringLiteral("QRLabelPrograma"), [this] { return cabecalho("NomePrograma"); })
-            .at(0, 4.5, w / 2)
-            .bold());
-    topo->add(label(QStringLiteral("QRLabelNome"), u8("Nome:")).at(0, 8.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
-                  return cabecalho("NomePessoa");
-              }).at(12, 8.5, 120));
-    topo->add(label(QStringLiteral("QRLabelCartao"), u8("Cartão:")).at(140, 8.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
-                  return QString::number(m_pessoa);
-              }).at(155, 8.5, 25));
-    topo->add(label(QStringLiteral("QRLabelSituacao"), u8("Situação:")).at(185, 8.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextSitAluno"), [this] {
+    // Every page: unit, program, name, card, situation and the library warning.
+    report::Band& topo = BandaTopo(
+        *this,
+        {.orgao = [this] { return NomeOrgao(); },
+         .programa = [this] { return cabecalho("NomePrograma"); },
+         .nome = [this] { return cabecalho("NomePessoa"); },
+         .cartao = &m_pessoa,
+         .debito = &Debito,
+         .aoLadoDoCartao =
+             {report::label(QStringLiteral("QRLabelSituacao"), u8("Situação:")).at(185, 8.5).bold(),
+              report::expression(QStringLiteral("QRDBTextSitAluno"), [this] {
                   return Situacao;
-              }).at(203, 8.5, 40));
-    topo->add(label(QStringLiteral("QRLabelAviso"),
-                    u8("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
-                       "Regularize sua situação."))
-                  .at(0, 12.5)
-                  .bold());
-    topo->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRLabelAviso"))->visible = Debito;
+              }).at(203, 8.5, 40)}});
+    topo.beforePrint = [this, aviso = topo.beforePrint](report::Band& b, bool& print) {
+        aviso(b, print);
         const bool sit = !Situacao.isEmpty();
         b.control(QStringLiteral("QRLabelSituacao"))->visible = sit;
         b.control(QStringLiteral("QRDBTextSitAluno"))->visible = sit;
     };
-    topo->child = pageHeader->child; // the base's observation
-    pageHeader->child = topo;
-    return *topo;
+    return topo;
 }
 
 void TRelHistoricoAluno::montaIdentificacao()
@@ -1147,8 +1122,9 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaAtividades(report::Band& 
               "Periodo",
               [&a] {
                   const QVariant p = a.field(QStringLiteral("Periodo")).value();
-                  return p.isNull() ? data(a.field(QStringLiteral("DataAtividade")).value())
-                                    : PeriodoDoCodigo(p.toString());
+                  return p.isNull()
+                             ? DataHistorico(a.field(QStringLiteral("DataAtividade")).value())
+                             : PeriodoDoCodigo(p.toString());
               },
               kColPeriodo, kColCodigo),
           Celula("Codigo", campo("Sigla"), kColCodigo, kColNome),
@@ -1313,7 +1289,7 @@ std::shared_ptr<report::Band> TRelHistoricoAluno::montaBancaTese()
     auto banca = report::band(QStringLiteral("ChildBancaTese"), report::BandKind::Child, 9.5);
     banca->add(label(QStringLiteral("QRLabelHomologacao"), u8("Homologação:")).at(0, 0.5).bold());
     banca->add(expression(QStringLiteral("QRLabelDataHomologacao"), [this] {
-                   return TeseDoAluno ? data(TeseDoAluno->Homologacao) : QString();
+                   return TeseDoAluno ? DataHistorico(TeseDoAluno->Homologacao) : QString();
                }).at(25, 0.5, 30));
     banca->add(label(QStringLiteral("QRLabelAta"), u8("Ata:")).at(0, 5).bold());
     banca->add(report::memo(QStringLiteral("QRMemoAtas")).at(10, 5, 120, 4).stretch());

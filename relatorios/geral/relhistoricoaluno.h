@@ -61,6 +61,19 @@ QString LinhaProjeto(const QString& aprovado, const QDate& inicio, const QDate& 
 // The situation a link's registrations give, newest (by date, then sequence) first.
 QString SituacaoAtual(const QVariant& codRegistro, const QString& sitDecorrente);
 
+// What a course transcript prints beside the link's rows; the defaults are
+// the batch list's.
+struct OpcoesHistorico
+{
+    bool ImprimeBanca = true;         // the thesis, defence, minutes and final committee
+    bool ImprimeCurriculo = false;    // the curriculum-character column
+    bool ImprimeSituacao = false;     // the link's registrations
+    bool MostraReprovados = true;     // every row; false: the approved ones
+    bool MostraAvaliacaoBanca = true; // each examiner's evaluation
+    bool MelhoresConceitos = false;   // of an activity taken as a class, the latest attempt
+    bool ImprimeProjeto = true;       // the research project
+};
+
 class TRelHistoricoAluno : public frame::TRelatorioPadraoQorva
 {
     Q_OBJECT
@@ -70,9 +83,7 @@ public:
     ~TRelHistoricoAluno() override;
 
     void PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso, qlonglong NrSeqAlunoCursoPG,
-                          bool ImprimeBanca, bool ImprimeCurriculo, bool ImprimeSituacao,
-                          bool MostraReprovados, bool MostraAvaliacaoBanca, bool MelhoresConceitos,
-                          bool ImprimeProjeto);
+                          const OpcoesHistorico& opcoes);
     void DefineSQL(bool MelhoresConceitos);
     void SetaCurriculo(bool ImprimeCurriculo);
 

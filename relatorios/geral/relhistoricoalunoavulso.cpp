@@ -180,33 +180,12 @@ void TRelHistoricoAlunoEspecial::montaBandas()
     using report::label;
     const double w = printableWidth();
 
-    // Every page: unit, program, name, the library warning and card.
-    auto topo = report::band(QStringLiteral("ChildBandCabecalho"), report::BandKind::Child, 17);
-    topo->add(expression(QStringLiteral("QRLabelOrgao"), [this] { return cabecalho("NomeOrgao"); })
-                  .at(0, 0.5, w / 2)
-                  .bold());
-    topo->add(
-        expression(QStringLiteral("QRLabelPrograma"), [this] { return cabecalho("NomePrograma"); })
-            .at(0, 4.5, w / 2)
-            .bold());
-    topo->add(label(QStringLiteral("QRLabelNome"), u8("Nome:")).at(0, 8.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
-                  return cabecalho("NomePessoa");
-              }).at(12, 8.5, 120));
-    topo->add(label(QStringLiteral("QRLabelCartao"), u8("Cartão:")).at(140, 8.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
-                  return QString::number(m_pessoa);
-              }).at(155, 8.5, 25));
-    topo->add(label(QStringLiteral("QRLabelAviso"),
-                    u8("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
-                       "Regularize sua situação."))
-                  .at(0, 12.5)
-                  .bold());
-    topo->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRLabelAviso"))->visible = Debito;
-    };
-    topo->child = pageHeader->child;
-    pageHeader->child = topo;
+    // Every page: unit, program, name, card and the library warning.
+    report::Band& topo = BandaTopo(*this, {.orgao = [this] { return cabecalho("NomeOrgao"); },
+                                           .programa = [this] { return cabecalho("NomePrograma"); },
+                                           .nome = [this] { return cabecalho("NomePessoa"); },
+                                           .cartao = &m_pessoa,
+                                           .debito = &Debito});
 
     // The identification, once per header row; it starts the total.
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 6);
@@ -229,7 +208,7 @@ void TRelHistoricoAlunoEspecial::montaBandas()
                                        {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaAvulso},
                                        {"Situacao", "Situação", "", kColSituacaoAvulso},
                                        {"Instituicao", "Instituição", "", kColInstituicaoAvulso}},
-                                      *topo, m_emAtividades);
+                                      topo, m_emAtividades);
     db::DataSet& a = QueryAtividades;
     const auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };

@@ -23,17 +23,6 @@ QString chave(const QVariant& atividade, const QVariant& turma, const QVariant& 
            seq.toString();
 }
 
-// A date of the engine (a date, or a date-time as text), dd/mm/yyyy.
-QString dataMotor(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    QDate d = v.toDate();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 QString situacaoSNFinal(const QString& indicador)
 {
     return QStringLiteral("CASE %1 WHEN 'S' THEN 'Aprovado' WHEN 'N' THEN 'Reprovado' ELSE '-' "
@@ -175,8 +164,7 @@ std::unique_ptr<TRelHistoricoEscolarFinal> CriaHistoricoEscolar(QSqlDatabase dat
         {{QStringLiteral("P"), pessoa}, {QStringLiteral("C"), curso}});
     auto rel = std::make_unique<TRelHistoricoEscolarFinal>(database);
     rel->CarregaLogotipoOrgao(r.value(0, QStringLiteral("CodOrgao")).toInt());
-    rel->PreparaHistorico(pessoa, curso, r.value(0, QStringLiteral("Vinculo")).toLongLong(), true,
-                          true, true, true);
+    rel->PreparaHistorico(pessoa, curso, r.value(0, QStringLiteral("Vinculo")).toLongLong());
     return rel;
 }
 
@@ -288,9 +276,8 @@ void TRelHistoricoEscolarFinal::SetaCurriculo(bool ImprimeCurriculo)
 }
 
 void TRelHistoricoEscolarFinal::PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso,
-                                                 qlonglong NrSeqAlunoCursoPG, bool ImprimeBanca,
-                                                 bool ImprimeCurriculo, bool ImprimeSituacao,
-                                                 bool MostraReprovados)
+                                                 qlonglong NrSeqAlunoCursoPG,
+                                                 const OpcoesHistoricoFinal& o)
 {
     Debito = frame::LibraryDebtCheck(CodPessoa, frame::ModoConsulta::Desprotegido);
     m_pessoa = CodPessoa;
@@ -300,21 +287,21 @@ void TRelHistoricoEscolarFinal::PreparaHistorico(qlonglong CodPessoa, qlonglong 
     for (db::QueryDataSet* q : {&Query, &QueryAtividades, &QuerySituacao})
         q->close();
     leCaracteres(CodCurso);
-    SetaCurriculo(ImprimeCurriculo);
+    SetaCurriculo(o.ImprimeCurriculo);
 
     leIdiomasEOrientadores();
     QuerySituacao.setParam(QStringLiteral("CodPessoa"), CodPessoa);
     // Without the option the link stays unbound (null): no registration listed.
     QuerySituacao.setParam(QStringLiteral("NrSeqAlunoCursoPG"),
-                           ImprimeSituacao ? QVariant(NrSeqAlunoCursoPG)
-                                           : QVariant(QMetaType::fromType<qlonglong>()));
+                           o.ImprimeSituacao ? QVariant(NrSeqAlunoCursoPG)
+                                             : QVariant(QMetaType::fromType<qlonglong>()));
     QuerySituacao.open();
-    leBanca(ImprimeBanca);
+    leBanca(o.ImprimeBanca);
 
     for (const char* n : {"1", "2", "3", "4", "5", "6", "7"})
         QueryAtividades.setParam(QStringLiteral("P") + QLatin1String(n), CodPessoa);
     // Relation 3 left out unless every row is asked for.
-    QueryAtividades.setParam(QStringLiteral("Reprovados"), MostraReprovados ? -1 : 3);
+    QueryAtividades.setParam(QStringLiteral("Reprovados"), o.MostraReprovados ? -1 : 3);
     QueryAtividades.open();
     QueryAtividades.sortBy(QStringLiteral("SemPeriodo;Periodo DESC;NomeAtividadeEnsino"));
     // Every row counts, printed or not.
@@ -464,8 +451,9 @@ void TRelHistoricoEscolarFinal::leIdiomasEOrientadores()
         const QString nome = l.value(i, QStringLiteral("NomeIdioma")).toString();
         const QVariant liberacao = l.value(i, QStringLiteral("DataLiberacao"));
         frases << (!liberacao.isNull()
-                       ? u8("Liberação de ") + nome + u8(" em ") + dataMotor(liberacao)
-                       : nome + u8(" em ") + dataMotor(l.value(i, QStringLiteral("DataProva"))));
+                       ? u8("Liberação de ") + nome + u8(" em ") + DataHistorico(liberacao)
+                       : nome + u8(" em ") +
+                             DataHistorico(l.value(i, QStringLiteral("DataProva"))));
     }
     Idiomas = frases.join(QStringLiteral(", "));
 }
@@ -493,7 +481,8 @@ void TRelHistoricoEscolarFinal::leTese()
         const QString aprovado = t.value(0, QStringLiteral("IndicadorAprovado")).toString();
         if (aprovado == QLatin1String("S") || aprovado == QLatin1String("N")) {
             tese.Situacao = aprovado == QLatin1String("S") ? u8("Aprovada") : u8("Não aprovada");
-            if (const QString d = dataMotor(t.value(0, QStringLiteral("DataDefesa"))); !d.isEmpty())
+            if (const QString d = DataHistorico(t.value(0, QStringLiteral("DataDefesa")));
+                !d.isEmpty())
                 tese.Situacao += u8(" em ") + d;
             if (t.value(0, QStringLiteral("IndicadorVotoLouvor")).toString() == QLatin1String("S"))
                 tese.Situacao += u8(" com voto de louvor");
@@ -553,45 +542,40 @@ QString TRelHistoricoEscolarFinal::cabecalho(const char* campo)
                                             : QString();
 }
 
+// The transcript's bands, in print order: the page top, the identification,
+// the registrations, the activities, and under the totals the thesis, its
+// committee and minutes; the signatures in the page footer.
 void TRelHistoricoEscolarFinal::montaBandas()
+{
+    report::Band& topo = montaTopo();
+    montaIdentificacao();
+    auto situacoes = BandaSituacoes(QuerySituacao, printableWidth());
+    auto atividades = montaAtividades(topo);
+    subDetails = {situacoes, atividades};
+    summary = montaTotais();
+    auto tese = montaTese();
+    tese->child = montaBanca();
+    summary->child = tese;
+    montaAssinaturas();
+}
+
+report::Band& TRelHistoricoEscolarFinal::montaTopo()
+{
+    // Every page: unit, program, the library warning, name and card; closed
+    // up when there is no debt.
+    return BandaTopo(*this, {.orgao = [this] { return cabecalho("NomeOrgao"); },
+                             .programa = [this] { return cabecalho("NomePrograma"); },
+                             .nome = [this] { return cabecalho("NomePessoa"); },
+                             .cartao = &m_pessoa,
+                             .debito = &Debito,
+                             .avisoAcima = true});
+}
+
+void TRelHistoricoEscolarFinal::montaIdentificacao()
 {
     using report::expression;
     using report::label;
     const double w = printableWidth();
-
-    // Every page: unit, program, the library warning, name and card; closed
-    // up when there is no debt.
-    auto topo = report::band(QStringLiteral("ChildBandCabecalho"), report::BandKind::Child, 17);
-    topo->add(expression(QStringLiteral("QRLabelOrgao"), [this] { return cabecalho("NomeOrgao"); })
-                  .at(0, 0.5, w / 2)
-                  .bold());
-    topo->add(
-        expression(QStringLiteral("QRLabelPrograma"), [this] { return cabecalho("NomePrograma"); })
-            .at(0, 4.5, w / 2)
-            .bold());
-    topo->add(label(QStringLiteral("QRLabelAviso"),
-                    u8("Aviso importante: Você está em débito no Sistema de Biblioteca da Qorva. "
-                       "Regularize sua situação."))
-                  .at(0, 8.5)
-                  .bold());
-    topo->add(label(QStringLiteral("QRLabelNome"), u8("Nome:")).at(0, 12.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextNomePessoa"), [this] {
-                  return cabecalho("NomePessoa");
-              }).at(12, 12.5, 120));
-    topo->add(label(QStringLiteral("QRLabelCartao"), u8("Cartão:")).at(140, 12.5).bold());
-    topo->add(expression(QStringLiteral("QRDBTextCartao"), [this] {
-                  return QString::number(m_pessoa);
-              }).at(155, 12.5, 25));
-    topo->beforePrint = [this](report::Band& b, bool&) {
-        b.control(QStringLiteral("QRLabelAviso"))->visible = Debito;
-        const double y = Debito ? 12.5 : 8.5;
-        for (const char* n :
-             {"QRLabelNome", "QRDBTextNomePessoa", "QRLabelCartao", "QRDBTextCartao"})
-            b.control(QLatin1String(n))->rect.moveTop(y);
-        b.height = y + 4.5;
-    };
-    topo->child = pageHeader->child;
-    pageHeader->child = topo;
 
     // The identification: the lines with something to say, one under the other.
     detail = report::band(QStringLiteral("DetailIdentificacao"), report::BandKind::Detail, 30);
@@ -599,7 +583,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     IdentidadeECPF(d, Query);
     d.add(label(QStringLiteral("QRLabelNascimento"), u8("Data de Nascimento:")).at(120, 1).bold());
     d.add(expression(QStringLiteral("QRDBTextNascimento"), [this] {
-              return dataMotor(Query.field(QStringLiteral("DataNascimento")).value());
+              return DataHistorico(Query.field(QStringLiteral("DataNascimento")).value());
           }).at(158, 1, 25));
     struct Linha
     {
@@ -613,7 +597,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
         {"QRLabelCurso", "Curso:", "QRDBTextCurso", 22, [this] { return cabecalho("NomeCurso"); }},
         {"QRLabelIngresso", "Ingresso:", "QRDBTextIngresso", 22,
          [this] {
-             QString s = dataMotor(Query.field(QStringLiteral("DataIngresso")).value());
+             QString s = DataHistorico(Query.field(QStringLiteral("DataIngresso")).value());
              if (const QString m = cabecalho("NomeTipoModalidade"); !m.isEmpty())
                  s += u8(" - ") + m;
              return s;
@@ -653,9 +637,11 @@ void TRelHistoricoEscolarFinal::montaBandas()
         }
         b.height = y + 1;
     };
+}
 
-    auto situacoes = BandaSituacoes(QuerySituacao, w, dataMotor);
-
+std::shared_ptr<report::Band> TRelHistoricoEscolarFinal::montaAtividades(report::Band& topo)
+{
+    const double w = printableWidth();
     auto atividades = BandaAtividades(QueryAtividades, w, kLinhaFinal,
                                       {{"Periodo", "Período", "", kColPeriodoFinal},
                                        {"Codigo", "Código", "", kColCodigoFinal},
@@ -667,7 +653,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
                                        {"Frequencia", "Freqüên", "cia  (%)", kColFrequenciaFinal},
                                        {"Situacao", "Situação", "", kColSituacaoFinal},
                                        {"Instituicao", "Instituição", "", kColInstituicaoFinal}},
-                                      *topo, m_emAtividades);
+                                      topo, m_emAtividades);
     db::DataSet& a = QueryAtividades;
     const auto campo = [&a](const char* f) {
         return [&a, f] { return a.field(QLatin1String(f)).asString(); };
@@ -678,7 +664,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
     // Rows without a period show their date.
     const auto periodo = [&a] {
         const QString p = a.field(QStringLiteral("Periodo")).asString();
-        return p.isEmpty() ? dataMotor(a.field(QStringLiteral("DataAtividade")).value())
+        return p.isEmpty() ? DataHistorico(a.field(QStringLiteral("DataAtividade")).value())
                            : PeriodoDoCodigo(p);
     };
     for (report::Control c :
@@ -718,10 +704,16 @@ void TRelHistoricoEscolarFinal::montaBandas()
         LinhasSobAtividade(b, QStringLiteral("QRMemoProfessores"), professores, kLinhaFinal, m_cor);
     };
     ReguaAtividades(*this, *atividades, m_regua);
-    subDetails = {situacoes, atividades};
+    return atividades;
+}
 
-    // The totals of every row, and the stored observation.
-    summary = report::band(
+// The totals of every row, and the stored observation.
+std::shared_ptr<report::Band> TRelHistoricoEscolarFinal::montaTotais()
+{
+    using report::expression;
+    using report::label;
+    const double w = printableWidth();
+    auto totais = report::band(
         QStringLiteral("SummaryTotais"), report::BandKind::Summary, 20,
         {label(QStringLiteral("QRLabelAprovados"),
                u8("Créditos Cursados com Aprovação neste Curso:"))
@@ -740,7 +732,7 @@ void TRelHistoricoEscolarFinal::montaBandas()
              .at(90, 10, 20),
          label(QStringLiteral("QRLabelObservacao"), u8("Observação:")).at(0, 14.5).bold(),
          report::memo(QStringLiteral("QRMemoObservacao")).at(25, 14.5, w - 25, 4).stretch()});
-    summary->beforePrint = [this](report::Band& b, bool&) {
+    totais->beforePrint = [this](report::Band& b, bool&) {
         const bool lista = !QueryAtividades.isEmpty();
         double y = 1;
         const std::tuple<const char*, const char*, bool> linhasTotais[] = {
@@ -765,8 +757,15 @@ void TRelHistoricoEscolarFinal::montaBandas()
         b.height = y + (Observacao.isEmpty() ? 1 : 5);
         m_emAtividades = false;
     };
+    return totais;
+}
 
-    // The thesis: title, conclusion and homologation dates and its result.
+// The thesis: title, conclusion and homologation dates and its result.
+std::shared_ptr<report::Band> TRelHistoricoEscolarFinal::montaTese()
+{
+    using report::expression;
+    using report::label;
+    const double w = printableWidth();
     auto tese = report::band(
         QStringLiteral("ChildTese"), report::BandKind::Child, 15,
         {expression(QStringLiteral("QRLabelTese"),
@@ -776,11 +775,11 @@ void TRelHistoricoEscolarFinal::montaBandas()
          report::memo(QStringLiteral("QRMemoTitulo")).at(24, 1, w - 24, 4).stretch(),
          label(QStringLiteral("QRLabelConclusao"), u8("Data de Conclusão:")).at(0, 5.5).bold(),
          expression(QStringLiteral("QRLabelDataConclusao"),
-                    [this] { return dataMotor(m_conclusao); })
+                    [this] { return DataHistorico(m_conclusao); })
              .at(36, 5.5, 25),
          label(QStringLiteral("QRLabelHomologacao"), u8("Homologação:")).at(70, 5.5).bold(),
          expression(QStringLiteral("QRLabelDataHomologacao"),
-                    [this] { return dataMotor(m_homologacao); })
+                    [this] { return DataHistorico(m_homologacao); })
              .at(95, 5.5, 25),
          label(QStringLiteral("QRLabelSituacaoTese"), u8("Situação:")).at(0, 10).bold(),
          expression(QStringLiteral("QRLabelAprovadaEm"), [this] {
@@ -811,9 +810,14 @@ void TRelHistoricoEscolarFinal::montaBandas()
             b.control(QLatin1String(n))->visible = v;
         m_cor = 0;
     };
-    summary->child = tese;
+    return tese;
+}
 
-    // The final committee, its heading kept with its examiners, then the minutes.
+// The final committee, its heading kept with its examiners, then the minutes.
+std::shared_ptr<report::Band> TRelHistoricoEscolarFinal::montaBanca()
+{
+    using report::label;
+    const double w = printableWidth();
     auto banca = report::band(
         QStringLiteral("ChildBanca"), report::BandKind::Child, 10,
         {label(QStringLiteral("QRLabelBanca"), u8("Banca Examinadora")).at(0, 1).bold(),
@@ -837,7 +841,6 @@ void TRelHistoricoEscolarFinal::montaBandas()
         b.control(QStringLiteral("QRMemoInstituicoes"))->text =
             Instituicoes.join(QLatin1Char('\n'));
     };
-    tese->child = banca;
     auto atas =
         report::band(QStringLiteral("ChildAtas"), report::BandKind::Child, 5.5,
                      {label(QStringLiteral("QRLabelAta"), u8("Ata de Defesa:")).at(0, 1).bold(),
@@ -849,8 +852,12 @@ void TRelHistoricoEscolarFinal::montaBandas()
         m_rodape = true;
     };
     banca->child = atas;
+    return banca;
+}
 
-    auto assinaturas = BandaAssinaturas(w);
+void TRelHistoricoEscolarFinal::montaAssinaturas()
+{
+    auto assinaturas = BandaAssinaturas(printableWidth());
     assinaturas->beforePrint = [this](report::Band&, bool& print) { print = m_rodape; };
     assinaturas->afterPrint = [this](report::Band&) { m_rodape = false; };
     assinaturas->child = pageFooter->child;

@@ -35,6 +35,15 @@ struct ClasseCurriculo
 // NrAtividades get 1 and the rest 3.
 QHash<QString, QVariant> CaracteresFinais(QList<ClasseCurriculo> classes);
 
+// What a final transcript prints beside the person's rows; by default all of it.
+struct OpcoesHistoricoFinal
+{
+    bool ImprimeBanca = true;     // the final committee
+    bool ImprimeCurriculo = true; // the curriculum-character column
+    bool ImprimeSituacao = true;  // the link's registrations
+    bool MostraReprovados = true; // the class enrolments of relation 3 too
+};
+
 class TRelHistoricoEscolarFinal : public frame::TRelatorioPadraoQorva
 {
     Q_OBJECT
@@ -45,8 +54,7 @@ public:
 
     // A library that does not answer throws net::TcpError.
     void PreparaHistorico(qlonglong CodPessoa, qlonglong CodCurso, qlonglong NrSeqAlunoCursoPG,
-                          bool ImprimeBanca, bool ImprimeCurriculo, bool ImprimeSituacao,
-                          bool MostraReprovados);
+                          const OpcoesHistoricoFinal& opcoes = {});
     void SetaCurriculo(bool ImprimeCurriculo);
 
     db::QueryDataSet Query;           // the header, one row
@@ -69,6 +77,13 @@ public:
 
 private:
     void montaBandas();
+    report::Band& montaTopo(); // the page top, each page
+    void montaIdentificacao();
+    std::shared_ptr<report::Band> montaAtividades(report::Band& topo);
+    std::shared_ptr<report::Band> montaTotais();
+    std::shared_ptr<report::Band> montaTese();
+    std::shared_ptr<report::Band> montaBanca(); // the committee and its minutes
+    void montaAssinaturas();
     void leCaracteres(qlonglong curso);
     void leProfessores();
     void leTese();

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -45,8 +47,8 @@ protected:
 };
 
 // Every written form of a meaning admits the same units, with the code bound
-// or quoted; "gerencia" on unit 20 opens unit 20 alone in the first meaning
-// and every unit in the second.
+// or quoted; "gerencia" on unit 20 opens unit 20 alone in the first meaning,
+// every unit in the second, and nothing in the code-alone one.
 TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
 {
     const QList<qlonglong> todas{1, 10, 20, 100, 101, 1010};
@@ -54,16 +56,25 @@ TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
     {
         const char* what;
         QList<std::pair<int, const char*>> linhas;
-        QList<qlonglong> doOrgao; // the unit's own rights
-        QList<qlonglong> geral;   // "gerencia" anywhere opens every unit
+        QList<qlonglong> doOrgao;  // the unit's own rights
+        QList<qlonglong> geral;    // "gerencia" anywhere opens every unit
+        QList<qlonglong> algum;    // any code on the unit
+        QList<qlonglong> soCodigo; // the code itself, on the unit or its parent
     } casos[] = {
         {"the code on its units",
          {{10, "pg0026"}, {100, "pg0026"}, {20, "pg0030"}},
          {10, 100},
-         {10, 100}},
-        {"gerencia on one unit", {{10, "pg0026"}, {20, "gerencia"}}, {10, 20}, todas},
-        {"another code only", {{10, "pg0030"}}, {}, {}},
-        {"a quote in the code", {{101, "pg'26"}}, {}, {}},
+         {10, 100},
+         {10, 20, 100},
+         {10, 100, 101}},
+        {"gerencia on one unit",
+         {{10, "pg0026"}, {20, "gerencia"}},
+         {10, 20},
+         todas,
+         {10, 20},
+         {10, 100, 101}},
+        {"another code only", {{10, "pg0030"}}, {}, {}, {10}, {}},
+        {"a quote in the code", {{101, "pg'26"}}, {}, {}, {101}, {}},
     };
     const QString base =
         QStringLiteral("SELECT O.CodOrgao FROM ADMINI.ORGAO O WHERE %1 ORDER BY O.CodOrgao");
@@ -105,6 +116,17 @@ TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
                            vinculado),
                   c.geral);
         EXPECT_EQ(frame::temDireitoGerencia(db), !soGerencia.isEmpty());
+        EXPECT_EQ(unidades(base.arg(frame::existeDireitoNoOrgao(
+                      col, QStringList{citado, frame::aplicacaoSql(QStringLiteral("pg9999"))}))),
+                  c.doOrgao);
+        EXPECT_EQ(unidades(base.arg(frame::existeAlgumDireitoNoOrgao(col))), c.algum);
+        for (const qlonglong orgao : todas)
+            EXPECT_EQ(frame::temAlgumDireitoNoOrgao(db, orgao), c.algum.contains(orgao)) << orgao;
+        EXPECT_EQ(unidades(base.arg(frame::existeDireitoDaAplicacao(
+                               {col, QStringLiteral("O.CodOrgaoHierarquicamSuperior")},
+                               QStringLiteral(":Aplicacao"), QStringLiteral("D"))),
+                           vinculado),
+                  c.soCodigo);
     }
     // The quoted code is the code itself, quote and all.
     direitos({{101, "pg'26"}});
@@ -113,31 +135,37 @@ TEST_F(ClausulaDireitosTest, EachMeaningAdmitsItsUnits)
               QList<qlonglong>{101});
 }
 
-// The rights clause is written in frame/ alone: a subsystem that spells the
-// "gerencia" code itself, by literal or by the constant, is named with its line.
-TEST(ClausulaDireitos, NoSubsystemWritesItsOwn)
+// A folder the check reads; `tabela`: the rights table's name is refused
+// there too (the fixtures of app/ and bench/ make the table).
+struct Pasta
 {
-    const QDir raiz(testsupport::testPath("TRELMO_SOURCE_DIR"));
-    const QStringList pastas{QStringLiteral("alunos"),     QStringLiteral("app"),
-                             QStringLiteral("bench"),      QStringLiteral("bolsas"),
-                             QStringLiteral("components"), QStringLiteral("credenciamento"),
-                             QStringLiteral("cursos"),     QStringLiteral("ensino"),
-                             QStringLiteral("pessoas"),    QStringLiteral("relatorios"),
-                             QStringLiteral("seguranca")};
-    // A literal of the code in SQL or in C++, or the constant; comments may name it.
-    const QRegularExpression proibido(QStringLiteral("'gerencia'|\"gerencia\"|\\bkGerencia\\b"),
+    QString nome;
+    bool tabela;
+};
+
+// The rights clause written outside frame/: the "gerencia" code (a literal in
+// SQL or in C++, or the constant) or the rights table's name, each line as
+// "path:line: text". Comments may name either. A folder that is missing or
+// holds no source is a finding too, so that a rename cannot empty the check.
+QStringList clausulasEscritasAMao(const QDir& raiz, const QList<Pasta>& pastas)
+{
+    const QRegularExpression gerencia(QStringLiteral("'gerencia'|\"gerencia\"|\\bkGerencia\\b"),
                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression tabela(QStringLiteral("DIREITOSORGAOPG"),
+                                    QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression comentario(QStringLiteral("^\\s*(//|/?\\*)|\\s//\\s.*$"));
     QStringList achados;
-    for (const QString& pasta : pastas) {
-        ASSERT_TRUE(raiz.exists(pasta)) << pasta.toStdString();
+    for (const Pasta& pasta : pastas) {
         int arquivos = 0;
-        QDirIterator it(raiz.filePath(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+        QDirIterator it(raiz.filePath(pasta.nome), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString caminho = it.next();
             QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << caminho.toStdString();
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                achados << raiz.relativeFilePath(caminho) + QStringLiteral(": unreadable");
+                continue;
+            }
             ++arquivos;
             QTextStream in(&f);
             for (int n = 1; !in.atEnd(); ++n) {
@@ -146,18 +174,99 @@ TEST(ClausulaDireitos, NoSubsystemWritesItsOwn)
                 const QRegularExpressionMatch m = comentario.match(codigo);
                 if (m.hasMatch())
                     codigo.truncate(m.capturedStart());
-                if (proibido.match(codigo).hasMatch())
+                if (gerencia.match(codigo).hasMatch() ||
+                    (pasta.tabela && tabela.match(codigo).hasMatch()))
                     achados << QStringLiteral("%1:%2: %3")
                                    .arg(raiz.relativeFilePath(caminho))
                                    .arg(n)
                                    .arg(linha.trimmed());
             }
         }
-        EXPECT_GT(arquivos, 0) << pasta.toStdString();
+        if (arquivos == 0)
+            achados << pasta.nome + QStringLiteral(": no source file");
     }
+    return achados;
+}
+
+// The rights clause is written in frame/ alone: a subsystem or component line
+// that names the rights table or spells "gerencia" is named with its line.
+TEST(ClausulaDireitos, NoSubsystemWritesItsOwn)
+{
+    QList<Pasta> pastas;
+    for (const char* nome : {"alunos", "bolsas", "components", "credenciamento", "cursos", "ensino",
+                             "pessoas", "relatorios", "seguranca"})
+        pastas << Pasta{QLatin1String(nome), true};
+    pastas << Pasta{QStringLiteral("app"), false} << Pasta{QStringLiteral("bench"), false};
+    const QStringList achados =
+        clausulasEscritasAMao(QDir(testsupport::testPath("TRELMO_SOURCE_DIR")), pastas);
     EXPECT_TRUE(achados.isEmpty())
         << "the rights clause written outside frame/clausuladireitos.h:\n"
         << achados.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check itself: a restriction written by hand is found with or without
+// its "gerencia" arm, in a subfolder and in any case; a helper's call and a
+// comment pass, and a fixture folder may make the table.
+TEST(ClausulaDireitos, TheCheckFindsAHandWrittenRestriction)
+{
+    const struct
+    {
+        const char* what;
+        const char* arquivo;
+        const char* linha;
+        bool achado;
+    } casos[] = {
+        {"with the gerencia arm", "relatorios/geral/a.cpp",
+         "    \"exists (select 1 from DIREITOSORGAOPG D where D.CodOrgao = O.CodOrgao and \"\n"
+         "    \"(D.Aplicacao = :A or D.Aplicacao = 'gerencia'))\"",
+         true},
+        {"without the gerencia arm", "relatorios/geral/a.cpp",
+         "    \"exists (select 1 from DIREITOSORGAOPG D where D.CodOrgao = O.CodOrgao and \"\n"
+         "    \"D.Aplicacao = :A)\"",
+         true},
+        {"the table joined, lower case", "alunos/a.h",
+         "    \"join direitosorgaopg d on d.CodOrgao = C.CodOrgao\"", true},
+        {"the gerencia constant alone", "alunos/a.cpp", "    if (app == frame::kGerencia) return;",
+         true},
+        {"a helper", "alunos/a.cpp",
+         "    frame::existeDireitoNoOrgao(QStringLiteral(\"O.CodOrgao\"), QStringLiteral(\":A\"));",
+         false},
+        {"a comment", "alunos/a.cpp", "    // the units of DIREITOSORGAOPG, 'gerencia' or not",
+         false},
+        {"a fixture making the table", "bench/a.cpp",
+         "    exec(\"CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER)\");", false},
+        {"gerencia in a fixture", "bench/a.cpp", "    const char* g = \"gerencia\";", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QDir raiz(dir.path());
+        for (const char* arquivo : {"alunos/b.cpp", "relatorios/b.cpp", "bench/b.cpp", c.arquivo}) {
+            const QString caminho = raiz.filePath(QLatin1String(arquivo));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho).path()));
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            f.write(QByteArray("namespace x {\n") +
+                    (QLatin1String(arquivo) == QLatin1String(c.arquivo) ? c.linha : "") + "\n}\n");
+        }
+        const QStringList achados =
+            clausulasEscritasAMao(raiz, {{QStringLiteral("alunos"), true},
+                                         {QStringLiteral("relatorios"), true},
+                                         {QStringLiteral("bench"), false}});
+        if (c.achado) {
+            ASSERT_FALSE(achados.isEmpty());
+            EXPECT_TRUE(
+                achados.first().startsWith(QLatin1String(c.arquivo) + QStringLiteral(":2:")))
+                << achados.first().toStdString();
+        } else {
+            EXPECT_TRUE(achados.isEmpty()) << achados.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    // A folder that is gone is named.
+    QTemporaryDir vazio;
+    EXPECT_EQ(clausulasEscritasAMao(QDir(vazio.path()), {{QStringLiteral("alunos"), true}}),
+              QStringList{QStringLiteral("alunos: no source file")});
 }
 
 } // namespace

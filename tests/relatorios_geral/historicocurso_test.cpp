@@ -53,8 +53,14 @@ protected:
     std::unique_ptr<relgeral::TRelHistoricoAluno> prepara(const Opcoes& o)
     {
         auto rel = std::make_unique<relgeral::TRelHistoricoAluno>(db);
-        rel->PreparaHistorico(o.pessoa, 1, 1, o.banca, true, o.situacao, o.todas, o.avaliacao,
-                              o.melhores, o.projeto);
+        rel->PreparaHistorico(o.pessoa, 1, 1,
+                              {.ImprimeBanca = o.banca,
+                               .ImprimeCurriculo = true,
+                               .ImprimeSituacao = o.situacao,
+                               .MostraReprovados = o.todas,
+                               .MostraAvaliacaoBanca = o.avaliacao,
+                               .MelhoresConceitos = o.melhores,
+                               .ImprimeProjeto = o.projeto});
         return rel;
     }
 

@@ -99,7 +99,7 @@ protected:
     {
         rel = std::make_unique<relgeral::TRelHistoricoEscolarFinal>(db);
         rel->CarregaLogotipoOrgao(10);
-        rel->PreparaHistorico(701, 1, 1, banca, true, true, reprovados);
+        rel->PreparaHistorico(701, 1, 1, {.ImprimeBanca = banca, .MostraReprovados = reprovados});
         return report::layOut(*rel);
     }
 
@@ -216,7 +216,7 @@ TEST_F(HistoricoFinalTest, NoDebtClosesTheHeaderUpAndAFailedExchangeStopsIt)
 
     biblioteca.responde(Resposta::FechaLogo);
     relgeral::TRelHistoricoEscolarFinal r(db);
-    EXPECT_THROW(r.PreparaHistorico(701, 1, 1, true, true, true, true), net::TcpError);
+    EXPECT_THROW(r.PreparaHistorico(701, 1, 1), net::TcpError);
 }
 
 // Rows going on to a second page: each page with rows closes with a double
