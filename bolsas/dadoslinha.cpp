@@ -142,17 +142,10 @@ void TDadosLinha::configuraDetalhes()
         "LEFT JOIN ADMINI.v_PESSOA PE ON PE.CodPessoa = PL.CodPessoa "
         "WHERE PL.CodLinha = :CodLinha "
         "ORDER BY PL.VinculoLinha, PL.DataInicio, UPPER(PE.NomePessoa)"));
-    const QString chave =
-        QStringLiteral(" WHERE CodPessoa = :OLD_CodPessoa AND CodLinha = :OLD_CodLinha");
-    QueryPesquisadorLinha.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE PESQUISADORLINHA SET VinculoLinha = :VinculoLinha, DataInicio = "
-                       ":DataInicio, DataFim = :DataFim, CodPessoa = :CodPessoa, CodLinha = "
-                       ":CodLinha") +
-            chave,
-        QStringLiteral("INSERT INTO PESQUISADORLINHA (CodLinha, CodPessoa, VinculoLinha, "
-                       "DataInicio, DataFim) VALUES (:CodLinha, :CodPessoa, :VinculoLinha, "
-                       ":DataInicio, :DataFim)"),
-        QStringLiteral("DELETE FROM PESQUISADORLINHA") + chave));
+    QueryPesquisadorLinha.setUpdateObject(db::UpdateSql::forTable(
+        d, QStringLiteral("PESQUISADORLINHA"),
+        {QStringLiteral("CodLinha"), QStringLiteral("CodPessoa")},
+        {QStringLiteral("VinculoLinha"), QStringLiteral("DataInicio"), QStringLiteral("DataFim")}));
     QueryPesquisadorLinha.setKeyFields(QStringLiteral("CodLinha;CodPessoa"));
     campoCalculado(QueryPesquisadorLinha, "Vinculo", 30);
     rotula(QueryPesquisadorLinha, {{"VinculoLinha", "Vínculo", true},
@@ -200,14 +193,21 @@ void TDadosLinha::configuraDetalhes()
     QueryLinhaProjeto.setSql(
         QStringLiteral("SELECT TituloProjeto, CodProjeto, CodLinha FROM PROJETOPESQUISA "
                        "WHERE CodLinha = :CodLinha ORDER BY UPPER(TituloProjeto)"));
-    QueryLinhaProjeto.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE PROJETOPESQUISA SET CodProjeto = :CodProjeto, CodLinha = "
-                       ":CodLinha WHERE CodProjeto = :OLD_CodProjeto AND CodLinha = "
-                       ":OLD_CodLinha"),
-        QStringLiteral("UPDATE PROJETOPESQUISA SET CodLinha = :CodLinha, "
-                       "IndicadorVinculoProjeto = 'L' WHERE CodProjeto = :CodProjeto"),
-        QStringLiteral("UPDATE PROJETOPESQUISA SET CodLinha = NULL, IndicadorVinculoProjeto = "
-                       "'I' WHERE CodProjeto = :OLD_CodProjeto")));
+    db::UpdateSql projeto =
+        db::UpdateSql::forTable(d, QStringLiteral("PROJETOPESQUISA"),
+                                {QStringLiteral("CodProjeto")}, {QStringLiteral("CodLinha")})
+            .writesConstant(db::UpdateKind::Delete, QStringLiteral("CodLinha"),
+                            QStringLiteral("NULL"))
+            .writesConstant(db::UpdateKind::Delete, QStringLiteral("IndicadorVinculoProjeto"),
+                            QStringLiteral("'I'"));
+    // Written without the check: the row was read by the picker, which lists
+    // isolated projects only, and the link requires the project to be
+    // isolated still, so another desk's link is refused, not overwritten.
+    projeto.setSql(db::UpdateKind::Insert,
+                   {QStringLiteral("UPDATE PROJETOPESQUISA SET CodLinha = :CodLinha, "
+                                   "IndicadorVinculoProjeto = 'L' WHERE CodProjeto = :CodProjeto "
+                                   "AND CodLinha IS NULL AND IndicadorVinculoProjeto = 'I'")});
+    QueryLinhaProjeto.setUpdateObject(projeto);
     QueryLinhaProjeto.setKeyFields(QStringLiteral("CodProjeto"));
 
     // Area numbers restart in every program: the program counts too.

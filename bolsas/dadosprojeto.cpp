@@ -174,15 +174,14 @@ void TDadosProjeto::configuraEquipes()
         QStringLiteral("WHERE AP.CodProjeto = :CodProjeto ORDER BY AP.FormaParticipacao, "
                        "AP.DataInicio, PE.NomePessoa"));
     // Only the end of a stored participation changes.
-    const QString chave = QStringLiteral(" WHERE CodProjeto = :OLD_CodProjeto AND CodPessoa = "
-                                         ":OLD_CodPessoa AND DataInicio = :OLD_DataInicio");
-    QueryAtivPesqProjeto.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = :DataFim") + chave,
-        QStringLiteral("INSERT INTO ATIVIDADEPESQUISA (CodProjeto, CodPessoa, DataInicio, "
-                       "DataFim, FormaParticipacao, CodAtividadeTecnica, CodOutraAtividade) "
-                       "VALUES (:CodProjeto, :CodPessoa, :DataInicio, :DataFim, "
-                       ":FormaParticipacao, :CodAtividadeTecnica, :CodOutraAtividade)"),
-        QStringLiteral("DELETE FROM ATIVIDADEPESQUISA") + chave));
+    QueryAtivPesqProjeto.setUpdateObject(
+        db::UpdateSql::forTable(d, QStringLiteral("ATIVIDADEPESQUISA"),
+                                {QStringLiteral("CodProjeto"), QStringLiteral("CodPessoa"),
+                                 QStringLiteral("DataInicio")},
+                                {QStringLiteral("DataFim"), QStringLiteral("FormaParticipacao"),
+                                 QStringLiteral("CodAtividadeTecnica"),
+                                 QStringLiteral("CodOutraAtividade")})
+            .writes(db::UpdateKind::Modify, {QStringLiteral("DataFim")}));
     QueryAtivPesqProjeto.setKeyFields(QStringLiteral("CodProjeto;CodPessoa;DataInicio"));
     CampoCalculado(QueryAtivPesqProjeto, "Participacao", 20);
     QueryAtivPesqProjeto.events().calcFields = participacao;

@@ -10,6 +10,7 @@
 #include "pessoas/framevinculos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
@@ -68,17 +69,20 @@ QString campoDaColuna(const char* coluna)
                                                        : QLatin1String(coluna);
 }
 
-db::UpdateSql comandosOcupacao()
+db::UpdateSql comandosOcupacao(const db::Dialect& dialect)
 {
-    QStringList sets;
+    QStringList colunas;
     for (const char* c : kColunas)
-        sets << QStringLiteral("%1 = :%2").arg(QLatin1String(c), campoDaColuna(c));
-    const QString chave = QStringLiteral(" WHERE NrSeqBolsa = :OLD_NrSeqBolsa AND "
-                                         "NrSeqOcupacaoBolsa = :OLD_NrSeqOcupacaoBolsa");
+        colunas << QLatin1String(c);
+    db::UpdateSql u =
+        db::UpdateSql::forTable(
+            dialect, kTabela, {QStringLiteral("NrSeqBolsa"), QStringLiteral("NrSeqOcupacaoBolsa")},
+            colunas)
+            .writes(db::UpdateKind::Modify, colunas)
+            .readAs(QStringLiteral("CargaHorariaSemanal"), campoDaColuna("CargaHorariaSemanal"));
     // Inserts are written by the window itself (GravaInclusao).
-    return db::UpdateSql(
-        QStringLiteral("UPDATE %1 SET %2").arg(kTabela, sets.join(QStringLiteral(", "))) + chave,
-        QString(), QStringLiteral("DELETE FROM %1").arg(kTabela) + chave);
+    u.setSql(db::UpdateKind::Insert, {});
+    return u;
 }
 
 // A date column's value; no date is NULL.
@@ -218,7 +222,7 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
                     .displayLabel = c.rotulo ? QString::fromUtf8(c.rotulo) : QString(),
                     .displayWidth = c.largura});
     q.setCachedUpdates(true);
-    q.setUpdateObject(comandosOcupacao());
+    q.setUpdateObject(comandosOcupacao(db::Dialect::of(q.database())));
     q.setKeyFields(QStringLiteral("NrSeqBolsa;NrSeqOcupacaoBolsa"));
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         if (tipo == db::UpdateKind::Insert)

@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "credenciamento/campos.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
@@ -77,15 +78,12 @@ TFormMembrosComissao::TFormMembrosComissao(const frame::Contexto& contexto, QWid
     QueryMembros.addField(campo(kNomeOrgao, db::FieldType::String));
     QueryMembros.setKeyFields(QStringLiteral("CodComissao;CodPessoa;DataInicio"));
     QueryMembros.setCachedUpdates(true);
-    QueryMembros.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE MEMBROCOMISSAO SET DataFim = :DataFim, CodOrgao = :CodOrgao, "
-                       "CodTipoAtuacao = :CodTipoAtuacao WHERE CodComissao = :OLD_CodComissao "
-                       "AND CodPessoa = :OLD_CodPessoa AND DataInicio = :OLD_DataInicio"),
-        QStringLiteral("INSERT INTO MEMBROCOMISSAO (CodComissao, CodPessoa, DataInicio, DataFim, "
-                       "CodTipoAtuacao, CodOrgao) VALUES (:CodComissao, :CodPessoa, :DataInicio, "
-                       ":DataFim, :CodTipoAtuacao, :CodOrgao)"),
-        QStringLiteral("DELETE FROM MEMBROCOMISSAO WHERE CodComissao = :OLD_CodComissao AND "
-                       "CodPessoa = :OLD_CodPessoa AND DataInicio = :OLD_DataInicio")));
+    // A change writes the end, the unit and the acting type; the key stays.
+    const QStringList alteradas{kFim, kOrgao, kAtuacao};
+    QueryMembros.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(QueryMembros.database()),
+                                                         QStringLiteral("MEMBROCOMISSAO"),
+                                                         {kComissao, kPessoa, kInicio}, alteradas)
+                                     .writes(db::UpdateKind::Modify, alteradas));
     QueryMembros.events().updateRecord = [this](db::DataSet&, db::UpdateKind tipo) {
         return AplicaMembro(tipo);
     };

@@ -146,6 +146,8 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
     for (const QString& nome : {kDataParecer, kDataSolicitacao, kInicio, kFim})
         QueryHistorico.addField(campoData(nome));
     QueryHistorico.setCachedUpdates(true);
+    // Written without the check: the save holds and compares the request and
+    // every history row as read (m_versao.Exige) before this write.
     QueryHistorico.setUpdateObject(db::UpdateSql(
         QStringLiteral(
             "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = :SitCredenciamento, "

@@ -3,6 +3,7 @@
 #include "credenciamento/campos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
 #include "ui_frameanexosolcredenciamento.h"
 
@@ -36,19 +37,6 @@ TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
     QueryAnexo.addField(campo(QStringLiteral("DataUltimaAtu"), db::FieldType::DateTime));
     QueryAnexo.addField(campo(QStringLiteral("UsuarioUltimaAtu"), db::FieldType::Integer));
     QueryAnexo.setCachedUpdates(true);
-    const QString chaveAntiga =
-        QStringLiteral(" WHERE CodSolCredenciamento = :OLD_CodSolCredenciamento AND "
-                       "DataSolicitacao = :OLD_DataSolicitacao AND NrSeq = :OLD_NrSeq");
-    QueryAnexo.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ANEXOSOLCREDENCIAMENTO SET DataUltimaAtu = :DataUltimaAtu, "
-                       "UsuarioUltimaAtu = :UsuarioUltimaAtu, "
-                       "DenominacaoAnexo = :DenominacaoAnexo") +
-            chaveAntiga,
-        QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                       "DataSolicitacao, NrSeq, DataUltimaAtu, UsuarioUltimaAtu, "
-                       "DenominacaoAnexo) VALUES (:CodSolCredenciamento, :DataSolicitacao, "
-                       ":NrSeq, :DataUltimaAtu, :UsuarioUltimaAtu, :DenominacaoAnexo)"),
-        QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO") + chaveAntiga));
     // Numbered within the history row, read again inside the save.
     QueryAnexo.addKeyGenerator({.field = kNrSeq,
                                 .table = QStringLiteral("ANEXOSOLCREDENCIAMENTO"),
@@ -76,6 +64,13 @@ void TFrameAnexoSolCredenciamento::SetDataBase(const QSqlDatabase& database,
                                                const QString& codPessoaUsuario)
 {
     QueryAnexo.setDatabase(database);
+    // A change writes the name and who changed it; the key stays.
+    const QStringList colunas{QStringLiteral("DataUltimaAtu"), QStringLiteral("UsuarioUltimaAtu"),
+                              QStringLiteral("DenominacaoAnexo")};
+    QueryAnexo.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(database),
+                                                       QStringLiteral("ANEXOSOLCREDENCIAMENTO"),
+                                                       {kCodigo, kDataSolicitacao, kNrSeq}, colunas)
+                                   .writes(db::UpdateKind::Modify, colunas));
     m_usuario = codPessoaUsuario;
 }
 

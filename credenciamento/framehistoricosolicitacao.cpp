@@ -17,12 +17,24 @@ namespace credenciamento {
 
 namespace {
 
-// The columns this tab edits, by their parameters.
-const char* const kEditadas = "SitCredenciamento = :SitCredenciamento, PropostaAtuacao = "
-                              ":PropostaAtuacao, DataInicio = :DataInicio, DataFim = :DataFim, "
-                              "DiplomaLegalCamaraPG = :DiplomaLegalCamaraPG, DataUltimaAtu = "
-                              ":DataUltimaAtu, AtoLegalComissaoPG = :AtoLegalComissaoPG, "
-                              "UsuarioUltimaAtu = :UsuarioUltimaAtu";
+// A history row: a change writes the columns this tab edits, the key
+// stays; the attachments of the row's date go with it.
+db::UpdateSql atualizacaoHistorico(const QSqlDatabase& base)
+{
+    const QStringList editadas{
+        QStringLiteral("SitCredenciamento"),    QStringLiteral("PropostaAtuacao"),
+        QStringLiteral("DataInicio"),           QStringLiteral("DataFim"),
+        QStringLiteral("DiplomaLegalCamaraPG"), QStringLiteral("DataUltimaAtu"),
+        QStringLiteral("AtoLegalComissaoPG"),   QStringLiteral("UsuarioUltimaAtu")};
+    return db::UpdateSql::forTable(db::Dialect::of(base),
+                                   QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
+                                   {kCodigo, kDataSolicitacao}, editadas)
+        .writes(db::UpdateKind::Modify, editadas)
+        .before(db::UpdateKind::Delete,
+                {QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                                ":OLD_CodSolCredenciamento AND DataSolicitacao = "
+                                ":OLD_DataSolicitacao")});
+}
 
 } // namespace
 
@@ -58,25 +70,6 @@ TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
     for (const char* nome : {"NomePessoa", "NomeOrgao"})
         QueryHistorico.addField(campoTexto(QString::fromLatin1(nome), 255));
     QueryHistorico.setCachedUpdates(true);
-    const QString chaveAntiga = QStringLiteral(" WHERE CodSolCredenciamento = "
-                                               ":OLD_CodSolCredenciamento AND DataSolicitacao = "
-                                               ":OLD_DataSolicitacao");
-    db::UpdateSql atualizacao(
-        QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET %1").arg(QLatin1String(kEditadas)) +
-            chaveAntiga,
-        QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                       "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, DataUltimaAtu, "
-                       "UsuarioUltimaAtu, PropostaAtuacao, DiplomaLegalCamaraPG, "
-                       "AtoLegalComissaoPG) VALUES (:CodSolCredenciamento, :DataSolicitacao, "
-                       ":SitCredenciamento, :DataInicio, :DataFim, :DataUltimaAtu, "
-                       ":UsuarioUltimaAtu, :PropostaAtuacao, :DiplomaLegalCamaraPG, "
-                       ":AtoLegalComissaoPG)"),
-        QString());
-    // The attachments of the row's date go with it.
-    atualizacao.setSql(db::UpdateKind::Delete,
-                       {QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO") + chaveAntiga,
-                        QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO") + chaveAntiga});
-    QueryHistorico.setUpdateObject(atualizacao);
     QueryHistorico.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return Grava(q, tipo);
     };
@@ -109,6 +102,7 @@ void TFrameHistoricoSolicitacao::SetDataBase(const QSqlDatabase& database, bool 
                                              const QString& codPessoaUsuario)
 {
     QueryHistorico.setDatabase(database);
+    QueryHistorico.setUpdateObject(atualizacaoHistorico(database));
     QuerySituacoes.setDatabase(database);
     QuerySituacoes.open();
     m_usuario = codPessoaUsuario;

@@ -5,6 +5,7 @@
 #include "credenciamento/listasparecer.h"
 #include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "ui_framesolicitacoescredenciamento.h"
@@ -13,18 +14,31 @@ namespace credenciamento {
 
 namespace {
 
-// What hangs on a request goes before it, the listings before their turns
-// and the attachments before their history rows.
-QStringList exclusaoEmOrdem()
+// A request is changed in its link, scope and who changed it last, and never
+// inserted here. What hangs on it is deleted before it, the listings before
+// their turns and the attachments before their history rows.
+db::UpdateSql atualizacaoSolicitacao(const QSqlDatabase& base)
 {
-    QStringList l;
-    for (const char* tabela : {"MANIFESTOPARECERISTACREDENC", "DILIGENCIAANEXOSOLCREDENCIAMEN",
-                               "DILIGENCIACREDENCIAMENTO", "ANEXOSOLCREDENCIAMENTO",
-                               "HISTORICOSOLCREDENCIAMENTO", "SOLICITACAOCREDENCIAMENTO"})
-        l << QStringLiteral("DELETE FROM %1 WHERE CodSolCredenciamento = "
-                            ":OLD_CodSolCredenciamento")
-                 .arg(QLatin1String(tabela));
-    return l;
+    const QStringList alteradas{
+        QStringLiteral("CodTipoVinculoCredenciado"), QStringLiteral("EscopoCredenciamento"),
+        QStringLiteral("CodAtividadeEnsino"),        QStringLiteral("CodCurso"),
+        QStringLiteral("CodGrupoNivelCredenciado"),  QStringLiteral("CodPessoaAlunoPG"),
+        QStringLiteral("NrSeqAlunoCursoPG"),         QStringLiteral("DataUltimaAtu"),
+        QStringLiteral("UsuarioUltimaAtu")};
+    QStringList dependentes;
+    for (const char* tabela :
+         {"MANIFESTOPARECERISTACREDENC", "DILIGENCIAANEXOSOLCREDENCIAMEN",
+          "DILIGENCIACREDENCIAMENTO", "ANEXOSOLCREDENCIAMENTO", "HISTORICOSOLCREDENCIAMENTO"})
+        dependentes << QStringLiteral("DELETE FROM %1 WHERE CodSolCredenciamento = "
+                                      ":OLD_CodSolCredenciamento")
+                           .arg(QLatin1String(tabela));
+    db::UpdateSql u =
+        db::UpdateSql::forTable(db::Dialect::of(base), QStringLiteral("SOLICITACAOCREDENCIAMENTO"),
+                                {kCodigo}, alteradas)
+            .writes(db::UpdateKind::Modify, alteradas)
+            .before(db::UpdateKind::Delete, dependentes);
+    u.setSql(db::UpdateKind::Insert, {});
+    return u;
 }
 
 } // namespace
@@ -49,17 +63,6 @@ TFrameSolicitacoesCredenciamento::TFrameSolicitacoesCredenciamento(QWidget* pare
     coluna.displayWidth = 12;
     QuerySolicitacoes.addField(coluna);
     QuerySolicitacoes.setCachedUpdates(true);
-    db::UpdateSql atualizacao(
-        QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET CodTipoVinculoCredenciado = "
-                       ":CodTipoVinculoCredenciado, EscopoCredenciamento = :EscopoCredenciamento, "
-                       "CodAtividadeEnsino = :CodAtividadeEnsino, CodCurso = :CodCurso, "
-                       "CodGrupoNivelCredenciado = :CodGrupoNivelCredenciado, CodPessoaAlunoPG = "
-                       ":CodPessoaAlunoPG, NrSeqAlunoCursoPG = :NrSeqAlunoCursoPG, DataUltimaAtu "
-                       "= :DataUltimaAtu, UsuarioUltimaAtu = :UsuarioUltimaAtu WHERE "
-                       "CodSolCredenciamento = :OLD_CodSolCredenciamento"),
-        QString(), QString());
-    atualizacao.setSql(db::UpdateKind::Delete, exclusaoEmOrdem());
-    QuerySolicitacoes.setUpdateObject(atualizacao);
     QuerySolicitacoes.events().beforePost = [this](db::DataSet& q) {
         q.field(QStringLiteral("UsuarioUltimaAtu"))
             .setValue(m_usuario.isEmpty() ? QVariant() : QVariant(m_usuario.toLongLong()));
@@ -83,6 +86,7 @@ void TFrameSolicitacoesCredenciamento::SetDataBase(const QSqlDatabase& database,
                                                    const QString& codPessoaUsuario)
 {
     QuerySolicitacoes.setDatabase(database);
+    QuerySolicitacoes.setUpdateObject(atualizacaoSolicitacao(database));
     QueryVinculo.setDatabase(database);
     m_escopoTotal = escopoTotal;
     m_usuario = codPessoaUsuario;

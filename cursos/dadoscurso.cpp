@@ -112,9 +112,6 @@ constexpr ObrigatorioCurso kObrigatoriosCurso[] = {
 };
 
 // The optional values an activity's rewrite carries, in statement order.
-constexpr const char* kOpcionaisAtividade[] = {"PeriodoLetivoFim",   "CodCarater",
-                                               "EtapaAconselhada",   "CodLinha",
-                                               "CodRequisitoTitulo", "CodGrupoAlternativo"};
 
 enum Tipo { Informacao, Aviso, Simples };
 
@@ -404,22 +401,24 @@ void TDadosCurso::configuraCurriculos()
     QueryAtividadeCurricular.setMasterSource(
         &QueryCurriculo, {QStringLiteral("CodCurso"), QStringLiteral("CodCurriculoPG")});
     {
-        const QString chave =
-            QStringLiteral(" WHERE CodCurso = :OLD_CodCurso AND CodCurriculoPG = "
-                           ":OLD_CodCurriculoPG AND CodAtividadeEnsino = :OLD_CodAtividadeEnsino");
-        QueryAtividadeCurricular.setUpdateObject(db::UpdateSql(
-            QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoInicio = "
-                           ":PeriodoLetivoInicio, PeriodoLetivoFim = :PeriodoLetivoFim, "
-                           "CodCarater = :CodCarater, CodRequisitoTitulo = :CodRequisitoTitulo, "
-                           "CodLinha = :CodLinha, EtapaAconselhada = :EtapaAconselhada") +
-                chave,
-            QStringLiteral("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
-                           "CodAtividadeEnsino, PeriodoLetivoInicio, CodLinha, PeriodoLetivoFim, "
-                           "CodCarater, CodRequisitoTitulo, EtapaAconselhada) VALUES "
-                           "(:CodCurso, :CodCurriculoPG, :CodAtividadeEnsino, "
-                           ":PeriodoLetivoInicio, :CodLinha, :PeriodoLetivoFim, :CodCarater, "
-                           ":CodRequisitoTitulo, :EtapaAconselhada)"),
-            QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG") + chave));
+        const QStringList outras = nomes({"PeriodoLetivoFim", "CodCarater", "CodRequisitoTitulo",
+                                          "CodLinha", "EtapaAconselhada"});
+        // A change writes every column but the activity's place, its
+        // alternative group kept; deleting an activity removes it from the
+        // curriculum in every start period: the row read is compared, the
+        // others go before it.
+        QueryAtividadeCurricular.setUpdateObject(
+            tabela(
+                m_db, "ATIVIDADECURRICULARPG",
+                nomes({"CodCurso", "CodCurriculoPG", "CodAtividadeEnsino", "PeriodoLetivoInicio"}),
+                outras)
+                .writes(db::UpdateKind::Modify,
+                        nomes({"PeriodoLetivoInicio", "CodGrupoAlternativo"}) + outras)
+                .before(db::UpdateKind::Delete,
+                        {QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = "
+                                        ":OLD_CodCurso AND CodCurriculoPG = :OLD_CodCurriculoPG "
+                                        "AND CodAtividadeEnsino = :OLD_CodAtividadeEnsino AND "
+                                        "PeriodoLetivoInicio <> :OLD_PeriodoLetivoInicio")}));
     }
     QueryAtividadeCurricular.events().afterInsert = [this](db::DataSet& q) {
         atividadeAfterInsert(q);
@@ -816,63 +815,25 @@ db::UpdateAction TDadosCurso::atividadeUpdateRecord(db::DataSet& q, db::UpdateKi
         recusa(u8("Período de fim da atividade não pode ser maior que \r\n"
                   "período fim do currículo!"),
                nullptr, Simples);
-    if (kind == db::UpdateKind::Insert) {
-        q.applyUpdateObject(kind);
-        return db::UpdateAction::Applied;
-    }
-    // A change is the old row deleted and the new one inserted, so that the
-    // start period, part of the row's identity, can change too.
-    db::exec(m_db,
-             QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :CodCurso AND "
-                            "CodCurriculoPG = :CodCurriculoPG AND PeriodoLetivoInicio = :Inicio "
-                            "AND CodAtividadeEnsino = :CodAtividadeEnsino"),
-             {{QStringLiteral("CodCurso"), q.field(QStringLiteral("CodCurso")).value()},
-              {QStringLiteral("CodCurriculoPG"), q.field(QStringLiteral("CodCurriculoPG")).value()},
-              {QStringLiteral("Inicio"), q.field(QStringLiteral("PeriodoLetivoInicio")).oldValue()},
-              {QStringLiteral("CodAtividadeEnsino"),
-               q.field(QStringLiteral("CodAtividadeEnsino")).value()}});
-    QStringList colunas =
-        nomes({"CodCurso", "CodCurriculoPG", "CodAtividadeEnsino", "PeriodoLetivoInicio"});
-    for (const char* c : kOpcionaisAtividade)
-        if (!q.field(QLatin1String(c)).isNull())
-            colunas << QLatin1String(c);
-    db::Params valores;
-    QStringList marcas;
-    for (const QString& c : std::as_const(colunas)) {
-        marcas << QStringLiteral(":") + c;
-        valores.insert(c, q.field(c).value());
-    }
-    db::exec(m_db,
-             QStringLiteral("INSERT INTO ATIVIDADECURRICULARPG (%1) VALUES (%2)")
-                 .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-             valores);
+    // A change may move the start period too, part of the row's identity.
+    q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;
 }
 
 void TDadosCurso::UsaAreaNoCurriculo(bool comArea)
 {
-    db::UpdateSql u = tabela(m_db, "CURRICULOPG", nomes({"CodCurso", "CodCurriculoPG"}),
-                             nomes({"DataInicio", "NomeCurriculo", "DataFim", "PeriodoLetivoInicio",
-                                    "PeriodoLetivoFim"}));
-    const QString area =
-        comArea ? QStringLiteral("CodAreaConcentracao = :CodAreaConcentracao, ") : QString();
-    u.setSql(db::UpdateKind::Modify,
-             {QStringLiteral("UPDATE CURRICULOPG SET DataInicio = :DataInicio, "
-                             "NomeCurriculo = :NomeCurriculo, DataFim = :DataFim, "
-                             "PeriodoLetivoInicio = :PeriodoLetivoInicio, ") +
-              area +
-              QStringLiteral("PeriodoLetivoFim = :PeriodoLetivoFim WHERE "
-                             "CodCurso = :OLD_CodCurso AND CodCurriculoPG = :OLD_CodCurriculoPG")});
-    u.setSql(db::UpdateKind::Insert,
-             {QStringLiteral("INSERT INTO CURRICULOPG (PeriodoLetivoFim, CodCurso, "
-                             "CodCurriculoPG, DataInicio, NomeCurriculo, DataFim, "
-                             "CodTipoSituacao, PeriodoLetivoInicio, %1CodPrograma) VALUES "
-                             "(:PeriodoLetivoFim, :CodCurso, :CodCurriculoPG, :DataInicio, "
-                             ":NomeCurriculo, :DataFim, 'A', :PeriodoLetivoInicio, %2"
-                             ":CodPrograma)")
-                  .arg(comArea ? QStringLiteral("CodAreaConcentracao, ") : QString(),
-                       comArea ? QStringLiteral(":CodAreaConcentracao, ") : QString())});
-    QueryCurriculo.setUpdateObject(u);
+    QStringList alteradas = nomes(
+        {"DataInicio", "NomeCurriculo", "DataFim", "PeriodoLetivoInicio", "PeriodoLetivoFim"});
+    if (comArea)
+        alteradas << QStringLiteral("CodAreaConcentracao");
+    // A new curriculum is active and of the course's program; a change
+    // leaves both as they are.
+    QueryCurriculo.setUpdateObject(
+        tabela(m_db, "CURRICULOPG", nomes({"CodCurso", "CodCurriculoPG"}),
+               alteradas + nomes({"CodPrograma"}))
+            .writes(db::UpdateKind::Modify, alteradas)
+            .writesConstant(db::UpdateKind::Insert, QStringLiteral("CodTipoSituacao"),
+                            QStringLiteral("'A'")));
 }
 
 TDadosCurso* DadosCurso()

@@ -181,20 +181,13 @@ void TDadosPrograma::configuraDetalhes()
                        "OA.DataInicio, OA.DataFim FROM ORGAOASSOCIADO OA "
                        "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = OA.CodOrgao "
                        "WHERE OA.CodPrograma = :CodPrograma"));
-    {
-        const db::Dialect d = db::Dialect::of(m_db);
-        const QString onde =
-            QStringLiteral(" WHERE CodPrograma = :OLD_CodPrograma AND ") +
-            d.notDistinctFrom(QStringLiteral("CodOrgao"), QStringLiteral(":OLD_CodOrgao_1"));
-        QueryOrgaoAssociado.setUpdateObject(db::UpdateSql(
-            QStringLiteral("UPDATE ORGAOASSOCIADO SET CodPrograma = :CodPrograma, "
-                           "CodOrgao = :CodOrgao_1, DataInicio = :DataInicio, "
-                           "DataFim = :DataFim") +
-                onde,
-            QStringLiteral("INSERT INTO ORGAOASSOCIADO (CodPrograma, CodOrgao, DataInicio, "
-                           "DataFim) VALUES (:CodPrograma, :CodOrgao_1, :DataInicio, :DataFim)"),
-            QStringLiteral("DELETE FROM ORGAOASSOCIADO") + onde));
-    }
+    // The row's unit may be null: it is found by the comparison of every
+    // column read (null-safe), not as a key.
+    QueryOrgaoAssociado.setUpdateObject(
+        tabelaPrograma(
+            m_db, "ORGAOASSOCIADO", {QStringLiteral("CodPrograma")},
+            {QStringLiteral("CodOrgao"), QStringLiteral("DataInicio"), QStringLiteral("DataFim")})
+            .readAs(QStringLiteral("CodOrgao"), QStringLiteral("CodOrgao_1")));
     QueryOrgaoAssociado.setKeyFields(QStringLiteral("CodPrograma;CodOrgao_1"));
     QueryOrgaoAssociado.events().afterInsert = [this](db::DataSet& q) {
         q.field(QStringLiteral("CodPrograma"))
@@ -207,19 +200,13 @@ void TDadosPrograma::configuraDetalhes()
         "PP.DataFim, PP.DataPrevisaoFim FROM PROJETOPESQUISA PP JOIN PROGRAMAPG PPG ON "
         "(PPG.CodPrograma = :CodPrograma AND PPG.CodOrgao = PP.LocalOrigem) "
         "ORDER BY PP.TituloProjeto"));
-    db::UpdateSql projeto(
-        QStringLiteral("UPDATE PROJETOPESQUISA SET TituloProjeto = :TituloProjeto, "
-                       "CodProjeto = :CodProjeto WHERE CodProjeto = :OLD_CodProjeto"),
-        QStringLiteral("INSERT INTO PROJETOPESQUISA (TituloProjeto, CodProjeto) VALUES "
-                       "(:TituloProjeto, :CodProjeto)"),
-        {});
     // The team first, then the project, in the save's transaction.
-    projeto.setSql(db::UpdateKind::Delete,
-                   {QStringLiteral("DELETE FROM ATIVIDADEPESQUISA WHERE CodProjeto = "
-                                   ":OLD_CodProjeto"),
-                    QStringLiteral("DELETE FROM PROJETOPESQUISA WHERE TituloProjeto = "
-                                   ":OLD_TituloProjeto AND CodProjeto = :OLD_CodProjeto")});
-    QueryProgramaProjeto.setUpdateObject(projeto);
+    QueryProgramaProjeto.setUpdateObject(
+        tabelaPrograma(m_db, "PROJETOPESQUISA", {QStringLiteral("CodProjeto")},
+                       {QStringLiteral("TituloProjeto")})
+            .before(db::UpdateKind::Delete,
+                    {QStringLiteral("DELETE FROM ATIVIDADEPESQUISA WHERE CodProjeto = "
+                                    ":OLD_CodProjeto")}));
     QueryProgramaProjeto.setKeyFields(QStringLiteral("CodProjeto"));
 
     QueryAvaliacaoProgramaPG.setSql(

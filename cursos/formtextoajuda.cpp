@@ -1,6 +1,7 @@
 #include "cursos/formtextoajuda.h"
 
 #include "frame/controles.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -57,15 +58,13 @@ TFormTextoAjuda::TFormTextoAjuda(const frame::Contexto& contexto, QWidget* paren
     declaraCampo(Query, "CodAjuda", db::FieldType::Integer, nullptr);
     declaraCampo(Query, "TextoCompacto", db::FieldType::String, "Texto Compacto");
     declaraCampo(Query, "TextoExtenso", db::FieldType::String, nullptr);
-    Query.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ADMINI.TEXTOAJUDA SET IdCampo = :IdCampo, "
-                       "TextoCompacto = :TextoCompacto, TextoExtenso = :TextoExtenso "
-                       "WHERE cd_sistema = :OLD_cd_sistema AND CodAjuda = :OLD_CodAjuda"),
-        QStringLiteral("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, IdCampo, CodAjuda, "
-                       "TextoCompacto, TextoExtenso) VALUES (:cd_sistema, :IdCampo, :CodAjuda, "
-                       ":TextoCompacto, :TextoExtenso)"),
-        QStringLiteral("DELETE FROM ADMINI.TEXTOAJUDA WHERE cd_sistema = :OLD_cd_sistema "
-                       "AND CodAjuda = :OLD_CodAjuda AND IdCampo = :OLD_IdCampo")));
+    const QStringList textos{QStringLiteral("IdCampo"), QStringLiteral("TextoCompacto"),
+                             QStringLiteral("TextoExtenso")};
+    // A change writes the identification and the texts; the key stays.
+    Query.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()), kTabelaAjuda,
+                                {QStringLiteral("cd_sistema"), QStringLiteral("CodAjuda")}, textos)
+            .writes(db::UpdateKind::Modify, textos));
     // Numbered within the system: other systems' texts do not count.
     Query.addKeyGenerator({.field = QStringLiteral("CodAjuda"),
                            .table = kTabelaAjuda,

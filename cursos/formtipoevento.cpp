@@ -1,6 +1,7 @@
 #include "cursos/formtipoevento.h"
 
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 
 namespace cursos {
@@ -17,16 +18,17 @@ TFormTipoEvento::TFormTipoEvento(const frame::Contexto& contexto, QWidget* paren
 {
     // The four execution and hierarchy indicators start as "N" and are not
     // changed here.
-    Query.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE TIPOEVENTO SET DenominacaoTipoEvento = :DenominacaoTipoEvento, "
-                       "IndicadorExibicao = :IndicadorExibicao "
-                       "WHERE CodTipoEvento = :OLD_CodTipoEvento"),
-        QStringLiteral("INSERT INTO TIPOEVENTO (CodTipoEvento, DenominacaoTipoEvento, "
-                       "IndicadorExecucaoFuturo, IndicadorExecucaoPresente, "
-                       "IndicadorExecucaoPassado, IndicadorVerificarHierarquia, "
-                       "IndicadorExibicao) VALUES (:CodTipoEvento, :DenominacaoTipoEvento, "
-                       "'N', 'N', 'N', 'N', :IndicadorExibicao)"),
-        QStringLiteral("DELETE FROM TIPOEVENTO WHERE CodTipoEvento = :OLD_CodTipoEvento")));
+    const QStringList editadas{QStringLiteral("DenominacaoTipoEvento"),
+                               QStringLiteral("IndicadorExibicao")};
+    db::UpdateSql atualizacao =
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()), QStringLiteral("TIPOEVENTO"),
+                                {kCodTipoEvento}, editadas)
+            .writes(db::UpdateKind::Modify, editadas);
+    for (const char* indicador : {"IndicadorExecucaoFuturo", "IndicadorExecucaoPresente",
+                                  "IndicadorExecucaoPassado", "IndicadorVerificarHierarquia"})
+        atualizacao.writesConstant(db::UpdateKind::Insert, QLatin1String(indicador),
+                                   QStringLiteral("'N'"));
+    Query.setUpdateObject(atualizacao);
     setMinimumSize(543, 349);
     Query.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return QueryUpdateRecord(q, tipo);

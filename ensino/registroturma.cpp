@@ -150,34 +150,20 @@ QString SqlOferecimentos()
 
 namespace {
 
-const char* const kChaveTurmaAntiga =
-    " WHERE CodAtividadeEnsino = :OLD_CodAtividadeEnsino AND CodTurma = :OLD_CodTurma "
-    "AND NrSeqTurma = :OLD_NrSeqTurma";
-
-QString atribuicoes(const QStringList& campos)
+const QStringList& chaveTurma()
 {
-    QStringList s;
-    for (const QString& c : campos)
-        s << c + QStringLiteral(" = :") + c;
-    return s.join(QStringLiteral(", "));
-}
-
-QString insercao(const QString& tabela, const QStringList& campos)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-        .arg(tabela, campos.join(QStringLiteral(", ")), campos.join(QStringLiteral(", :")));
+    static const QStringList c{QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                               QStringLiteral("NrSeqTurma")};
+    return c;
 }
 
 } // namespace
 
-db::UpdateSql AtualizacaoTurma(const db::Dialect& /*dialect*/)
+db::UpdateSql AtualizacaoTurma(const db::Dialect& dialect)
 {
     // The class window never inserts the special-period flag and writes the
     // full-workload flag only with a new row.
-    const QStringList insere{QStringLiteral("CodTurma"),
-                             QStringLiteral("AgregadaCodAtividadeEnsino"),
-                             QStringLiteral("CodAtividadeEnsino"),
-                             QStringLiteral("NrSeqTurma"),
+    const QStringList insere{QStringLiteral("AgregadaCodAtividadeEnsino"),
                              QStringLiteral("PeriodoLetivoFim"),
                              QStringLiteral("IndicadorAgregacao"),
                              QStringLiteral("PeriodoLetivoInicio"),
@@ -195,13 +181,11 @@ db::UpdateSql AtualizacaoTurma(const db::Dialect& /*dialect*/)
                              QStringLiteral("AgregadaCodTurma"),
                              QStringLiteral("IndicadorPeriodoEspecial"),
                              QStringLiteral("AgregadaNrSeqTurma")};
-    return db::UpdateSql(QStringLiteral("UPDATE TURMA SET ") + atribuicoes(altera) +
-                             QLatin1String(kChaveTurmaAntiga),
-                         insercao(QStringLiteral("TURMA"), insere),
-                         QStringLiteral("DELETE FROM TURMA") + QLatin1String(kChaveTurmaAntiga));
+    return db::UpdateSql::forTable(dialect, QStringLiteral("TURMA"), chaveTurma(), insere)
+        .writes(db::UpdateKind::Modify, altera);
 }
 
-db::UpdateSql AtualizacaoOferecimento(const db::Dialect& /*dialect*/)
+db::UpdateSql AtualizacaoOferecimento(const db::Dialect& dialect)
 {
     const QStringList valores{QStringLiteral("NrVagasOferecidas"),
                               QStringLiteral("VagasSuplementares"),
@@ -213,15 +197,13 @@ db::UpdateSql AtualizacaoOferecimento(const db::Dialect& /*dialect*/)
                               QStringLiteral("IndicadorOferOutrosProgs"),
                               QStringLiteral("IndicadorFechamentoTurma"),
                               QStringLiteral("IndicadorEAD")};
-    const QString chaveAntiga =
-        QLatin1String(kChaveTurmaAntiga) + QStringLiteral(" AND PeriodoLetivoValidade = "
-                                                          ":OLD_PeriodoLetivoValidade");
-    return db::UpdateSql(
-        QStringLiteral("UPDATE HISTORICOTURMA SET ") + atribuicoes(valores) + chaveAntiga,
-        insercao(QStringLiteral("HISTORICOTURMA"),
-                 valores + QStringList{QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma"),
-                                       QStringLiteral("CodAtividadeEnsino")}),
-        QStringLiteral("DELETE FROM HISTORICOTURMA") + chaveAntiga);
+    // The offering's period is part of its key and is written by a change.
+    const QString periodo = QStringLiteral("PeriodoLetivoValidade");
+    QStringList outros = valores;
+    outros.removeAll(periodo);
+    return db::UpdateSql::forTable(dialect, QStringLiteral("HISTORICOTURMA"),
+                                   chaveTurma() + QStringList{periodo}, outros)
+        .writes(db::UpdateKind::Modify, valores);
 }
 
 int NrVagasOcupadas(const QSqlDatabase& db, const ChaveOferecimento& oferecimento)

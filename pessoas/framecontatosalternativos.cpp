@@ -23,18 +23,8 @@ const QString kNomeTipo = QStringLiteral("DenominacaoTipoEndereco");
 db::UpdateSql statements(const QSqlDatabase& base, const QString& tabela, const QStringList& chave,
                          const QStringList& outras)
 {
-    const db::Dialect d = db::Dialect::of(base);
-    db::UpdateSql u = db::UpdateSql::forTable(d, tabela, chave, outras);
-    QStringList sets, where;
-    for (const QString& c : outras)
-        sets.append(d.quoteIdentifier(c) + QStringLiteral(" = :") + c);
-    for (const QString& c : chave)
-        where.append(d.quoteIdentifier(c) + QStringLiteral(" = :OLD_") + c);
-    u.setSql(db::UpdateKind::Modify,
-             {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(d.quoteIdentifier(tabela), sets.join(QStringLiteral(", ")),
-                       where.join(QStringLiteral(" AND ")))});
-    return u;
+    return db::UpdateSql::forTable(db::Dialect::of(base), tabela, chave, outras)
+        .writes(db::UpdateKind::Modify, outras);
 }
 
 // The addresses with the phone, e-mail and employer kept under each of them.

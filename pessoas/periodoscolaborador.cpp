@@ -146,12 +146,9 @@ db::UpdateSql UpdateSqlPeriodos(const db::Dialect& dialect, TipoColaboracao tipo
     const QStringList chave = {QStringLiteral("CodPessoa"), QStringLiteral("NrSeq")};
     db::UpdateSql sql =
         db::UpdateSql::forTable(dialect, QStringLiteral("COLABORADOR"), chave, insere);
-    if (tipo == TipoColaboracao::Servidor) {
-        // Modify leaves the retirement record as it was added.
-        const db::UpdateSql altera =
-            db::UpdateSql::forTable(dialect, QStringLiteral("COLABORADOR"), chave, colunas);
-        sql.setSql(db::UpdateKind::Modify, altera.sql(db::UpdateKind::Modify));
-    }
+    // Modify leaves the retirement record as it was added.
+    if (tipo == TipoColaboracao::Servidor)
+        sql.writes(db::UpdateKind::Modify, chave + colunas);
     return sql;
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
@@ -47,20 +48,18 @@ TFormEscopoUsuarioEspecial::TFormEscopoUsuarioEspecial(const frame::Contexto& co
                           {"in_excluir", ""},
                           {"EscopoOrgao", ""},
                           {"NomeOrgao", ""}});
-    const QString chaveAntiga =
-        QStringLiteral("CodPessoa = :OLD_CodPessoa AND cd_sistema = :OLD_cd_sistema AND "
-                       "cd_aplicacao = :OLD_cd_aplicacao AND CodOrgao = :OLD_CodOrgao");
+    QStringList escopo;
+    for (const char* flag : kFlags)
+        escopo << QLatin1String(flag);
+    escopo << QStringLiteral("EscopoOrgao");
     // The update writes the rights and the scope only: the key stays.
-    Query.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ADMINI.escopo_usuario_especial SET in_entrada = :in_entrada, "
-                       "in_novo = :in_novo, in_salvar = :in_salvar, in_excluir = :in_excluir, "
-                       "EscopoOrgao = :EscopoOrgao WHERE ") +
-            chaveAntiga,
-        QStringLiteral("INSERT INTO ADMINI.escopo_usuario_especial (CodPessoa, cd_sistema, "
-                       "cd_aplicacao, CodOrgao, in_entrada, in_novo, in_salvar, in_excluir, "
-                       "EscopoOrgao) VALUES (:CodPessoa, :cd_sistema, :cd_aplicacao, :CodOrgao, "
-                       ":in_entrada, :in_novo, :in_salvar, :in_excluir, :EscopoOrgao)"),
-        QStringLiteral("DELETE FROM ADMINI.escopo_usuario_especial WHERE ") + chaveAntiga));
+    Query.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()),
+                                QStringLiteral("ADMINI.escopo_usuario_especial"),
+                                {QStringLiteral("CodPessoa"), QStringLiteral("cd_sistema"),
+                                 QStringLiteral("cd_aplicacao"), QStringLiteral("CodOrgao")},
+                                escopo)
+            .writes(db::UpdateKind::Modify, escopo));
     Query.setKeyFields(QStringLiteral("CodPessoa;cd_sistema;cd_aplicacao;CodOrgao"));
     Query.events().newRecord = [](db::DataSet& q) {
         q.field(QStringLiteral("cd_sistema")).setValue(QLatin1String(util::kSystemCode));

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -47,14 +48,11 @@ TFormEscopoUsuario::TFormEscopoUsuario(const frame::Contexto& contexto, QWidget*
                           {"EscopoOrgao", ""},
                           {"ds_grupo", ""},
                           {"NomeOrgao", "Órgão"}});
-    Query.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ADMINI.escopo_usuario SET EscopoOrgao = :EscopoOrgao WHERE "
-                       "CodPessoa = :OLD_CodPessoa AND cd_grupo = :OLD_cd_grupo AND "
-                       "CodOrgao = :OLD_CodOrgao"),
-        QStringLiteral("INSERT INTO ADMINI.escopo_usuario (CodPessoa, cd_grupo, CodOrgao, "
-                       "EscopoOrgao) VALUES (:CodPessoa, :cd_grupo, :CodOrgao, :EscopoOrgao)"),
-        QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :OLD_CodPessoa AND "
-                       "cd_grupo = :OLD_cd_grupo AND CodOrgao = :OLD_CodOrgao")));
+    // A change writes the scope only: the key stays.
+    Query.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(Query.database()),
+                                                  QStringLiteral("ADMINI.escopo_usuario"),
+                                                  {kPessoa, kGrupo, kOrgao}, {kEscopo})
+                              .writes(db::UpdateKind::Modify, {kEscopo}));
     Query.setKeyFields(CamposChave());
 
     ui->DBRadioGroupEscopo->setItems({{QStringLiteral("Exclusivo"), QStringLiteral("E")},

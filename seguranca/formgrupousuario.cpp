@@ -1,6 +1,7 @@
 #include "seguranca/formgrupousuario.h"
 
 #include "frame/controles.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/product.h"
@@ -31,12 +32,12 @@ TFormGrupoUsuario::TFormGrupoUsuario(const frame::Contexto& contexto, QWidget* p
                           {"cd_grupo", "Código"},
                           {"in_ativo", "in_ativo"},
                           {"cd_sistema", "Sistema"}});
-    Query.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ADMINI.grupo SET ds_grupo = :ds_grupo, in_ativo = :in_ativo "
-                       "WHERE cd_grupo = :OLD_cd_grupo"),
-        QStringLiteral("INSERT INTO ADMINI.grupo (cd_grupo, ds_grupo, in_ativo, cd_sistema) "
-                       "VALUES (:cd_grupo, :ds_grupo, :in_ativo, :cd_sistema)"),
-        QStringLiteral("DELETE FROM ADMINI.grupo WHERE cd_grupo = :OLD_cd_grupo")));
+    const QStringList alteradas{QStringLiteral("ds_grupo"), QStringLiteral("in_ativo")};
+    // A change leaves the number and the system as they are.
+    Query.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(Query.database()), QStringLiteral("ADMINI.grupo"),
+                                {kCodigo}, alteradas + QStringList{QStringLiteral("cd_sistema")})
+            .writes(db::UpdateKind::Modify, alteradas));
     // Group numbers are unique across the systems that share the table.
     Query.addKeyGenerator({.field = kCodigo, .table = QStringLiteral("ADMINI.grupo")});
     Query.setKeyFields(kCodigo);

@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -55,14 +56,10 @@ TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
                           {"in_master", ""},
                           {"ds_grupo", "Grupo"},
                           {"in_ativo", ""}});
-    Query.setUpdateObject(db::UpdateSql(
-        QStringLiteral("UPDATE ADMINI.perfil_pessoa SET CodPessoa = :CodPessoa, cd_grupo = "
-                       ":cd_grupo, dt_validade = :dt_validade, in_master = :in_master "
-                       "WHERE CodPessoa = :OLD_CodPessoa AND cd_grupo = :OLD_cd_grupo"),
-        QStringLiteral("INSERT INTO ADMINI.perfil_pessoa (CodPessoa, cd_grupo, dt_validade, "
-                       "in_master) VALUES (:CodPessoa, :cd_grupo, :dt_validade, :in_master)"),
-        QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :OLD_CodPessoa AND "
-                       "cd_grupo = :OLD_cd_grupo")));
+    Query.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(Query.database()), QStringLiteral("ADMINI.perfil_pessoa"),
+        {kPessoaUsuario, kGrupoUsuario},
+        {QStringLiteral("dt_validade"), QStringLiteral("in_master")}));
     Query.setKeyFields(kPessoaUsuario + QLatin1Char(';') + kGrupoUsuario);
     Query.events().beforePost = [this](db::DataSet& q) { QueryBeforePost(q); };
     // A refused delete is told once, by Exclusao.

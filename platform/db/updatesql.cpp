@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -69,17 +70,12 @@ UpdateSql::UpdateSql(QString modifySql, QString insertSql, QString deleteSql)
 void UpdateSql::setSql(UpdateKind kind, const QStringList& statements)
 {
     m_replaced[static_cast<int>(kind)] = true;
-    switch (kind) {
-    case UpdateKind::Modify:
-        m_modify = statements;
-        break;
-    case UpdateKind::Insert:
-        m_insert = statements;
-        break;
-    case UpdateKind::Delete:
-        m_delete = statements;
-        break;
-    }
+    statementsOf(kind) = statements;
+}
+
+QStringList& UpdateSql::statementsOf(UpdateKind kind)
+{
+    return const_cast<QStringList&>(std::as_const(*this).sql(kind));
 }
 
 const QStringList& UpdateSql::sql(UpdateKind kind) const
@@ -117,10 +113,74 @@ UpdateSql UpdateSql::forTable(const Dialect& dialect, const QString& table,
     UpdateSql u;
     u.m_table = Table{table, keyFields};
     u.m_otherFields = otherFields;
-    u.m_modify.append(u.checkedSql(dialect, UpdateKind::Modify, {}, {}));
-    u.m_insert.append(u.checkedSql(dialect, UpdateKind::Insert, {}, {}));
-    u.m_delete.append(u.checkedSql(dialect, UpdateKind::Delete, {}, {}));
+    u.m_engine = dialect.engine();
+    for (const UpdateKind kind : {UpdateKind::Modify, UpdateKind::Insert, UpdateKind::Delete})
+        u.remake(kind);
     return u;
+}
+
+UpdateSql& UpdateSql::writes(UpdateKind kind, const QStringList& columns)
+{
+    QList<Assignment>& set = m_writes[static_cast<int>(kind)].columns.emplace();
+    for (const QString& c : columns)
+        set.append({c, QString()});
+    remake(kind);
+    return *this;
+}
+
+UpdateSql& UpdateSql::writesConstant(UpdateKind kind, const QString& column,
+                                     const QString& constant)
+{
+    QList<Assignment> set = written(kind);
+    set.append({column, constant});
+    m_writes[static_cast<int>(kind)].columns = set;
+    remake(kind);
+    return *this;
+}
+
+UpdateSql& UpdateSql::readAs(const QString& column, const QString& field)
+{
+    m_fieldOf.insert(column.toLower(), field);
+    for (const UpdateKind kind : {UpdateKind::Modify, UpdateKind::Insert, UpdateKind::Delete})
+        remake(kind);
+    return *this;
+}
+
+UpdateSql& UpdateSql::before(UpdateKind kind, const QStringList& statements)
+{
+    m_writes[static_cast<int>(kind)].before = statements;
+    remake(kind);
+    return *this;
+}
+
+QList<UpdateSql::Assignment> UpdateSql::written(UpdateKind kind) const
+{
+    if (const std::optional<QList<Assignment>>& given = m_writes[static_cast<int>(kind)].columns)
+        return *given;
+    QList<Assignment> set;
+    if (kind != UpdateKind::Delete && m_table)
+        for (const QString& f : m_table->keyFields + m_otherFields)
+            set.append({f, QString()});
+    return set;
+}
+
+QList<UpdateSql::Assignment> UpdateSql::assignments(UpdateKind kind) const
+{
+    QList<Assignment> set = written(kind);
+    // A column without a constant takes its field's value.
+    for (Assignment& a : set)
+        if (a.value.isEmpty())
+            a.value = QLatin1Char(':') + m_fieldOf.value(a.column.toLower(), a.column);
+    return set;
+}
+
+void UpdateSql::remake(UpdateKind kind)
+{
+    if (!m_table || m_replaced[static_cast<int>(kind)])
+        return;
+    QStringList statements = m_writes[static_cast<int>(kind)].before;
+    statements.append(checkedSql(Dialect(m_engine), kind, {}, {}));
+    statementsOf(kind) = statements;
 }
 
 QString UpdateSql::checkedSql(const Dialect& dialect, UpdateKind kind,
@@ -128,7 +188,6 @@ QString UpdateSql::checkedSql(const Dialect& dialect, UpdateKind kind,
                               const QStringList& returned) const
 {
     const QString t = dialect.quoteIdentifier(m_table->name);
-    const QStringList& keys = m_table->keyFields;
     const QString where = condition(dialect, compared);
     QStringList back;
     for (const QString& r : returned)
@@ -136,11 +195,11 @@ QString UpdateSql::checkedSql(const Dialect& dialect, UpdateKind kind,
     const QString returning =
         back.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + joined(back, ", ");
     QStringList sets, cols, vals;
-    for (const QString& f : keys + m_otherFields) {
-        const QString c = dialect.quoteIdentifier(f);
-        sets.append(c + QStringLiteral(" = :") + f);
+    for (const Assignment& a : assignments(kind)) {
+        const QString c = dialect.quoteIdentifier(a.column);
+        sets.append(c + QStringLiteral(" = ") + a.value);
         cols.append(c);
-        vals.append(QLatin1Char(':') + f);
+        vals.append(a.value);
     }
     switch (kind) {
     case UpdateKind::Modify:
@@ -152,6 +211,9 @@ QString UpdateSql::checkedSql(const Dialect& dialect, UpdateKind kind,
     case UpdateKind::Delete:
         break;
     }
+    // A delete that keeps the row sets its columns instead.
+    if (!sets.isEmpty())
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, joined(sets, ", "), where);
     return QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, where);
 }
 
@@ -191,9 +253,13 @@ QString UpdateSql::keyCondition(const Dialect& dialect, const QList<ComparedColu
 
 QStringList UpdateSql::writtenFields(UpdateKind kind) const
 {
-    if (kind == UpdateKind::Delete || !m_table)
-        return {};
-    return m_table->keyFields + m_otherFields;
+    QStringList fields;
+    if (!m_table)
+        return fields;
+    for (const Assignment& a : assignments(kind))
+        if (a.value.startsWith(QLatin1Char(':')))
+            fields.append(a.value.mid(1));
+    return fields;
 }
 
 QString UpdateSql::storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const
@@ -211,11 +277,16 @@ QString UpdateSql::formSql(const Dialect& dialect, UpdateKind kind,
 {
     const QString t = dialect.quoteIdentifier(m_table->name);
     const QString keys = keyCondition(dialect, compared);
-    if (kind == UpdateKind::Delete)
-        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, keys);
     QStringList sets;
-    for (const QString& f : fields)
-        sets.append(dialect.quoteIdentifier(f) + QStringLiteral(" = :") + f);
+    for (const Assignment& a : assignments(kind)) {
+        // A delete that keeps the row sets every column it names.
+        const bool set = kind == UpdateKind::Delete || !a.value.startsWith(QLatin1Char(':')) ||
+                         fields.contains(a.value.mid(1), Qt::CaseInsensitive);
+        if (set)
+            sets.append(dialect.quoteIdentifier(a.column) + QStringLiteral(" = ") + a.value);
+    }
+    if (kind == UpdateKind::Delete && sets.isEmpty())
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, keys);
     if (sets.isEmpty()) // nothing changed: the row is touched, not rewritten
         sets.append(dialect.quoteIdentifier(m_table->keyFields.first()) + QStringLiteral(" = ") +
                     dialect.quoteIdentifier(m_table->keyFields.first()));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/engine.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,7 +59,9 @@ public:
     UpdateSql(QString modifySql, QString insertSql, QString deleteSql);
 
     // Replaces a kind's statements: the row is then written by them as they
-    // stand, without the comparison of forTable's.
+    // stand, without the comparison of forTable's (an empty list: the kind is
+    // not written). The place says why nothing another desk saves can be lost
+    // there (docs/DESIGN.md 3.5).
     void setSql(UpdateKind kind, const QStringList& statements);
     const QStringList& sql(UpdateKind kind) const;
     bool has(UpdateKind kind) const { return !sql(kind).isEmpty(); }
@@ -68,6 +73,20 @@ public:
     // write returns what the server stored, which the row keeps once saved.
     static UpdateSql forTable(const Dialect& dialect, const QString& table,
                               const QStringList& keyFields, const QStringList& otherFields);
+
+    // What a kind of forTable's statements writes, when not the key and the
+    // other fields (each kind's row write keeps its comparison):
+    //
+    // the columns the row write sets, each to the field of its name (or the
+    // one readAs gives); a delete given columns keeps the row and sets them.
+    UpdateSql& writes(UpdateKind kind, const QStringList& columns);
+    // A column the row write sets to an SQL constant of the program's own.
+    UpdateSql& writesConstant(UpdateKind kind, const QString& column, const QString& constant);
+    // The field a written column is read under, when not named as the column.
+    UpdateSql& readAs(const QString& column, const QString& field);
+    // Statements run in order before the row write (rows that depend on the
+    // row, say); they touch any number of rows.
+    UpdateSql& before(UpdateKind kind, const QStringList& statements);
 
     // What forTable made a kind of (unless replaced since): the table and its
     // key fields. Null for statements given as text.
@@ -105,6 +124,26 @@ public:
 private:
     QString condition(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
     QString keyCondition(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
+    // A column written by a kind and what it is set to (":Field" or a constant).
+    struct Assignment
+    {
+        QString column;
+        QString value;
+    };
+    // As given: a constant's value set, a field's left empty.
+    QList<Assignment> written(UpdateKind kind) const;
+    // With each field's placeholder.
+    QList<Assignment> assignments(UpdateKind kind) const;
+    QStringList& statementsOf(UpdateKind kind);
+    // Makes a kind's statements again after a change of what it writes.
+    void remake(UpdateKind kind);
+
+    // A kind's own columns and statements before its row write.
+    struct KindWrites
+    {
+        std::optional<QList<Assignment>> columns;
+        QStringList before;
+    };
 
     QStringList m_modify;
     QStringList m_insert;
@@ -112,6 +151,9 @@ private:
     std::optional<Table> m_table;
     QStringList m_otherFields;
     bool m_replaced[3] = {false, false, false};
+    KindWrites m_writes[3];
+    QHash<QString, QString> m_fieldOf; // by column in lower case
+    Engine m_engine = Engine::Sqlite;
 };
 
 } // namespace db

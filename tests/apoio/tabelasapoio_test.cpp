@@ -441,6 +441,29 @@ TEST_F(TipoEventoTest, RestrictedFlagKeepsTheLevelTwoRowInStep)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOEVENTO WHERE CodTipoEvento = 3")), 0);
 }
 
+// Another desk renamed the type since the window read it: this desk's change
+// of the flag is refused whole, the level-2 row included, and stays typed.
+TEST_F(TipoEventoTest, AChangeOverAnotherDesksRenameWritesNothing)
+{
+    tipo(1, "Matrícula", "S");
+    QWidget* janela = abre("ActionTipoEvento");
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(dados(janela).locate(QStringLiteral("CodTipoEvento"), 1));
+    aciona("ActionAlterar");
+    escolhe(janela, "RadioGroupAtualizacaoRestrita", 1);
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("UPDATE TIPOEVENTO SET DenominacaoTipoEvento = 'Rematrícula' WHERE "
+                            "CodTipoEvento = 1"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                         "nenhuma linha foi afetada pela alteração.")});
+    EXPECT_EQ(nivel2(1), QStringLiteral("S 7 antes"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT DenominacaoTipoEvento FROM TIPOEVENTO")),
+              QStringLiteral("Rematrícula"));
+    EXPECT_EQ(dados(janela).state(), db::DataSetState::Edit);
+}
+
 TEST_F(TipoEventoTest, NewTypeNeedsBothChoicesAndStartsWithNoExecution)
 {
     tipo(4, "Matrícula", nullptr);

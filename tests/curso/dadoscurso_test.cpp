@@ -438,6 +438,46 @@ TEST_F(CursoTest, ChangingAnActivitysStartKeepsRequirementTypeAndGroup)
     }
 }
 
+// Another desk changed the activity since it was read: moving its start is
+// refused, the curriculum's change in the same save neither written.
+TEST_F(CursoTest, AnActivityAnotherDeskChangedIsNotRewritten)
+{
+    abre(1);
+    db::DataSet& curriculo = dados->QueryCurriculo;
+    ASSERT_TRUE(curriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
+    curriculo.edit();
+    curriculo.field(QStringLiteral("NomeCurriculo")).setValue(u8("Renomeado"));
+    curriculo.post();
+    db::DataSet& q = dados->QueryAtividadeCurricular;
+    ASSERT_TRUE(q.locate(QStringLiteral("CodAtividadeEnsino"), 9012));
+    q.edit();
+    q.field(QStringLiteral("PeriodoLetivoInicio")).setValue(2017012);
+    q.post();
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET EtapaAconselhada = 3 WHERE "
+                            "CodCurso = 1 AND CodCurriculoPG = 2 AND CodAtividadeEnsino = 9012"));
+    const auto linhas = [this] {
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT PeriodoLetivoInicio, EtapaAconselhada FROM "
+                               "ATIVIDADECURRICULARPG WHERE CodCurso = 1 AND CodCurriculoPG = 2 "
+                               "AND CodAtividadeEnsino = 9012"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.value(i, 0).toString() + QLatin1Char('/') + r.value(i, 1).toString();
+        return out;
+    };
+    const QStringList antes = linhas();
+    ASSERT_EQ(antes.size(), 1);
+    EXPECT_TRUE(antes.first().endsWith(QLatin1String("/3")));
+    EXPECT_EQ(salva(), QStringList{u8("O registro foi alterado ou excluído por outro usuário; "
+                                      "nenhuma linha foi afetada pela alteração.")});
+    EXPECT_EQ(linhas(), antes);
+    EXPECT_NE(valor(QStringLiteral("SELECT NomeCurriculo FROM CURRICULOPG WHERE CodCurso = 1 AND "
+                                   "CodCurriculoPG = 2"))
+                  .toString(),
+              u8("Renomeado"));
+}
+
 TEST_F(CursoTest, SavedCourseDeletesOnlyAReplacedUnusedInstrument)
 {
     for (const char* chave : {"DL-A", "DL-B", "DL-C"})

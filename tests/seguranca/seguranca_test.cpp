@@ -223,6 +223,27 @@ TEST_F(SegurancaTest, NewGroupTakesTheNumberAfterAnySystemsLargestAndThisSystem)
     EXPECT_EQ(barra(), QStringLiteral("11100"));
 }
 
+// A group another desk renamed since the window read it is not switched off
+// over the new name: the save is refused and writes nothing.
+TEST_F(SegurancaTest, AGroupAnotherDeskRenamedIsNotOverwritten)
+{
+    QWidget* janela = abre("ActionGrupoUsuarios");
+    posiciona(janela, {QStringLiteral("cd_grupo")}, {10});
+    aciona("ActionAlterar");
+    ui::requireChild<QAbstractButton>(*janela, QStringLiteral("DBRadioGroupAtivo1"))->click();
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("UPDATE ADMINI.grupo SET ds_grupo = 'Secretaria Geral' WHERE "
+                            "cd_grupo = 10"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                         "nenhuma linha foi afetada pela alteração.")});
+    EXPECT_EQ(tabela(QStringLiteral("SELECT ds_grupo, in_ativo FROM ADMINI.grupo WHERE "
+                                    "cd_grupo = 10")),
+              QStringList{QStringLiteral("Secretaria Geral/S")});
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+}
+
 TEST_F(SegurancaTest, ProfileNeedsGroupAndPersonAndIsSavedWithTheConfiguredValidity)
 {
     seguranca::ConfiguraValidadePerfis(QDate(2031, 6, 30));
