@@ -275,6 +275,33 @@ TEST_F(FormLinhaPesquisaTest, ResearchersAreChosenAndSavedAsPesquisador)
                            QStringLiteral("6001|0|2025-04-01|")}));
 }
 
+// A project another desk linked to its line while this desk's picker was open
+// stays with that line: the link is refused.
+TEST_F(FormLinhaPesquisaTest, AProjectLinkedMeanwhileIsNotTakenOver)
+{
+    principal->usuario.EscopoTotal = true;
+    TFormLinhaPesquisa* janela = abre(1);
+    ASSERT_NE(janela, nullptr);
+    mostra("pg0136");
+    dialogos->addScript([this](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(QStringLiteral("ensino"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btLocaliza")), Qt::LeftButton);
+        db::exec(tdb->openConnection(QStringLiteral("outra")),
+                 QStringLiteral("UPDATE PROJETOPESQUISA SET CodLinha = 2, "
+                                "IndicadorVinculoProjeto = 'L' WHERE CodProjeto = 10"));
+        auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        escolheNaPesquisa(d, grade->dataSource()->dataSet()->field(1).name(), 10);
+    });
+    aciona("ActionNovo");
+    voltaDoDialogo();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                             "linha foi afetada pela inclusão.")});
+    EXPECT_EQ(colunas(QStringLiteral("SELECT IndicadorVinculoProjeto, CodLinha FROM "
+                                     "PROJETOPESQUISA WHERE CodProjeto = 10")),
+              QStringList{QStringLiteral("L|2")});
+}
+
 // Areas, sectors and projects are stored as soon as they are chosen; a
 // project leaves the line isolated again.
 TEST_F(FormLinhaPesquisaTest, ChosenItemsAreStoredAtOnce)
