@@ -85,40 +85,47 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
     setObjectName(QStringLiteral("QRCredenciamentoDocente"));
     firstPageHeader = true;
     MostraTotalPaginas = true;
-    Query1.setSql(QStringLiteral(
-        "SELECT S.CodSolCredenciamento, COALESCE(P.NomePessoa, E.NomePessoaExterna) AS "
-        "NomeDocente, H.DataSolicitacao, H.AtoLegalComissaoPG, V.DenominacaoVinculoCredenciado, "
-        "EC.DenominacaEscopoCredenc, C.NomeCurso, NC.NomeNivelCursoPG AS NivelCurso, "
-        "AE.NomeAtividadeEnsino, PA.NomePessoa, AC.DataIngresso, NA.NomeNivelCursoPG AS "
-        "NivelAluno, G.DenominacaoGrupoNivelCredencia, H.DataInicio, H.DataFim, O.NomeOrgao, "
-        "H.PropostaAtuacao, DL.IdentificacaoDocumento, S.SolCredenciamentoOrigem, "
-        "H.TextoComplementar, S.CodCurso, S.CodAtividadeEnsino, S.CodPessoaAlunoPG, "
-        "S.CodGrupoNivelCredenciado "
-        "FROM SOLICITACAOCREDENCIAMENTO S "
-        "JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
-        "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciamento "
-        "AND H.DataSolicitacao = :DataSolicitacao "
-        "JOIN ESCOPOCREDENCIAMENTO EC ON EC.CodEscopoCredenc = S.EscopoCredenciamento "
-        "JOIN TIPOVINCULOCREDENCIADO V ON V.CodTipoVinculoCredenciado = "
-        "S.CodTipoVinculoCredenciado "
-        "LEFT JOIN ADMINI.DIPLOMALEGAL DL ON DL.DiplomaLegal = H.AtoLegalComissaoPG "
-        "LEFT JOIN ADMINI.v_PESSOA P ON P.CodPessoa = S.CodPessoa "
-        "LEFT JOIN PESSOAEXTERNAENSINO E ON E.CodPessoaExterna = S.CodExaminadorExterno "
-        "LEFT JOIN CURSOQORVA C ON C.CodCurso = S.CodCurso "
-        "LEFT JOIN CURSOPG CC ON CC.CodCurso = S.CodCurso "
-        "LEFT JOIN NIVELCURSOPG NC ON NC.CodNivelCursoPG = CC.CodNivelCursoPG "
-        "LEFT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = S.CodAtividadeEnsino "
-        "LEFT JOIN ADMINI.v_PESSOA PA ON PA.CodPessoa = S.CodPessoaAlunoPG "
-        "LEFT JOIN ALUNOCURSOPG AC ON AC.CodPessoa = S.CodPessoaAlunoPG AND "
-        "AC.NrSeqAlunoCursoPG = S.NrSeqAlunoCursoPG "
-        "LEFT JOIN CURSOPG CA ON CA.CodCurso = AC.CodCurso "
-        "LEFT JOIN NIVELCURSOPG NA ON NA.CodNivelCursoPG = CA.CodNivelCursoPG "
-        "LEFT JOIN GRUPONIVELCREDENCIADO G ON G.CodGrupoNivelCredenciado = "
-        "S.CodGrupoNivelCredenciado "
-        "WHERE S.CodSolCredenciamento = :CodSolCredenciamento"));
-    QueryAnexos.setSql(QStringLiteral(
-        "SELECT DenominacaoAnexo FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-        ":CodSolCredenciamento AND DataSolicitacao = :DataSolicitacao ORDER BY NrSeq"));
+    Query1.setSql(
+        QStringLiteral(
+            "SELECT S.CodSolCredenciamento, COALESCE(P.NomePessoa, E.NomePessoaExterna) AS "
+            "NomeDocente, H.DataSolicitacao, H.AtoLegalComissaoPG, "
+            "V.DenominacaoVinculoCredenciado, "
+            "EC.DenominacaEscopoCredenc, C.NomeCurso, NC.NomeNivelCursoPG AS NivelCurso, "
+            "AE.NomeAtividadeEnsino, PA.NomePessoa, AC.DataIngresso, NA.NomeNivelCursoPG AS "
+            "NivelAluno, G.DenominacaoGrupoNivelCredencia, H.DataInicio, H.DataFim, O.NomeOrgao, "
+            "H.PropostaAtuacao, DL.IdentificacaoDocumento, S.SolCredenciamentoOrigem, "
+            "H.TextoComplementar, S.CodCurso, S.CodAtividadeEnsino, S.CodPessoaAlunoPG, "
+            "S.CodGrupoNivelCredenciado "
+            "FROM SOLICITACAOCREDENCIAMENTO S "
+            "JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
+            "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = S.CodSolCredenciamento "
+            "AND %1 "
+            "JOIN ESCOPOCREDENCIAMENTO EC ON EC.CodEscopoCredenc = S.EscopoCredenciamento "
+            "JOIN TIPOVINCULOCREDENCIADO V ON V.CodTipoVinculoCredenciado = "
+            "S.CodTipoVinculoCredenciado "
+            "LEFT JOIN ADMINI.DIPLOMALEGAL DL ON DL.DiplomaLegal = H.AtoLegalComissaoPG "
+            "LEFT JOIN ADMINI.v_PESSOA P ON P.CodPessoa = S.CodPessoa "
+            "LEFT JOIN PESSOAEXTERNAENSINO E ON E.CodPessoaExterna = S.CodExaminadorExterno "
+            "LEFT JOIN CURSOQORVA C ON C.CodCurso = S.CodCurso "
+            "LEFT JOIN CURSOPG CC ON CC.CodCurso = S.CodCurso "
+            "LEFT JOIN NIVELCURSOPG NC ON NC.CodNivelCursoPG = CC.CodNivelCursoPG "
+            "LEFT JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = S.CodAtividadeEnsino "
+            "LEFT JOIN ADMINI.v_PESSOA PA ON PA.CodPessoa = S.CodPessoaAlunoPG "
+            "LEFT JOIN ALUNOCURSOPG AC ON AC.CodPessoa = S.CodPessoaAlunoPG AND "
+            "AC.NrSeqAlunoCursoPG = S.NrSeqAlunoCursoPG "
+            "LEFT JOIN CURSOPG CA ON CA.CodCurso = AC.CodCurso "
+            "LEFT JOIN NIVELCURSOPG NA ON NA.CodNivelCursoPG = CA.CodNivelCursoPG "
+            "LEFT JOIN GRUPONIVELCREDENCIADO G ON G.CodGrupoNivelCredenciado = "
+            "S.CodGrupoNivelCredenciado "
+            "WHERE S.CodSolCredenciamento = :CodSolCredenciamento")
+            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("H.DataSolicitacao"),
+                                                       QStringLiteral(":DataSolicitacao"))));
+    QueryAnexos.setSql(
+        QStringLiteral("SELECT DenominacaoAnexo FROM ANEXOSOLCREDENCIAMENTO WHERE "
+                       "CodSolCredenciamento = :CodSolCredenciamento AND %1 ORDER "
+                       "BY NrSeq")
+            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                       QStringLiteral(":DataSolicitacao"))));
     // The statements of the latest round.
     QueryPareceristas.setSql(QStringLiteral(
         "SELECT P.NomePessoa, M.ManifestoParecerista, M.DataHoraUltimaAtu "

@@ -433,36 +433,40 @@ TEST_F(CorrecaoTest, ACorrectionDoesNotOverwriteAHistoryRowSavedMeanwhile)
 
 // Another program stored the history's date as another text of the same
 // instant: the correction and the cancellation still find the row.
-TEST_F(CorrecaoTest, AHistoryDateStoredInOtherWordsIsCorrectedAndCancelled)
+class CorrecaoDataEmOutroTextoTest : public CorrecaoTest
 {
-    for (const bool exclui : {false, true}) {
-        SCOPED_TRACE(exclui);
+protected:
+    void SetUp() override
+    {
+        CorrecaoTest::SetUp();
         credtest::exec(db,
-                       "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = 5, DataFim = "
-                       ":F, DataSolicitacao = :D WHERE CodSolCredenciamento = 120",
-                       {{u8("F"), quando(2016, 6, 30)},
-                        {u8("D"), testsupport::testEngine() == db::Engine::Sqlite
+                       "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataSolicitacao = :D WHERE "
+                       "CodSolCredenciamento = 120",
+                       {{u8("D"), testsupport::testEngine() == db::Engine::Sqlite
                                       ? QVariant(u8("2012-03-01T00:00:00"))
                                       : QVariant(quando(2012, 3, 1))}});
         abre(120);
-        if (exclui) {
-            messages->answer(QMessageBox::Yes);
-            aciona("ActionExcluir");
-            EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
-            EXPECT_EQ(historico(120), u8("9 30/06/2016"));
-        } else {
-            aciona("ActionAlterar");
-            digita("DBEditFim", "31122015");
-            salva(true);
-            EXPECT_EQ(novasMensagens(), QStringList());
-            EXPECT_EQ(historico(120), u8("5 31/12/2015"));
-            if (frame::TFormPreview* p = preview()) {
-                p->aguardaRelatorio();
-                p->close();
-            }
-        }
-        janela->close();
     }
+};
+
+TEST_F(CorrecaoDataEmOutroTextoTest, IsCorrected)
+{
+    aciona("ActionAlterar");
+    digita("DBEditFim", "31122015");
+    salva(true);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(historico(120), u8("5 31/12/2015"));
+    frame::TFormPreview* p = preview();
+    ASSERT_NE(p, nullptr);
+    p->aguardaRelatorio();
+}
+
+TEST_F(CorrecaoDataEmOutroTextoTest, IsCancelled)
+{
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
+    EXPECT_EQ(historico(120), u8("9 30/06/2016"));
 }
 
 } // namespace

@@ -147,10 +147,14 @@ TEST(TestDatabaseTest, TheNextTestStartsFromTheTemplate)
         bool keptOnPostgres;
     } cases[] = {
         {"rows of the template changed, removed and added",
-         {QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = Versao + 1000"),
+         {QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = Versao - 1000"),
           QStringLiteral("INSERT INTO VERSAOESQUEMA (Versao) VALUES (-1)"),
           QStringLiteral("DELETE FROM VERSAOESQUEMA WHERE Versao = -1"),
           QStringLiteral("INSERT INTO VERSAOESQUEMA (Versao) VALUES (-2)"),
+          // The version the files say stays the program's: the keeper's
+          // connection refuses another.
+          QStringLiteral("INSERT INTO VERSAOESQUEMA (Versao) SELECT Versao + 1000 FROM "
+                         "VERSAOESQUEMA WHERE Versao < -2"),
           QStringLiteral("INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (1, 'Reitoria')"),
           QStringLiteral(
               "INSERT INTO ADMINI.ORGAO (CodOrgao, NomeOrgao) VALUES (2, 'Biblioteca')")},
