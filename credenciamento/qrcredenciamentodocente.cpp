@@ -85,6 +85,8 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
     setObjectName(QStringLiteral("QRCredenciamentoDocente"));
     firstPageHeader = true;
     MostraTotalPaginas = true;
+    // The history row of the request's date, in whatever text another program stored it.
+    const db::Dialect dialeto = db::Dialect::of(database);
     Query1.setSql(
         QStringLiteral(
             "SELECT S.CodSolCredenciamento, COALESCE(P.NomePessoa, E.NomePessoaExterna) AS "
@@ -118,14 +120,14 @@ TQRCredenciamentoDocente::TQRCredenciamentoDocente(QSqlDatabase database, QObjec
             "LEFT JOIN GRUPONIVELCREDENCIADO G ON G.CodGrupoNivelCredenciado = "
             "S.CodGrupoNivelCredenciado "
             "WHERE S.CodSolCredenciamento = :CodSolCredenciamento")
-            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("H.DataSolicitacao"),
-                                                       QStringLiteral(":DataSolicitacao"))));
+            .arg(dialeto.sameInstant(QStringLiteral("H.DataSolicitacao"),
+                                     QStringLiteral(":DataSolicitacao"))));
     QueryAnexos.setSql(
-        QStringLiteral("SELECT DenominacaoAnexo FROM ANEXOSOLCREDENCIAMENTO WHERE "
-                       "CodSolCredenciamento = :CodSolCredenciamento AND %1 ORDER "
-                       "BY NrSeq")
-            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("DataSolicitacao"),
-                                                       QStringLiteral(":DataSolicitacao"))));
+        QStringLiteral(
+            "SELECT DenominacaoAnexo FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+            ":CodSolCredenciamento AND %1 ORDER BY NrSeq")
+            .arg(dialeto.sameInstant(QStringLiteral("DataSolicitacao"),
+                                     QStringLiteral(":DataSolicitacao"))));
     // The statements of the latest round.
     QueryPareceristas.setSql(QStringLiteral(
         "SELECT P.NomePessoa, M.ManifestoParecerista, M.DataHoraUltimaAtu "
