@@ -11,6 +11,7 @@
 #include "platform/util/acertatexto.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 #include <utility>
 
@@ -593,7 +594,17 @@ void TDadosCurso::Salva()
         const db::Field diploma = q->field(QStringLiteral("DiplomaLegal"));
         diplomas.append({diploma.oldValue().toString(), diploma.asString()});
     }
+    m_salvaCurso = true;
+    m_fechamentos.clear();
+    const auto fim = qScopeGuard([this] {
+        m_salvaCurso = false;
+        m_fechamentos.clear();
+    });
     db::saveUpdates(m_db, ConjuntosDoCurso(), [&] {
+        // A retried save applies the curricula again and lists them again.
+        for (const QVariantList& curriculo : std::as_const(m_fechamentos))
+            fechaAtividades(curriculo);
+        m_fechamentos.clear();
         for (const auto& [antigo, novo] : std::as_const(diplomas))
             ExcluiDiplomaSubstituido(m_db, antigo, novo);
     });
@@ -772,18 +783,30 @@ db::UpdateAction TDadosCurso::curriculoUpdateRecord(db::DataSet& q, db::UpdateKi
 {
     const db::Field fim = q.field(QStringLiteral("PeriodoLetivoFim"));
     if (kind == db::UpdateKind::Modify && !fim.isNull()) {
-        // A closed curriculum closes the activities still open in it.
-        db::exec(m_db,
-                 QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoFim = :Fim "
-                                "WHERE CodCurso = :CodCurso AND CodCurriculoPG = :CodCurriculoPG "
-                                "AND PeriodoLetivoFim IS NULL"),
-                 {{QStringLiteral("Fim"), fim.value()},
-                  {QStringLiteral("CodCurso"), q.field(QStringLiteral("CodCurso")).value()},
-                  {QStringLiteral("CodCurriculoPG"),
-                   q.field(QStringLiteral("CodCurriculoPG")).value()}});
+        // A closed curriculum closes the activities still open in it; an
+        // activity changed in the same save is written first, so that its
+        // check finds it as read and its change is closed too.
+        const QVariantList curriculo{q.field(QStringLiteral("CodCurso")).value(),
+                                     q.field(QStringLiteral("CodCurriculoPG")).value(),
+                                     fim.value()};
+        if (m_salvaCurso)
+            m_fechamentos << curriculo;
+        else
+            fechaAtividades(curriculo);
     }
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;
+}
+
+void TDadosCurso::fechaAtividades(const QVariantList& curriculo)
+{
+    db::exec(m_db,
+             QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoFim = :Fim "
+                            "WHERE CodCurso = :CodCurso AND CodCurriculoPG = :CodCurriculoPG "
+                            "AND PeriodoLetivoFim IS NULL"),
+             {{QStringLiteral("Fim"), curriculo.value(2)},
+              {QStringLiteral("CodCurso"), curriculo.value(0)},
+              {QStringLiteral("CodCurriculoPG"), curriculo.value(1)}});
 }
 
 void TDadosCurso::atividadeAfterInsert(db::DataSet& q)

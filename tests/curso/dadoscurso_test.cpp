@@ -109,6 +109,16 @@ protected:
         return m.isEmpty() ? QStringList{QStringLiteral("abort")} : m;
     }
 
+    // Ends course 1's curriculum 2 at a period, posted but not saved.
+    void encerraCurriculo2(qlonglong periodo)
+    {
+        db::DataSet& curriculo = dados->QueryCurriculo;
+        ASSERT_TRUE(curriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
+        curriculo.edit();
+        curriculo.field(QStringLiteral("PeriodoLetivoFim")).setValue(periodo);
+        curriculo.post();
+    }
+
     // A new course of program 1 with the window's required controls filled.
     void novoCurso(const QString& nome)
     {
@@ -301,11 +311,7 @@ TEST_F(CursoTest, ClosingACurriculumClosesItsOpenActivities)
                                 "WHERE CodCurso = 1 AND CodCurriculoPG = 2 AND "
                                 "CodAtividadeEnsino = 9013"));
     abre(1);
-    db::DataSet& curriculo = dados->QueryCurriculo;
-    ASSERT_TRUE(curriculo.locate(QStringLiteral("CodCurriculoPG"), 2));
-    curriculo.edit();
-    curriculo.field(QStringLiteral("PeriodoLetivoFim")).setValue(2024022);
-    curriculo.post();
+    encerraCurriculo2(2024022);
     ASSERT_EQ(salva(), QStringList());
     const struct
     {
@@ -326,6 +332,31 @@ TEST_F(CursoTest, ClosingACurriculumClosesItsOpenActivities)
                                    "PeriodoLetivoFim = 2015022"))
                   .toInt(),
               3);
+}
+
+// The activity's change and the curriculum's end land together: the
+// activity is written as the desk left it, then closed with the others.
+TEST_F(CursoTest, AnActivityChangedWhileItsCurriculumClosesIsSavedAndClosed)
+{
+    abre(1);
+    encerraCurriculo2(2024022);
+    db::DataSet& q = dados->QueryAtividadeCurricular;
+    ASSERT_TRUE(q.locate(QStringLiteral("CodAtividadeEnsino"), 9012));
+    q.edit();
+    q.field(QStringLiteral("EtapaAconselhada")).setValue(2);
+    q.post();
+    ASSERT_EQ(salva(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG WHERE CodCurso = 1 "
+                                   "AND CodCurriculoPG = 2 AND PeriodoLetivoFim IS NULL"))
+                  .toInt(),
+              0);
+    const db::RowSet r = db::select(
+        db, QStringLiteral("SELECT EtapaAconselhada, PeriodoLetivoFim FROM ATIVIDADECURRICULARPG "
+                           "WHERE CodCurso = 1 AND CodCurriculoPG = 2 AND "
+                           "CodAtividadeEnsino = 9012"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.integer(0, QStringLiteral("EtapaAconselhada")), 2);
+    EXPECT_EQ(r.integer(0, QStringLiteral("PeriodoLetivoFim")), 2024022);
 }
 
 TEST_F(CursoTest, ActivityPeriodsInsideTheCurriculum)
