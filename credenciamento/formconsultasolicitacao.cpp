@@ -80,11 +80,12 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
     QueryParecerSolicitacao.events().afterOpen = [this](db::DataSet&) { Arruma(); };
     DSConsulta.setDataSet(&QueryParecerSolicitacao);
 
-    QueryAnexos.setSql(QStringLiteral(
-        "SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, DenominacaoAnexo, "
-        "NomeArquivoOriginal, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO WHERE "
-        "CodSolCredenciamento = :CodSolCredenciamento AND DataSolicitacao = :DataSolicitacao "
-        "ORDER BY NrSeq"));
+    QueryAnexos.setSql(
+        QStringLiteral("SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, DenominacaoAnexo, "
+                       "NomeArquivoOriginal, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO "
+                       "WHERE CodSolCredenciamento = :CodSolCredenciamento AND %1 ORDER BY NrSeq")
+            .arg(db::Dialect::of(Conexao()).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                        QStringLiteral(":DataSolicitacao"))));
     DSAnexos.setDataSet(&QueryAnexos);
 
     ui->setupUi(PainelDaJanela(*this));

@@ -148,6 +148,7 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
     QueryHistorico.setCachedUpdates(true);
     // Written without the check: the save holds and compares the request and
     // every history row as read (m_versao.Exige) before this write.
+    const db::Dialect dialeto = db::Dialect::of(Conexao());
     QueryHistorico.setUpdateObject(db::UpdateSql(
         QStringLiteral(
             "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = :SitCredenciamento, "
@@ -156,7 +157,9 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
             "AtoLegalComissaoPG = :AtoLegalComissaoPG, UsuarioUltimaAtu = :UsuarioUltimaAtu, "
             "TextoComplementar = :TextoComplementar, TextoSitCredenciamento = "
             ":TextoSitCredenciamento WHERE CodSolCredenciamento = :OLD_CodSolCredenciamento AND "
-            "DataSolicitacao = :OLD_DataSolicitacao"),
+            "%1")
+            .arg(dialeto.sameInstant(QStringLiteral("DataSolicitacao"),
+                                     QStringLiteral(":OLD_DataSolicitacao"))),
         {}, {}));
     QueryHistorico.events().updateRecord = [this](db::DataSet&, db::UpdateKind tipo) {
         return GravaParecer(tipo);
@@ -165,11 +168,12 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
     QueryHistorico.setParam(QStringLiteral("DiaInicio"), QDateTime(QDate(1900, 1, 1), QTime()));
     QueryHistorico.setParam(QStringLiteral("DiaFim"), QDateTime(QDate(1900, 1, 1), QTime()));
 
-    QueryAnexo.setSql(QStringLiteral(
-        "SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, NomeArquivoOriginal, "
-        "DenominacaoAnexo, NomeArquivoDocumento FROM ANEXOSOLCREDENCIAMENTO WHERE "
-        "CodSolCredenciamento = :CodSolCredenciamento AND DataSolicitacao = :DataSolicitacao "
-        "ORDER BY NrSeq"));
+    QueryAnexo.setSql(QStringLiteral("SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, "
+                                     "NomeArquivoOriginal, DenominacaoAnexo, NomeArquivoDocumento "
+                                     "FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
+                                     ":CodSolCredenciamento AND %1 ORDER BY NrSeq")
+                          .arg(dialeto.sameInstant(QStringLiteral("DataSolicitacao"),
+                                                   QStringLiteral(":DataSolicitacao"))));
     QueryAnexo.setMasterSource(&QueryHistorico, {kCodigo, kDataSolicitacao});
     DSHistorico.setDataSet(&QueryHistorico);
     DSAnexo.setDataSet(&QueryAnexo);

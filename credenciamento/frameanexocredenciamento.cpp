@@ -137,12 +137,6 @@ TFrameAnexoCredenciamento::TFrameAnexoCredenciamento(QWidget* parent)
     dsAnexo.setObjectName(QStringLiteral("dsAnexo"));
     ui->setupUi(this);
 
-    QueryAnexo.setSql(QStringLiteral(
-        "SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, DenominacaoAnexo, "
-        "NomeArquivoOriginal, NomeArquivoDocumento, DiretorioArquivoDocumento, "
-        "EnderecoIPArquivoDocumento, EnderecoIPUltimaAtu, DataUltimaAtu, UsuarioUltimaAtu "
-        "FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :CodSolCredenciamento AND "
-        "DataSolicitacao = :DataSolicitacao ORDER BY NrSeq"));
     for (const QString& c : colunas()) {
         db::FieldDef f = campoOculto(c);
         if (c == kCodigo || c == kNrSeq || c == kUsuarioAtu)
@@ -184,6 +178,15 @@ void TFrameAnexoCredenciamento::SetDataBase(const QSqlDatabase& database,
     m_db = database;
     m_usuario = codPessoaUsuario;
     QueryAnexo.setDatabase(database);
+    QueryAnexo.setSql(
+        QStringLiteral(
+            "SELECT CodSolCredenciamento, DataSolicitacao, NrSeq, DenominacaoAnexo, "
+            "NomeArquivoOriginal, NomeArquivoDocumento, DiretorioArquivoDocumento, "
+            "EnderecoIPArquivoDocumento, EnderecoIPUltimaAtu, DataUltimaAtu, UsuarioUltimaAtu "
+            "FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :CodSolCredenciamento AND "
+            "%1 ORDER BY NrSeq")
+            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("DataSolicitacao"),
+                                                       QStringLiteral(":DataSolicitacao"))));
 }
 
 void TFrameAnexoCredenciamento::SetDataSet(db::DataSet* solicitacao)

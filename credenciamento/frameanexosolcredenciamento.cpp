@@ -16,18 +16,6 @@ TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
     dsAnexo.setObjectName(QStringLiteral("dsAnexo"));
     ui->setupUi(this);
 
-    // The teacher is a university person or an external one.
-    QueryAnexo.setSql(QStringLiteral(
-        "SELECT AC.CodSolCredenciamento, AC.DataSolicitacao, AC.NrSeq, AC.DenominacaoAnexo, "
-        "AC.NomeArquivoOriginal, AC.NomeArquivoDocumento, AC.DataUltimaAtu, "
-        "AC.UsuarioUltimaAtu, COALESCE(P.NomePessoa, PE.NomePessoaExterna) NomePessoa, "
-        "O.NomeOrgao FROM ANEXOSOLCREDENCIAMENTO AC "
-        "JOIN SOLICITACAOCREDENCIAMENTO S ON S.CodSolCredenciamento = AC.CodSolCredenciamento "
-        "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = S.CodPessoa "
-        "LEFT JOIN PESSOAEXTERNAENSINO PE ON PE.CodPessoaExterna = S.CodExaminadorExterno "
-        "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
-        "WHERE AC.CodSolCredenciamento = :CodSolCredenciamento AND "
-        "AC.DataSolicitacao = :DataSolicitacao ORDER BY AC.NrSeq"));
     QueryAnexo.addField(campo(kCodigo, db::FieldType::Integer));
     QueryAnexo.addField(campo(kDataSolicitacao, db::FieldType::DateTime));
     QueryAnexo.addField(campo(kNrSeq, db::FieldType::Integer, QStringLiteral("Nr. do Anexo")));
@@ -64,6 +52,20 @@ void TFrameAnexoSolCredenciamento::SetDataBase(const QSqlDatabase& database,
                                                const QString& codPessoaUsuario)
 {
     QueryAnexo.setDatabase(database);
+    // The teacher is a university person or an external one.
+    QueryAnexo.setSql(
+        QStringLiteral(
+            "SELECT AC.CodSolCredenciamento, AC.DataSolicitacao, AC.NrSeq, AC.DenominacaoAnexo, "
+            "AC.NomeArquivoOriginal, AC.NomeArquivoDocumento, AC.DataUltimaAtu, "
+            "AC.UsuarioUltimaAtu, COALESCE(P.NomePessoa, PE.NomePessoaExterna) NomePessoa, "
+            "O.NomeOrgao FROM ANEXOSOLCREDENCIAMENTO AC "
+            "JOIN SOLICITACAOCREDENCIAMENTO S ON S.CodSolCredenciamento = AC.CodSolCredenciamento "
+            "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = S.CodPessoa "
+            "LEFT JOIN PESSOAEXTERNAENSINO PE ON PE.CodPessoaExterna = S.CodExaminadorExterno "
+            "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = S.CodOrgao "
+            "WHERE AC.CodSolCredenciamento = :CodSolCredenciamento AND %1 ORDER BY AC.NrSeq")
+            .arg(db::Dialect::of(database).sameInstant(QStringLiteral("AC.DataSolicitacao"),
+                                                       QStringLiteral(":DataSolicitacao"))));
     // A change writes the name and who changed it; the key stays.
     const QStringList colunas{QStringLiteral("DataUltimaAtu"), QStringLiteral("UsuarioUltimaAtu"),
                               QStringLiteral("DenominacaoAnexo")};

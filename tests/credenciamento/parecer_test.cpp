@@ -1056,6 +1056,35 @@ TEST_F(ParecerDocenteTest, ADiligenceOnARowWithATimeOfDayKeepsTheRequestInTheTur
               u8("ata.pdf"));
 }
 
+// Another program stored the request's date as another text of the same
+// instant: the opinion window lists its attachments and writes the verdict.
+TEST_F(ParecerDocenteTest, ARequestDateStoredInAnotherTextIsListedAndDecided)
+{
+    const QVariant outroTexto = testsupport::testEngine() == db::Engine::Sqlite
+                                    ? QVariant(u8("2012-04-01T00:00:00"))
+                                    : QVariant(quando(2012, 4, 1));
+    credtest::exec(db,
+                   "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataSolicitacao = :D WHERE "
+                   "CodSolCredenciamento = 82",
+                   {{u8("D"), outroTexto}});
+    credtest::exec(db,
+                   "INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
+                   "NrSeq, DenominacaoAnexo, NomeArquivoOriginal, NomeArquivoDocumento) VALUES "
+                   "(82, :D, 1, 'Ata', 'ata.pdf', 'Anexo-82-01042012-1-0.pdf')",
+                   {{u8("D"), outroTexto}});
+    abreParecer(82);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(filho<ui::DBGrid>(janela, "DBGridAnexo")->model()->rowCount(), 1);
+    aciona("ActionAlterar");
+    aprova();
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 82")
+                  .toInt(),
+              6);
+}
+
 // Another desk removes the request's row between this desk's reading and its
 // save (a trigger that drops the write stands for it): the verdict is refused
 // whole, with the request's history, the origin's end, the acts and the
