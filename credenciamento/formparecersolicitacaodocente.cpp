@@ -146,9 +146,9 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
     for (const QString& nome : {kDataParecer, kDataSolicitacao, kInicio, kFim})
         QueryHistorico.addField(campoData(nome));
     QueryHistorico.setCachedUpdates(true);
+    const db::Dialect dialeto = db::Dialect::of(Conexao());
     // Written without the check: the save holds and compares the request and
     // every history row as read (m_versao.Exige) before this write.
-    const db::Dialect dialeto = db::Dialect::of(Conexao());
     QueryHistorico.setUpdateObject(db::UpdateSql(
         QStringLiteral(
             "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = :SitCredenciamento, "
