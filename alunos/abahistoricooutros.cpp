@@ -223,8 +223,12 @@ void TAbaAtividadeAcademica::AntesDoPost(db::DataSet& q)
                       base,
                       QStringLiteral("select coalesce(max(Sequencia), 0) + 1 from "
                                      "HISTORIATIVIDACADEMICA where CodPessoa = :P and CodCurso = "
-                                     ":C and DataIngresso = :I and DataInicio = :D and not "
-                                     "(NrSeqAlunoCursoPG = :N and NrSeqHistAtivAcademica = :S)"),
+                                     ":C and %1 and %2 and not "
+                                     "(NrSeqAlunoCursoPG = :N and NrSeqHistAtivAcademica = :S)")
+                          .arg(db::Dialect::of(base).sameInstant(QStringLiteral("DataIngresso"),
+                                                                 QStringLiteral(":I")),
+                               db::Dialect::of(base).sameInstant(QStringLiteral("DataInicio"),
+                                                                 QStringLiteral(":D"))),
                       {{QStringLiteral("P"), q.field(kCodPessoa).value()},
                        {QStringLiteral("C"), q.field(QStringLiteral("CodCurso")).value()},
                        {QStringLiteral("I"), q.field(QStringLiteral("DataIngresso")).asDate()},

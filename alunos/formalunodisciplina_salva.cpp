@@ -373,7 +373,9 @@ bool TFormAlunoDisciplina::MesmoInicio()
     const qlonglong iguais =
         db::selectValue(Conexao(),
                         QStringLiteral("select count(*) from ALUNODISCIPLINAPG where CodPessoa = "
-                                       ":P and DataInicio = :Inicio"),
+                                       ":P and ") +
+                            db::Dialect::of(Conexao()).sameInstant(QStringLiteral("DataInicio"),
+                                                                   QStringLiteral(":Inicio")),
                         {{QStringLiteral("P"), m_codPessoa},
                          {QStringLiteral("Inicio"), q.field(kInicio).asDate()}})
             .toLongLong();

@@ -6,6 +6,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -412,8 +413,9 @@ void TFormCadastroProficiencia::Salvamento()
         // From the course's links, so that only its students are looked at.
         QStringLiteral("select distinct AC.CodPessoa from ALUNOCURSOPG AC where AC.CodCurso = "
                        ":Curso and exists (select 1 from PROFICIENCIAIDIOMAPG PI where "
-                       "PI.CodPessoa = AC.CodPessoa and PI.CodIdioma = :Idioma and "
-                       "PI.DataProva = :Prova)"),
+                       "PI.CodPessoa = AC.CodPessoa and PI.CodIdioma = :Idioma and %1)")
+            .arg(db::Dialect::of(Conexao()).sameInstant(QStringLiteral("PI.DataProva"),
+                                                        QStringLiteral(":Prova"))),
         {{QStringLiteral("Idioma"), idioma},
          {QStringLiteral("Prova"), prova},
          {QStringLiteral("Curso"), m_curso}});

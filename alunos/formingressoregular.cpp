@@ -5,6 +5,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -471,8 +472,10 @@ bool TFormAlunoEspecialParaRegular::Ingressa(int linha, const QDate& ingresso)
         salva.run([&] {
             db::exec(base,
                      QStringLiteral("update ALUNODISCIPLINAPG set DataFim = :Fim where CodPessoa "
-                                    "= :P and DataInicio = :Inicio and NrSeqAlunoDisciplinaPG = "
-                                    ":N and DataFim is null"),
+                                    "= :P and %1 and NrSeqAlunoDisciplinaPG = :N and DataFim is "
+                                    "null")
+                         .arg(db::Dialect::of(base).sameInstant(QStringLiteral("DataInicio"),
+                                                                QStringLiteral(":Inicio"))),
                      matricula);
             // A student marked on several enrolments (or admitted meanwhile
             // at another desk) has the one link in the course.

@@ -67,6 +67,9 @@ void runEngine(const QSqlDatabase& c)
     const QString colunas = QStringLiteral(
         "SELECT P.CodPessoa, P.NomePessoa, P.CPF, P.DataNascimento, P.NrRegistroGeral, "
         "P.NomeMae, P.NomePai, P.NomeConsulta FROM ADMINI.v_PESSOA P WHERE ");
+    // The birth date by the instant it stands for, as the dialog asks it.
+    const QString nascimento = dialeto.sameInstant(QStringLiteral("P.DataNascimento"),
+                                                   dialeto.dateLiteral(QDate(1970, 3, 15)));
     const std::pair<const char*, QString> base[] = {
         {"name",
          dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SILVA SANTOS%'"))},
@@ -74,7 +77,7 @@ void runEngine(const QSqlDatabase& c)
         {"registration", QStringLiteral("P.NrRegistroGeral = '1000100'")},
         {"name and birth",
          dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SI%'")) +
-             QStringLiteral(" AND P.DataNascimento = ") + dialeto.dateLiteral(QDate(1970, 3, 15))},
+             QStringLiteral(" AND ") + nascimento},
         {"name and mother",
          dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SI%'")) +
              QStringLiteral(" AND ") +
@@ -130,8 +133,7 @@ void runEngine(const QSqlDatabase& c)
     const QString juntos[] = {
         base[0].second, base[1].second, base[2].second,
         dialeto.like(QStringLiteral("P.NomeConsulta"), QStringLiteral("'MARIA SI%'")) +
-            QStringLiteral(" AND (P.DataNascimento = ") + dialeto.dateLiteral(QDate(1970, 3, 15)) +
-            QStringLiteral(" OR ") +
+            QStringLiteral(" AND (") + nascimento + QStringLiteral(" OR ") +
             dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral("'ANA SILV%'")) +
             QLatin1Char(')')};
     QStringList ramos;

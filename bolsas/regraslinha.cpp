@@ -146,7 +146,9 @@ void TDadosLinha::linhaBeforePost(db::DataSet& q)
     if (alterando(q) && antigo.isValid() && !inicio.isNull() && DataDoCampo(inicio) != antigo)
         m_pendentes << db::Statement{
             QStringLiteral("UPDATE PESQUISADORLINHA SET DataInicio = :Novo WHERE CodLinha = :C "
-                           "AND DataInicio = :Antigo"),
+                           "AND ") +
+                db::Dialect::of(m_db).sameInstant(QStringLiteral("DataInicio"),
+                                                  QStringLiteral(":Antigo")),
             {{QStringLiteral("Novo"), DataDoCampo(inicio)},
              {QStringLiteral("Antigo"), antigo},
              {QStringLiteral("C"), codigo}}};

@@ -137,10 +137,12 @@ void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
             campo.setValue(antigo);
             return;
         }
-        m_pendentes << db::Statement{QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataInicio = "
-                                                    ":Novo WHERE CodProjeto = :C AND "
-                                                    "DataInicio = :Antigo"),
-                                     p};
+        m_pendentes << db::Statement{
+            QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataInicio = :Novo WHERE CodProjeto = :C "
+                           "AND %1")
+                .arg(db::Dialect::of(m_db).sameInstant(QStringLiteral("DataInicio"),
+                                                       QStringLiteral(":Antigo"))),
+            p};
         return;
     }
     if (!ui::msg().question(u8("A alteração da Data de Início do Projeto resultará na atualização "
@@ -181,9 +183,11 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
         campo.setValue(antigo.isValid() ? valorAntigo : QVariant());
         return false;
     };
-    const auto pendente = [&](const char* sql) {
-        m_pendentes << db::Statement{QLatin1String(sql), p};
-    };
+    const auto pendente = [&](const QString& sql) { m_pendentes << db::Statement{sql, p}; };
+    // The members who ended with the project, by the instant their end stands
+    // for: another program may have stored it as another text of that day.
+    const QString fimComoAntigo =
+        db::Dialect::of(m_db).sameInstant(QStringLiteral("DataFim"), QStringLiteral(":Antigo"));
     if (!antigo.isValid()) {
         if (!pergunta("Confirma a finalização do Projeto e todas as Atividades de Pesquisa "
                       "relacionadas a ele?\rSe você escolher Não, o Projeto continuará sem "
@@ -195,28 +199,32 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
                       "Projeto possui(em) Data de Início de participação igual ou superior à Data "
                       "de Fim do Projeto:\r") +
                    nomes);
-        pendente("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
-                 "(DataFim IS NULL OR DataFim > :Novo)");
+        pendente(
+            QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
+                           "(DataFim IS NULL OR DataFim > :Novo)"));
     } else if (novo.isValid() && novo < antigo) {
         if (pergunta("A alteração da Data de Fim do Projeto resultará na atualização dos "
                      "participantes da Equipe cuja Data de Fim seja superior a nova Data de "
                      "Dissolução do Grupo.\rSe você escolher Não, o Projeto permanecerá com a "
                      "antiga Data de Fim, sem alterações na Equipe.\rConfirma a alteração?"))
-            pendente("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
-                     "DataFim > :Novo");
+            pendente(QStringLiteral(
+                "UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
+                "DataFim > :Novo"));
     } else if (novo.isValid()) {
         if (pergunta("A alteração da Data de Fim do Projeto resultará na atualização dos "
                      "participantes da Equipe cuja Data de Fim seja inferior à nova Data de Fim "
                      "do Projeto.\rSe você escolher Não, o Projeto permanecerá com a antiga Data "
                      "de Fim, sem alterações na Equipe.\rConfirma a alteração?"))
-            pendente("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
-                     "DataFim = :Antigo");
+            pendente(QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE "
+                                    "CodProjeto = :C AND ") +
+                     fimComoAntigo);
     } else if (pergunta("A alteração na Data de Fim do Projeto implica em reativar os "
                         "participantes da Equipe cuja Data de Fim seja igual à antiga Data de Fim "
                         "do Projeto.\rSe você escolher Não, o Projeto continuará com a Data de "
                         "Fim sem alterações na Equipe.\rConfirma a alteração?")) {
-        pendente("UPDATE ATIVIDADEPESQUISA SET DataFim = NULL WHERE CodProjeto = :C AND "
-                 "DataFim = :Antigo");
+        pendente(QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = NULL WHERE CodProjeto = "
+                                ":C AND ") +
+                 fimComoAntigo);
     }
 }
 
@@ -432,19 +440,22 @@ void TDadosProjeto::ConsisteAlteracao(db::DataSet& projeto)
         for (const char* tabela : {"ATIVIDADEPESQUISA", "PESQUISADOREXTERNO"})
             db::exec(m_db, sql.arg(QLatin1String(tabela)), p);
     };
+    const auto comoAntiga = [&](const char* coluna) {
+        return db::Dialect::of(m_db).sameInstant(QLatin1String(coluna), QStringLiteral(":A"));
+    };
     if (inicio > inicioAntigo)
         ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND "
                                     "DataInicio < :N"),
                      {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), inicio}});
     else if (inicio < inicioAntigo)
-        ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND "
-                                    "DataInicio = :A"),
+        ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND %2")
+                         .arg(QStringLiteral("%1"), comoAntiga("DataInicio")),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), inicio},
                       {QStringLiteral("A"), inicioAntigo}});
     if (fim.isValid() && fimAntigo.isValid() && fim != fimAntigo)
-        ambasEquipes(QStringLiteral("UPDATE %1 SET DataFim = :N WHERE CodProjeto = :C AND "
-                                    "DataFim = :A"),
+        ambasEquipes(QStringLiteral("UPDATE %1 SET DataFim = :N WHERE CodProjeto = :C AND %2")
+                         .arg(QStringLiteral("%1"), comoAntiga("DataFim")),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), fim},
                       {QStringLiteral("A"), fimAntigo}});

@@ -199,8 +199,9 @@ bool TFormMembrosComissao::PassouConsistenciaAntesSalvamento(QWidget*& controle,
         Conexao(),
         QStringLiteral("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = :K AND "
                        "CodTipoAtuacao = :T AND (DataInicio BETWEEN :I AND :F OR "
-                       ":I BETWEEN DataInicio AND DataFim) AND NOT (CodPessoa = :P AND "
-                       "DataInicio = :I)"),
+                       ":I BETWEEN DataInicio AND DataFim) AND NOT (CodPessoa = :P AND %1)")
+            .arg(db::Dialect::of(Conexao()).sameInstant(QStringLiteral("DataInicio"),
+                                                        QStringLiteral(":I"))),
         {{QStringLiteral("K"), util::kChamberCommission},
          {QStringLiteral("T"), kPresidente},
          {QStringLiteral("I"), QueryMembros.field(kInicio).asDateTime()},

@@ -425,7 +425,9 @@ bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QS
         db::selectValue(base,
                         QStringLiteral("SELECT COUNT(*) FROM REQUISITONIVELCURSOPG WHERE "
                                        "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = "
-                                       ":Requisito AND DataInicio = :DataInicio"),
+                                       ":Requisito AND ") +
+                            db::Dialect::of(base).sameInstant(QStringLiteral("DataInicio"),
+                                                              QStringLiteral(":DataInicio")),
                         chave)
                 .toInt() > 0) {
         msg().error(
@@ -468,8 +470,9 @@ void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
     // The day before, computed here: the engines' date arithmetic differs.
     db::exec(q.database(),
              QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET DataFim = :Fim WHERE "
-                            "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito AND "
-                            "DataInicio = :Existente"),
+                            "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito AND ") +
+                 db::Dialect::of(q.database())
+                     .sameInstant(QStringLiteral("DataInicio"), QStringLiteral(":Existente")),
              {{QStringLiteral("Fim"),
                QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0))},
               {QStringLiteral("Nivel"), q.field(kNivel).asInteger()},

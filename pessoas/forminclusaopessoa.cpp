@@ -471,7 +471,8 @@ void TFormInclusaoPessoaBase::preencheTabela()
     // pass serves them; a person matching both is found by 4, which runs first.
     const bool porData = DataNascimento().isValid();
     const bool porMae = !externa && !ui->EditNomeMae->text().trimmed().isEmpty();
-    const QString nascimento = QStringLiteral("P.DataNascimento = :Data");
+    const QString nascimento =
+        dialeto.sameInstant(QStringLiteral("P.DataNascimento"), QStringLiteral(":Data"));
     const QString mae = dialeto.upperLike(QStringLiteral("P.NomeMae"), QStringLiteral(":ChaveMae"));
     const QString parteNome = nomeLike(QStringLiteral("Chave8")) + QStringLiteral(" AND ");
     if (porData && porMae)

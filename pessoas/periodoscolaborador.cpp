@@ -341,8 +341,9 @@ void AtualizaBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b)
     const QVariant nrSeqBolsa = db::selectValue(
         database,
         QStringLiteral("SELECT MAX(NrSeqBolsa) FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
-                       "CodPessoaBolsista = :Pessoa AND CodOrgaoExercicio = :Orgao AND "
-                       "DataInicio = :Inicio"),
+                       "CodPessoaBolsista = :Pessoa AND CodOrgaoExercicio = :Orgao AND ") +
+            db::Dialect::of(database).sameInstant(QStringLiteral("DataInicio"),
+                                                  QStringLiteral(":Inicio")),
         {{kParamPessoa, b.pessoa},
          {QStringLiteral("Orgao"), b.orgao},
          {QStringLiteral("Inicio"), momento(b.inicio)}});

@@ -267,6 +267,21 @@ TEST_F(EspecialParaRegularTest, StudentMarkedTwiceGetsOneLink)
     EXPECT_EQ(barra(), QStringLiteral("00000"));
 }
 
+// Another program stored an enrolment's start as another text of its day:
+// the admission still closes it.
+TEST_F(EspecialParaRegularTest, AnEnrolmentStartStoredInAnotherTextIsClosed)
+{
+    if (db::engineOf(db) == db::Engine::Sqlite)
+        exec(u8("UPDATE ALUNODISCIPLINAPG SET DataInicio = '2025-08-04T00:00:00' WHERE "
+                "CodPessoa = 601 AND NrSeqAlunoDisciplinaPG = 2"));
+    abre();
+    busca();
+    controle<QPushButton>("BotaoMarcar")->click();
+    salvaConfirmando();
+    EXPECT_EQ(fimDaMatricula(601, 1), u8("2026-03-01"));
+    EXPECT_EQ(fimDaMatricula(601, 2), u8("2026-03-01"));
+}
+
 // Coming back from another window keeps the list and its marks.
 TEST_F(EspecialParaRegularTest, ComingBackKeepsTheMarks)
 {

@@ -508,6 +508,52 @@ TEST_F(ProjetoTest, DateQuestionsAnsweredNoKeepTheTeam)
     }
 }
 
+// Another program stored the members' dates as other texts of the same days:
+// the members who started or ended with the project still move with it.
+TEST_F(ProjetoTest, MembersFollowTheProjectsDatesWhateverTextTheirDatesWereStoredIn)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const auto texto = [&](const char* dia) {
+        return sqlite ? QVariant(QString::fromLatin1(dia))
+                      : QVariant(QDate::fromString(QLatin1String(dia).left(10), Qt::ISODate));
+    };
+    const struct
+    {
+        const char* campo;
+        QDate antes;
+        QDate data;
+        const char* inicioMembro;
+        const char* fimMembro;
+        QString equipeSalva;
+    } casos[] = {
+        {"DataInicio", QDate(2023, 2, 1), QDate(2023, 1, 15), "2023-02-01T00:00:00",
+         "2023-09-30 00:00:00", // another program's form
+         QStringLiteral("501 2023-01-15/2023-09-30")},
+        {"DataFim", QDate(2023, 9, 30), QDate(2023, 12, 31),
+         "2023-02-01 00:00:00.000", // another program's form
+         "2023-09-30T00:00:00", QStringLiteral("501 2023-02-01/2023-12-31")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        exec(QStringLiteral("DELETE FROM ATIVIDADEPESQUISA"));
+        exec(QStringLiteral("UPDATE PROJETOPESQUISA SET DataInicio = '2023-02-01', DataFim = "
+                            "'2023-09-30' WHERE CodProjeto = 1"));
+        exec(QStringLiteral("INSERT INTO ATIVIDADEPESQUISA (CodProjeto, CodPessoa, DataInicio, "
+                            "DataFim, FormaParticipacao) VALUES (1, 501, :I, :F, 'C')"),
+             {{QStringLiteral("I"), texto(c.inicioMembro)},
+              {QStringLiteral("F"), texto(c.fimMembro)}});
+        abre();
+        mensagens->answer(QMessageBox::Yes);
+        db::DataSet& p = dados->QueryProjetoPesq;
+        ASSERT_EQ(p.field(QLatin1String(c.campo)).asDate(), c.antes);
+        p.edit();
+        p.field(QLatin1String(c.campo)).setValue(c.data);
+        ASSERT_EQ(posta(p).size(), 1);
+        dados->Salva();
+        EXPECT_EQ(equipe(), QStringList{c.equipeSalva});
+    }
+}
+
 // Another station took the next code meanwhile: the project and its team
 // get the code read inside the save.
 TEST_F(ProjetoTest, NewCodesAreReadInsideTheSave)

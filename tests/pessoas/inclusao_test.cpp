@@ -495,6 +495,22 @@ TEST_F(InclusaoTest, EachPersonIsListedByTheFirstCriterionInTheSearchOrder)
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(u'\n').toStdString();
 }
 
+// Another program stored the birth date as another text of the day: part of
+// the name and the birth date still find the person.
+TEST_F(InclusaoTest, ABirthDateStoredInAnotherTextIsFound)
+{
+    if (testsupport::testEngine() == db::Engine::Sqlite)
+        db::exec(db, QStringLiteral("UPDATE ADMINI.PESSOA SET DataNascimento = "
+                                    "'1990-03-15T00:00:00' WHERE CodPessoa = 501"));
+    pessoas::TFormInclusaoPessoa d(nullptr, db);
+    d.show();
+    digita(d, {QStringLiteral("JOSE ALVARO SOUZA"), QString(), QStringLiteral("555"),
+               QStringLiteral("15031990"), QStringLiteral("OUTRA MAE QUALQUER")});
+    clica(d, "BotaoConsultar");
+    EXPECT_EQ(linhas(d), QStringList{QStringLiteral("José Álvaro Pereira|52998224725|Parte Nome e "
+                                                    "Data Nascimento iguais")});
+}
+
 // A search leaves nothing running on the connection: no transaction counts
 // as open after it (in every family, searched again, and with the
 // complementary data read), and a later save commits on its own.
