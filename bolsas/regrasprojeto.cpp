@@ -448,14 +448,14 @@ void TDadosProjeto::ConsisteAlteracao(db::DataSet& projeto)
                                     "DataInicio < :N"),
                      {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), inicio}});
     else if (inicio < inicioAntigo)
-        ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND %2")
-                         .arg(QStringLiteral("%1"), comoAntiga("DataInicio")),
+        ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND ") +
+                         comoAntiga("DataInicio"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), inicio},
                       {QStringLiteral("A"), inicioAntigo}});
     if (fim.isValid() && fimAntigo.isValid() && fim != fimAntigo)
-        ambasEquipes(QStringLiteral("UPDATE %1 SET DataFim = :N WHERE CodProjeto = :C AND %2")
-                         .arg(QStringLiteral("%1"), comoAntiga("DataFim")),
+        ambasEquipes(QStringLiteral("UPDATE %1 SET DataFim = :N WHERE CodProjeto = :C AND ") +
+                         comoAntiga("DataFim"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), fim},
                       {QStringLiteral("A"), fimAntigo}});

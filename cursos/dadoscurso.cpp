@@ -595,15 +595,15 @@ void TDadosCurso::Salva()
         diplomas.append({diploma.oldValue().toString(), diploma.asString()});
     }
     m_salvaCurso = true;
-    m_fechamentos.clear();
     const auto fim = qScopeGuard([this] {
         m_salvaCurso = false;
         m_fechamentos.clear();
     });
     db::saveUpdates(m_db, ConjuntosDoCurso(), [&] {
-        // A retried save applies the curricula again and lists them again.
-        for (const QVariantList& curriculo : std::as_const(m_fechamentos))
-            fechaAtividades(curriculo);
+        // A retried save lists the curricula again; closing one twice
+        // changes nothing.
+        for (const Fechamento& f : std::as_const(m_fechamentos))
+            fechaAtividades(f);
         m_fechamentos.clear();
         for (const auto& [antigo, novo] : std::as_const(diplomas))
             ExcluiDiplomaSubstituido(m_db, antigo, novo);
@@ -786,27 +786,26 @@ db::UpdateAction TDadosCurso::curriculoUpdateRecord(db::DataSet& q, db::UpdateKi
         // A closed curriculum closes the activities still open in it; an
         // activity changed in the same save is written first, so that its
         // check finds it as read and its change is closed too.
-        const QVariantList curriculo{q.field(QStringLiteral("CodCurso")).value(),
-                                     q.field(QStringLiteral("CodCurriculoPG")).value(),
-                                     fim.value()};
+        const Fechamento f{q.field(QStringLiteral("CodCurso")).value(),
+                           q.field(QStringLiteral("CodCurriculoPG")).value(), fim.value()};
         if (m_salvaCurso)
-            m_fechamentos << curriculo;
+            m_fechamentos << f;
         else
-            fechaAtividades(curriculo);
+            fechaAtividades(f);
     }
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;
 }
 
-void TDadosCurso::fechaAtividades(const QVariantList& curriculo)
+void TDadosCurso::fechaAtividades(const Fechamento& f)
 {
     db::exec(m_db,
              QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoFim = :Fim "
                             "WHERE CodCurso = :CodCurso AND CodCurriculoPG = :CodCurriculoPG "
                             "AND PeriodoLetivoFim IS NULL"),
-             {{QStringLiteral("Fim"), curriculo.value(2)},
-              {QStringLiteral("CodCurso"), curriculo.value(0)},
-              {QStringLiteral("CodCurriculoPG"), curriculo.value(1)}});
+             {{QStringLiteral("Fim"), f.fim},
+              {QStringLiteral("CodCurso"), f.curso},
+              {QStringLiteral("CodCurriculoPG"), f.curriculo}});
 }
 
 void TDadosCurso::atividadeAfterInsert(db::DataSet& q)

@@ -124,7 +124,11 @@ private:
     void reqIdiomaBeforePost(db::DataSet& q);
     void curriculoBeforePost(db::DataSet& q);
     db::UpdateAction curriculoUpdateRecord(db::DataSet& q, db::UpdateKind kind);
-    void fechaAtividades(const QVariantList& curriculo);
+    struct Fechamento
+    {
+        QVariant curso, curriculo, fim;
+    };
+    void fechaAtividades(const Fechamento& f);
     void atividadeAfterInsert(db::DataSet& q);
     db::UpdateAction atividadeUpdateRecord(db::DataSet& q, db::UpdateKind kind);
 
@@ -135,10 +139,10 @@ private:
     QSqlDatabase m_db;
     IJanelaCurso* m_janela = nullptr;
     const frame::Usuario* m_usuario = nullptr;
-    // During Salva, curricula closed (course, curriculum, end) whose open
-    // activities are closed once the activities' own changes are written.
+    // During Salva, curricula closed whose open activities are closed once
+    // the activities' own changes are written.
     bool m_salvaCurso = false;
-    QList<QVariantList> m_fechamentos;
+    QList<Fechamento> m_fechamentos;
 };
 
 // The course data module: the one made at start-up, else made on first use
