@@ -16,9 +16,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -115,27 +115,27 @@ void runEngine(const QSqlDatabase& c)
     // while it runs counts as its work.
     QList<double> abre, pinta, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.AbrePessoa(aluno);
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIngresso);
         double trabalho = double(t.nsecsElapsed()) / 1e6;
-        const qsizetype antes = gravador.comandos().size();
+        const qsizetype antes = gravador.statements().size();
         t.restart();
         QApplication::processEvents();
         const double pintura = double(t.nsecsElapsed()) / 1e6;
         // Against the floor, which paints its table, the repaint counts too.
         pintada << trabalho + pintura;
-        if (gravador.comandos().size() != antes)
+        if (gravador.statements().size() != antes)
             trabalho += pintura;
         abre << trabalho;
         pinta << pintura;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         int n = 0;
         bench::Linhas lidas;
         nua << bench::floorReplay(c, comandos, &n, &lidas);
@@ -148,7 +148,7 @@ void runEngine(const QSqlDatabase& c)
     std::printf(
         "plan %s course links (ALUNOPG included):\n%s\n", qPrintable(engine),
         qPrintable(bench::plan(c, QString(links).replace(QStringLiteral(":cod_pessoa"), valor))));
-    for (const db::ComandoGravado& comando : comandos)
+    for (const db::RecordedStatement& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
                     qPrintable(bench::plan(c, bench::comLiterais(comando))));

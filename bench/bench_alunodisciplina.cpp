@@ -21,9 +21,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -261,24 +261,24 @@ void medeJanelas(const QSqlDatabase& c)
     QApplication::processEvents();
     QList<double> abre, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.AbrePessoa(pessoa);
         double trabalho = double(t.nsecsElapsed()) / 1e6;
-        const qsizetype antes = gravador.comandos().size();
+        const qsizetype antes = gravador.statements().size();
         t.restart();
         QApplication::processEvents();
         const double pintura = double(t.nsecsElapsed()) / 1e6;
         // Against the floor, which paints its table, the repaint counts too.
         pintada << trabalho + pintura;
         // Whatever the window still reads while it repaints counts as its work.
-        if (gravador.comandos().size() != antes)
+        if (gravador.statements().size() != antes)
             trabalho += pintura;
         abre << trabalho;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         int n = 0;
         bench::Linhas lidas;
         nua << bench::floorReplay(c, comandos, &n, &lidas);

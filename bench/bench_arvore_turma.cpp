@@ -9,9 +9,9 @@
 #include "bench/tamanho.h"
 #include "ensino/formunidepdistur.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -143,7 +143,7 @@ void runEngine(const QSqlDatabase& c)
     auto* arvore = janela.findChild<QTreeWidget*>(QStringLiteral("TreeView"));
     QList<double> expande, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.MontaArvore();
         QTreeWidgetItem* unidade = filho(arvore->invisibleRootItem(), QStringLiteral("Unidade 10"));
@@ -152,13 +152,13 @@ void runEngine(const QSqlDatabase& c)
             filho(unidade, QStringLiteral("Departamento %1").arg(kDepartamento));
         // The previous run's painting is done before the clock starts.
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         departamento->setExpanded(true);
         expande << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         if (departamento->childCount() != kNoDepartamento)
             throw std::runtime_error("the department did not list its activities");
         pintada << expande.last() + bench::pinturaPendente();
@@ -176,12 +176,12 @@ void runEngine(const QSqlDatabase& c)
     // The class and offering levels below it, for their plans.
     QTreeWidgetItem* atividade = arvore->topLevelItem(0);
     atividade = filho(atividade, QStringLiteral("Departamento %1").arg(kDepartamento))->child(0);
-    db::GravaComandos gravador;
+    db::StatementRecorder gravador;
     atividade->setExpanded(true);
     atividade->child(0)->setExpanded(true);
     if (atividade->child(0)->childCount() != int(std::size(kPeriodos)))
         throw std::runtime_error("the class did not list its offerings");
-    bench::imprimePlanos(engine, c, gravador.comandos());
+    bench::imprimePlanos(engine, c, gravador.statements());
 }
 
 } // namespace

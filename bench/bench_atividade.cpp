@@ -13,9 +13,9 @@
 #include "ensino/frameatividade.h"
 #include "ensino/registroatividade.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -174,10 +174,10 @@ ensino::VersaoAtividade novaVersao(qlonglong atividade)
 }
 
 // The recorded statements of one activity, for its twin.
-QList<db::ComandoGravado> paraGemea(QList<db::ComandoGravado> comandos, qlonglong de,
-                                    qlonglong para)
+QList<db::RecordedStatement> paraGemea(QList<db::RecordedStatement> comandos, qlonglong de,
+                                       qlonglong para)
 {
-    for (db::ComandoGravado& comando : comandos)
+    for (db::RecordedStatement& comando : comandos)
         for (auto it = comando.params.begin(); it != comando.params.end(); ++it)
             if (it.key() == QLatin1String("A") && it.value().toLongLong() == de)
                 it.value() = para;
@@ -185,9 +185,9 @@ QList<db::ComandoGravado> paraGemea(QList<db::ComandoGravado> comandos, qlonglon
 }
 
 void imprimePlanos(const QString& engine, const QSqlDatabase& c,
-                   const QList<db::ComandoGravado>& comandos)
+                   const QList<db::RecordedStatement>& comandos)
 {
-    for (const db::ComandoGravado& comando : comandos)
+    for (const db::RecordedStatement& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
                     qPrintable(bench::plan(c, bench::comLiterais(comando))));
@@ -206,18 +206,18 @@ void medeCarga(const QString& engine, const QSqlDatabase& c)
     ensino::TFrameAtividade& frame = *janela.Frame(ensino::kDisciplina);
     QList<double> carga, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kCargas; ++run) {
         const qlonglong atividade = kPrimeiraCarga + run;
         // The previous load's painting is done before the clock starts.
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         frame.CarregaAtividade(atividade);
         carga << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         pintada << carga.last() + bench::pinturaPendente();
         int linhas = 0;
         bench::Linhas lidas;
@@ -246,17 +246,17 @@ void runEngine(const QSqlDatabase& c)
                 kAtividades, kAtividades * kTurmasPorAtividade, double(load.elapsed()) / 1000.0);
 
     QList<double> salva, nua;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         const qlonglong atividade = 101 + run * 2;
         const qlonglong gemea = atividade + 1;
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         ensino::NovaVersao(c, ensino::kDisciplina, novaVersao(atividade));
         salva << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         QSqlDatabase conexao = c;
         QElapsedTimer b;
         b.start();

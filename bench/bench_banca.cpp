@@ -15,9 +15,9 @@
 #include "bench/tamanho.h"
 #include "components/localiza/formlocalizabd.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -187,16 +187,16 @@ void medeTese(const QSqlDatabase& c, const QString& engine)
     frame.NrSeqAlunoCursoAluno = 1;
     QList<double> janela, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         frame.AbreAtividadesAluno();
         janela << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         pintada << janela.last() + bench::pinturaPendente();
         int linhas = 0;
         bench::Linhas lidas;
@@ -209,7 +209,7 @@ void medeTese(const QSqlDatabase& c, const QString& engine)
                 static_cast<long long>(comandos.size()));
     bench::imprimeRazao(engine, "thesis sub-tab (AbreAtividadesAluno)", janela, nua);
     bench::imprimeRazaoPiso(engine, "thesis sub-tab (AbreAtividadesAluno)", pintada, piso);
-    for (const db::ComandoGravado& comando : comandos)
+    for (const db::RecordedStatement& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
                     qPrintable(bench::plan(c, bench::comLiterais(comando))));

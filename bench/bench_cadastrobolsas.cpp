@@ -16,9 +16,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 
@@ -198,9 +198,9 @@ struct Medida
     QList<double> janela;
     QList<double> nua;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
 
-    void soma(double ms, const QSqlDatabase& c, const QList<db::ComandoGravado>& gravados)
+    void soma(double ms, const QSqlDatabase& c, const QList<db::RecordedStatement>& gravados)
     {
         janela << ms;
         comandos = gravados;
@@ -231,10 +231,10 @@ void medeLista(const QSqlDatabase& c, const QString& engine, const frame::Contex
     Medida lista, clique;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         roteiro.scripts << [&](QDialog& d) {
             criterios(d);
-            gravador.limpa();
+            gravador.clear();
             t.start();
             filho<QPushButton>(d, "BitBtnOk")->click();
         };
@@ -244,14 +244,14 @@ void medeLista(const QSqlDatabase& c, const QString& engine, const frame::Contex
         if (janela.QueryBolsas.recordCount() != esperadas)
             throw std::runtime_error(std::string(what) + ": " +
                                      std::to_string(janela.QueryBolsas.recordCount()) + " rows");
-        lista.soma(ms, c, gravador.comandos());
+        lista.soma(ms, c, gravador.statements());
 
         QHeaderView* titulos = filho<ui::DBGrid>(janela, "DBGridListaBolsas")->horizontalHeader();
-        gravador.limpa();
+        gravador.clear();
         t.restart();
         emit titulos->sectionClicked(4);
         QApplication::processEvents();
-        clique.soma(double(t.nsecsElapsed()) / 1e6, c, gravador.comandos());
+        clique.soma(double(t.nsecsElapsed()) / 1e6, c, gravador.statements());
     }
     lista.imprime(c, engine, what);
     clique.imprime(c, engine, whatClique);
@@ -310,7 +310,7 @@ void runEngine(const QSqlDatabase& c)
     {
         Medida abre;
         for (int run = 0; run < kRuns; ++run) {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             t.start();
             {
@@ -322,7 +322,7 @@ void runEngine(const QSqlDatabase& c)
                     throw std::runtime_error("programs not listed");
                 abre.janela << double(t.nsecsElapsed()) / 1e6;
             }
-            const QList<db::ComandoGravado> gravados = gravador.comandos();
+            const QList<db::RecordedStatement> gravados = gravador.statements();
             abre.janela.removeLast();
             abre.soma(double(t.nsecsElapsed()) / 1e6, c, gravados);
         }
@@ -342,10 +342,10 @@ void runEngine(const QSqlDatabase& c)
             q.field(QStringLiteral("DataInicio")).setValue(QDate(2025, 1, 1));
             q.field(QStringLiteral("DataFim")).setValue(QDate(2026, 12, 31));
             q.field(QStringLiteral("NrBolsaPrograma")).setValue(kNovas);
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             double ms = 0;
-            gravador.aoConfirmar([&] { ms = double(t.nsecsElapsed()) / 1e6; });
+            gravador.onCommit([&] { ms = double(t.nsecsElapsed()) / 1e6; });
             t.start();
             try {
                 janela.Salvamento();

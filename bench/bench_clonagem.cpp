@@ -11,9 +11,9 @@
 #include "bench/tamanho.h"
 #include "ensino/clonagemturma.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>
@@ -196,19 +196,19 @@ void runEngine(const QSqlDatabase& c)
     const ensino::TOpcoesClonagem opcoes = ensino::ocHorarios | ensino::ocAtividadeDocente;
     const char* oque = "Clona of a program's 2,000 offerings in one transaction";
     QList<double> clona, nua;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         db::Transaction tx(c);
         tx.start();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         for (int a = 0; a < kAtividadesPorPrograma; ++a)
             for (int k = 0; k < kTurmasPorAtividade; ++k)
                 clonador.Clona({atividade(0, a), codigoTurma(k), 1}, kOrigem, kDestino, opcoes);
         clona << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         if (conta(c, "HISTORICOTURMA") != kAtividadesPorPrograma * kTurmasPorAtividade ||
             conta(c, "DOCENTETURMA") != kAtividadesPorPrograma * kTurmasPorAtividade * kDocentes)
             throw std::runtime_error("the offerings or their teachers were not copied");

@@ -18,8 +18,8 @@
 #include "pessoas/periodoscolaborador.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -247,14 +247,14 @@ void runEngine(const QSqlDatabase& c)
     QList<double> pinta;
     QList<double> nua;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.AbrePessoa(pessoa);
         abre << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         t.restart();
         QApplication::processEvents();
         pinta << double(t.nsecsElapsed()) / 1e6;
@@ -269,7 +269,7 @@ void runEngine(const QSqlDatabase& c)
                 "its %lld statements bare %.1f ms\n",
                 qPrintable(engine), median(abre), median(pinta),
                 static_cast<long long>(comandos.size()), median(nua));
-    for (const db::ComandoGravado& comando : comandos)
+    for (const db::RecordedStatement& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
                     qPrintable(bench::plan(c, bench::comLiterais(comando))));

@@ -17,9 +17,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "platform/ui/datasource.h"
@@ -344,9 +344,9 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
     // list after.
     QList<double> tJanela, tNua, tBusca, tNuaBusca, tLista, tNuaLista, tPintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravados;
+        db::StatementRecorder gravados;
         QElapsedTimer t;
         double escolhido = 0;
         qsizetype daBusca = 0;
@@ -355,14 +355,14 @@ void listaTurma(const QSqlDatabase& c, const frame::Contexto& contexto)
         escolhe(botao, QStringLiteral("CodAtividadeEnsino;CodTurma"), {kAtividadeLista, turma(0)},
                 [&] {
                     escolhido = double(t.nsecsElapsed()) / 1e6;
-                    daBusca = gravados.comandos().size();
+                    daBusca = gravados.statements().size();
                 });
         tJanela << double(t.nsecsElapsed()) / 1e6;
         tBusca << escolhido;
         tLista << tJanela.last() - escolhido;
         if (janela.QueryAluno.recordCount() != kAlunosLista)
             throw std::runtime_error("the class's students are not listed");
-        comandos = gravados.comandos();
+        comandos = gravados.statements();
         tPintada << tJanela.last() + bench::pinturaPendente();
         bench::ocioso();
         int linhas = 0;

@@ -439,12 +439,18 @@ void runEngine(const QSqlDatabase& db)
             },
             [&] { db::saveUpdates(db, {kept.get()}); }};
     };
+    // The control: the same save by key in a third slot of the same turns.
+    // What it differs from the first by is what the slots alone make of
+    // one save; the check's cost is read against both.
     const std::vector<double> modifies =
-        medianOfEach(kModifyRepeats, {modify(byKey), modify(checked)});
+        medianOfEach(kModifyRepeats, {modify(byKey), modify(checked), modify(byKey)});
     kept.reset();
-    std::printf("modify %s: by key %.1f ms, checked %.1f ms (%d rows)\n", qPrintable(engine),
-                modifies[0], modifies[1], kModified);
+    std::printf("modify %s: by key %.1f ms, checked %.1f ms, by key again %.1f ms (%d rows)\n",
+                qPrintable(engine), modifies[0], modifies[1], modifies[2], kModified);
     std::printf("ratio %s modify-check: %.2f\n", qPrintable(engine), modifies[1] / modifies[0]);
+    std::printf("ratio %s modify-control: %.2f\n", qPrintable(engine), modifies[2] / modifies[0]);
+    std::printf("ratio %s modify-check-controlled: %.2f\n", qPrintable(engine),
+                modifies[1] / ((modifies[0] + modifies[2]) / 2));
     if (sink == 42)
         std::printf("\n");
 }

@@ -19,9 +19,9 @@
 #include "components/localiza/localizabd.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/report/exports.h"
 #include "platform/util/sqlutil.h"
 #include "relatorios/docentes/camposorientacao.h"
@@ -222,7 +222,7 @@ void medeRelatorio(const QSqlDatabase& c, const QString& engine)
     QList<double> tRelatorio, tNua;
     int paginas = 0, linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         TQREstatistica rel(c);
@@ -232,7 +232,7 @@ void medeRelatorio(const QSqlDatabase& c, const QString& engine)
         report::exportPdf(doc, pasta.filePath(QStringLiteral("relatorio.pdf")));
         tRelatorio << double(t.nsecsElapsed()) / 1e6;
         paginas = doc.pageCount();
-        tNua << bench::floorReplay(c, gravador.comandos(), &linhas) +
+        tNua << bench::floorReplay(c, gravador.statements(), &linhas) +
                     bench::pintaTextos(doc, pasta.filePath(QStringLiteral("floor.pdf")));
     }
     std::printf("%s report: %d rows read, %d pages\n", qPrintable(engine), linhas, paginas);

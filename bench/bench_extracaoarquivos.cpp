@@ -16,9 +16,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
@@ -202,17 +202,17 @@ void medeArquivo(const QSqlDatabase& c, const char* oque, Arquivo& arquivo,
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QTemporaryDir pasta;
     QList<double> janela, nua;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     qint64 bytes = 0;
     for (int run = 0; run < kRuns; ++run) {
         arquivo.caminho = pasta.filePath(QStringLiteral("extracao%1.txt").arg(run));
         QElapsedTimer t;
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             t.start();
             clica();
             janela << double(t.nsecsElapsed()) / 1e6;
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
         }
         bytes = QFile(arquivo.caminho).size();
         if (bytes == 0)
@@ -319,13 +319,13 @@ void runEngine(const QSqlDatabase& c)
         // The field choice with its preview, against the rows in a plain table.
         QList<double> janelaMs, nua;
         bench::Piso piso;
-        QList<db::ComandoGravado> comandos;
+        QList<db::RecordedStatement> comandos;
         int lidas = 0;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer t;
             double mostrada = 0;
             {
-                db::GravaComandos gravador;
+                db::StatementRecorder gravador;
                 // Shown, then "Visualizar" ticked as a person ticks it and
                 // the preview painted.
                 roteiro.passos << [&](QDialog& d) {
@@ -345,7 +345,7 @@ void runEngine(const QSqlDatabase& c)
                     if (grade->model() == nullptr || grade->model()->rowCount() == 0)
                         throw std::runtime_error("the preview shows no row");
                     mostrada = double(t.nsecsElapsed()) / 1e6;
-                    comandos = gravador.comandos();
+                    comandos = gravador.statements();
                     d.reject();
                 };
                 t.start();

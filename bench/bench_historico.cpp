@@ -15,9 +15,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -213,9 +213,9 @@ void apagaMatricula(const QSqlDatabase& c, qlonglong pessoa, const Matricula& m)
 }
 
 void imprimePlanos(const QString& engine, const QSqlDatabase& c,
-                   const QList<db::ComandoGravado>& comandos)
+                   const QList<db::RecordedStatement>& comandos)
 {
-    for (const db::ComandoGravado& comando : comandos)
+    for (const db::RecordedStatement& comando : comandos)
         std::printf("plan %s %s\n%s\n", qPrintable(engine),
                     qPrintable(comando.sql.simplified().left(120)),
                     qPrintable(bench::plan(c, bench::comLiterais(comando))));
@@ -235,17 +235,17 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     // Showing the tab: the link's enrolments with their names and credits.
     QList<double> mostra, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaIdentificacao);
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.PageControlAluno()->setCurrentIndex(alunos::TFormPessoa::AbaHistorico);
         mostra << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         pintada << mostra.last() + bench::pinturaPendente();
         int n = 0;
         bench::Linhas lidas;
@@ -274,13 +274,13 @@ void historico(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         q.field(QStringLiteral("CodTurma")).setValue(QStringLiteral("A"));
         q.field(QStringLiteral("NrSeqTurma")).setValue(1);
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.Salvamento();
         salva << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         salvaPintada << salva.last() + bench::pinturaPendente();
         if (q.recordCount() != kMatriculas + 1)
             throw std::runtime_error("the enrolment was not saved");

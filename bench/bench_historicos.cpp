@@ -16,9 +16,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/report/exports.h"
 #include "relatorios/geral/formhistoricos.h"
 #include "relatorios/geral/formhistoricosalunos.h"
@@ -157,12 +157,12 @@ void lista(const QSqlDatabase& c, const frame::Usuario& usuario)
     relgeral::CriteriosHistoricos criterios;
     criterios.orgao = 100;
     QList<double> tJanela, tPiso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     int linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
         double janela = 0;
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             t.start();
             relgeral::TFormHistoricosAlunos w(frame::Contexto{.usuario = &usuario, .db = c},
@@ -170,7 +170,7 @@ void lista(const QSqlDatabase& c, const frame::Usuario& usuario)
             w.show();
             bench::ocioso();
             janela = double(t.nsecsElapsed()) / 1e6;
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
         }
         bench::ocioso();
         tJanela << janela;
@@ -191,13 +191,13 @@ void transcricoes(const QSqlDatabase& c, const char* oque,
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QTemporaryDir pasta;
     QList<double> tRelatorios, tPiso;
-    QList<db::ComandoGravado> ultimos;
+    QList<db::RecordedStatement> ultimos;
     int paginas = 0;
     for (int run = 0; run < kRuns; ++run) {
         double relatorios = 0, piso = 0;
         paginas = 0;
         for (qlonglong aluno = 1; aluno <= kTranscricoes; ++aluno) {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             t.start();
             std::unique_ptr<report::Report> rel = faz(aluno);
@@ -207,7 +207,7 @@ void transcricoes(const QSqlDatabase& c, const char* oque,
             paginas += doc.pageCount();
             // The tables a transcript makes are made once: only its other statements again.
             ultimos.clear();
-            for (const db::ComandoGravado& g : gravador.comandos())
+            for (const db::RecordedStatement& g : gravador.statements())
                 if (!g.sql.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
                     ultimos << g;
             int lidas = 0;

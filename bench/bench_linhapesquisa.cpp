@@ -21,9 +21,9 @@
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/util/text.h"
 
 #include <QAbstractButton>
@@ -277,15 +277,15 @@ void medePasso(const QSqlDatabase& c, const char* what, const std::function<void
 {
     const QString engine = engineOf(c);
     QList<double> tempos;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         passo();
         QApplication::processEvents();
         tempos << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
     }
     std::printf("%s %s: median %.2f ms over %d runs, %lld statements (no goal)\n",
                 qPrintable(engine), what, bench::median(tempos), kRuns,

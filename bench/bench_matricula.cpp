@@ -14,9 +14,9 @@
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 
@@ -184,15 +184,15 @@ void runEngine(const QSqlDatabase& c)
 
     QList<double> carrega, carregaNua, carregaPintada;
     bench::Piso carregaPiso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         f.CarregaAluno();
         carrega << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         carregaPintada << carrega.last() + bench::pinturaPendente();
         int n = 0;
         bench::Linhas lidas;
@@ -219,14 +219,14 @@ void runEngine(const QSqlDatabase& c)
         if (f.Selecionadas().size() != 2)
             throw std::runtime_error("the moves did not happen");
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         if (!f.SalvaMatricula(2))
             throw std::runtime_error("the save failed");
         salva << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         salvaPintada << salva.last() + bench::pinturaPendente();
         repoe(c, aluno, r, x, y);
         bench::Linhas lidas;

@@ -17,10 +17,10 @@
 #include "ensino/formmatriculatesedissertacao.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 
@@ -336,7 +336,7 @@ void desfaz(const QSqlDatabase& c, const QList<int>& pessoas)
 // the previous commit that is not the web-enrolment check) in a transaction
 // of their own, begun as the window's are.
 // Returns the whole time; `ateCommit` takes the time at the last commit.
-double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos,
+double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::RecordedStatement>& comandos,
                        const QList<int>& commits, double* ateCommit, bench::Linhas* lidas)
 {
     const QString inicio = db::Dialect::of(c).beginTransaction();
@@ -348,7 +348,7 @@ double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& c
         if (!q.exec(sql))
             throw std::runtime_error(q.lastError().text().toStdString());
     };
-    auto roda = [&](const db::ComandoGravado& comando) {
+    auto roda = [&](const db::RecordedStatement& comando) {
         auto it = preparadas.find(comando.sql);
         if (it == preparadas.end()) {
             QSqlQuery nova(c);
@@ -389,10 +389,10 @@ double nuaEmTransacoes(const QSqlDatabase& c, const QList<db::ComandoGravado>& c
 // HISTORICOMATRICULATURMAPG (on PostgreSQL with the verbose plan's use of
 // the subquery, hashed or per row). Throws on a full scan of the table.
 void imprimeMatriculado(const QString& engine, const QSqlDatabase& c,
-                        const QList<db::ComandoGravado>& comandos)
+                        const QList<db::RecordedStatement>& comandos)
 {
     const bool pg = db::Dialect::of(c).engine() == db::Engine::Postgres;
-    for (const db::ComandoGravado& comando : comandos) {
+    for (const db::RecordedStatement& comando : comandos) {
         if (!comando.sql.contains(QLatin1String("AS Matriculado")))
             continue;
         QSqlQuery q(c);
@@ -428,11 +428,11 @@ void imprimeMatriculado(const QString& engine, const QSqlDatabase& c,
 }
 
 // One recording of each statement text, for the plans.
-QList<db::ComandoGravado> distintos(const QList<db::ComandoGravado>& comandos)
+QList<db::RecordedStatement> distintos(const QList<db::RecordedStatement>& comandos)
 {
-    QList<db::ComandoGravado> out;
+    QList<db::RecordedStatement> out;
     QSet<QString> vistos;
-    for (const db::ComandoGravado& c : comandos)
+    for (const db::RecordedStatement& c : comandos)
         if (!vistos.contains(c.sql)) {
             vistos.insert(c.sql);
             out.append(c);
@@ -485,15 +485,15 @@ void runEngine(const QSqlDatabase& c)
     db::QueryDataSet& lista = janela.QueryAlunos;
     QList<double> visualiza, visualizaNua;
     bench::Piso visualizaPiso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         clica("BotaoVizualiza");
         visualiza << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         int n = 0;
         bench::Linhas lidas;
         visualizaNua << bench::floorReplay(c, comandos, &n, &lidas);
@@ -531,11 +531,11 @@ void runEngine(const QSqlDatabase& c)
         QApplication::processEvents();
         commits.clear();
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             double ultimoCommit = 0;
-            gravador.aoConfirmar([&] {
-                commits << int(gravador.comandos().size());
+            gravador.onCommit([&] {
+                commits << int(gravador.statements().size());
                 ultimoCommit = double(t.nsecsElapsed()) / 1e6;
             });
             t.start();
@@ -543,7 +543,7 @@ void runEngine(const QSqlDatabase& c)
             QApplication::processEvents();
             salva << double(t.nsecsElapsed()) / 1e6;
             ateCommit << ultimoCommit;
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
         }
         if (commits.size() != kMarcas ||
             db::selectValue(c,
@@ -593,15 +593,15 @@ void runEngine(const QSqlDatabase& c)
     QList<double> refaz, refazNua;
     bench::Piso refazPiso;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         periodos->setCurrentIndex(indice);
         emit periodos->activated(indice);
         QApplication::processEvents();
         refaz << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         int n = 0;
         bench::Linhas lidas;
         refazNua << bench::floorReplay(c, comandos, &n, &lidas);

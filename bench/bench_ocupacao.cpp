@@ -22,10 +22,10 @@
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -246,19 +246,19 @@ void medeBusca(const QSqlDatabase& c, bolsas::TFormBolsasCadastroBolsista& janel
     pessoa.programa = programa;
     Medida m;
     for (int run = 0; run < kRuns; ++run) {
-        QList<db::ComandoGravado> comandos;
+        QList<db::RecordedStatement> comandos;
         double ms = 0;
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             janela.Localiza();
             QApplication::processEvents();
             ms = double(pessoa.relogio.nsecsElapsed()) / 1e6;
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
         }
         // The program's own search ran before the clock: its statements are
         // not the list's nor its totals'.
-        QList<db::ComandoGravado> daLista;
-        for (const db::ComandoGravado& g : comandos)
+        QList<db::RecordedStatement> daLista;
+        for (const db::RecordedStatement& g : comandos)
             if (g.sql.contains(QLatin1String("NomeOrgaoAtuacao")) ||
                 g.sql.contains(QLatin1String("AS Abertas")))
                 daLista << g;
@@ -324,13 +324,13 @@ void medeSalvamento(const QSqlDatabase& c, bolsas::TFormBolsasCadastroBolsista& 
     auto* bancario = filho<QCheckBox>(janela, "CheckBoxC_S_Dados");
     if (bancario->isChecked())
         bancario->click();
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     QElapsedTimer t;
     {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         t.start();
         janela.Salvamento();
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (janela.NrSeqBolsaCriada() != kScholarships + 1)
@@ -354,7 +354,7 @@ void medeVinculos(const QSqlDatabase& c)
     auto* layout = new QVBoxLayout(&janela);
     ui::DataSource fonte(&pessoas);
     QList<double> tempos;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     int frames = 0;
     for (int run = 0; run < kRuns; ++run) {
         auto* frame = new bolsas::TFrameVinculosBolsista(&janela);
@@ -362,14 +362,14 @@ void medeVinculos(const QSqlDatabase& c)
         janela.resize(600, 900);
         janela.show();
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         frame->SetDataSource(&fonte);
         frame->SetDataField(QStringLiteral("CodPessoa"));
         QApplication::processEvents();
         tempos << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         frames = frame->findChildren<bolsas::TFrameVinculoBolsista*>().size();
         delete frame;
     }

@@ -23,9 +23,9 @@
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "platform/ui/datasource.h"
@@ -293,17 +293,17 @@ void medeOferecimento(const QString& engine, const QSqlDatabase& c, const frame:
     const char* oque = "offering list of 2,000 classes and Marcar Todos";
     QList<double> medida, nua;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         clica("EditDestinoButton");
         clica("bbMarcarTodos");
         QApplication::processEvents();
         medida << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         if (janela.QueryAtividadesTurma.recordCount() !=
                 kAtividadesPorPrograma * kTurmasPorAtividade ||
             janela.QueryAtividadesTurma.pendingChangeCount() !=
@@ -373,14 +373,14 @@ void medeSelecaoEventos(const QString& engine, const QSqlDatabase& c,
     const char* oque = "events of a program and period valid on a date";
     QList<double> medida, nua;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         janela.Localiza(); // the toolbar's search
         QApplication::processEvents();
         medida << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         if (janela.QueryEventoAcademico.recordCount() != kVigentes)
             throw std::runtime_error("the selection lists " +
                                      std::to_string(janela.QueryEventoAcademico.recordCount()) +
@@ -406,10 +406,10 @@ void medeRelatorio(const QString& engine, const QSqlDatabase& c)
     QTemporaryDir pasta;
     const char* oque = "offered activities report of 2,000 classes to PDF";
     QList<double> medida, pintura;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     int paginas = 0;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         ensino::TRelAtividadesOferecidas rel(c);
@@ -419,8 +419,8 @@ void medeRelatorio(const QString& engine, const QSqlDatabase& c)
         if (!report::exportPdf(doc, pasta.filePath(QStringLiteral("rel.pdf"))))
             throw std::runtime_error("the report's PDF was not written");
         medida << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         paginas = doc.pageCount();
 
         pintura << bench::pintaTextos(doc, pasta.filePath(QStringLiteral("texto.pdf")));

@@ -22,9 +22,9 @@
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 
@@ -222,13 +222,13 @@ public:
 // The recorded statements again by bare queries; each result row (its
 // number read, then its insert) in a transaction of its own, as the window
 // saves it.
-double nuaPorAluno(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos)
+double nuaPorAluno(const QSqlDatabase& c, const QList<db::RecordedStatement>& comandos)
 {
     QSqlDatabase base = c;
     QElapsedTimer t;
     t.start();
     bool emTransacao = false;
-    for (const db::ComandoGravado& comando : comandos) {
+    for (const db::RecordedStatement& comando : comandos) {
         const QString sql = comando.sql.simplified().toLower();
         if (sql.startsWith(QLatin1String("savepoint")) ||
             sql.startsWith(QLatin1String("release")) || sql.startsWith(QLatin1String("begin")) ||
@@ -293,15 +293,15 @@ void medeLoteProficiencia(const QSqlDatabase& c)
 
     QList<double> selecao, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kSelectionRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.SetaQueryAlunoProf();
         selecao << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         pintada << selecao.last() + bench::pinturaPendente();
         int n = 0;
         bench::Linhas lidas;
@@ -312,7 +312,7 @@ void medeLoteProficiencia(const QSqlDatabase& c)
                 janela.MDAlunoProf.recordCount());
     bench::imprimeRazao(engine, "batch selection of a course of 2,000 students", selecao, nua);
     bench::imprimeRazaoPiso(engine, "batch selection of a course of 2,000 students", pintada, piso);
-    for (const db::ComandoGravado& comando : comandos)
+    for (const db::RecordedStatement& comando : comandos)
         if (comando.sql.contains(QLatin1String("ALUNOPG A")))
             std::printf("plan %s one course's students:\n%s\n", qPrintable(engine),
                         qPrintable(bench::plan(c, bench::comLiterais(comando))));
@@ -335,12 +335,12 @@ void medeLoteProficiencia(const QSqlDatabase& c)
         const QString limpa = QStringLiteral("DELETE FROM PROFICIENCIAIDIOMAPG WHERE DataProva = "
                                              ":D");
         const db::Params data{{QStringLiteral("D"), QDate(2026, 6, 10)}};
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         janela.Salvamento();
         lote << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         const int gravados =
             db::selectValue(c,
                             QStringLiteral("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG WHERE "
@@ -356,7 +356,7 @@ void medeLoteProficiencia(const QSqlDatabase& c)
     bench::imprimeRazao(engine, "batch of 500 results, one transaction each", lote, loteNu);
     bool pulo = false;
     bool numero = false;
-    for (const db::ComandoGravado& comando : comandos) {
+    for (const db::RecordedStatement& comando : comandos) {
         const QString sql = comando.sql.toLower();
         const bool ehPulo = sql.contains(QLatin1String("distinct ac.codpessoa"));
         const bool ehNumero = sql.contains(QLatin1String("max(")) &&

@@ -211,7 +211,7 @@ void medeAprovacao(const QSqlDatabase& c)
         r.pedido = kPedido;
         auto anterior = ui::DialogRunner::setInstance(std::move(respostas));
         QList<double> janela, nua;
-        QList<db::ComandoGravado> comandos;
+        QList<db::RecordedStatement> comandos;
         for (int run = 0; run < kRuns; ++run) {
             r.escolhe = true;
             principal.acao(QStringLiteral("ActionParecerSolicitacaoDocente"))->trigger();
@@ -229,11 +229,11 @@ void medeAprovacao(const QSqlDatabase& c)
             r.escolhe = false;
             double ms = 0;
             {
-                db::GravaComandos gravador;
+                db::StatementRecorder gravador;
                 QElapsedTimer t;
-                gravador.aoConfirmar([&] {
+                gravador.onCommit([&] {
                     ms = double(t.nsecsElapsed()) / 1e6;
-                    comandos = gravador.comandos();
+                    comandos = gravador.statements();
                 });
                 t.start();
                 principal.acao(QStringLiteral("ActionSalvar"))->trigger();

@@ -11,8 +11,8 @@
 #include "pessoas/forminclusaopessoa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -94,18 +94,18 @@ void runEngine(const QSqlDatabase& c)
     bench::Piso piso;
     int linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         consultar->click();
         double trabalho = double(t.nsecsElapsed()) / 1e6;
-        const qsizetype antes = gravador.comandos().size();
+        const qsizetype antes = gravador.statements().size();
         t.restart();
         QApplication::processEvents();
         const double pintura = double(t.nsecsElapsed()) / 1e6;
         // Against the floor, which paints its table, the repaint counts too.
         pintada << trabalho + pintura;
-        if (gravador.comandos().size() != antes)
+        if (gravador.statements().size() != antes)
             trabalho += pintura;
         dialogo << trabalho;
         pinta << pintura;

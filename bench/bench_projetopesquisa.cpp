@@ -23,10 +23,10 @@
 #include "components/localiza/pesquisa.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/util/text.h"
@@ -187,9 +187,9 @@ void medePessoas(const QSqlDatabase& c)
     for (int run = 0; run < kRuns; ++run) {
         double ms = 0;
         int linhas = 0;
-        QList<db::ComandoGravado> comandos;
+        QList<db::RecordedStatement> comandos;
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             t.start();
             bolsas::TFormLocaliza form(c);
@@ -197,7 +197,7 @@ void medePessoas(const QSqlDatabase& c)
             form.show();
             QApplication::processEvents();
             ms = double(t.nsecsElapsed()) / 1e6;
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
             linhas = mostradas(form);
         }
         bench::ocioso();
@@ -224,13 +224,13 @@ void medeBuscaOu(const QSqlDatabase& c)
         ou->click();
         edit->setText(edit->text() + QStringLiteral("otavio"));
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         localiza->click();
         QApplication::processEvents();
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        const QList<db::ComandoGravado> comandos = gravador.comandos();
+        const QList<db::RecordedStatement> comandos = gravador.statements();
         m.soma(c, ms, comandos, mostradas(form), what);
     }
     m.imprime(c, what);
@@ -267,16 +267,16 @@ void medePesquisadorExterno(const QSqlDatabase& c)
     auto dialogos = ui::DialogRunner::setInstance(std::move(medidor));
     Medida m;
     for (int run = 0; run < kRuns; ++run) {
-        QList<db::ComandoGravado> comandos;
+        QList<db::RecordedStatement> comandos;
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             b.relogio.start();
             b.linhas = 0;
             localiza::TLocalizaBDDialog dlg(c, bolsas::DefinicaoLocalizaPesquisadorExterno());
             localiza::ParametrosPesquisa(dlg, {{QStringLiteral("Projeto"), kProject}});
             dlg.Execute();
             dlg.TerminaUso();
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
         }
         bench::ocioso();
         m.soma(c, b.ms, comandos, b.linhas, what);
@@ -304,34 +304,34 @@ void planosDoProjeto(const QSqlDatabase& c)
     bolsas::TDadosProjeto dados(c);
     dados.QueryProjetoPesq.setParam(QStringLiteral("CodProjeto"), kProject);
     {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         dados.AbreProjetoPesquisa();
         std::printf("%s project opened: %d team rows, %d external, %d evaluations\n",
                     qPrintable(engine), dados.QueryAtivPesqProjeto.recordCount(),
                     dados.QueryPesquisadorExternoProjeto.recordCount(),
                     dados.QueryAvaliacoes.recordCount());
         std::printf("plans %s opening a project:\n", qPrintable(engine));
-        bench::imprimePlanos(engine, c, gravador.comandos());
+        bench::imprimePlanos(engine, c, gravador.statements());
     }
     // Ending the project: its open members end with it (Yes to the question).
     auto semCaixas = ui::MessageService::setInstance(std::make_unique<Sim>());
     const QDate fim(2020, 6, 30);
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         dados.QueryProjetoPesq.edit();
         dados.QueryProjetoPesq.field(QStringLiteral("DataFim")).setValue(fim);
         dados.QueryProjetoPesq.post();
         // The writes of the save do not pass the recorder: the project's by
         // its key and the team's left by the question are planned as written.
-        QList<db::ComandoGravado> escritas{
+        QList<db::RecordedStatement> escritas{
             {QStringLiteral("UPDATE PROJETOPESQUISA SET DataFim = :Novo WHERE CodProjeto = "
                             ":OLD_CodProjeto"),
              {{QStringLiteral("Novo"), fim}, {QStringLiteral("OLD_CodProjeto"), kProject}}}};
         for (const db::Statement& pendente : dados.AtualizacoesPendentes())
             escritas.append({pendente.sql, pendente.params});
         dados.Salva();
-        comandos = gravador.comandos() + escritas;
+        comandos = gravador.statements() + escritas;
     }
     ui::MessageService::setInstance(std::move(semCaixas));
     const int abertos =

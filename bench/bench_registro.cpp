@@ -15,9 +15,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -175,7 +175,7 @@ struct Salvamento
     // The window's own reads up to its commit, as it ran them, then its row
     // and the commit.
     double roda(QSqlDatabase c, qlonglong pessoa, int seq,
-                const QList<db::ComandoGravado>& leituras) const
+                const QList<db::RecordedStatement>& leituras) const
     {
         QElapsedTimer t;
         t.start();
@@ -204,10 +204,10 @@ struct Salvamento
 
 // The reads of a trace: on PostgreSQL the trace also holds the window's own
 // write of the row, which the bare save writes itself.
-QList<db::ComandoGravado> soLeituras(const QList<db::ComandoGravado>& comandos)
+QList<db::RecordedStatement> soLeituras(const QList<db::RecordedStatement>& comandos)
 {
-    QList<db::ComandoGravado> leituras;
-    for (const db::ComandoGravado& comando : comandos) {
+    QList<db::RecordedStatement> leituras;
+    for (const db::RecordedStatement& comando : comandos) {
         const QString sql = comando.sql.trimmed();
         if (!sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive) &&
             !sql.startsWith(QLatin1String("update"), Qt::CaseInsensitive) &&
@@ -249,12 +249,12 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
     auto agora = [&t] { return double(t.nsecsElapsed()) / 1e6; };
     // The save ends at its commit; the window's new state and the list
     // read again come after it (timed apart, to the list).
-    db::GravaComandos confirmacao;
-    QList<db::ComandoGravado> leituras;
-    confirmacao.aoConfirmar([&] {
+    db::StatementRecorder confirmacao;
+    QList<db::RecordedStatement> leituras;
+    confirmacao.onCommit([&] {
         if (commit == 0) {
             commit = agora();
-            leituras = confirmacao.comandos();
+            leituras = confirmacao.statements();
         }
     });
     const auto antesDoPost = q.events().beforePost;
@@ -286,10 +286,10 @@ void registros(const QSqlDatabase& c, const frame::Usuario& usuario, qlonglong a
         q.field(QStringLiteral("DataInicio")).setValue(kRetorno);
         QApplication::processEvents();
         commit = 0;
-        confirmacao.limpa();
+        confirmacao.clear();
         t.start();
         janela.Salvamento();
-        confirmacao.limpa();
+        confirmacao.clear();
         const double total = double(t.nsecsElapsed()) / 1e6;
         pintadaComLista << total + bench::pinturaPendente();
         if (db::selectValue(c,

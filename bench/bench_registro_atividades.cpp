@@ -9,9 +9,9 @@
 #include "bench/pisojanela.h"
 #include "bench/tamanho.h"
 #include "platform/db/clock.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -110,17 +110,17 @@ void medeAtividades(const QSqlDatabase& c, const QString& engine)
     QList<double> mostra, nua, pintada;
     Piso piso;
     int linhas = 0;
-    QList<db::ComandoGravado> ultimos;
+    QList<db::RecordedStatement> ultimos;
     for (int run = 0; run < kRuns; ++run) {
         // The lists and the header read again, and the shown tab's grid and
         // controls with them; the repaint that follows is the toolkit's. The
         // floor is every statement the frame ran, run again bare.
-        db::GravaComandos gravados;
+        db::StatementRecorder gravados;
         QElapsedTimer t;
         t.start();
         frame.AbreAtividadesAluno();
         mostra << double(t.nsecsElapsed()) / 1e6;
-        const QList<db::ComandoGravado> lidos = gravados.comandos();
+        const QList<db::RecordedStatement> lidos = gravados.statements();
         pintada << mostra.last() + pinturaPendente();
         ultimos = lidos;
         linhas = 0;

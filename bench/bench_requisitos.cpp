@@ -16,9 +16,9 @@
 #include "frame/direitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "relatorios/alunos/qrtempomedio.h"
 #include "relatorios/alunos/relrequisitotitulacao.h"
 #include "relatorios/alunos/requisitostitulacao.h"
@@ -252,10 +252,10 @@ void medeJulgamento(const QSqlDatabase& c)
     // after a first report: the replay then runs what every student runs.
     cursos::MontaAtividadesAlternativas(c, 1, 1);
     QList<double> tJulga, tNua;
-    QList<db::ComandoGravado> primeiro;
+    QList<db::RecordedStatement> primeiro;
     int naoCumprem = 0;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         relalunos::TRequisitoTitulacao r(c, relalunos::TRequisitoTitulacao::Tipo::Completo);
@@ -263,14 +263,14 @@ void medeJulgamento(const QSqlDatabase& c)
         naoCumprem = 0;
         for (int i = 0; i < alunos.size(); ++i) {
             if (i == 1 && run == 0)
-                primeiro = gravador.comandos();
+                primeiro = gravador.statements();
             naoCumprem += r.Julga(alunos.integer(i, QStringLiteral("CodPessoa")),
                                   alunos.integer(i, QStringLiteral("NrSeqAlunoCursoPG"))) !=
                           QStringLiteral("Sim");
         }
         tJulga << double(t.nsecsElapsed()) / 1e6;
         // Bare, the table fills need no transaction each.
-        tNua << bench::floorReplayNaTransacao(c, gravador.comandos());
+        tNua << bench::floorReplayNaTransacao(c, gravador.statements());
     }
     std::printf("%s judgement: %d students, %d with requirements open\n", qPrintable(engine),
                 int(alunos.size()), naoCumprem);

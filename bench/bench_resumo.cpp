@@ -14,9 +14,9 @@
 #include "bench/tamanho.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "relatorios/geral/relatoriototalgeral.h"
@@ -71,15 +71,15 @@ void medeContagem(const QSqlDatabase& c, const char* oque, const std::function<v
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QList<double> tRelatorio, tNua;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     int linhas = 0;
     for (int run = 0; run < kRuns; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         conta();
         tRelatorio << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         tNua << bench::floorReplay(c, comandos, &linhas);
     }
     std::printf("%s %s: %d rows read\n", qPrintable(engine), oque, linhas);

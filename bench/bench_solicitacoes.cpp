@@ -83,15 +83,15 @@ void medeBusca(const QSqlDatabase& c, const char* what, db::DataSet& linhas,
 {
     bench::MedidaBusca m;
     for (int run = 0; run < kRuns; ++run) {
-        QList<db::ComandoGravado> comandos;
+        QList<db::RecordedStatement> comandos;
         double ms = 0;
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             QElapsedTimer t;
             t.start();
             busca();
             ms = double(t.nsecsElapsed()) / 1e6 + bench::pinturaPendente();
-            comandos = gravador.comandos();
+            comandos = gravador.statements();
         }
         m.soma(c, ms, comandos, linhas.recordCount(), what);
     }

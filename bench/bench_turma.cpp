@@ -14,9 +14,9 @@
 #include "ensino/formturma.h"
 #include "frame/direitos.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -209,18 +209,18 @@ void mede(const QSqlDatabase& c, const char* oque, Prepara prepara, Trabalho tra
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QList<double> janela, nua, pintada;
     bench::Piso piso;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     for (int run = 0; run < kRuns; ++run) {
         prepara(run);
         // What the preparing left to paint is not the measured step's.
         QApplication::processEvents();
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         trabalho(run);
         janela << double(t.nsecsElapsed()) / 1e6;
-        comandos = gravador.comandos();
-        gravador.limpa();
+        comandos = gravador.statements();
+        gravador.clear();
         pintada << janela.last() + bench::pinturaPendente();
         int n = 0;
         bench::Linhas lidas;

@@ -7,8 +7,8 @@
 #include "bench/medidas.h"
 #include "bench/pisojanela.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 
@@ -50,7 +50,7 @@ public:
         }
         ms = double(relogio.nsecsElapsed()) / 1e6;
         if (gravador)
-            comandos = gravador->comandos();
+            comandos = gravador->statements();
         auto* grade = d.findChild<ui::DBGrid*>(QStringLiteral("Grid"));
         mostradas = grade ? grade->dataSource()->dataSet()->recordCount() : 0;
         d.reject();
@@ -58,18 +58,18 @@ public:
     }
 
     QElapsedTimer relogio;
-    db::GravaComandos* gravador = nullptr;
+    db::StatementRecorder* gravador = nullptr;
     QString termo;
     double ms = 0;
     int mostradas = 0;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
 };
 
 // Prints the medians against the bare statements and against the floor,
 // and the plans of the statements.
 inline void imprimeBusca(const QSqlDatabase& c, const char* what, int mostradas, int lidas,
                          const QList<double>& janela, const QList<double>& nua,
-                         const bench::Piso& piso, const QList<db::ComandoGravado>& comandos)
+                         const bench::Piso& piso, const QList<db::RecordedStatement>& comandos)
 {
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     std::printf("%s %s: %d rows shown, %d rows read by its %lld statements\n", qPrintable(engine),
@@ -87,9 +87,9 @@ struct MedidaBusca
     bench::Piso piso;
     int lidas = 0;
     int mostradas = 0;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
 
-    void soma(const QSqlDatabase& c, double ms, const QList<db::ComandoGravado>& gravados,
+    void soma(const QSqlDatabase& c, double ms, const QList<db::RecordedStatement>& gravados,
               int linhas, const char* what)
     {
         if (linhas == 0)
@@ -123,7 +123,7 @@ inline void medeAteMostrar(const QSqlDatabase& c, const char* what, const QStrin
     int lidas = 0;
     for (int run = 0; run < runs; ++run) {
         {
-            db::GravaComandos gravador;
+            db::StatementRecorder gravador;
             m.gravador = &gravador;
             m.mostradas = 0;
             m.relogio.start();

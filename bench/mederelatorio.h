@@ -6,7 +6,7 @@
 #include "bench/medidas.h"
 #include "bench/pisopdf.h"
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 
@@ -28,10 +28,10 @@ medeRelatorio(const QSqlDatabase& c, const char* oque, int runs,
     const QString engine = db::engineName(db::Dialect::of(c).engine());
     QTemporaryDir pasta;
     QList<double> tRelatorio, tNua;
-    QList<db::ComandoGravado> comandos;
+    QList<db::RecordedStatement> comandos;
     int paginas = 0, linhas = 0;
     for (int run = 0; run < runs; ++run) {
-        db::GravaComandos gravador;
+        db::StatementRecorder gravador;
         QElapsedTimer t;
         t.start();
         std::unique_ptr<report::Report> rel = faz();
@@ -39,7 +39,7 @@ medeRelatorio(const QSqlDatabase& c, const char* oque, int runs,
         report::exportPdf(doc, pasta.filePath(QStringLiteral("relatorio.pdf")));
         tRelatorio << double(t.nsecsElapsed()) / 1e6;
         paginas = doc.pageCount();
-        comandos = gravador.comandos();
+        comandos = gravador.statements();
         Linhas lidas;
         double piso = floorReplay(c, comandos, &linhas, extra ? &lidas : nullptr) +
                       pintaTextos(doc, pasta.filePath(QStringLiteral("floor.pdf")));

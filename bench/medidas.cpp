@@ -1,9 +1,9 @@
 #include "bench/medidas.h"
 
 #include "platform/db/dialect.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/sql.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -58,13 +58,13 @@ double floorRead(const QSqlDatabase& c, const QString& sql, int* rows, Linhas* g
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows,
+double floorReplay(const QSqlDatabase& c, const QList<db::RecordedStatement>& comandos, int* rows,
                    Linhas* guarda)
 {
     QElapsedTimer t;
     t.start();
     int n = 0;
-    for (const db::ComandoGravado& comando : comandos) {
+    for (const db::RecordedStatement& comando : comandos) {
         QSqlQuery q(c);
         q.setForwardOnly(true);
         bool ok;
@@ -84,7 +84,7 @@ double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& coman
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos,
+double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::RecordedStatement>& comandos,
                               Linhas* guarda)
 {
     QSqlDatabase conexao = c;
@@ -99,7 +99,7 @@ double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGrav
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-QString comLiterais(const db::ComandoGravado& comando)
+QString comLiterais(const db::RecordedStatement& comando)
 {
     QString sql = comando.sql;
     const QList<db::Placeholder> marcas = db::scanPlaceholders(sql);
@@ -150,11 +150,11 @@ QString plan(const QSqlDatabase& c, const QString& sql)
 }
 
 void imprimePlanos(const QString& engine, const QSqlDatabase& c,
-                   const QList<db::ComandoGravado>& comandos)
+                   const QList<db::RecordedStatement>& comandos)
 {
     // One plan per distinct statement: a window repeats the same ones.
     QSet<QString> vistos;
-    for (const db::ComandoGravado& comando : comandos) {
+    for (const db::RecordedStatement& comando : comandos) {
         if (vistos.contains(comando.sql))
             continue;
         vistos.insert(comando.sql);

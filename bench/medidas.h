@@ -8,7 +8,7 @@
 class QSqlQuery;
 
 namespace db {
-struct ComandoGravado;
+struct RecordedStatement;
 }
 
 namespace bench {
@@ -34,14 +34,14 @@ double floorRead(const QSqlDatabase& c, const QString& sql, int* rows, Linhas* g
 // The floor of a window's work: each recorded statement run again with its
 // values by a forward-only QSqlQuery on the same connection, every column of
 // every row read; milliseconds. With `guarda`, the values are kept there too.
-double floorReplay(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos, int* rows,
+double floorReplay(const QSqlDatabase& c, const QList<db::RecordedStatement>& comandos, int* rows,
                    Linhas* guarda = nullptr);
 // The same statements replayed in one transaction, committed; its time in ms.
-double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::ComandoGravado>& comandos,
+double floorReplayNaTransacao(const QSqlDatabase& c, const QList<db::RecordedStatement>& comandos,
                               Linhas* guarda = nullptr);
 // The recorded statement with its values written in as literals (the
 // bench's own values), for plan().
-QString comLiterais(const db::ComandoGravado& comando);
+QString comLiterais(const db::RecordedStatement& comando);
 // Prints the medians of a window's times and of the same statements run
 // bare, and their ratio as "ratio <engine> <what>: N.NN".
 void imprimeRazao(const QString& engine, const char* what, const QList<double>& janela,
@@ -50,6 +50,6 @@ void imprimeRazao(const QString& engine, const char* what, const QList<double>& 
 QString plan(const QSqlDatabase& c, const QString& sql);
 // Prints the plan of each recorded statement, headed by its first words.
 void imprimePlanos(const QString& engine, const QSqlDatabase& c,
-                   const QList<db::ComandoGravado>& comandos);
+                   const QList<db::RecordedStatement>& comandos);
 
 } // namespace bench

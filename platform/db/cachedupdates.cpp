@@ -9,6 +9,7 @@
 #include "platform/db/sqltrace.h"
 #include "platform/db/transaction.h"
 #include "platform/db/updatesql.h"
+#include "platform/util/validationerror.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -73,7 +74,7 @@ public:
         ~Prepared()
         {
             if (direct)
-                detail::sqliteDevolveGuardado(sqlite3_db_handle(direct), directKey, direct);
+                detail::sqliteGiveBackKept(sqlite3_db_handle(direct), directKey, direct);
         }
         Prepared(const Prepared&) = delete;
         Prepared& operator=(const Prepared&) = delete;
@@ -97,12 +98,14 @@ public:
     explicit ApplyContext(QSqlDatabase database) : db(std::move(database)) {}
 
     // The placeholders of a statement, each once, with the fields they bind.
-    static std::vector<Binding> bindingsOf(const QString& sql, const DataSet& ds)
+    // Parameters already given are left out.
+    static std::vector<Binding> bindingsOf(const QString& sql, const DataSet& ds,
+                                           const Params& given = {})
     {
         std::vector<Binding> bindings;
         QStringList seen;
         for (const QString& name : placeholderNames(sql)) {
-            if (seen.contains(name, Qt::CaseInsensitive))
+            if (seen.contains(name, Qt::CaseInsensitive) || given.contains(name))
                 continue;
             seen.append(name);
             Binding b;
@@ -224,7 +227,7 @@ public:
         if (!version)
             return std::nullopt;
         const QString key = database + QLatin1Char('.') + table;
-        if (const std::optional<qint64> kept = detail::sqliteRespostaGuardada(h, key, *version))
+        if (const std::optional<qint64> kept = detail::sqliteKeptAnswer(h, key, *version))
             return *kept != 0;
         const std::optional<qint64> answer = sqliteNumber(
             h,
@@ -234,7 +237,7 @@ public:
                 .arg(dialect.quoteIdentifier(database), dialect.quote(database)),
             table.toUtf8());
         if (answer)
-            detail::sqliteGuardaResposta(h, key, *version, *answer);
+            detail::sqliteKeepAnswer(h, key, *version, *answer);
         return answer.has_value() ? std::optional<bool>(*answer != 0) : std::nullopt;
     }
 
@@ -244,7 +247,7 @@ public:
                                               const QByteArray& text)
     {
         const QString key = QStringLiteral("rewrites:") + sql;
-        sqlite3_stmt* st = detail::sqliteTomaGuardado(h, key);
+        sqlite3_stmt* st = detail::sqliteTakeKept(h, key);
         if (!st) {
             const QByteArray utf8 = sql.toUtf8();
             if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st,
@@ -259,7 +262,7 @@ public:
                                SQLITE_STATIC) == SQLITE_OK) &&
             sqlite3_step(st) == SQLITE_ROW)
             answer = sqlite3_column_int64(st, 0);
-        detail::sqliteDevolveGuardado(h, key, st);
+        detail::sqliteGiveBackKept(h, key, st);
         return answer;
     }
 
@@ -324,11 +327,10 @@ public:
     }
 
     // The compared fields of the one row a select by key finds, read by the
-    // engine's reader as the dataset reads its rows, each in its field's type;
-    // none when it finds no row or several.
-    std::optional<QVariantList> storedRow(const DataSet& ds, const QString& sql,
-                                          const std::vector<int>& fields,
-                                          const std::function<QVariant(const Binding&)>& valueOf)
+    // engine's reader as the dataset reads its rows (texts as stored); none
+    // when it finds no row or several.
+    std::optional<detail::Cells> storedRow(const DataSet& ds, const QString& sql,
+                                           const std::function<QVariant(const Binding&)>& valueOf)
     {
         QVariantMap params;
         for (const Binding& b : bindingsOf(sql, ds))
@@ -347,21 +349,35 @@ public:
         reader->close();
         if (read != 1)
             return std::nullopt;
-        QVariantList values;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            values.append(fieldvalue::toType(ds.m_fields[fields[i]], cells[0].at(int(i))));
-        return values;
+        return cells[0]; // a copy of its own: the arena goes here
+    }
+
+    // A stored cell as the value a field keeps: a text as its bytes.
+    static QVariant storedValue(const DataSet& ds, int field, const detail::Cell& cell)
+    {
+        if (cell.kind() == detail::Cell::Kind::Text && ds.m_fields[field].type == FieldType::String)
+            return detail::boundValue(cell);
+        return fieldvalue::toType(ds.m_fields[field], cell.toVariant());
     }
 
     // Whether what a select by key found is what the dataset read: equal in
-    // every compared field, in the field's type.
-    static bool sameAsRead(const DataSet& ds, const QVariantList& stored,
+    // every compared field, in the field's type, texts byte for byte.
+    static bool sameAsRead(const DataSet& ds, DataSet::Row* row, const detail::Cells& stored,
                            const std::vector<int>& fields)
     {
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (!sameValue(stored.at(int(i)),
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const detail::Cell& now = stored.cell(int(i));
+            const detail::Cell* then = ds.oldCellOf(row, fields[i]);
+            if (then && now.kind() == detail::Cell::Kind::Text &&
+                then->kind() == detail::Cell::Kind::Text) {
+                if (now.text() != then->text())
+                    return false;
+                continue;
+            }
+            if (!sameValue(fieldvalue::toType(ds.m_fields[fields[i]], now.toVariant()),
                            fieldvalue::toType(ds.m_fields[fields[i]], ds.readOldValue(fields[i]))))
                 return false;
+        }
         return true;
     }
 
@@ -370,20 +386,55 @@ public:
         return a.isNull() == b.isNull() && (a.isNull() || a == b);
     }
 
+    // The condition "the column holds exactly the value its reader kept the
+    // form of", with the value bound under `name`.
+    static QString sameForm(const Dialect& dialect, const QString& column,
+                            const detail::StoredForm& form, const QString& name, Params* params)
+    {
+        const QString c = dialect.quoteIdentifier(column);
+        const QString p = QLatin1Char(':') + name;
+        if (dialect.engine() == Engine::Postgres) {
+            params->insert(name, QString::fromUtf8(form.bytes));
+            return QStringLiteral("CAST(%1 AS TEXT) = %2").arg(c, p);
+        }
+        switch (form.storage) {
+        case SQLITE_INTEGER: {
+            qint64 v = 0;
+            std::memcpy(&v, form.bytes.constData(), sizeof v);
+            params->insert(name, QVariant::fromValue(v));
+            return QStringLiteral("(typeof(%1) = 'integer' AND %1 = %2)").arg(c, p);
+        }
+        case SQLITE_FLOAT: {
+            double v = 0;
+            std::memcpy(&v, form.bytes.constData(), sizeof v);
+            params->insert(name, v);
+            return QStringLiteral("(typeof(%1) = 'real' AND %1 = %2)").arg(c, p);
+        }
+        case SQLITE_BLOB:
+            params->insert(name, form.bytes);
+            return QStringLiteral("(typeof(%1) = 'blob' AND %1 = %2)").arg(c, p);
+        default:
+            params->insert(name, form.bytes); // bound as a blob: compared byte for byte
+            return QStringLiteral("(typeof(%1) = 'text' AND CAST(%1 AS BLOB) = %2)").arg(c, p);
+        }
+    }
+
     // A checked write that touched no row: the row read again by its key
     // inside the save. Read as the dataset read it, it differs from what was
     // read in form only (a number past its column's scale, another type than
     // the column's, a text another program wrote), not by another desk's
     // change: it is written by its key, setting only the fields this desk
-    // changed. The rows it touched; none when another desk changed it.
+    // changed, each of which must still hold exactly what was stored when
+    // read (a value stored in another form there may be another desk's,
+    // read alike). The rows it touched; none when another desk changed it.
     int writeOverForm(DataSet& ds, UpdateKind kind, DataSet::Row* row, const Checked& c)
     {
         const auto old = [&](const Binding& b) { return ds.bindingValue(b.field, b.old, row); };
         const Dialect dialect = Dialect::of(db);
         const UpdateSql& update = *ds.m_updateSql;
         const QString read = update.storedSql(dialect, c.compared);
-        const std::optional<QVariantList> stored = storedRow(ds, read, c.comparedFields, old);
-        if (!stored || !sameAsRead(ds, *stored, c.comparedFields))
+        const std::optional<detail::Cells> stored = storedRow(ds, read, old);
+        if (!stored || !sameAsRead(ds, row, *stored, c.comparedFields))
             return 0;
         QStringList changed;
         for (const QString& name : update.writtenFields(kind)) {
@@ -395,21 +446,36 @@ public:
                            fieldvalue::toType(def, ds.readOldValue(f))))
                 changed.append(name);
         }
-        const QString sql = update.formSql(dialect, kind, c.compared, changed);
+        // A delete that keeps the row writes every column it names.
+        const QStringList written =
+            kind == UpdateKind::Delete ? update.writtenFields(kind) : changed;
+        QStringList exact;
         Params params;
-        for (const Binding& b : bindingsOf(sql, ds))
+        for (qsizetype i = 0; i < c.compared.size(); ++i) {
+            const ComparedColumn& column = c.compared[i];
+            if (!written.contains(column.field, Qt::CaseInsensitive))
+                continue;
+            const int f = c.comparedFields[std::size_t(i)];
+            if (const detail::StoredForm* form = detail::storedFormOf(row->forms.get(), f))
+                exact.append(sameForm(dialect, column.column, *form,
+                                      QStringLiteral("trelmo_form%1").arg(i), &params));
+            else
+                exact.append(storedAsRead(dialect, column));
+        }
+        const QString sql = update.formSql(dialect, kind, c.compared, changed, exact);
+        for (const Binding& b : bindingsOf(sql, ds, params))
             params.insert(b.placeholder.mid(1), old(b));
         const int touched = db::exec(db, sql, params);
         if (touched != 1 || kind != UpdateKind::Modify)
             return touched;
         // What is stored now, found by the key as written, is what the row
         // keeps once the save commits.
-        const auto written = [&](const Binding& b) { return ds.bindingValue(b.field, false, row); };
-        if (const std::optional<QVariantList> now =
-                storedRow(ds, read, c.comparedFields, written)) {
+        const auto now = [&](const Binding& b) { return ds.bindingValue(b.field, false, row); };
+        if (const std::optional<detail::Cells> after = storedRow(ds, read, now)) {
             DataSet::StoredValues kept{DataSet::RowPtr(row), {}};
             for (std::size_t i = 0; i < c.comparedFields.size(); ++i)
-                kept.values.emplace_back(c.comparedFields[i], now->at(int(i)));
+                kept.values.emplace_back(c.comparedFields[i],
+                                         storedValue(ds, c.comparedFields[i], after->cell(int(i))));
             ds.m_storedOnSave.push_back(std::move(kept));
         }
         return touched;
@@ -451,7 +517,7 @@ public:
             return;
         // Its own key: db::select keeps the same text prepared another way.
         const QString key = QStringLiteral("update:") + sql;
-        sqlite3_stmt* st = detail::sqliteTomaGuardado(h, key);
+        sqlite3_stmt* st = detail::sqliteTakeKept(h, key);
         if (!st) {
             const QByteArray text = sql.toUtf8();
             const char* tail = nullptr;
@@ -510,7 +576,7 @@ void DataSet::addKeyGenerator(const KeyGenerator& generator)
 
 QVariant DataSet::computeKey(const KeyGenerator& gen, Row* row)
 {
-    detail::Restore<Row*> ov(m_override, row);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
     if (gen.compute)
         return gen.compute(m_db, *this);
     const Dialect d = Dialect::of(m_db);
@@ -535,7 +601,7 @@ QVariant DataSet::provisionalKey(const KeyGenerator& gen, Row* row)
     const std::vector<int> scope = fieldIndexes(gen.scopeFields);
     QVariantList rowScope;
     {
-        detail::Restore<Row*> ov(m_override, row);
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
         for (int i : scope)
             rowScope.append(readValue(i));
     }
@@ -543,7 +609,7 @@ QVariant DataSet::provisionalKey(const KeyGenerator& gen, Row* row)
     for (const RowPtr& r : m_rows) {
         if (r.get() == row || r->status != UpdateStatus::Inserted)
             continue;
-        detail::Restore<Row*> ov(m_override, r.get());
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, r.get());
         bool same = true;
         for (size_t j = 0; j < scope.size(); ++j)
             same = same && readValue(scope[j]) == rowScope.at(static_cast<int>(j));
@@ -568,7 +634,7 @@ void DataSet::propagateKey(const QString& fieldName, const QVariant& from, const
                     for (const RowPtr& r : rows) {
                         if (r->status != UpdateStatus::Inserted)
                             continue;
-                        detail::Restore<Row*> ov(d->m_override, r.get());
+                        detail::Restore<Row*> ov(d->m_rowInPlaceOfCurrent, r.get());
                         if (d->readValue(idx) == typedFrom)
                             d->writeValue(idx, typedTo, true);
                     }
@@ -593,9 +659,24 @@ QVariant DataSet::bindingValue(int field, bool old, Row* row) const
 {
     if (m_fields[field].kind == FieldKind::Lookup)
         return readValue(field);
-    if (old)
+    // Texts as stored: a text that is not UTF-8 is bound as its bytes.
+    if (old) {
+        if (const detail::Cell* c = oldCellOf(row, field))
+            return detail::boundValue(*c);
         return readOldValue(field);
-    return row->values.at(field);
+    }
+    return detail::boundValue(row->values.cell(field));
+}
+
+const detail::Cell* DataSet::oldCellOf(Row* row, int field) const
+{
+    if (!row || row->status == UpdateStatus::Inserted || m_fields.at(field).kind != FieldKind::Data)
+        return nullptr;
+    if (!row->original.isEmpty())
+        return &row->original.cell(field);
+    if (m_state == DataSetState::Edit && row == currentRow() && !m_editBackup.isEmpty())
+        return &m_editBackup.cell(field);
+    return &row->values.cell(field);
 }
 
 namespace {
@@ -606,6 +687,12 @@ bool bindLikeQt(sqlite3_stmt* st, int index, const QVariant& v)
 {
     if (v.isNull()) // also a null of a type, as Qt's driver tests first
         return sqlite3_bind_null(st, index) == SQLITE_OK;
+    if (v.userType() == qMetaTypeId<detail::StoredText>()) {
+        // The bytes live in the variant, which outlives the step.
+        const auto* text = static_cast<const detail::StoredText*>(v.constData());
+        return sqlite3_bind_text(st, index, text->bytes.constData(),
+                                 static_cast<int>(text->bytes.size()), SQLITE_STATIC) == SQLITE_OK;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
@@ -881,7 +968,10 @@ void DataSet::applyUpdateObject(UpdateKind kind)
             m_applying->prepareQt(sql, p);
             QVariantMap traced; // for the kinds of the values only
             for (const ApplyContext::Binding& b : p.bindings) {
-                p.query.bindValue(b.placeholder, Dialect::bindValue(valueOf(b)));
+                QVariant v = valueOf(b);
+                if (v.userType() == qMetaTypeId<detail::StoredText>())
+                    v = QString::fromUtf8(v.value<detail::StoredText>().bytes);
+                p.query.bindValue(b.placeholder, Dialect::bindValue(v));
                 if (lcSql().isDebugEnabled())
                     traced.insert(b.placeholder.mid(1), valueOf(b));
             }
@@ -901,6 +991,7 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         // A compared write that found no row: a difference of form is
         // written over, another desk's change is refused.
         if (affected == 0 && !checked.sql.isEmpty() && kind != UpdateKind::Insert) {
+            refuseUnreadableKey(kind, row);
             const int touched = m_applying->writeOverForm(*this, kind, row, checked);
             if (touched == 1)
                 continue;
@@ -935,6 +1026,25 @@ void DataSet::applyUpdateObject(UpdateKind kind)
     }
 }
 
+// A key its reader could not read (a date-time stored as a number, say) finds
+// no row: that, not another desk's change, is why the write found none.
+void DataSet::refuseUnreadableKey(UpdateKind kind, Row* row) const
+{
+    const UpdateSql::Table* table = m_updateSql ? m_updateSql->table(kind) : nullptr;
+    if (!table || !row->forms)
+        return;
+    for (const QString& key : table->keyFields) {
+        const int f = fieldIndex(key);
+        if (f >= 0 && detail::storedFormOf(row->forms.get(), f))
+            throw util::ValidationError(
+                QStringLiteral("O registro não pode ser gravado: o campo %1, parte da sua chave, "
+                               "está gravado numa forma que o programa não lê. Corrija o valor "
+                               "no banco de dados ou chame o administrador do sistema.")
+                    .arg(m_fields[f].messageLabel()),
+                util::ValidationError::Severity::Warning);
+    }
+}
+
 void DataSet::requireRowsAsRead()
 {
     checkActive();
@@ -952,7 +1062,7 @@ void DataSet::requireRowsAsRead()
     const std::vector<ApplyContext::Binding> bindings = ApplyContext::bindingsOf(sql, *this);
     const QString stored = m_updateSql->storedSql(Dialect::of(m_db), compared);
     for (const RowPtr& r : m_rows) {
-        detail::Restore<Row*> ov(m_override, r.get());
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, r.get());
         const auto old = [&](const ApplyContext::Binding& b) {
             return bindingValue(b.field, true, r.get());
         };
@@ -962,8 +1072,8 @@ void DataSet::requireRowsAsRead()
         int found = db::select(m_db, sql, params).size();
         // None: stored in another form than read, or changed by another desk.
         if (found == 0) {
-            const std::optional<QVariantList> now = ctx.storedRow(*this, stored, fields, old);
-            if (now && ApplyContext::sameAsRead(*this, *now, fields))
+            const std::optional<detail::Cells> now = ctx.storedRow(*this, stored, old);
+            if (now && ApplyContext::sameAsRead(*this, r.get(), *now, fields))
                 found = 1;
         }
         if (found != 1)
@@ -974,7 +1084,7 @@ void DataSet::requireRowsAsRead()
 void DataSet::applyChange(const Change& change, ApplyContext&)
 {
     Row* row = change.row.get();
-    detail::Restore<Row*> ov(m_override, row);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
     if (change.kind == UpdateKind::Insert && row->keyGenerated) {
         // The final key, read inside the saving transaction.
         for (const KeyGenerator& g : m_keyGenerators) {
@@ -1068,10 +1178,20 @@ void DataSet::commitUpdates()
 {
     // What the server stored is what the next save compares with.
     for (const StoredValues& kept : m_storedOnSave)
-        for (const auto& [field, value] : kept.values)
-            kept.row->values.set(field, value);
+        for (const auto& [field, value] : kept.values) {
+            if (value.userType() == qMetaTypeId<detail::StoredText>())
+                kept.row->values.setBytes(field, value.value<detail::StoredText>().bytes);
+            else
+                kept.row->values.set(field, value);
+        }
     m_storedOnSave.clear();
     for (const Change& c : m_changes) {
+        // A column written holds the value this desk wrote, in its own form.
+        if (c.kind == UpdateKind::Modify && c.row->forms && !c.row->original.isEmpty())
+            std::erase_if(*c.row->forms, [&](const detail::StoredForm& f) {
+                return f.column >= c.row->values.size() ||
+                       c.row->values.at(f.column) != c.row->original.at(f.column);
+            });
         c.row->original.clear();
         c.row->keyGenerated = false;
         if (c.row->status != UpdateStatus::Deleted)

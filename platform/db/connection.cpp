@@ -474,7 +474,7 @@ void closeConnection(const QString& connectionName)
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isOpen()) {
-            detail::sqliteEsqueceComandos(db);
+            detail::sqliteForgetStatements(db);
             db.close();
         }
     }

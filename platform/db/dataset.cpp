@@ -402,10 +402,10 @@ QVariantList DataSet::currentKey(const std::vector<int>& keyIdx)
 {
     QVariantList keys;
     if (Row* r = currentRow()) {
-        m_override = r;
+        m_rowInPlaceOfCurrent = r;
         for (int i : keyIdx)
             keys.append(readValue(i));
-        m_override = nullptr;
+        m_rowInPlaceOfCurrent = nullptr;
     }
     return keys;
 }
@@ -623,7 +623,7 @@ void DataSet::ensureCalc(Row* row) const
     if (row->calcValid || !m_events.calcFields)
         return;
     row->calcValid = true;
-    detail::Restore<Row*> ov(m_override, row);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
     detail::Restore<bool> calc(m_inCalc, true);
     m_events.calcFields(const_cast<DataSet&>(*this));
 }
@@ -685,7 +685,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex)
 {
     if (row < 0 || row >= static_cast<int>(m_view.size()))
         return {};
-    detail::Restore<Row*> ov(m_override, m_view[row]);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, m_view[row]);
     return readValue(fieldIndex);
 }
 
@@ -693,7 +693,7 @@ QString DataSet::textAt(int row, int fieldIndex)
 {
     if (row < 0 || row >= static_cast<int>(m_view.size()))
         return {};
-    detail::Restore<Row*> ov(m_override, m_view[row]);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, m_view[row]);
     return Field(this, fieldIndex).displayText();
 }
 
@@ -719,7 +719,7 @@ DataSet::RowPtr DataSet::newRow()
 detail::RowCells DataSet::newFetchedRow()
 {
     RowPtr r = newRow();
-    const detail::RowCells cells{r->values.data(), m_arena.get()};
+    const detail::RowCells cells{r->values.data(), m_arena.get(), &r->forms};
     m_staging.push_back(std::move(r));
     return cells;
 }
@@ -1025,7 +1025,7 @@ int DataSet::recordCount()
 bool DataSet::rowMatches(Row* row, const std::vector<int>& fields, const QVariantList& values,
                          LocateOptions options)
 {
-    detail::Restore<Row*> ov(m_override, row);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
     for (size_t j = 0; j < fields.size(); ++j) {
         if (!fieldvalue::matches(m_fields[fields[j]], readValue(fields[j]),
                                  values.value(static_cast<int>(j)),
@@ -1075,14 +1075,14 @@ QVariant DataSet::lookup(const QString& keyFields, const QVariantList& values,
     if (const std::optional<Row*> found = indexedFind(idx, values)) {
         if (!*found)
             return {};
-        detail::Restore<Row*> ov(m_override, *found);
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, *found);
         return readValue(result);
     }
     for (int i = 0;; ++i) {
         if (i >= static_cast<int>(m_view.size()) && fetchRows(kFetchChunk, false) == 0)
             return {};
         if (rowMatches(m_view[i], idx, values, {})) {
-            detail::Restore<Row*> ov(m_override, m_view[i]);
+            detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, m_view[i]);
             return readValue(result);
         }
     }
@@ -1159,7 +1159,7 @@ void DataSet::coverView(KeyIndex& index)
 {
     for (; index.covered < static_cast<int>(m_view.size()); ++index.covered) {
         Row* row = m_view[index.covered];
-        detail::Restore<Row*> ov(m_override, row);
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
         QVariantList rowKey;
         rowKey.reserve(static_cast<qsizetype>(index.fields.size()));
         for (int f : index.fields)
@@ -1275,7 +1275,7 @@ bool DataSet::accepts(Row* row)
 {
     if (!isFiltered())
         return true;
-    detail::Restore<Row*> ov(m_override, row);
+    detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
     return m_filter(*this);
 }
 

@@ -284,7 +284,10 @@ protected:
         detail::Cells values;
         detail::Cells original;         // as read, from the row's first change on
         detail::Arena* arena = nullptr; // where the row lives
-        quint32 holders = 0;            // the RowPtrs that hold it
+        // The stored forms of values its cells could not hold exactly, by
+        // field; none for most rows.
+        std::unique_ptr<detail::StoredForms> forms;
+        quint32 holders = 0; // the RowPtrs that hold it
         UpdateStatus status = UpdateStatus::Unmodified;
         bool selected = false;
         bool calcValid = false;
@@ -343,10 +346,12 @@ protected:
     // Reads up to max more rows (appendFetched); returns how many.
     virtual int doFetch(int /*max*/) { return 0; }
     virtual bool doHasMore() const { return false; }
-    // Reads the data columns of the row whose key fields hold the values
-    // into cells (one per field); false when there is no such row.
+    // Reads the row whose key fields hold the values into cells (one per
+    // column read, texts as stored) and the forms they cannot hold; false
+    // when there is no such row.
     virtual bool doReadRow(const QStringList& /*keyFields*/, const QVariantList& /*keys*/,
-                           QVariant* /*cells*/)
+                           detail::Cells* /*cells*/,
+                           std::unique_ptr<detail::StoredForms>* /*forms*/)
     {
         return false;
     }
@@ -459,6 +464,12 @@ private:
     void applyChange(const Change& change, class ApplyContext& ctx);
     // The value a statement of the update object binds for a field.
     QVariant bindingValue(int field, bool old, Row* row) const;
+    // The cell of a data field as read, of a row read from the engine (the
+    // cell readOldValue decodes); null otherwise.
+    const detail::Cell* oldCellOf(Row* row, int field) const;
+    // Refuses the write of a row whose key holds a value its reader could
+    // not read, saying so.
+    void refuseUnreadableKey(UpdateKind kind, Row* row) const;
     // Writes the change log (or the phase's part of it) inside the running
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);
@@ -510,7 +521,9 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     detail::Cells m_editBackup;
     bool m_modified = false;
-    mutable Row* m_override = nullptr;
+    // The row that field reads and writes act on instead of the current
+    // one, while a save, a filter or a key generator works on another row.
+    mutable Row* m_rowInPlaceOfCurrent = nullptr;
     mutable bool m_inCalc = false;
     quint64 m_nextId = 1;
     QLocale m_textLocale; // made once per open: no locale built per cell
@@ -586,7 +599,7 @@ inline DataSet::Row* DataSet::currentRow() const
 
 inline DataSet::Row* DataSet::activeRow() const
 {
-    return m_override ? m_override : currentRow();
+    return m_rowInPlaceOfCurrent ? m_rowInPlaceOfCurrent : currentRow();
 }
 
 inline const detail::Cell* DataSet::typedCell(int index) const

@@ -117,6 +117,18 @@ void DataSet::logChange(const RowPtr& row, UpdateKind kind, int restoreIndex)
     m_changes.push_back(Change{row, kind, restoreIndex, m_group});
 }
 
+namespace {
+
+// Whether two cells hold the same value; texts byte for byte.
+bool sameCell(const detail::Cell& a, const detail::Cell& b)
+{
+    if (a.kind() == detail::Cell::Kind::Text && b.kind() == detail::Cell::Kind::Text)
+        return a.text() == b.text();
+    return a.toVariant() == b.toVariant();
+}
+
+} // namespace
+
 void DataSet::post()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
@@ -126,8 +138,12 @@ void DataSet::post()
         m_events.beforePost(*this);
     for (int i = 0; i < fieldCount(); ++i) {
         const FieldDef& d = m_fields[i];
-        if (d.kind == FieldKind::Data && d.type == FieldType::String && d.size > 0)
-            fieldvalue::checkFits(d, row->values.at(i)); // also values set internally
+        // What this edit set, typed or set internally: a value stored longer
+        // by another program refuses no edit that leaves it as it is.
+        if (d.kind == FieldKind::Data && d.type == FieldType::String && d.size > 0 &&
+            (m_state == DataSetState::Insert || m_editBackup.isEmpty() ||
+             !sameCell(row->values.cell(i), m_editBackup.cell(i))))
+            fieldvalue::checkFits(d, row->values.at(i));
         if (d.kind == FieldKind::Data && d.required && row->values.cell(i).isNull()) {
             bool generated = false;
             if (m_state == DataSetState::Insert)
@@ -144,7 +160,7 @@ void DataSet::post()
     const UpdateStatus oldStatus = row->status;
     const size_t oldChanges = m_changes.size();
     if (inserting) {
-        detail::Restore<Row*> ov(m_override, row);
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, row);
         for (const KeyGenerator& g : m_keyGenerators) {
             const int i = fieldIndex(g.field);
             if (i < 0 || !row->values.cell(i).isNull())

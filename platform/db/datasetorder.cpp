@@ -97,17 +97,25 @@ void DataSet::rereadRows(const std::vector<RowPtr>& rows)
     for (const RowPtr& r : rows) {
         QVariantList keys;
         {
-            detail::Restore<Row*> ov(m_override, r.get());
+            detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, r.get());
             for (int i : keyIdx)
                 keys.append(readValue(i));
         }
         if (std::any_of(keys.cbegin(), keys.cend(), [](const QVariant& k) { return k.isNull(); }))
             continue;
-        QVariantList cells(fieldCount());
-        if (!doReadRow(m_keyFields, keys, cells.data()))
+        detail::Cells cells;
+        std::unique_ptr<detail::StoredForms> forms;
+        if (!doReadRow(m_keyFields, keys, &cells, &forms))
             continue; // gone, or its key was changed by the server: keep what was written
-        for (int i = 0; i < m_dataColumns; ++i)
-            r->values.set(i, fieldvalue::toType(m_fields[i], cells[i]));
+        for (int i = 0; i < m_dataColumns && i < cells.size(); ++i) {
+            const detail::Cell& c = cells.cell(i);
+            // A text keeps its stored bytes, which the next save compares.
+            if (c.kind() == detail::Cell::Kind::Text && m_fields[i].type == FieldType::String)
+                r->values.copyText(i, c);
+            else
+                r->values.set(i, fieldvalue::toType(m_fields[i], c.toVariant()));
+        }
+        r->forms = std::move(forms);
         r->calcValid = false;
         const int pos = viewPosition(r->id);
         if (pos >= 0)
@@ -162,7 +170,7 @@ void DataSet::sortRows(const QString& fields)
     const size_t n = m_rows.size();
     std::vector<QVariantList> values(n);
     for (size_t r = 0; r < n; ++r) {
-        detail::Restore<Row*> ov(m_override, m_rows[r].get());
+        detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, m_rows[r].get());
         for (const SortKey& k : keys)
             values[r].append(readValue(k.field));
     }

@@ -26,6 +26,9 @@ QString wording(DbError::Kind kind, Engine engine, const QString& engineText,
                 const ErrorContext& context)
 {
     switch (kind) {
+    case DbError::Kind::DuplicateKey:
+        // The engines' texts name the constraint in English.
+        return QStringLiteral("Outro registro já tem a mesma chave; a gravação foi recusada.");
     case DbError::Kind::Busy:
         if (engine == Engine::Sqlite)
             return QStringLiteral("O banco de dados está em uso por outra estação (bloqueado); "

@@ -5,9 +5,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/sqltrace.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/db/transaction.h"
 #include "platform/db/vectorstate.h"
 
@@ -44,20 +44,37 @@ Decimal decimalValue(const FieldDef& def, const Decimal& d)
     return def.precision > 0 && d.scale() != def.scale ? d.rounded(def.scale) : d;
 }
 
+// Whether the decimal units × 10^-scale is stored as exactly this double
+// (the nearest double of its text, which a save compares with): IEEE
+// division of two exact numbers rounds as reading the text does.
+bool isDoubleOf(qint64 units, int scale, double v)
+{
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr qint64 exact = qint64(1) << 53;
+    if (scale < 0 || scale > 22 || units > exact || units < -exact)
+        return false;
+    return static_cast<double>(units) / powers[scale] == v;
+}
+
 // Decodes a value in text form into a cell; text is kept in the arena.
-void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, int n)
+// Whether the cell holds the value exactly: as PostgreSQL's text form of its
+// type, or as a text SQLite stored, a save comparing the cell's value finds
+// the value stored (dates and date-times compare as instants).
+bool decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, int n, bool sqlite)
 {
     switch (def.type) {
     case FieldType::String:
     case FieldType::Unknown:
         cell.setText(arena.keep(s, n), n);
-        return;
+        return true;
     case FieldType::Integer: {
         qint64 v = 0;
         const auto r = std::from_chars(s, s + n, v);
         if (r.ec == std::errc() && r.ptr == s + n) {
             cell.setInteger(v);
-            return;
+            return !sqlite; // SQLite keeps a number as text only when it is none
         }
         break;
     }
@@ -66,27 +83,28 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
         const auto r = std::from_chars(s, s + n, v);
         if (r.ec == std::errc() && r.ptr == s + n) {
             cell.setFloat(v);
-            return;
+            return !sqlite;
         }
         break;
     }
     case FieldType::Decimal: {
         const std::optional<Decimal> d = Decimal::parse(s, static_cast<std::size_t>(n));
-        if (d)
+        if (d) {
             cell.setDecimal(decimalValue(def, *d));
-        else
-            cell.reset(); // PostgreSQL's NaN has no exact value
-        return;
+            return !sqlite && (def.precision <= 0 || d->scale() <= def.scale);
+        }
+        cell.reset(); // PostgreSQL's NaN has no exact value
+        return false;
     }
     case FieldType::Boolean:
         cell.setBoolean(n > 0 && (s[0] == 't' || s[0] == 'T' || s[0] == '1' || s[0] == 's' ||
                                   s[0] == 'S' || s[0] == 'y'));
-        return;
+        return !sqlite && n == 1 && (s[0] == 't' || s[0] == 'f');
     case FieldType::Date: {
         const QDate d = n == 10 ? Dialect::decodeDate(s, n) : QDate();
         if (d.isValid()) {
             cell.setDate(d.toJulianDay());
-            return;
+            return true;
         }
         break;
     }
@@ -95,7 +113,7 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
         QTime time;
         if (Dialect::decodeInstant(s, n, &date, &time)) {
             cell.setDateTime(date.toJulianDay(), time.msecsSinceStartOfDay());
-            return;
+            return true;
         }
         break;
     }
@@ -104,7 +122,7 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
         const QTime t = Dialect::decodeTime(s, n, &used);
         if (t.isValid() && used == n) {
             cell.setTime(t.msecsSinceStartOfDay());
-            return;
+            return !sqlite;
         }
         break;
     }
@@ -113,9 +131,11 @@ void decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
             cell.setVariant(QByteArray::fromHex(QByteArray::fromRawData(s + 2, n - 2)));
         else
             cell.setVariant(QByteArray(s, n));
-        return;
+        return !sqlite;
     }
     cell.setVariant(slowDecode(def, s, n));
+    // A date stored in another text of its instant still compares as read.
+    return (def.type == FieldType::Date || def.type == FieldType::DateTime) && !cell.isNull();
 }
 
 bool isCanceled(const DbError& e)
@@ -141,6 +161,10 @@ void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, 
     int rc;
     if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(st, index);
+    } else if (v.userType() == qMetaTypeId<StoredText>()) {
+        const QByteArray t = v.value<StoredText>().bytes; // as stored, maybe not UTF-8
+        rc = sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()),
+                               SQLITE_TRANSIENT);
     } else if (v.typeId() == QMetaType::Bool) {
         rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
     } else if (fieldvalue::isIntegral(v)) {
@@ -167,34 +191,35 @@ void bindSqlite(sqlite3* h, sqlite3_stmt* st, int index, const QVariant& value, 
 // Reads the column's value once: the sqlite3_value_* calls skip the checks
 // and locking each sqlite3_column_* call repeats. Safe because a connection
 // is used by one thread only (as Qt requires); valid until the next step.
-void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena& arena)
+// Whether the cell holds the stored value exactly (as decodeText says).
+bool sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena& arena)
 {
     sqlite3_value* value = sqlite3_column_value(st, i);
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
-        return;
+        return true;
     case SQLITE_INTEGER: {
         const qlonglong v = sqlite3_value_int64(value);
         switch (def.type) {
         case FieldType::Integer:
         case FieldType::Unknown:
             cell.setInteger(v);
-            return;
+            return true;
         case FieldType::Decimal:
             cell.setDecimal(decimalValue(def, Decimal::fromInteger(v)));
-            return;
+            return true;
         case FieldType::Float:
             cell.setFloat(static_cast<double>(v));
-            return;
+            return true;
         case FieldType::Boolean:
             cell.setBoolean(v != 0);
-            return;
+            return v == 0 || v == 1;
         case FieldType::String:
             cell.setVariant(QString::number(v));
-            return;
+            return false;
         default:
             cell.setVariant(fieldvalue::toType(def, v));
-            return;
+            return false;
         }
     }
     case SQLITE_FLOAT: {
@@ -203,23 +228,23 @@ void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena&
         case FieldType::Float:
         case FieldType::Unknown:
             cell.setFloat(v);
-            return;
+            return true;
         case FieldType::Decimal:
             if (!std::isfinite(v))
-                return;
+                return false;
             if (def.precision > 0) {
                 if (const std::optional<qint64> units = Decimal::unitsOfDouble(v, def.scale)) {
                     cell.setDecimal(*units, def.scale);
-                    return;
+                    return isDoubleOf(*units, def.scale, v);
                 }
             }
             // SQLite's own reading of a REAL keeps 15 digits.
             cell.setDecimal(decimalValue(
                 def, Decimal::fromDouble(v, def.precision > 0 ? def.scale : Decimal::kMaxScale)));
-            return;
+            return false;
         default:
             cell.setVariant(fieldvalue::toType(def, v));
-            return;
+            return false;
         }
     }
     case SQLITE_BLOB: {
@@ -228,14 +253,45 @@ void sqliteCell(sqlite3_stmt* st, int i, const FieldDef& def, Cell& cell, Arena&
         const QByteArray bytes(static_cast<const char*>(b), n);
         cell.setVariant(def.type == FieldType::Blob ? QVariant(bytes)
                                                     : fieldvalue::toType(def, bytes));
-        return;
+        return def.type == FieldType::Blob;
     }
     default: {
         const char* s = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        decodeText(cell, arena, def, s, sqlite3_value_bytes(value));
-        return;
+        return decodeText(cell, arena, def, s, sqlite3_value_bytes(value), true);
     }
     }
+}
+
+// The column's value as SQLite stores it, kept for a cell that cannot hold it.
+void keepSqliteForm(sqlite3_stmt* st, int i, std::unique_ptr<StoredForms>& forms)
+{
+    sqlite3_value* value = sqlite3_column_value(st, i);
+    StoredForm f;
+    f.column = i;
+    f.storage = sqlite3_value_type(value);
+    switch (f.storage) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_value_int64(value);
+        f.bytes = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_value_double(value);
+        f.bytes = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+        break;
+    }
+    case SQLITE_BLOB:
+        f.bytes = QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                             sqlite3_value_bytes(value));
+        break;
+    default:
+        f.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                             sqlite3_value_bytes(value));
+        break;
+    }
+    if (!forms)
+        forms = std::make_unique<StoredForms>();
+    forms->push_back(std::move(f));
 }
 
 // Lets the thread's wait hook tick while a statement steps; a tick that
@@ -285,116 +341,116 @@ private:
 // use of the same text prepares its own) and put back reset, its values
 // cleared, so a kept one holds no lock. SQLite refuses to close a connection
 // with statements alive: closeConnection lets go of the connection's first.
-struct ComandoSqlite
+struct KeptStatement
 {
     sqlite3_stmt* st = nullptr;
-    QStringList nomes;
+    QStringList names;
 };
 
-class ComandosGuardados
+class KeptStatements
 {
 public:
-    static ComandosGuardados& instancia()
+    static KeptStatements& instance()
     {
-        static ComandosGuardados c;
+        static KeptStatements c;
         return c;
     }
 
-    ComandoSqlite toma(sqlite3* h, const QString& sql)
+    KeptStatement take(sqlite3* h, const QString& sql)
     {
         QMutexLocker lock(&m_mutex);
-        const auto conexao = m_conexoes.find(h);
-        if (conexao == m_conexoes.end())
+        const auto connection = m_connections.find(h);
+        if (connection == m_connections.end())
             return {};
-        const auto it = conexao->second.find(sql);
-        if (it == conexao->second.end())
+        const auto it = connection->second.find(sql);
+        if (it == connection->second.end())
             return {};
-        ComandoSqlite c = std::move(it.value());
-        conexao->second.erase(it);
+        KeptStatement c = std::move(it.value());
+        connection->second.erase(it);
         return c;
     }
 
-    void devolve(sqlite3* h, const QString& sql, ComandoSqlite c)
+    void giveBack(sqlite3* h, const QString& sql, KeptStatement c)
     {
         sqlite3_reset(c.st);
         sqlite3_clear_bindings(c.st);
         QMutexLocker lock(&m_mutex);
-        QHash<QString, ComandoSqlite>& guardados = m_conexoes[h];
+        QHash<QString, KeptStatement>& kept = m_connections[h];
         // A bounded set: past the bound the connection starts over.
-        if (guardados.size() >= kLimite || guardados.contains(sql)) {
-            if (!guardados.contains(sql))
-                finaliza(guardados);
+        if (kept.size() >= kLimit || kept.contains(sql)) {
+            if (!kept.contains(sql))
+                finalizeAll(kept);
             else {
                 sqlite3_finalize(c.st);
                 return;
             }
         }
-        guardados.insert(sql, std::move(c));
+        kept.insert(sql, std::move(c));
     }
 
-    void esquece(sqlite3* h)
+    void forget(sqlite3* h)
     {
         QMutexLocker lock(&m_mutex);
-        m_respostas.erase(h);
-        const auto conexao = m_conexoes.find(h);
-        if (conexao == m_conexoes.end())
+        m_answers.erase(h);
+        const auto connection = m_connections.find(h);
+        if (connection == m_connections.end())
             return;
-        finaliza(conexao->second);
-        m_conexoes.erase(conexao);
+        finalizeAll(connection->second);
+        m_connections.erase(connection);
     }
 
-    std::optional<qint64> resposta(sqlite3* h, const QString& chave, qint64 versao)
+    std::optional<qint64> answer(sqlite3* h, const QString& key, qint64 version)
     {
         QMutexLocker lock(&m_mutex);
-        const auto conexao = m_respostas.find(h);
-        if (conexao == m_respostas.end())
+        const auto connection = m_answers.find(h);
+        if (connection == m_answers.end())
             return std::nullopt;
-        const auto it = conexao->second.constFind(chave);
-        if (it == conexao->second.constEnd() || it->first != versao)
+        const auto it = connection->second.constFind(key);
+        if (it == connection->second.constEnd() || it->first != version)
             return std::nullopt;
         return it->second;
     }
 
-    void guardaResposta(sqlite3* h, const QString& chave, qint64 versao, qint64 valor)
+    void keepAnswer(sqlite3* h, const QString& key, qint64 version, qint64 value)
     {
         QMutexLocker lock(&m_mutex);
-        QHash<QString, std::pair<qint64, qint64>>& respostas = m_respostas[h];
-        if (respostas.size() >= kLimite)
-            respostas.clear();
-        respostas.insert(chave, {versao, valor});
+        QHash<QString, std::pair<qint64, qint64>>& answers = m_answers[h];
+        if (answers.size() >= kLimit)
+            answers.clear();
+        answers.insert(key, {version, value});
     }
 
 private:
-    static void finaliza(QHash<QString, ComandoSqlite>& guardados)
+    static void finalizeAll(QHash<QString, KeptStatement>& kept)
     {
-        for (ComandoSqlite& c : guardados)
+        for (KeptStatement& c : kept)
             sqlite3_finalize(c.st);
-        guardados.clear();
+        kept.clear();
     }
 
-    static constexpr qsizetype kLimite = 256;
+    static constexpr qsizetype kLimit = 256;
     QMutex m_mutex;
-    std::unordered_map<sqlite3*, QHash<QString, ComandoSqlite>> m_conexoes;
+    std::unordered_map<sqlite3*, QHash<QString, KeptStatement>> m_connections;
     // Answers about the schema, each with the schema version it holds for.
-    std::unordered_map<sqlite3*, QHash<QString, std::pair<qint64, qint64>>> m_respostas;
+    std::unordered_map<sqlite3*, QHash<QString, std::pair<qint64, qint64>>> m_answers;
 };
 
 // The connection's kept statement of the text, or a new one. SQLITE_OK with
-// a null statement and `varios` set for a text of several statements.
-int tomaComando(sqlite3* h, const QString& sql, ComandoSqlite* c, bool* varios = nullptr)
+// a null statement and `several` set for a text of several statements.
+int takeStatement(sqlite3* h, const QString& sql, KeptStatement* c, bool* several = nullptr)
 {
-    *c = ComandosGuardados::instancia().toma(h, sql);
+    *c = KeptStatements::instance().take(h, sql);
     if (c->st)
         return SQLITE_OK;
-    const QByteArray text = toPositional(sql, QLatin1Char('?'), &c->nomes).toUtf8();
+    const QByteArray text = toPositional(sql, QLatin1Char('?'), &c->names).toUtf8();
     const char* tail = nullptr;
     const int rc =
         sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &c->st, &tail);
     if (rc == SQLITE_OK && tail && !QByteArray(tail).trimmed().isEmpty()) {
         sqlite3_finalize(c->st);
         c->st = nullptr;
-        if (varios)
-            *varios = true;
+        if (several)
+            *several = true;
     }
     return rc;
 }
@@ -408,22 +464,23 @@ public:
         m_handle = sqliteHandle(database);
         if (!m_handle)
             fail(QStringLiteral("Conexão SQLite indisponível."));
-        const int rc = tomaComando(m_handle, sql, &m_comando);
+        const int rc = takeStatement(m_handle, sql, &m_statement);
         if (rc != SQLITE_OK) {
             const DbError e = sqliteError(m_handle, rc, sql);
             close();
             throw e;
         }
-        m_stmt = m_comando.st;
+        m_stmt = m_statement.st;
         if (!m_stmt) { // a text without a statement
             m_done = true;
             return;
         }
         try {
-            for (int i = 0; i < m_comando.nomes.size(); ++i)
-                bindSqlite(m_handle, m_stmt, i + 1, requiredParam(params, m_comando.nomes[i]), sql);
+            for (int i = 0; i < m_statement.names.size(); ++i)
+                bindSqlite(m_handle, m_stmt, i + 1, requiredParam(params, m_statement.names[i]),
+                           sql);
         } catch (...) {
-            m_falhou = true;
+            m_failed = true;
             close();
             throw;
         }
@@ -431,7 +488,7 @@ public:
         // again there when the schema changed since it was kept.
         {
             const SqliteTicker ticker(m_handle);
-            passo();
+            step();
         }
         const int n = sqlite3_column_count(m_stmt);
         for (int i = 0; i < n; ++i) {
@@ -463,9 +520,10 @@ public:
         while (!m_done && (max < 0 || n < max)) {
             const RowCells row = sink();
             for (int i = 0; i < cols; ++i)
-                sqliteCell(m_stmt, i, m_columns[i], row.cells[i], *row.arena);
+                if (!sqliteCell(m_stmt, i, m_columns[i], row.cells[i], *row.arena) && row.forms)
+                    keepSqliteForm(m_stmt, i, *row.forms);
             ++n;
-            passo();
+            step();
         }
         if (m_done)
             close();
@@ -478,18 +536,18 @@ public:
     {
         m_done = true;
         if (m_stmt) {
-            if (m_falhou)
+            if (m_failed)
                 sqlite3_finalize(m_stmt);
             else
-                ComandosGuardados::instancia().devolve(m_handle, m_sql, std::move(m_comando));
+                KeptStatements::instance().giveBack(m_handle, m_sql, std::move(m_statement));
             m_stmt = nullptr;
-            m_comando = {};
+            m_statement = {};
         }
     }
 
 private:
     // The next row stands in the statement, or the reading is done.
-    void passo()
+    void step()
     {
         const int rc = sqlite3_step(m_stmt);
         clearUpperVectorState();
@@ -497,7 +555,7 @@ private:
             return;
         if (rc != SQLITE_DONE) {
             const DbError e = sqliteError(m_handle, rc, m_sql);
-            m_falhou = true;
+            m_failed = true;
             close();
             throw e;
         }
@@ -506,9 +564,9 @@ private:
 
     QString m_sql;
     sqlite3* m_handle = nullptr;
-    ComandoSqlite m_comando;
+    KeptStatement m_statement;
     sqlite3_stmt* m_stmt = nullptr;
-    bool m_falhou = false;
+    bool m_failed = false;
     std::vector<FieldDef> m_columns;
     bool m_done = false;
 };
@@ -634,7 +692,10 @@ bool pgText(const QVariant& value, QByteArray* out)
         *out = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
         break;
     default:
-        *out = v.toString().toUtf8();
+        if (v.userType() == qMetaTypeId<StoredText>())
+            *out = v.value<StoredText>().bytes;
+        else
+            *out = v.toString().toUtf8();
         break;
     }
     return true;
@@ -751,11 +812,17 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
         for (int c = 0; c < cols; ++c) {
             if (PQgetisnull(r, row, c))
                 continue;
-            if (columns[c].type == FieldType::Blob)
+            if (columns[c].type == FieldType::Blob) {
                 cells.cells[c].setVariant(pgBytes(PQgetvalue(r, row, c)));
-            else
-                decodeText(cells.cells[c], *cells.arena, columns[c], PQgetvalue(r, row, c),
-                           PQgetlength(r, row, c));
+            } else if (!decodeText(cells.cells[c], *cells.arena, columns[c], PQgetvalue(r, row, c),
+                                   PQgetlength(r, row, c), false) &&
+                       cells.forms) {
+                // Its text form is the stored value's exact form (a NaN, say).
+                if (!*cells.forms)
+                    *cells.forms = std::make_unique<StoredForms>();
+                (*cells.forms)
+                    ->push_back({c, 0, QByteArray(PQgetvalue(r, row, c), PQgetlength(r, row, c))});
+            }
         }
     }
     return n;
@@ -1012,7 +1079,7 @@ QVariant pgVariant(const PGresult* r, int row, int col, const FieldDef& def)
         // The datasets' own decoding, so both read a date alike.
         Arena arena;
         Cell cell;
-        decodeText(cell, arena, def, s, n);
+        decodeText(cell, arena, def, s, n, false);
         QVariant v = cell.toVariant();
         cell.reset();
         return v.isValid() ? v : QVariant(QString::fromUtf8(s, n));
@@ -1055,43 +1122,43 @@ namespace {
 
 // A statement of db::select or db::exec prepared and bound on SQLite's own
 // interface; finalized with the object.
-struct SqliteComando
+struct SqliteStatement
 {
     sqlite3* h = nullptr;
     sqlite3_stmt* st = nullptr;
-    QString texto;
-    ComandoSqlite comando;
-    bool falhou = false;
-    ~SqliteComando()
+    QString text;
+    KeptStatement statement;
+    bool failed = false;
+    ~SqliteStatement()
     {
         if (!st)
             return;
-        if (falhou)
+        if (failed)
             sqlite3_finalize(st);
         else
-            ComandosGuardados::instancia().devolve(h, texto, std::move(comando));
+            KeptStatements::instance().giveBack(h, text, std::move(statement));
     }
 
     // False when the text holds more than one statement, or the connection
     // is closed: Qt's driver then reports it as it always did.
-    bool prepara(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
+    bool prepare(const QSqlDatabase& database, const QString& sql, const QVariantMap& params)
     {
         h = sqliteHandle(database);
         if (!h)
             return false;
-        bool varios = false;
-        const int rc = tomaComando(h, sql, &comando, &varios);
-        if (varios)
+        bool several = false;
+        const int rc = takeStatement(h, sql, &statement, &several);
+        if (several)
             return false;
         if (rc != SQLITE_OK)
-            falha(database, rc, sql);
-        st = comando.st;
-        texto = sql;
+            failure(database, rc, sql);
+        st = statement.st;
+        text = sql;
         try {
-            for (int i = 0; i < comando.nomes.size(); ++i)
-                bindSqlite(h, st, i + 1, requiredParam(params, comando.nomes[i]), sql);
+            for (int i = 0; i < statement.names.size(); ++i)
+                bindSqlite(h, st, i + 1, requiredParam(params, statement.names[i]), sql);
         } catch (const DbError& e) {
-            falhou = true;
+            failed = true;
             markStatementFailed(database, e);
             throw;
         }
@@ -1099,20 +1166,20 @@ struct SqliteComando
     }
 
     // The next row, false at the end; a failure is raised.
-    bool passo(const QSqlDatabase& database, const QString& sql)
+    bool step(const QSqlDatabase& database, const QString& sql)
     {
         const int rc = sqlite3_step(st);
         clearUpperVectorState();
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            falha(database, rc, sql);
+            failure(database, rc, sql);
         return false;
     }
 
-    [[noreturn]] void falha(const QSqlDatabase& database, int rc, const QString& sql)
+    [[noreturn]] void failure(const QSqlDatabase& database, int rc, const QString& sql)
     {
-        falhou = true;
+        failed = true;
         const DbError e = sqliteError(h, rc, sql);
         markStatementFailed(database, e);
         throw e;
@@ -1143,20 +1210,20 @@ bool sqliteSelect(const QSqlDatabase& database, const QString& sql, const QVaria
                   RowSet* out)
 {
     const StatementTrace trace(sql, params);
-    SqliteComando c;
-    if (!c.prepara(database, sql, params))
+    SqliteStatement c;
+    if (!c.prepare(database, sql, params))
         return false;
     const SqliteTicker ticker(c.h);
     // The names once stepped: a kept statement is prepared again there when
     // the schema changed since.
-    bool linha = c.passo(database, sql);
+    bool more = c.step(database, sql);
     const int cols = sqlite3_column_count(c.st);
     QStringList names;
     names.reserve(cols);
     for (int i = 0; i < cols; ++i)
         names.append(QString::fromUtf8(sqlite3_column_name(c.st, i)).remove(QLatin1Char('"')));
     QList<QVariantList> rows;
-    for (; linha; linha = c.passo(database, sql)) {
+    for (; more; more = c.step(database, sql)) {
         QVariantList row;
         row.reserve(cols);
         for (int i = 0; i < cols; ++i)
@@ -1171,11 +1238,11 @@ bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVari
                    int* changed)
 {
     const StatementTrace trace(sql, params);
-    SqliteComando c;
-    if (!c.prepara(database, sql, params))
+    SqliteStatement c;
+    if (!c.prepare(database, sql, params))
         return false;
     const SqliteTicker ticker(c.h);
-    while (c.passo(database, sql)) {
+    while (c.step(database, sql)) {
     }
     *changed = sqlite3_changes(c.h);
     return true;
@@ -1264,7 +1331,7 @@ int PgStatement::command(const QVariantMap& params, const QVariantList* sent, QV
     PGconn* conn = connectionOf(m_db);
     // The first run as any statement: an apply of one row prepares nothing.
     if (++m_runs == 1 || WaitHook::current()) {
-        GravaComandos::anota(m_sql, params);
+        StatementRecorder::note(m_sql, params);
         const PgResult result(pgRun(m_db, m_sql, params));
         return pgWritten(result.r, sent, stored);
     }
@@ -1276,7 +1343,7 @@ int PgStatement::command(const QVariantMap& params, const QVariantList* sent, QV
             m_db, conn, PQprepare(conn, name.constData(), text.constData(), 0, nullptr), m_sql));
         m_name = name;
     }
-    GravaComandos::anota(m_sql, params);
+    StatementRecorder::note(m_sql, params);
     std::vector<QByteArray> storage(m_names.size());
     std::vector<const char*> values(m_names.size(), nullptr);
     for (int i = 0; i < m_names.size(); ++i)
@@ -1301,7 +1368,7 @@ int pgCommand(const QSqlDatabase& database, const QString& sql, const QVariantMa
 std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QString& sql,
                                         const QVariantMap& params)
 {
-    GravaComandos::anota(sql, params);
+    StatementRecorder::note(sql, params);
     const StatementTrace trace(sql, params);
     return std::make_unique<SqliteReader>(database, sql, params);
 }
@@ -1309,7 +1376,7 @@ std::unique_ptr<RowReader> sqliteReader(const QSqlDatabase& database, const QStr
 std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString& sql,
                                     const QVariantMap& params)
 {
-    GravaComandos::anota(sql, params);
+    StatementRecorder::note(sql, params);
     const StatementTrace trace(sql, params);
     return std::make_unique<PgReader>(database, sql, params);
 }
@@ -1317,36 +1384,36 @@ std::unique_ptr<RowReader> pgReader(const QSqlDatabase& database, const QString&
 std::unique_ptr<RowReader> pgCursorReader(const QSqlDatabase& database, const QString& sql,
                                           const QVariantMap& params, int packetRows)
 {
-    GravaComandos::anota(sql, params);
+    StatementRecorder::note(sql, params);
     const StatementTrace trace(sql, params);
     return std::make_unique<PgCursorReader>(database, sql, params, packetRows);
 }
 
-void sqliteEsqueceComandos(const QSqlDatabase& database)
+void sqliteForgetStatements(const QSqlDatabase& database)
 {
     if (sqlite3* h = sqliteHandle(database))
-        ComandosGuardados::instancia().esquece(h);
+        KeptStatements::instance().forget(h);
 }
 
-sqlite3_stmt* sqliteTomaGuardado(sqlite3* h, const QString& chave)
+sqlite3_stmt* sqliteTakeKept(sqlite3* h, const QString& key)
 {
-    return ComandosGuardados::instancia().toma(h, chave).st;
+    return KeptStatements::instance().take(h, key).st;
 }
 
-void sqliteDevolveGuardado(sqlite3* h, const QString& chave, sqlite3_stmt* st)
+void sqliteGiveBackKept(sqlite3* h, const QString& key, sqlite3_stmt* st)
 {
     if (st)
-        ComandosGuardados::instancia().devolve(h, chave, {st, {}});
+        KeptStatements::instance().giveBack(h, key, {st, {}});
 }
 
-std::optional<qint64> sqliteRespostaGuardada(sqlite3* h, const QString& chave, qint64 versao)
+std::optional<qint64> sqliteKeptAnswer(sqlite3* h, const QString& key, qint64 version)
 {
-    return ComandosGuardados::instancia().resposta(h, chave, versao);
+    return KeptStatements::instance().answer(h, key, version);
 }
 
-void sqliteGuardaResposta(sqlite3* h, const QString& chave, qint64 versao, qint64 valor)
+void sqliteKeepAnswer(sqlite3* h, const QString& key, qint64 version, qint64 value)
 {
-    ComandosGuardados::instancia().guardaResposta(h, chave, versao, valor);
+    KeptStatements::instance().keepAnswer(h, key, version, value);
 }
 
 } // namespace db::detail

@@ -93,15 +93,15 @@ bool sqliteCommand(const QSqlDatabase& database, const QString& sql, const QVari
 // value's own storage class.
 QVariant sqliteVariant(sqlite3_stmt* st, int i);
 // The statements kept for the connection are let go (before it closes).
-void sqliteEsqueceComandos(const QSqlDatabase& database);
+void sqliteForgetStatements(const QSqlDatabase& database);
 // A statement other code prepared itself, kept the same way under its own
 // key: taken out (null when none is kept) and put back (reset, its values
 // cleared).
-sqlite3_stmt* sqliteTomaGuardado(sqlite3* h, const QString& chave);
-void sqliteDevolveGuardado(sqlite3* h, const QString& chave, sqlite3_stmt* st);
+sqlite3_stmt* sqliteTakeKept(sqlite3* h, const QString& key);
+void sqliteGiveBackKept(sqlite3* h, const QString& key, sqlite3_stmt* st);
 // An answer about a schema kept with the connection's statements (and
 // forgotten with them), valid only for the schema version it was kept with.
-std::optional<qint64> sqliteRespostaGuardada(sqlite3* h, const QString& chave, qint64 versao);
-void sqliteGuardaResposta(sqlite3* h, const QString& chave, qint64 versao, qint64 valor);
+std::optional<qint64> sqliteKeptAnswer(sqlite3* h, const QString& key, qint64 version);
+void sqliteKeepAnswer(sqlite3* h, const QString& key, qint64 version, qint64 value);
 
 } // namespace db::detail

@@ -172,7 +172,7 @@ bool QueryDataSet::doHasMore() const
 }
 
 bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& keys,
-                             QVariant* cells)
+                             detail::Cells* cells, std::unique_ptr<detail::StoredForms>* forms)
 {
     // The statement itself, narrowed to the row; key names are this
     // dataset's fields, quoted.
@@ -197,10 +197,9 @@ bool QueryDataSet::doReadRow(const QStringList& keyFields, const QVariantList& k
     detail::Arena arena;
     detail::Cells row;
     row.resize(static_cast<int>(reader->columns().size()));
-    const int read = reader->fetch(1, [&] { return detail::RowCells{row.data(), &arena}; });
+    const int read = reader->fetch(1, [&] { return detail::RowCells{row.data(), &arena, forms}; });
     reader->close();
-    for (int i = 0; i < row.size() && i < dataColumnCount(); ++i)
-        cells[i] = row.at(i);
+    *cells = row; // its own copy: the arena goes here
     return read > 0;
 }
 

@@ -58,8 +58,8 @@ protected:
     void doClose() override;
     int doFetch(int max) override;
     bool doHasMore() const override;
-    bool doReadRow(const QStringList& keyFields, const QVariantList& keys,
-                   QVariant* cells) override;
+    bool doReadRow(const QStringList& keyFields, const QVariantList& keys, detail::Cells* cells,
+                   std::unique_ptr<detail::StoredForms>* forms) override;
     void masterChanged() override;
     void masterLinkValueChanged(const QString& param, const QVariant& value) override;
 

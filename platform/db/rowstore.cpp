@@ -81,6 +81,16 @@ void Cell::setDecimal(const Decimal& v)
     set(Kind::Boxed).m_box = new QVariant(QVariant::fromValue(v));
 }
 
+void Cell::setOwnedText(const char* bytes, int size)
+{
+    char* copy = new char[static_cast<std::size_t>(size) + 1];
+    if (size > 0)
+        std::memcpy(copy, bytes, static_cast<std::size_t>(size));
+    copy[size] = '\0';
+    setText(copy, size);
+    m_ownsText = true;
+}
+
 void Cell::setVariant(const QVariant& v)
 {
     if (!v.isValid()) {
@@ -160,6 +170,13 @@ QVariant Cell::otherVariant() const
     return {};
 }
 
+QVariant boundValue(const Cell& cell)
+{
+    if (cell.kind() == Cell::Kind::Text && !cell.text().isValidUtf8())
+        return QVariant::fromValue(StoredText{QByteArray(cell.text().data(), cell.text().size())});
+    return cell.toVariant();
+}
+
 // --- Cells
 
 Cells::~Cells()
@@ -203,7 +220,9 @@ Cells& Cells::operator=(const Cells& other)
         resize(other.m_size);
     for (int i = 0; i < m_size; ++i) {
         const Cell& c = other.m_data[i];
-        if (c.kind() == Cell::Kind::Text || c.kind() == Cell::Kind::Boxed)
+        if (c.kind() == Cell::Kind::Text)
+            m_data[i].setOwnedText(c.text().data(), static_cast<int>(c.text().size()));
+        else if (c.kind() == Cell::Kind::Boxed)
             m_data[i].setVariant(c.toVariant());
         else {
             m_data[i].reset();

@@ -2,6 +2,7 @@
 
 #include "platform/db/decimal.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -155,6 +156,9 @@ public:
         set(Kind::Text).m_text = utf8;
         m_extra = static_cast<quint32>(size);
     }
+    // A copy of the bytes, owned by the cell: a text keeps what the engine
+    // stored (also bytes that are not UTF-8) when its row is copied.
+    void setOwnedText(const char* bytes, int size);
     void setVariant(const QVariant& v);
 
     // Inline: grids read every shown value through it.
@@ -196,11 +200,14 @@ public:
     {
         return m_kind == Kind::Null || (m_kind == Kind::Boxed && m_box->isNull());
     }
-    // Frees a boxed value; the cell is null afterwards.
+    // Frees a boxed value or owned text; the cell is null afterwards.
     void reset()
     {
         if (m_kind == Kind::Boxed)
             delete m_box;
+        else if (m_ownsText)
+            delete[] m_text;
+        m_ownsText = false;
         m_kind = Kind::Null;
     }
 
@@ -222,12 +229,13 @@ private:
     };
     quint32 m_extra = 0; // text length, time of a date and time, decimal scale
     Kind m_kind = Kind::Null;
+    bool m_ownsText = false; // a text's bytes were allocated for the cell
 };
 static_assert(sizeof(Cell) == 16);
 
 // The values of one row, one cell per field. Cells of a row read from the
 // engine sit in an arena; a copy, or a resized set, owns its cells. A copy
-// never points into an arena: its texts become QStrings of their own.
+// never points into an arena: its texts are copies of their bytes.
 class Cells
 {
 public:
@@ -248,6 +256,16 @@ public:
     QVariant at(int i) const { return m_data[i].toVariant(); }
     const Cell& cell(int i) const { return m_data[i]; }
     void set(int i, const QVariant& v) { m_data[i].setVariant(v); }
+    // Bytes stored as a text, copied into the cell i.
+    void setBytes(int i, const QByteArray& bytes)
+    {
+        m_data[i].setOwnedText(bytes.constData(), static_cast<int>(bytes.size()));
+    }
+    // A text cell's bytes, copied into the cell i.
+    void copyText(int i, const Cell& text)
+    {
+        m_data[i].setOwnedText(text.text().data(), static_cast<int>(text.text().size()));
+    }
     Cell* data() { return m_data; }
     const Cell* data() const { return m_data; }
     // Drops every value and gives n null cells of its own.
@@ -265,11 +283,49 @@ private:
     bool m_owned = false;
 };
 
-// The cells of a row being read and the arena its text goes to.
+// A value as the engine stored it, kept where the cell read from it cannot
+// hold it exactly (a number past its column's scale, a fraction in an
+// integer column, a NaN, an instant the reader does not decode): a save that
+// writes the column requires it still stored so.
+struct StoredForm
+{
+    int column = 0;
+    int storage = 0;  // SQLite's storage class; 0 on PostgreSQL: its text form
+    QByteArray bytes; // the text or blob, or the number's own bytes
+};
+using StoredForms = std::vector<StoredForm>;
+
+// The cells of a row being read and the arena its text goes to; where the
+// row keeps the forms its cells cannot hold (none: not kept).
 struct RowCells
 {
     Cell* cells;
     Arena* arena;
+    std::unique_ptr<StoredForms>* forms = nullptr;
 };
 
+// A text's bytes as stored, handed on as a value where they are not UTF-8
+// (a text migrated from a Latin-1 system, say): bound as the same bytes,
+// never decoded, so that a save compares and writes what was read.
+struct StoredText
+{
+    QByteArray bytes;
+};
+
+// The value of a cell to hand on (a bound parameter): a text that is not
+// UTF-8 as its stored bytes, anything else as toVariant().
+QVariant boundValue(const Cell& cell);
+
+// The form kept for a column, if any.
+inline const StoredForm* storedFormOf(const StoredForms* forms, int column)
+{
+    if (forms)
+        for (const StoredForm& f : *forms)
+            if (f.column == column)
+                return &f;
+    return nullptr;
+}
+
 } // namespace db::detail
+
+Q_DECLARE_METATYPE(db::detail::StoredText)

@@ -4,9 +4,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/enginereaders.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/placeholders.h"
 #include "platform/db/sqltrace.h"
+#include "platform/db/statementrecorder.h"
 #include "platform/db/transaction.h"
 #include "platform/db/updatesql.h"
 
@@ -24,7 +24,7 @@ namespace {
 QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     reconnectIfLost(database);
-    GravaComandos::anota(sql, params);
+    StatementRecorder::note(sql, params);
     const detail::StatementTrace trace(sql, params);
     QSqlQuery q(database);
     q.setForwardOnly(true);
@@ -99,7 +99,7 @@ RowSet select(const QSqlDatabase& database, const QString& sql, const Params& pa
     if (!e && Dialect::of(database).engine() == Engine::Sqlite)
         e = Engine::Sqlite;
     if (e) {
-        GravaComandos::anota(sql, params);
+        StatementRecorder::note(sql, params);
         if (*e == Engine::Postgres)
             return detail::pgSelect(database, sql, params);
         RowSet rows;
@@ -136,7 +136,7 @@ QVariant selectValue(const QSqlDatabase& database, const QString& sql, const Par
 int exec(const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     if (const std::optional<Engine> e = direct(database, sql, params)) {
-        GravaComandos::anota(sql, params);
+        StatementRecorder::note(sql, params);
         if (*e == Engine::Postgres)
             return detail::pgCommand(database, sql, params);
         int changed = 0;

@@ -4,8 +4,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
-#include "platform/db/gravacomandos.h"
 #include "platform/db/sqltrace.h"
+#include "platform/db/statementrecorder.h"
 
 #include <QMutex>
 #include <QSet>
@@ -192,7 +192,7 @@ void Transaction::commit()
         throw e;
     }
     detail::closeDeferredCursors(m_db);
-    GravaComandos::confirmou();
+    StatementRecorder::committed();
 }
 
 void Transaction::ended()

@@ -273,10 +273,11 @@ QString UpdateSql::storedSql(const Dialect& dialect, const QList<ComparedColumn>
 }
 
 QString UpdateSql::formSql(const Dialect& dialect, UpdateKind kind,
-                           const QList<ComparedColumn>& compared, const QStringList& fields) const
+                           const QList<ComparedColumn>& compared, const QStringList& fields,
+                           const QStringList& conditions) const
 {
     const QString t = dialect.quoteIdentifier(m_table->name);
-    const QString keys = keyCondition(dialect, compared);
+    const QString keys = joined(QStringList{keyCondition(dialect, compared)} + conditions, " AND ");
     QStringList sets;
     for (const Assignment& a : assignments(kind)) {
         // A delete that keeps the row sets every column it names.

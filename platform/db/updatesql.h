@@ -115,11 +115,12 @@ public:
     // form than the one read from another desk's change.
     QString storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
     // The row write once storedSql found the row as it was read: by the old
-    // key alone, setting only the fields given (a modify), so that a value
+    // key and the conditions given (the columns it writes still as stored
+    // when read), setting only the fields given (a modify), so that a value
     // the reader could not hold exactly is not rewritten by a save that did
     // not change it.
     QString formSql(const Dialect& dialect, UpdateKind kind, const QList<ComparedColumn>& compared,
-                    const QStringList& fields) const;
+                    const QStringList& fields, const QStringList& conditions = {}) const;
 
 private:
     QString condition(const Dialect& dialect, const QList<ComparedColumn>& compared) const;

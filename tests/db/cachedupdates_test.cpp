@@ -851,7 +851,7 @@ namespace {
 // A value stored in a form the reader reads back as another value: a save of
 // another column of the row goes through and leaves it as it is; another
 // desk's real change is still refused.
-TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormThanReadIsNoConflict)
+TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormIsKeptUnlessThisDeskWritesItsColumn)
 {
     const bool pg = testsupport::testEngine() == db::Engine::Postgres;
     exec(pg ? "CREATE TABLE T_FORMA (Cod INTEGER NOT NULL, Momento TIMESTAMP(3) NOT NULL, "
@@ -870,18 +870,31 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormThanReadIsNoConflict)
         const char* otherDesk; // a real change of the same column
         // A form the reader reads exactly may be written in the program's own.
         const char* savedAs = nullptr;
+        // The column this desk edits (none for a key), what it types, and
+        // another form that reads back as the stored one does.
+        const char* column = nullptr;
+        QVariant typed{};
+        const char* alike = nullptr;
     } cases[] = {
-        {"a number past its column's scale", false, "Valor = 440.00000000000006", "Valor = 441"},
-        {"text in a number column", false, "Valor = 'abc'", "Valor = 12.5"},
-        {"a fraction in an integer column", false, "Inteiro = 2.5", "Inteiro = 7"},
-        {"bytes in a text column", false, "Texto = X'00FF41'", "Texto = 'outro'"},
-        {"text in a byte column", false, "Dados = 'abc'", "Dados = X'0102'"},
-        {"text that is not UTF-8", false, "Texto = CAST(X'41FF42' AS TEXT)", "Texto = 'outro'"},
-        {"a date the reader does not decode", false, "Dia = '10/03/2024'", "Dia = '2024-03-11'"},
+        {"a number past its column's scale", false, "Valor = 440.00000000000006", "Valor = 441",
+         nullptr, "Valor", 12.5, "Valor = 440.0000000000001"},
+        {"text in a number column", false, "Valor = 'abc'", "Valor = 12.5", nullptr, "Valor", 7.25,
+         "Valor = 'xyz'"},
+        {"a fraction in an integer column", false, "Inteiro = 2.5", "Inteiro = 7", nullptr,
+         "Inteiro", 9, "Inteiro = 2.6"},
+        {"bytes in a text column", false, "Texto = X'00FF41'", "Texto = 'outro'", nullptr, "Texto",
+         QStringLiteral("novo"), "Texto = X'00FE41'"},
+        {"text in a byte column", false, "Dados = 'abc'", "Dados = X'0102'", nullptr, "Dados",
+         QByteArray("\x09", 1)}, // its only other form is the one read: the same bytes
+        {"text that is not UTF-8", false, "Texto = CAST(X'41FF42' AS TEXT)", "Texto = 'outro'",
+         nullptr, "Texto", QStringLiteral("novo"), "Texto = CAST(X'41FE42' AS TEXT)"},
+        {"a date the reader does not decode", false, "Dia = '10/03/2024'", "Dia = '2024-03-11'",
+         nullptr, "Dia", QDate(2024, 5, 1), "Dia = '10/03/2024 '"},
         {"a date-time key in another text", false, "Momento = '2024-03-10T08:00:00'", "Valor = 1",
          "Momento = '2024-03-10 08:00:00.000'"},
-        {"NaN in a decimal", true, "Valor = 'NaN'", "Valor = 3"},
-        {"infinity in a date-time", true, "Quando = 'infinity'", "Quando = '2024-01-01 10:00:00'"},
+        {"NaN in a decimal", true, "Valor = 'NaN'", "Valor = 3", nullptr, "Valor", 5},
+        {"infinity in a date-time", true, "Quando = 'infinity'", "Quando = '2024-01-01 10:00:00'",
+         nullptr, "Quando", QDateTime(QDate(2024, 5, 1), QTime(10, 0)), "Quando = '-infinity'"},
     };
     const auto raw = [&] {
         const db::RowSet r = db::select(
@@ -895,7 +908,12 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormThanReadIsNoConflict)
     for (const auto& c : cases) {
         if (c.onPostgres != pg)
             continue;
-        for (const char* act : {"edit", "edit twice", "delete", "hold", "another desk"}) {
+        for (const char* act : {"edit", "edit twice", "delete", "hold", "another desk",
+                                "edit the column", "another form, then edit the column"}) {
+            const std::string what = act;
+            if ((!c.column && what.find("the column") != std::string::npos) ||
+                (!c.alike && what.find("another form") != std::string::npos))
+                continue;
             SCOPED_TRACE(std::string(c.name) + ", " + act);
             exec("DELETE FROM T_FORMA");
             exec("INSERT INTO T_FORMA (Cod, Momento, Valor, Inteiro, Texto, Dados, Dia, Quando) "
@@ -915,7 +933,38 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormThanReadIsNoConflict)
                  QStringLiteral("Dados"), QStringLiteral("Dia"), QStringLiteral("Quando"),
                  QStringLiteral("Obs")}));
             ds.open();
-            const std::string what = act;
+            if (what == "edit the column" || what == "another form, then edit the column") {
+                // This desk writes the column the other program stored in a
+                // form its reader cannot hold: its own edit saves, but a
+                // value another desk stored there since, read alike, is not
+                // overwritten.
+                const QString column = QString::fromUtf8(c.column);
+                const QVariant read = ds.field(column).value();
+                if (what != "edit the column") {
+                    exec(other, ("UPDATE T_FORMA SET " + std::string(c.alike)).c_str());
+                    db::QueryDataSet again(db,
+                                           QStringLiteral("SELECT %1 FROM T_FORMA").arg(column));
+                    again.open();
+                    ASSERT_EQ(again.field(column).value(), read)
+                        << "the fixture's form reads alike";
+                }
+                const QString stored = raw();
+                ds.edit();
+                ds.field(column).setValue(c.typed);
+                ds.post();
+                if (what == "edit the column") {
+                    ASSERT_NO_THROW(db::saveUpdates(db, {&ds}));
+                    db::QueryDataSet again(db,
+                                           QStringLiteral("SELECT %1 FROM T_FORMA").arg(column));
+                    again.open();
+                    EXPECT_EQ(again.field(column).value(), ds.field(column).value());
+                    EXPECT_NE(raw(), stored);
+                } else {
+                    EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
+                    EXPECT_EQ(raw(), stored) << "the other desk's value stays as it stored it";
+                }
+                continue;
+            }
             if (what == "hold") {
                 db::Transaction tx(db);
                 tx.start();

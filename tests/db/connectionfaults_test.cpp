@@ -440,7 +440,7 @@ TEST_F(WaitsAndLosses, AClosedConnectionNeverGivesAnEmptyMessage)
     // Closed as the layer closes a connection: SQLite keeps statements prepared
     // on it (the open step's among them), and a close that left them behind
     // would fail and leave the file's handle open.
-    db::detail::sqliteEsqueceComandos(station);
+    db::detail::sqliteForgetStatements(station);
     station.close();
     if (pg)
         station.setPort(closedPort());

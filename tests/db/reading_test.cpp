@@ -507,7 +507,7 @@ TEST_F(ReadingTest, TheSameTextFollowsItsChangedTable)
     vazio.close();
     if (sqlite3* h = db::sqliteHandle(db)) {
         EXPECT_NE(sqlite3_next_stmt(h, nullptr), nullptr);
-        db::detail::sqliteEsqueceComandos(db);
+        db::detail::sqliteForgetStatements(db);
         EXPECT_EQ(sqlite3_next_stmt(h, nullptr), nullptr);
     }
 }

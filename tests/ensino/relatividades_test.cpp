@@ -2,7 +2,7 @@
 #include "ensino/relatividadesoferecidas.h"
 #include "frame/direitos.h"
 #include "frame/formpreview.h"
-#include "platform/db/gravacomandos.h"
+#include "platform/db/statementrecorder.h"
 #include "tests/ensino/conceitosfixture.h"
 #include "tests/support/golden.h"
 
@@ -189,13 +189,13 @@ TEST_F(RelAtividadesTest, OfferedActivitiesReadTeachersAndTimetablesOnceForAllCl
     exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio) VALUES (9, 1, "
                         "12, 'B', 1, 2024012, '2024-03-01')"));
-    db::GravaComandos gravador;
+    db::StatementRecorder gravador;
     TRelAtividadesOferecidas rel(db);
     ASSERT_TRUE(rel.Configura(oferecidas()));
     const report::Document doc = report::layOut(rel);
     for (const char* tabela : {"DOCENTETURMA", "HORARIOTURMA"}) {
         int vezes = 0;
-        for (const db::ComandoGravado& comando : gravador.comandos())
+        for (const db::RecordedStatement& comando : gravador.statements())
             vezes += comando.sql.contains(QLatin1String(tabela), Qt::CaseInsensitive);
         EXPECT_EQ(vezes, 1) << tabela;
     }

@@ -4,7 +4,7 @@
 // window, registered. Two programs, Física (unit 200, courses 20 Mestrado and 21 Doutorado) and
 // Química (unit 300, course 30 Mestrado), both starting in period 2023/1.
 
-#include "platform/db/gravacomandos.h"
+#include "platform/db/statementrecorder.h"
 #include "relatorios/alunos/janelas.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelarelatorio.h"
@@ -71,10 +71,10 @@ protected:
     }
 
     // How many of the recorded statements name the text.
-    static int quantos(const db::GravaComandos& gravador, const char* texto)
+    static int quantos(const db::StatementRecorder& gravador, const char* texto)
     {
         int n = 0;
-        for (const db::ComandoGravado& c : gravador.comandos())
+        for (const db::RecordedStatement& c : gravador.statements())
             n += c.sql.contains(QLatin1String(texto), Qt::CaseInsensitive);
         return n;
     }

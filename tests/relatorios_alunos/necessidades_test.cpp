@@ -122,7 +122,7 @@ TEST_F(NecessidadesEspeciaisTest, KindsCombineAndListsKeepToTheSelectedTypes)
     seleciona(j, "CheckBox2", "GridDispRecursos", "BVaiTRecursos", {});
     filho<QAbstractButton>(j, "BVaiTNecessidades")->click();
     filho<QRadioButton>(j, "RbSelecaoNao")->click();
-    db::GravaComandos gravador;
+    db::StatementRecorder gravador;
     const std::optional<report::Document> todas = visualiza(j, "BitBtn1");
     ASSERT_TRUE(todas);
     // Each list of all the students in one statement.

@@ -122,7 +122,7 @@ protected:
 TEST_F(TeseDissertacaoTest, AllOfAPeriodPrintsABlockPerExaminerAndAPagePerLevel)
 {
     QWidget* j = todosDoPeriodo();
-    db::GravaComandos gravador;
+    db::StatementRecorder gravador;
     const std::optional<report::Document> doc = visualiza(j, "BVisualizar");
     ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
     // The advisors of all the students in one statement.

@@ -7,7 +7,7 @@
 
 namespace db {
 
-struct ComandoGravado
+struct RecordedStatement
 {
     QString sql;
     QVariantMap params;
@@ -17,30 +17,30 @@ struct ComandoGravado
 // readers and db::select, db::exec and their kin), with its values, so a
 // measurement can run a window's very statements again by a bare query.
 // Nests: the innermost recorder alone receives.
-class GravaComandos
+class StatementRecorder
 {
 public:
-    GravaComandos();
-    ~GravaComandos();
-    GravaComandos(const GravaComandos&) = delete;
-    GravaComandos& operator=(const GravaComandos&) = delete;
+    StatementRecorder();
+    ~StatementRecorder();
+    StatementRecorder(const StatementRecorder&) = delete;
+    StatementRecorder& operator=(const StatementRecorder&) = delete;
 
-    const QList<ComandoGravado>& comandos() const { return m_comandos; }
-    void limpa() { m_comandos.clear(); }
+    const QList<RecordedStatement>& statements() const { return m_statements; }
+    void clear() { m_statements.clear(); }
 
     // Called by the layer before a statement runs; nothing when no recorder
     // is alive.
-    static void anota(const QString& sql, const QVariantMap& params);
+    static void note(const QString& sql, const QVariantMap& params);
 
     // Called when a transaction of this thread has committed: a measurement
     // ends a save there, before the window shows its new state.
-    void aoConfirmar(std::function<void()> aviso) { m_aoConfirmar = std::move(aviso); }
-    static void confirmou();
+    void onCommit(std::function<void()> notice) { m_onCommit = std::move(notice); }
+    static void committed();
 
 private:
-    QList<ComandoGravado> m_comandos;
-    std::function<void()> m_aoConfirmar;
-    GravaComandos* m_anterior;
+    QList<RecordedStatement> m_statements;
+    std::function<void()> m_onCommit;
+    StatementRecorder* m_previous;
 };
 
 } // namespace db
