@@ -11,7 +11,8 @@
 // body writes its row through a compared write (applyUpdateObject or
 // db::execOneRow: the db::exec statements beside it then write the rows
 // that depend on the row, in the same save) or a comment right above it
-// gives the reason.
+// gives the reason. Helpers the body calls are not followed: a handler's
+// own writes stand in its body.
 #include "tests/support/testpaths.h"
 
 #include <QDir>
