@@ -5,6 +5,7 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "frame/controles.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -68,6 +69,12 @@ TAbaCurriculo::TAbaCurriculo(const frame::Contexto& contexto, QWidget* parent)
     q.setCachedUpdates(true);
     q.setKeyFields(QStringLiteral("CodPessoa;NrSeqAlunoCursoPG;CodCurso;CodCurriculoPG;"
                                   "PeriodoLetivoInicio"));
+    // The row is removed as it was read: every column compared, so that
+    // another desk's change or delete is refused, not written over.
+    q.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(contexto.db), QStringLiteral("ALUNOCURRICULOPG"),
+                                {kCodPessoa, kNrSeq, kCodCurso, kCodCurriculo, kPeriodoInicio},
+                                {kInicio, kPeriodoFim, kFim}));
     // Days on both engines, whatever the driver reports.
     for (const QString& nome : {kInicio, kFim}) {
         db::FieldDef def;
@@ -305,20 +312,12 @@ bool TAbaCurriculo::ConsisteCurriculo()
 }
 
 // Runs inside the window's save transaction: an edit removes the row as it
-// was read and writes it anew, so a failure of either leaves the old row.
+// was read (refused when another desk changed or deleted it) and writes it
+// anew, so a failure of either leaves the old row.
 db::UpdateAction TAbaCurriculo::GravaCurriculo(db::DataSet& q, db::UpdateKind tipo)
 {
-    if (tipo != db::UpdateKind::Insert) {
-        db::exec(m_contexto.db,
-                 QStringLiteral("delete from ALUNOCURRICULOPG where CodPessoa = :P and "
-                                "NrSeqAlunoCursoPG = :N and CodCurso = :C and "
-                                "CodCurriculoPG = :K and PeriodoLetivoInicio = :I"),
-                 {{QStringLiteral("P"), q.field(kCodPessoa).oldValue()},
-                  {QStringLiteral("N"), q.field(kNrSeq).oldValue()},
-                  {QStringLiteral("C"), q.field(kCodCurso).oldValue()},
-                  {QStringLiteral("K"), q.field(kCodCurriculo).oldValue()},
-                  {QStringLiteral("I"), q.field(kPeriodoInicio).oldValue()}});
-    }
+    if (tipo != db::UpdateKind::Insert)
+        q.applyUpdateObject(db::UpdateKind::Delete);
     if (tipo != db::UpdateKind::Delete)
         insere(q);
     return db::UpdateAction::Applied;
@@ -352,18 +351,15 @@ void TAbaCurriculo::Exclui()
     if (msg().show(ui::MessageKind::Question, u8("Confirma exclusão?"),
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
-    const db::Params chave = {{QStringLiteral("P"), q.field(kCodPessoa).value()},
-                              {QStringLiteral("N"), q.field(kNrSeq).value()},
-                              {QStringLiteral("C"), q.field(kCodCurso).value()},
-                              {QStringLiteral("K"), q.field(kCodCurriculo).value()},
-                              {QStringLiteral("I"), q.field(kPeriodoInicio).value()}};
-    db::save(m_contexto.db, [&] {
-        db::exec(m_contexto.db,
-                 QStringLiteral("delete from ALUNOCURRICULOPG where CodPessoa = :P and "
-                                "NrSeqAlunoCursoPG = :N and CodCurso = :C and "
-                                "CodCurriculoPG = :K and PeriodoLetivoInicio = :I"),
-                 chave);
-    });
+    // Through the update object: a row another desk changed or deleted since
+    // it was read is refused, and the list keeps it.
+    q.deleteRecord();
+    try {
+        db::saveUpdates(m_contexto.db, {&q});
+    } catch (...) {
+        q.cancelUpdates();
+        throw;
+    }
     Abre();
 }
 

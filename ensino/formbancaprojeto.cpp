@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -80,6 +81,11 @@ TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget*
     nome.displayWidth = 50;
     nome.size = 72;
     QueryExaminador.addField(nome);
+    // An examiner removed or changed is found as it was read: another desk's
+    // change or delete is refused, not written over.
+    QueryExaminador.setUpdateObject(db::UpdateSql::forTable(
+        db::Dialect::of(contexto.db), QStringLiteral("EXAMINADORBANCACURSOPG"),
+        {kPessoa, kVinculo, kAcompanhaAtividade, kBanca, kExaminador}, {kQorva, kExterno}));
     QueryExaminador.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return aplicaExaminador(q, tipo);
     };
@@ -277,15 +283,7 @@ db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::Update
 {
     const auto antigo = [&q](const QString& nome) { return q.field(nome).oldValue(); };
     if (tipo == db::UpdateKind::Delete) {
-        db::exec(m_contexto.db,
-                 QStringLiteral("DELETE FROM EXAMINADORBANCACURSOPG WHERE CodPessoa = :P AND "
-                                "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A AND "
-                                "NrSeqBancaCursoPG = :B AND NrSeqExaminadorBancaCursoPG = :E"),
-                 {{QStringLiteral("P"), antigo(kPessoa)},
-                  {QStringLiteral("V"), antigo(kVinculo)},
-                  {QStringLiteral("A"), antigo(kAcompanhaAtividade)},
-                  {QStringLiteral("B"), antigo(kBanca)},
-                  {QStringLiteral("E"), antigo(kExaminador)}});
+        q.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
     }
     db::Params p = atividade(m_matricula);
@@ -295,14 +293,24 @@ db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::Update
     p.insert(QStringLiteral("U"), m_contexto.usuario->CodPessoa.toLongLong());
     p.insert(QStringLiteral("T"), m_agora);
     if (tipo == db::UpdateKind::Modify) {
+        // The examiner as read: the stamp of who changed it is written too,
+        // which the update object does not know.
+        const db::Dialect dialeto = db::Dialect::of(m_contexto.db);
+        QStringList lido;
+        for (const QString& coluna : {kQorva, kExterno}) {
+            lido << db::storedAsRead(dialeto, {coluna, coluna, db::FieldType::Integer});
+            p.insert(QStringLiteral("OLD_") + coluna, antigo(coluna));
+        }
         p.insert(QStringLiteral("E"), antigo(kExaminador));
-        db::exec(m_contexto.db,
-                 QStringLiteral("UPDATE EXAMINADORBANCACURSOPG SET CodPessoaExaminadorQorva = :Q, "
-                                "CodExaminadorExterno = :X, UsuarioUltimaAtualizacao = :U, "
-                                "DataUltimaAtualizacao = :T WHERE CodPessoa = :P AND "
-                                "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A AND "
-                                "NrSeqBancaCursoPG = :B AND NrSeqExaminadorBancaCursoPG = :E"),
-                 p);
+        db::execOneRow(
+            m_contexto.db,
+            QStringLiteral("UPDATE EXAMINADORBANCACURSOPG SET CodPessoaExaminadorQorva = :Q, "
+                           "CodExaminadorExterno = :X, UsuarioUltimaAtualizacao = :U, "
+                           "DataUltimaAtualizacao = :T WHERE CodPessoa = :P AND "
+                           "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A AND "
+                           "NrSeqBancaCursoPG = :B AND NrSeqExaminadorBancaCursoPG = :E AND ") +
+                lido.join(QStringLiteral(" AND ")),
+            p);
         return db::UpdateAction::Applied;
     }
     // Numbered after the committee's examiners, read in the save's transaction.

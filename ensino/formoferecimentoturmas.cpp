@@ -11,7 +11,9 @@
 #include "frame/verificaerro.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -612,6 +614,10 @@ db::UpdateAction TFormOferecimentoTurmas2::ClonaLinha(db::DataSet& d)
         if (matriculas > 0)
             throw util::ValidationError(
                 u8("A turma já tem alunos matriculados no Período Letivo de Destino."));
+        ExigeComoLida(d);
+        // Written without the check: the copy reads the origin's offering
+        // inside this save and replaces the destination's, both required
+        // just above to be as the list read them.
         const QString notas = m_clonagem->Clona(turma, origem, destino, opcoes);
         if (!notas.isEmpty())
             m_avisos += nome + QStringLiteral(" (ou sua turma agregadora)") + kCrLf + notas;
@@ -624,6 +630,35 @@ db::UpdateAction TFormOferecimentoTurmas2::ClonaLinha(db::DataSet& d)
                                     frame::RedacaoDoErro(e).text);
     }
     return db::UpdateAction::Applied;
+}
+
+void TFormOferecimentoTurmas2::ExigeComoLida(db::DataSet& d)
+{
+    const db::Dialect dialeto = db::Dialect::of(Conexao());
+    const QString daTurma = QStringLiteral("FROM HISTORICOTURMA WHERE CodAtividadeEnsino = :A "
+                                           "AND CodTurma = :T AND NrSeqTurma = :S AND "
+                                           "PeriodoLetivoValidade = :P");
+    db::Params p{{QStringLiteral("A"), d.field(QStringLiteral("CodAtividadeEnsino")).value()},
+                 {QStringLiteral("T"), d.field(QStringLiteral("CodTurma")).value()},
+                 {QStringLiteral("S"), d.field(QStringLiteral("NrSeqTurma")).value()},
+                 {QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoOrigem")).value()},
+                 {QStringLiteral("V"), d.field(QStringLiteral("NrVagasOferecidas")).oldValue()}};
+    // The origin's offering with the places shown, held on PostgreSQL until
+    // the copy is made.
+    const QString origem =
+        QStringLiteral("SELECT NrVagasOferecidas ") + daTurma + QStringLiteral(" AND ") +
+        dialeto.notDistinctFrom(QStringLiteral("NrVagasOferecidas"), QStringLiteral(":V")) +
+        dialeto.forUpdate();
+    const int achadas = db::select(Conexao(), origem, p).size();
+    if (achadas != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, origem);
+    // The destination offered, or not, as the list showed.
+    p.remove(QStringLiteral("V"));
+    p.insert(QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoDestino")).value());
+    const QString destino = QStringLiteral("SELECT COUNT(*) ") + daTurma;
+    const bool oferecida = db::selectValue(Conexao(), destino, p).toLongLong() > 0;
+    if (oferecida != (d.field(QStringLiteral("indJaOferecida")).asString() == kSim))
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, destino);
 }
 
 void TFormOferecimentoTurmas2::Salvamento()

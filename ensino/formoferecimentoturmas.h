@@ -63,6 +63,9 @@ private:
     // Fecha a janela (a sub-window of the main area, or a top-level one).
     void fecha();
     db::UpdateAction ClonaLinha(db::DataSet& linha);
+    // Inside the save: the row's offerings are still as the list read them
+    // (DbError NoRowAffected when another desk changed them).
+    void ExigeComoLida(db::DataSet& linha);
 
     std::unique_ptr<Ui::TFormOferecimentoTurmas2> ui;
     std::unique_ptr<TClonagemTurma> m_clonagem;

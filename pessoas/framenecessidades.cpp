@@ -2,7 +2,9 @@
 
 #include "components/localiza/pesquisa.h"
 #include "pessoas/campos.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
 #include "ui_framenecessidades.h"
@@ -255,6 +257,7 @@ void TFrameNecessidadesEspeciais::RemoveDetalheClick(Detalhe& d)
 void TFrameNecessidadesEspeciais::Salva(qlonglong codPessoa)
 {
     m_pessoaSalva = codPessoa;
+    m_excluidas.clear();
     QueryNecessidades.post();
     // Needs first (a new one writes its own rows), then the rows added to or
     // removed from needs already saved, each list read whole.
@@ -273,15 +276,30 @@ db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind t
     db::DataSet& n = QueryNecessidades;
     const db::Params chave{{QStringLiteral("P"), m_pessoaSalva},
                            {QStringLiteral("S"), n.field(kNrSeq).oldValue()}};
+    // A saved need is found as it was read: another desk's change or delete
+    // is refused, not written over.
+    const auto comoLida = [&] {
+        db::Params p = chave;
+        QStringList lida;
+        const db::Dialect dialeto = db::Dialect::of(m_db);
+        for (const auto& [coluna, tipoColuna] :
+             {std::pair{kTipoNecessidade, db::FieldType::Integer},
+              std::pair{QStringLiteral("Descricao"), db::FieldType::String}}) {
+            lida << db::storedAsRead(dialeto, {coluna, coluna, tipoColuna});
+            p.insert(QStringLiteral("OLD_") + coluna, n.field(coluna).oldValue());
+        }
+        return std::pair{QStringLiteral(" AND ") + lida.join(QStringLiteral(" AND ")), p};
+    };
     switch (tipo) {
     case db::UpdateKind::Modify: {
-        db::Params p = chave;
+        auto [lida, p] = comoLida();
         const QString descricao = n.field(QStringLiteral("Descricao")).asString();
         p.insert(QStringLiteral("D"), descricao);
-        db::exec(m_db,
-                 QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = :D "
-                                "WHERE CodPessoa = :P AND NrSeqNecessidadeEspecial = :S"),
-                 p);
+        db::execOneRow(m_db,
+                       QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = :D "
+                                      "WHERE CodPessoa = :P AND NrSeqNecessidadeEspecial = :S") +
+                           lida,
+                       p);
         break;
     }
     case db::UpdateKind::Insert: {
@@ -302,16 +320,24 @@ db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind t
             InsereDetalhesDaNova(*d, provisorio, numero);
         break;
     }
-    case db::UpdateKind::Delete:
-        // Its support rows go with it, also those not removed one by one.
-        for (const QString& tabela : {m_recursos->tabela, m_apoios->tabela,
-                                      QStringLiteral("ADMINI.NECESSIDADEESPECIALPESSOA")})
+    case db::UpdateKind::Delete: {
+        // Its support rows go with it, also those not removed one by one;
+        // the need itself last, compared.
+        for (const QString& tabela : {m_recursos->tabela, m_apoios->tabela})
             db::exec(m_db,
                      QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
                                     "AND NrSeqNecessidadeEspecial = :S")
                          .arg(tabela),
                      chave);
+        const auto [lida, p] = comoLida();
+        db::execOneRow(m_db,
+                       QStringLiteral("DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA WHERE "
+                                      "CodPessoa = :P AND NrSeqNecessidadeEspecial = :S") +
+                           lida,
+                       p);
+        m_excluidas.insert(n.field(kNrSeq).oldValue().toLongLong());
         break;
+    }
     }
     return db::UpdateAction::Applied;
 }
@@ -355,13 +381,17 @@ db::UpdateAction TFrameNecessidadesEspeciais::AplicaDetalhe(Detalhe& d, db::Upda
              {QStringLiteral("T"), r.field(d.tipo).value()},
              {QStringLiteral("T2"), r.field(d.tipo).value()}});
     } else if (tipo == db::UpdateKind::Delete) {
-        db::exec(m_db,
-                 QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
-                                "AND NrSeqNecessidadeEspecial = :S AND %2 = :T")
-                     .arg(d.tabela, d.tipo),
-                 {{QStringLiteral("P"), m_pessoaSalva},
-                  {QStringLiteral("S"), r.field(kNrSeq).oldValue()},
-                  {QStringLiteral("T"), r.field(d.tipo).oldValue()}});
+        // Gone with its need in this save; else every column read is the
+        // key, and a row another desk removed meanwhile is refused.
+        if (m_excluidas.contains(r.field(kNrSeq).oldValue().toLongLong()))
+            return db::UpdateAction::Applied;
+        db::execOneRow(m_db,
+                       QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
+                                      "AND NrSeqNecessidadeEspecial = :S AND %2 = :T")
+                           .arg(d.tabela, d.tipo),
+                       {{QStringLiteral("P"), m_pessoaSalva},
+                        {QStringLiteral("S"), r.field(kNrSeq).oldValue()},
+                        {QStringLiteral("T"), r.field(d.tipo).oldValue()}});
     }
     return db::UpdateAction::Applied;
 }

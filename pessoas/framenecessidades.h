@@ -3,6 +3,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QWidget>
 #include <memory>
@@ -66,6 +67,7 @@ private:
     QSqlDatabase m_db;
     qlonglong m_codPessoa = -1;   // of the lists
     qlonglong m_pessoaSalva = -1; // given to the running Salva
+    QSet<qlonglong> m_excluidas;  // needs the running Salva deleted, rows and all
     int m_contador = 0;           // temporary numbers of new needs: -1, -2, ...
     bool m_permite = true;
 };

@@ -428,4 +428,70 @@ TEST_F(CurriculoTest, DeleteAsksAndRemovesTheRow)
     EXPECT_EQ(novasMensagens(), QStringList{u8("Não há registros para exclusão!")});
 }
 
+// An edit and a deletion find the curriculum as it was read: another desk's
+// change or removal between the read and the save is refused with the usual
+// message and nothing is written (an edit stays in edit with what was
+// typed); this desk's own edit and deletion go through.
+TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
+{
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa;
+        QStringList ficam;
+    } outras[] = {
+        {"closed by another desk",
+         "UPDATE ALUNOCURRICULOPG SET PeriodoLetivoFim = 2023021, DataFim = '2023-12-20'",
+         {u8("2:2023011-2023021 2023-03-01-2023-12-20")}},
+        {"removed by another desk", "DELETE FROM ALUNOCURRICULOPG", {}},
+    };
+    for (const bool exclui : {false, true}) {
+        for (const auto& c : outras) {
+            SCOPED_TRACE(std::string(c.nome) + (exclui ? ", deleted here" : ", edited here"));
+            exec(u8("DELETE FROM ALUNOCURRICULOPG"));
+            curriculo(2, periodo(2023, 1), "2023-03-01");
+            abre(501, "ANA");
+            if (exclui) {
+                exec(u8(c.outraMesa));
+                messages->answer(QMessageBox::Yes);
+                aciona("ActionExcluir");
+            } else {
+                aciona("ActionAlterar");
+                digita(campo("DBDateEdit1"), u8("02/03/2023"));
+                exec(u8(c.outraMesa));
+                aciona("ActionSalvar");
+            }
+            const QStringList caixas = novasMensagens();
+            ASSERT_FALSE(caixas.isEmpty());
+            EXPECT_TRUE(
+                caixas.last().contains(u8("O registro foi alterado ou excluído por outro usuário")))
+                << caixas.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(gravados(), c.ficam);
+            if (!exclui) {
+                EXPECT_EQ(lista().state(), db::DataSetState::Edit);
+                EXPECT_EQ(campo("DBDateEdit1")->text(), u8("02/03/2023"));
+                aciona("ActionCancelar");
+            } else {
+                EXPECT_EQ(lista().recordCount(), 1);
+            }
+            janela()->close();
+            settle();
+            novasMensagens();
+        }
+    }
+
+    exec(u8("DELETE FROM ALUNOCURRICULOPG"));
+    curriculo(2, periodo(2023, 1), "2023-03-01");
+    abre(501, "ANA");
+    aciona("ActionAlterar");
+    digita(campo("DBDateEdit1"), u8("02/03/2023"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(), QStringList{u8("2:2023011- 2023-03-02-")});
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
+    EXPECT_EQ(gravados(), QStringList());
+}
+
 } // namespace

@@ -193,4 +193,64 @@ TEST_F(BancaProjetoTest, AnOkThatCannotReadTheCommitteeShowsTheErrorAndKeepsTheD
     EXPECT_EQ(comites(), 0);
 }
 
+// An examiner removed is found as it was read: when another desk changed or
+// removed it between the dialog's opening and its OK, the OK is refused with
+// the usual message, the dialog stays and nothing is written; this desk's
+// own removal goes through.
+TEST_F(BancaProjetoTest, ARemovalRefusesAnExaminerAnotherDeskChanged)
+{
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        incluiExaminador(d, "DORA", 600);
+        incluiExaminador(d, "DORIVAL", 900);
+        ok(d);
+    });
+    ASSERT_EQ(novasMensagens(), QStringList());
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa;
+        QStringList ficam;
+    } casos[] = {
+        {"changed",
+         "UPDATE EXAMINADORBANCACURSOPG SET CodPessoaExaminadorQorva = NULL, "
+         "CodExaminadorExterno = 900 WHERE NrSeqExaminadorBancaCursoPG = 1",
+         {u8("4:1::900:77"), u8("4:2::900:77")}},
+        {"removed",
+         "DELETE FROM EXAMINADORBANCACURSOPG WHERE NrSeqExaminadorBancaCursoPG = 1",
+         {u8("4:2::900:77")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM EXAMINADORBANCACURSOPG WHERE NrSeqExaminadorBancaCursoPG = 1"));
+        exec(u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                "CodPessoaExaminadorQorva, UsuarioUltimaAtualizacao, DataUltimaAtualizacao) "
+                "VALUES (501, 1, 1, 4, 1, 600, 77, '2026-06-15 10:00:00.000')"));
+        bool aberto = false;
+        QStringList mostradas;
+        banca([&](QDialog& d) {
+            filho<QToolButton>(d, "SpeedButton2")->click(); // the first: Dora
+            exec(u8(c.outraMesa));
+            ok(d);
+            aberto = d.isVisible();
+            mostradas = novasMensagens();
+            d.reject();
+        });
+        EXPECT_TRUE(aberto);
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_TRUE(
+            mostradas.first().contains(u8("O registro foi alterado ou excluído por outro usuário")))
+            << mostradas.first().toStdString();
+        EXPECT_EQ(examinadores(), c.ficam);
+    }
+
+    banca([&](QDialog& d) {
+        filho<QToolButton>(d, "SpeedButton2")->click();
+        ok(d);
+    });
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(examinadores(), QStringList());
+}
+
 } // namespace

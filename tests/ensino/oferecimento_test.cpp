@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -320,6 +321,78 @@ TEST_F(OferecimentoTest, EnrolmentMadeAfterTheListWasReadStopsTheSave)
                        "20")),
               1);
     EXPECT_EQ(destino(), u8("20:0 30:0"));
+}
+
+// The copy requires the row's offerings as the list read them: the origin's
+// places changed, the class offered in the destination, or the destination's
+// offering removed by another desk between the list and the save refuse the
+// copy with the usual message, and nothing is written; once read again the
+// copy goes through.
+TEST_F(OferecimentoTest, AnOfferingAnotherDeskChangedStopsTheCopy)
+{
+    // "activity:places" of the destination's offerings.
+    const auto vagasNoDestino = [&] {
+        const db::RowSet r = db::select(
+            db, u8("SELECT CodAtividadeEnsino, NrVagasOferecidas FROM HISTORICOTURMA WHERE "
+                   "PeriodoLetivoValidade = 2005022 ORDER BY CodAtividadeEnsino"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.value(i, 0).toString() + QLatin1Char(':') + r.value(i, 1).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    const struct
+    {
+        const char* nome;
+        int atividade;
+        const char* outraMesa;
+        QString fica;
+    } casos[] = {
+        {"the origin's places changed", 10,
+         "UPDATE HISTORICOTURMA SET NrVagasOferecidas = 35 WHERE CodAtividadeEnsino = 10",
+         u8("20:20 30:20")},
+        {"offered in the destination meanwhile", 10,
+         "INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+         "PeriodoLetivoValidade, NrVagasOferecidas, VagasSuplementares, IndicadorCancelamento, "
+         "IndicadorOferOutrosProgs) VALUES (10, 'A', 1, 2005022, 36, 0, 'N', 'N')",
+         u8("10:36 20:20 30:20")},
+        {"the destination's offering removed meanwhile", 20,
+         "DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 20 AND "
+         "PeriodoLetivoValidade = 2005022",
+         u8("10:36 30:20")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFormOferecimentoTurmas2* j = lista();
+        if (c.atividade == 20)
+            messages->answer(QMessageBox::Yes); // already offered: copy anyway
+        clica(j, c.atividade, "Oferecer");
+        exec(u8(c.outraMesa));
+        novasMensagens();
+        controle<QPushButton>(j, "bbFazOferecimentos")->click();
+        settle();
+        const QStringList erro = novasMensagens();
+        ASSERT_EQ(erro.size(), 1);
+        EXPECT_TRUE(erro.at(0).startsWith(u8("Erro ao copiar Atividade %1 - A").arg(c.atividade)))
+            << erro.at(0).toStdString();
+        EXPECT_TRUE(
+            erro.at(0).contains(u8("O registro foi alterado ou excluído por outro usuário")))
+            << erro.at(0).toStdString();
+        EXPECT_EQ(vagasNoDestino(), c.fica);
+        EXPECT_TRUE(j->QueryAtividadesTurma.updatesPending());
+        qobject_cast<QMdiSubWindow*>(j->parentWidget())->close();
+        settle();
+        novasMensagens();
+    }
+
+    TFormOferecimentoTurmas2* j = lista();
+    messages->answer(QMessageBox::Yes); // offered by the other desk: copy anyway
+    clica(j, 10, "Oferecer");
+    clica(j, 20, "Oferecer");
+    novasMensagens();
+    controle<QPushButton>(j, "bbFazOferecimentos")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
+    EXPECT_EQ(vagasNoDestino(), u8("10:35 20:20 30:20"));
 }
 
 } // namespace

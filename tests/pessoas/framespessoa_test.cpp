@@ -4,6 +4,7 @@
 #include "tests/support/seamfakes.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -363,6 +364,96 @@ TEST_F(FramesPessoaTest, ANeedAddedAndRemovedBeforeSavingWritesNothing)
     EXPECT_TRUE(novasMensagens().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.NECESSIDADEESPECIALPESSOA")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.RECURSOAPOIOUTILIZADO")), 1);
+}
+
+// A saved need is written as it was read: a description edited or a need
+// removed here is refused when another desk changed or removed the need
+// meanwhile, with the usual message, and nothing of the save is written;
+// this desk's own edit and removal go through.
+TEST_F(FramesPessoaTest, ANeedAnotherDeskChangedIsRefusedNotWrittenOver)
+{
+    const char* const removida[] = {
+        "DELETE FROM ADMINI.RECURSOAPOIOUTILIZADO WHERE CodPessoa = 500",
+        "DELETE FROM ADMINI.APOIOPORTADORNECESSIDADEESP WHERE CodPessoa = 500",
+        "DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA WHERE CodPessoa = 500"};
+    const auto refaz = [&] {
+        for (const char* sql : removida)
+            exec(QString::fromUtf8(sql));
+        for (const char* sql :
+             {"INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, "
+              "NrSeqNecessidadeEspecial, TipoNecessidadeEspecial, Descricao) "
+              "VALUES (500, 1, 1, 'Baixa visão')",
+              "INSERT INTO ADMINI.RECURSOAPOIOUTILIZADO (CodPessoa, NrSeqNecessidadeEspecial, "
+              "TipoRecursoApoio) VALUES (500, 1, 1)",
+              "INSERT INTO ADMINI.APOIOPORTADORNECESSIDADEESP (CodPessoa, "
+              "NrSeqNecessidadeEspecial, TipoApoioNecessidade) VALUES (500, 1, 1)"})
+            exec(QString::fromUtf8(sql));
+        janela->AbrePessoa(500);
+        settle();
+    };
+    // "description resources supports", "-" for no need.
+    const auto gravado = [&] {
+        const QVariant descricao = valor("SELECT Descricao FROM ADMINI.NECESSIDADEESPECIALPESSOA "
+                                         "WHERE CodPessoa = 500");
+        return QStringLiteral("%1 %2 %3")
+            .arg(descricao.isValid() ? descricao.toString() : QStringLiteral("-"))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.RECURSOAPOIOUTILIZADO")))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.APOIOPORTADORNECESSIDADEESP")));
+    };
+    // Typed into the description, which is written once the focus leaves it.
+    const auto edita = [&] {
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        auto* memo = controle<QPlainTextEdit>("MemoDescricao");
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral(" leve"));
+        controle("GridNecessidades")->setFocus();
+        settle();
+    };
+    const struct
+    {
+        const char* nome;
+        bool remove;
+        bool removidaLa;
+        QString fica;
+    } casos[] = {
+        {"edited here, changed there", false, false, QStringLiteral("Cegueira 1 1")},
+        {"edited here, removed there", false, true, QStringLiteral("- 0 0")},
+        {"removed here, changed there", true, false, QStringLiteral("Cegueira 1 1")},
+        {"removed here and there", true, true, QStringLiteral("- 0 0")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        refaz();
+        if (c.remove)
+            clica("BotaoRemoveNecessidade");
+        else
+            edita();
+        if (c.removidaLa)
+            for (const char* sql : removida)
+                exec(QString::fromUtf8(sql));
+        else
+            exec(QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = "
+                                "'Cegueira' WHERE CodPessoa = 500"));
+        clica("BotaoSalvaNecessidades");
+        const QStringList caixas = novasMensagens();
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().contains(
+            QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
+            << caixas.first().toStdString();
+        EXPECT_EQ(gravado(), c.fica);
+    }
+
+    refaz();
+    edita();
+    clica("BotaoSalvaNecessidades");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(gravado(), QStringLiteral("Baixa visão leve 1 1"));
+    clica("BotaoRemoveNecessidade");
+    clica("BotaoSalvaNecessidades");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(gravado(), QStringLiteral("- 0 0"));
 }
 
 } // namespace
