@@ -300,6 +300,9 @@ db::UpdateAction TFormAlteraCredencAprovado::GravaAlteracao(db::UpdateKind tipo)
 {
     if (tipo != db::UpdateKind::Insert)
         return db::UpdateAction::Applied;
+    // Written without the check: only new rows are inserted (the request, its
+    // history row, its attachments); the origin they copy was held and
+    // compared as read (ExigeOrigem) before this write.
     InsereSolicitacao(Conexao(), QueryAlteracao);
     GravaHistorico(QueryAlteracao, AlteracaoSolicitada);
     FrameAnexo->SalvarAlteracao(m_origem, m_codigo, m_data, 0);

@@ -66,13 +66,14 @@ TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contex
             "LEFT JOIN TIPOVINCULOCREDENCIADO V ON V.CodTipoVinculoCredenciado = "
             "SC.CodTipoVinculoCredenciado "
             "LEFT JOIN ADMINI.DIPLOMALEGAL DL ON DL.DiplomaLegal = HC.AtoLegalComissaoPG %3 %4"
-            "WHERE HC.CodSolCredenciamento = :CodSolCredenciamento AND HC.DataSolicitacao = "
-            ":DataSolicitacao")
+            "WHERE HC.CodSolCredenciamento = :CodSolCredenciamento AND %5")
             .arg(
                 SqlTextoSituacao(QStringLiteral("HC"), QStringLiteral("SIT"), QStringLiteral("DG")),
                 SqlEscopoTexto(QStringLiteral("SC")),
                 JuncaoUltimaDiligencia(QStringLiteral("HC"), QStringLiteral("DG")),
-                JuncoesEscopo(QStringLiteral("SC"), QStringLiteral("EscopoCredenciamento"))));
+                JuncoesEscopo(QStringLiteral("SC"), QStringLiteral("EscopoCredenciamento")),
+                db::Dialect::of(Conexao()).sameInstant(QStringLiteral("HC.DataSolicitacao"),
+                                                       QStringLiteral(":DataSolicitacao"))));
     for (const char* nome : {"DataSolicitacao", "DataInicio", "DataFim"})
         QueryParecerSolicitacao.addField(campoData(QString::fromLatin1(nome)));
     QueryParecerSolicitacao.setParam(kCodigo, 0);

@@ -357,6 +357,8 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         m_versao.Exige(base);
     if (tipo == db::UpdateKind::Delete) {
         // A request is never removed here: it is cancelled.
+        // Written without the check: the request and every history row were
+        // held and compared as read (m_versao.Exige) just above.
         db::execOneRow(
             base,
             QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = %1 "
@@ -375,6 +377,9 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         valores.insert(nome, q.field(nome).value());
         atribuicoes << nome + QStringLiteral(" = :") + nome;
     }
+    // Written without the check: the request and every history row were held
+    // and compared as read (m_versao.Exige) above; the attachments compare
+    // their own rows.
     db::execOneRow(
         base,
         QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET %1 WHERE CodSolCredenciamento "

@@ -154,13 +154,18 @@ db::UpdateAction TFormDescredenciamento::Grava(db::UpdateKind tipo)
     const QSqlDatabase base = Conexao();
     const QDateTime agora = db::Clock::nowOn(base);
     const qlonglong usuarioAtual = usuario().CodPessoa.toLongLong();
+    // Written without the check: the history row read is not written; the
+    // new request is copied from the origin, held and compared as read
+    // (ExigeOrigem) before this write, and only this save's own new rows
+    // are written.
     CopiaSolicitacao(base, m_origem, m_codigo);
-    db::exec(base,
-             QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET UsuarioUltimaAtu = :Usuario, "
-                            "DataUltimaAtu = :Agora WHERE CodSolCredenciamento = :Codigo"),
-             {{QStringLiteral("Usuario"), usuarioAtual},
-              {QStringLiteral("Agora"), agora},
-              {QStringLiteral("Codigo"), m_codigo}});
+    db::execOneRow(
+        base,
+        QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET UsuarioUltimaAtu = :Usuario, "
+                       "DataUltimaAtu = :Agora WHERE CodSolCredenciamento = :Codigo"),
+        {{QStringLiteral("Usuario"), usuarioAtual},
+         {QStringLiteral("Agora"), agora},
+         {QStringLiteral("Codigo"), m_codigo}});
     const QDate dia =
         QDate::fromString(ui->EditDataDescredenciamento->text(), QStringLiteral("dd/MM/yyyy"));
     db::exec(base,

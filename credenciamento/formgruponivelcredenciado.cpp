@@ -3,8 +3,11 @@
 #include "credenciamento/frameselecaonivelcursopg.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
@@ -57,9 +60,17 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
     QueryGrupos.addField(nome);
     QueryGrupos.setKeyFields(kCodGrupoNivel);
     QueryGrupos.setCachedUpdates(true);
-    QueryGrupos.events().updateRecord = [this](db::DataSet&, db::UpdateKind k) {
-        return AplicaGrupo(k);
-    };
+    // A change writes the name; a delete takes the group's levels with it (a
+    // request naming the group refuses both). Each compares the group's row
+    // as read.
+    const db::Dialect dialeto = db::Dialect::of(Conexao());
+    QueryGrupos.setUpdateObject(
+        db::UpdateSql::forTable(dialeto, kTabela, {kCodGrupoNivel}, {kNomeGrupoNivel})
+            .writes(db::UpdateKind::Modify, {kNomeGrupoNivel})
+            .before(db::UpdateKind::Delete,
+                    {QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE ") +
+                     db::keyAsRead(dialeto,
+                                   {{kCodGrupoNivel, kCodGrupoNivel, db::FieldType::Integer}})}));
     // The key is read inside the save, just before the row is written.
     QueryGrupos.events().beforePost = [this](db::DataSet& q) {
         if (q.state() == db::DataSetState::Insert)
@@ -180,39 +191,6 @@ bool TFormGrupoNivelCredenciado::PassouConsistenciaAntesSalvamento(QWidget*& con
     return m_selecao->Consiste(proprio, mensagem);
 }
 
-db::UpdateAction TFormGrupoNivelCredenciado::AplicaGrupo(db::UpdateKind tipo)
-{
-    const db::Params chave{{QStringLiteral("C"), QueryGrupos.field(kCodGrupoNivel).oldValue()}};
-    switch (tipo) {
-    case db::UpdateKind::Modify:
-        db::exec(Conexao(),
-                 QStringLiteral("UPDATE GRUPONIVELCREDENCIADO SET DenominacaoGrupoNivelCredencia "
-                                "= :N WHERE CodGrupoNivelCredenciado = :C"),
-                 {{QStringLiteral("N"), QueryGrupos.field(kNomeGrupoNivel).value()},
-                  {QStringLiteral("C"), QueryGrupos.field(kCodGrupoNivel).value()}});
-        break;
-    case db::UpdateKind::Insert:
-        db::exec(Conexao(),
-                 QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
-                                "DenominacaoGrupoNivelCredencia) VALUES (:C, :N)"),
-                 {{QStringLiteral("C"), QueryGrupos.field(kCodGrupoNivel).value()},
-                  {QStringLiteral("N"), QueryGrupos.field(kNomeGrupoNivel).value()}});
-        break;
-    case db::UpdateKind::Delete:
-        // Its levels go with it; a request naming it refuses both.
-        db::exec(
-            Conexao(),
-            QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = :C"),
-            chave);
-        db::exec(Conexao(),
-                 QStringLiteral("DELETE FROM GRUPONIVELCREDENCIADO WHERE "
-                                "CodGrupoNivelCredenciado = :C"),
-                 chave);
-        break;
-    }
-    return db::UpdateAction::Applied;
-}
-
 void TFormGrupoNivelCredenciado::AfterDataSetAtivoApplyUpdates(QObject*, int tipo)
 {
     if (tipo == 0)
@@ -241,17 +219,26 @@ void TFormGrupoNivelCredenciado::Exclusao()
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
     bool excluiu = false;
+    bool outraMesa = false;
+    QString motivo;
     try {
         QueryGrupos.deleteRecord();
         db::save(Conexao(), [this] { QueryGrupos.applyUpdates(); });
         QueryGrupos.commitUpdates();
         excluiu = true;
+    } catch (const db::DbError& e) {
+        QueryGrupos.cancelUpdates();
+        // Another desk's change is told as such, after the refusal.
+        outraMesa = e.kind() == db::DbError::Kind::NoRowAffected;
+        motivo = e.text();
     } catch (const std::exception&) {
         QueryGrupos.cancelUpdates();
     }
     Reabre({});
     if (!excluiu)
         ui::msg().warning(QStringLiteral("Não foi possivel realizar a exclusão!"));
+    if (outraMesa)
+        ui::msg().warning(motivo);
 }
 
 } // namespace credenciamento

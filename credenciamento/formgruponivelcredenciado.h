@@ -41,7 +41,6 @@ protected:
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
 
 private:
-    db::UpdateAction AplicaGrupo(db::UpdateKind tipo);
     // Both queries read again, on the group of that code when it is there.
     void Reabre(const QVariant& codigo);
 

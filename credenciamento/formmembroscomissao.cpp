@@ -5,6 +5,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -190,23 +191,35 @@ void TFormMembrosComissao::Salvamento()
 bool TFormMembrosComissao::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem)
 {
     // One Chamber president at a time, whether the president is new or an
-    // existing member made president; the row itself does not count.
+    // existing member made president. Only the row being edited is left out,
+    // found by the key it was read with: a new row counts every stored one,
+    // its own person's included.
     if (QueryMembros.field(kComissao).asInteger() != util::kChamberCommission ||
         QueryMembros.field(kAtuacao).asInteger() != kPresidente ||
         QueryMembros.field(kInicio).isNull() || QueryMembros.field(kFim).isNull())
         return true;
+    db::Params valores{{QStringLiteral("K"), util::kChamberCommission},
+                       {QStringLiteral("T"), kPresidente},
+                       {QStringLiteral("I"), QueryMembros.field(kInicio).asDateTime()},
+                       {QStringLiteral("F"), QueryMembros.field(kFim).asDateTime()}};
+    QString propria;
+    if (QueryMembros.state() == db::DataSetState::Edit) {
+        const QList<db::ComparedColumn> chave{{kComissao, kComissao, db::FieldType::Integer},
+                                              {kPessoa, kPessoa, db::FieldType::Integer},
+                                              {kInicio, kInicio, db::FieldType::DateTime}};
+        propria =
+            QStringLiteral(" AND NOT (%1)").arg(db::keyAsRead(db::Dialect::of(Conexao()), chave));
+        for (const db::ComparedColumn& c : chave)
+            valores.insert(QStringLiteral("OLD_") + c.field,
+                           QueryMembros.field(c.field).oldValue());
+    }
     const QVariant outro = db::selectValue(
         Conexao(),
         QStringLiteral("SELECT COUNT(*) FROM MEMBROCOMISSAO WHERE CodComissao = :K AND "
                        "CodTipoAtuacao = :T AND (DataInicio BETWEEN :I AND :F OR "
-                       ":I BETWEEN DataInicio AND DataFim) AND NOT (CodPessoa = :P AND %1)")
-            .arg(db::Dialect::of(Conexao()).sameInstant(QStringLiteral("DataInicio"),
-                                                        QStringLiteral(":I"))),
-        {{QStringLiteral("K"), util::kChamberCommission},
-         {QStringLiteral("T"), kPresidente},
-         {QStringLiteral("I"), QueryMembros.field(kInicio).asDateTime()},
-         {QStringLiteral("F"), QueryMembros.field(kFim).asDateTime()},
-         {QStringLiteral("P"), QueryMembros.field(kPessoa).asInteger()}});
+                       ":I BETWEEN DataInicio AND DataFim)") +
+            propria,
+        valores);
     if (outro.toInt() == 0)
         return true;
     controle = ui->DBEditDataInicio->isEnabled() ? static_cast<QWidget*>(ui->DBEditDataInicio)

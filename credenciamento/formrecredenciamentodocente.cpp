@@ -142,6 +142,9 @@ db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateK
 {
     if (tipo != db::UpdateKind::Insert)
         return db::UpdateAction::Applied;
+    // Written without the check: only new rows are inserted (the request, its
+    // history row, its attachments); the origin they copy was held and
+    // compared as read (ExigeOrigem) before this write.
     CopiaSolicitacao(Conexao(), m_origem, m_codigo);
     GravaHistorico(QueryHistorico, RecredenciamentoSolicitado);
     FrameAnexo->Salvar(m_codigo, 0, m_data);

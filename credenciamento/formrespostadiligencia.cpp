@@ -82,6 +82,9 @@ TFormRespostaDiligencia::TFormRespostaDiligencia(const frame::Contexto& contexto
         Query1.addField(campoData(QString::fromLatin1(nome)));
     Query1.setCachedUpdates(true);
     // The turn is written before the post; the rows read are never written.
+    // Written without the check: the save writes only new rows (the turn, its
+    // listings) after holding and comparing the request and every history
+    // row as read (m_versao.Exige); the attachments compare their own rows.
     Query1.events().updateRecord = [](db::DataSet&, db::UpdateKind) {
         return db::UpdateAction::Applied;
     };

@@ -395,6 +395,8 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
         return db::UpdateAction::Applied;
     db::DataSet& q = QuerySolicitacao;
     const QSqlDatabase base = Conexao();
+    // Written without the check: a new request and its rows are inserted;
+    // nothing read is written.
     InsereSolicitacao(base, q);
     const QString ato = frame::RegistraDiplomaLegal(
         base, q.field(kAta).asString(), kTipoAtaComissao, q.field(kOrgao).asInteger(),

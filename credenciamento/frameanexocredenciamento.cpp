@@ -7,6 +7,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
+#include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/net/ftpclient.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/filedialogs.h"
@@ -51,6 +53,12 @@ db::FieldDef campoOculto(const QString& nome, db::FieldType tipo = db::FieldType
     f.type = tipo;
     f.visible = false;
     return f;
+}
+
+// A column of the list compared with what the row read.
+db::ComparedColumn campoComparado(const QString& coluna, db::DataSet& q)
+{
+    return {coluna, coluna, q.field(coluna).type()};
 }
 
 // An empty text is stored as no value.
@@ -581,15 +589,25 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
 db::UpdateAction TFrameAnexoCredenciamento::aplica(db::DataSet& q, db::UpdateKind tipo)
 {
     // A list carried over from an origin request leaves the origin's rows alone.
-    if (tipo != db::UpdateKind::Insert && !m_alteracao)
-        db::exec(m_db,
-                 QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                                ":Cod AND %1 AND NrSeq = :NrSeq")
-                     .arg(db::Dialect::of(m_db).sameInstant(QStringLiteral("DataSolicitacao"),
-                                                            QStringLiteral(":Data"))),
-                 {{QStringLiteral("Cod"), q.field(kCodigo).oldValue()},
-                  {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()},
-                  {QStringLiteral("NrSeq"), q.field(kNrSeq).oldValue()}});
+    // The old row goes only as it was read: another desk's change or removal
+    // of it refuses the save.
+    if (tipo != db::UpdateKind::Insert && !m_alteracao) {
+        const db::Dialect dialeto = db::Dialect::of(m_db);
+        QStringList condicao{
+            db::keyAsRead(dialeto, {campoComparado(kCodigo, q), campoComparado(kDataSolicitacao, q),
+                                    campoComparado(kNrSeq, q)})};
+        db::Params lidos;
+        for (const QString& c : colunas()) {
+            const db::ComparedColumn coluna = campoComparado(c, q);
+            if (c != kCodigo && c != kDataSolicitacao && c != kNrSeq)
+                condicao << db::storedAsRead(dialeto, coluna);
+            lidos.insert(QStringLiteral("OLD_") + c, q.field(c).oldValue());
+        }
+        db::execOneRow(m_db,
+                       QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE ") +
+                           condicao.join(QStringLiteral(" AND ")),
+                       lidos);
+    }
     if (tipo != db::UpdateKind::Delete) {
         db::Params linha;
         for (const QString& c : colunas())

@@ -7,6 +7,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "ui_framehistoricosolicitacao.h"
@@ -26,14 +27,16 @@ db::UpdateSql atualizacaoHistorico(const QSqlDatabase& base)
         QStringLiteral("DataInicio"),           QStringLiteral("DataFim"),
         QStringLiteral("DiplomaLegalCamaraPG"), QStringLiteral("DataUltimaAtu"),
         QStringLiteral("AtoLegalComissaoPG"),   QStringLiteral("UsuarioUltimaAtu")};
-    return db::UpdateSql::forTable(db::Dialect::of(base),
-                                   QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
+    const db::Dialect dialeto = db::Dialect::of(base);
+    // The attachments of the row's date in whatever text of its instant.
+    const QString anexos =
+        db::keyAsRead(dialeto, {{kCodigo, kCodigo, db::FieldType::Integer},
+                                {kDataSolicitacao, kDataSolicitacao, db::FieldType::DateTime}});
+    return db::UpdateSql::forTable(dialeto, QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
                                    {kCodigo, kDataSolicitacao}, editadas)
         .writes(db::UpdateKind::Modify, editadas)
         .before(db::UpdateKind::Delete,
-                {QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                                ":OLD_CodSolCredenciamento AND DataSolicitacao = "
-                                ":OLD_DataSolicitacao")});
+                {QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE ") + anexos});
 }
 
 } // namespace

@@ -38,6 +38,19 @@ QString storedAsRead(const Dialect& dialect, const ComparedColumn& c)
     }
 }
 
+QString keyAsRead(const Dialect& dialect, const QList<ComparedColumn>& keys)
+{
+    QStringList where;
+    for (const ComparedColumn& k : keys) {
+        const QString column = dialect.quoteIdentifier(k.column);
+        const QString old = QStringLiteral(":OLD_") + k.field;
+        const bool instant = k.type == FieldType::Date || k.type == FieldType::DateTime;
+        where.append(instant ? dialect.sameInstant(column, old)
+                             : column + QStringLiteral(" = ") + old);
+    }
+    return where.join(QLatin1String(" AND "));
+}
+
 DbError rowChangedByAnotherUser(UpdateKind kind, int touched, const QString& sql)
 {
     QString what = QStringLiteral("exclusão");
@@ -236,19 +249,14 @@ QString UpdateSql::condition(const Dialect& dialect, const QList<ComparedColumn>
 
 QString UpdateSql::keyCondition(const Dialect& dialect, const QList<ComparedColumn>& compared) const
 {
-    QStringList where;
+    QList<ComparedColumn> keys;
     for (const QString& f : m_table->keyFields) {
-        const QString column = dialect.quoteIdentifier(f);
-        const QString old = QStringLiteral(":OLD_") + f;
         const auto c = std::find_if(compared.cbegin(), compared.cend(), [&](const auto& each) {
             return each.column.compare(f, Qt::CaseInsensitive) == 0;
         });
-        const bool instant =
-            c != compared.cend() && (c->type == FieldType::Date || c->type == FieldType::DateTime);
-        where.append(instant ? dialect.sameInstant(column, old)
-                             : column + QStringLiteral(" = ") + old);
+        keys.append({f, f, c != compared.cend() ? c->type : FieldType::Unknown});
     }
-    return joined(where, " AND ");
+    return keyAsRead(dialect, keys);
 }
 
 QStringList UpdateSql::writtenFields(UpdateKind kind) const

@@ -38,6 +38,13 @@ struct ComparedColumn
 // stored them as on SQLite.
 QString storedAsRead(const Dialect& dialect, const ComparedColumn& c);
 
+// The condition "the columns hold the row's key as read" (":OLD_<field>"),
+// for the statements a kind runs before its row write (UpdateSql::before) and
+// hand-written ones that find rows by a key they read: "=" for each column, a
+// date or date-time one by the instant (Dialect::sameInstant), so that rows
+// another program stored with another text of the same instant are found.
+QString keyAsRead(const Dialect& dialect, const QList<ComparedColumn>& keys);
+
 class DbError;
 
 // The refusal of a statement meant for one stored row that touched another
@@ -85,7 +92,8 @@ public:
     // The field a written column is read under, when not named as the column.
     UpdateSql& readAs(const QString& column, const QString& field);
     // Statements run in order before the row write (rows that depend on the
-    // row, say); they touch any number of rows.
+    // row, say); they touch any number of rows. One that finds rows by the
+    // row's date key compares it through keyAsRead, never a written "=".
     UpdateSql& before(UpdateKind kind, const QStringList& statements);
 
     // What forTable made a kind of (unless replaced since): the table and its

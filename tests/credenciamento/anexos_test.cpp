@@ -396,6 +396,66 @@ TEST_F(AnexosTest, ARemovedFileLeavesTheServerOnlyAfterTheCommitAndWhenNoRowName
     EXPECT_TRUE(documentosNoServidor().contains(QStringLiteral("Anexo-58-09082013-2-3.pdf")));
 }
 
+// The save writes the list again over the rows it read: another desk's
+// change or removal of one of them since refuses the save, which writes
+// nothing (the request row neither); unchanged elsewhere, the list saves.
+TEST_F(AnexosTest, ARowAnotherDeskChangedOrRemovedRefusesTheSave)
+{
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela exclusão.");
+    const struct
+    {
+        const char* caso;
+        const char* outraMesa;
+        QStringList depois;
+    } casos[] = {
+        {"a description changed",
+         "UPDATE ANEXOSOLCREDENCIAMENTO SET DenominacaoAnexo = 'Outra' WHERE NrSeq = 1",
+         {QStringLiteral("1 Anexo-58-09082013-1-3.pdf Outra"),
+          QStringLiteral("2 Anexo-58-09082013-2-3.pdf Guardado")}},
+        {"a row removed",
+         "DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE NrSeq = 2",
+         {QStringLiteral("1 Anexo-58-09082013-1-3.pdf Guardado")}},
+        {"a column the list does not show changed",
+         "UPDATE ANEXOSOLCREDENCIAMENTO SET UsuarioUltimaAtu = 9",
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
+        guarda(1, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-1-3.pdf"));
+        guarda(2, QStringLiteral("ata.pdf"), QStringLiteral("Anexo-58-09082013-2-3.pdf"));
+        abreJanela();
+        aciona("ActionAlterar");
+        exclui(QStringLiteral("cv.pdf"));
+        exec(QString::fromUtf8(c.outraMesa));
+        const QStringList antes = anexosGravados();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{recusa});
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(anexosGravados(), c.depois.isEmpty() ? antes : c.depois);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                                       "CodSolCredenciamento = 58 AND DataUltimaAtu IS NULL")),
+                  1)
+            << "the request row is not written";
+        EXPECT_TRUE(documentosNoServidor().contains(QStringLiteral("Anexo-58-09082013-1-3.pdf")));
+        aciona("ActionCancelar");
+        janela->parentWidget()->close();
+        settle();
+    }
+
+    exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
+    guarda(1, QStringLiteral("cv.pdf"), QStringLiteral("Anexo-58-09082013-1-3.pdf"));
+    guarda(2, QStringLiteral("ata.pdf"), QStringLiteral("Anexo-58-09082013-2-3.pdf"));
+    abreJanela();
+    aciona("ActionAlterar");
+    exclui(QStringLiteral("cv.pdf"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(anexosGravados(),
+              QStringList{QStringLiteral("1 Anexo-58-09082013-2-3.pdf Guardado")});
+}
+
 TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
 {
     grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");

@@ -291,6 +291,44 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
     EXPECT_EQ(naData("DILIGENCIAANEXOSOLCREDENCIAMEN", 4, 11), 1);
 }
 
+// A history row deleted takes its attachments along though another program
+// stored their date as another text of the same instant (SQLite keeps the
+// text): they are found by the instant, and the row is not refused as still
+// referenced.
+TEST_F(EditorSolicitacoesTest, ADeletedHistoryRowTakesAttachmentsOfItsDateInAnyText)
+{
+    if (testsupport::testEngine() == db::Engine::Sqlite) {
+        // The row and its attachment both, as the other program wrote them.
+        credtest::exec(db, "PRAGMA foreign_keys = OFF");
+        for (const char* tabela : {"HISTORICOSOLCREDENCIAMENTO", "ANEXOSOLCREDENCIAMENTO"})
+            credtest::exec(db, QStringLiteral("UPDATE %1 SET DataSolicitacao = "
+                                              "'2008-09-01T00:00:00' WHERE CodSolCredenciamento "
+                                              "= 110 AND DataSolicitacao = '2008-09-01'")
+                                   .arg(QLatin1String(tabela))
+                                   .toUtf8()
+                                   .constData());
+        credtest::exec(db, "PRAGMA foreign_keys = ON");
+    }
+    ASSERT_EQ(count(u8("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE CodSolCredenciamento "
+                       "= 110")),
+              3);
+    if (testsupport::testEngine() == db::Engine::Sqlite) {
+        ASSERT_EQ(count(u8("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE DataSolicitacao = "
+                           "'2008-09-01T00:00:00'")),
+                  1);
+    }
+    abre(501);
+    mostraAba(1);
+    clicaLinha("DBGridHistorico", "DataSolicitacao", quando(2008, 9, 1));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    const QStringList vistas = novasMensagens();
+    ASSERT_EQ(vistas.size(), 1) << vistas.join(u'|').toStdString();
+    EXPECT_TRUE(vistas.front().contains(u8("Confirma Exclusão de Historico de Solicitação?")));
+    EXPECT_EQ(linhasDe("HISTORICOSOLCREDENCIAMENTO", 110), 1);
+    EXPECT_EQ(linhasDe("ANEXOSOLCREDENCIAMENTO", 110), 2) << "the other row's stay";
+}
+
 // Rights on the requests' code only: the requests are edited and deleted,
 // the history and documents tabs are not there to edit.
 TEST_F(EditorSolicitacoesTest, RequestRightsAloneEditRequestsOnly)

@@ -202,6 +202,90 @@ TEST_F(GrupoNivelTest, AGroupARequestNamesIsNotDeleted)
     EXPECT_EQ(grupos(), QStringList{QStringLiteral("2 Mestrados: 2 3")});
 }
 
+// Another desk renames or removes the group between this desk's read and
+// its save: the save is refused, not written over, and rolls back whole (a
+// delete keeps the group's levels it had removed first).
+TEST_F(GrupoNivelTest, AGroupAnotherDeskChangedIsNeitherOverwrittenNorDeleted)
+{
+    const auto recusa = [](const char* acao) {
+        return QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                              "linha foi afetada pela %1.")
+            .arg(QString::fromUtf8(acao));
+    };
+    const QString renomeia =
+        QStringLiteral("UPDATE GRUPONIVELCREDENCIADO SET DenominacaoGrupoNivelCredencia = "
+                       "'Mestrados Novos' WHERE CodGrupoNivelCredenciado = 2");
+    const QString remove = QStringLiteral("DELETE FROM GRUPONIVELCREDENCIADO WHERE "
+                                          "CodGrupoNivelCredenciado = 2");
+    const struct
+    {
+        const char* caso;
+        bool exclui;
+        QStringList outraMesa;
+        QStringList depois;
+    } casos[] = {
+        {"a change of a renamed group",
+         false,
+         {renomeia},
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Mestrados Novos: 2 3")}},
+        {"a change of a removed group",
+         false,
+         {QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = 2"),
+          remove},
+         {QStringLiteral("1 Doutorado: 1")}},
+        {"a delete of a renamed group",
+         true,
+         {renomeia},
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Mestrados Novos: 2 3")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget* janela = abre();
+        clicaLinha("DBGridGrupos", QStringLiteral("Mestrados"));
+        if (c.exclui) {
+            for (const QString& sql : c.outraMesa)
+                exec(sql);
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(),
+                      (QStringList{QStringLiteral("Confirma Exclusão?"),
+                                   QStringLiteral("Não foi possivel realizar a exclusão!"),
+                                   recusa("exclusão")}));
+        } else {
+            aciona("ActionAlterar");
+            escreveNome(QStringLiteral("Mestrado Academico"));
+            clicaLinha("DBGridSelecionados", QStringLiteral("Mestrado Profissional"));
+            filho<QToolButton>("BBVolta")->click();
+            for (const QString& sql : c.outraMesa)
+                exec(sql);
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{recusa("alteração")});
+            EXPECT_EQ(barra(), QStringLiteral("00011")) << "the change stays typed";
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(grupos(), c.depois);
+        janela->parentWidget()->close();
+        settle();
+        // Back as it was for the next case.
+        exec(QStringLiteral("DELETE FROM GRUPONIVELCURSOPG"));
+        exec(QStringLiteral("DELETE FROM GRUPONIVELCREDENCIADO"));
+        exec(QStringLiteral("INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+                            "DenominacaoGrupoNivelCredencia) VALUES (1, 'Doutorado'), "
+                            "(2, 'Mestrados')"));
+        exec(QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
+                            "CodNivelCursoPG) VALUES (1, 1), (2, 2), (2, 3)"));
+    }
+    // Unchanged elsewhere, this desk's own change saves.
+    abre();
+    clicaLinha("DBGridGrupos", QStringLiteral("Mestrados"));
+    aciona("ActionAlterar");
+    escreveNome(QStringLiteral("Mestrado Academico"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(grupos(), (QStringList{QStringLiteral("1 Doutorado: 1"),
+                                     QStringLiteral("2 Mestrado Academico: 2 3")}));
+}
+
 // The keys and double clicks move the level under the cursor, as the buttons do.
 TEST_F(GrupoNivelTest, ArrowKeysAndDoubleClicksMoveTheLevelUnderTheCursor)
 {

@@ -250,6 +250,22 @@ TEST_F(MembrosComissaoTest, AMemberEditedIntoPresidentIsTestedAndThePresidentIts
               1);
 }
 
+// A new row counts every stored one: the president inserted again from the
+// same day is refused, also when another program stored that start as another
+// text of the same instant (SQLite keeps the text, so the key would not clash).
+TEST_F(MembrosComissaoTest, ThePresidentInsertedAgainFromTheSameDayIsRefused)
+{
+    if (testsupport::testEngine() == db::Engine::Sqlite)
+        exec(u8("UPDATE MEMBROCOMISSAO SET DataInicio = '2025-03-01T00:00:00' WHERE "
+                "CodPessoa = 1001"));
+    TFormMembrosComissao* janela = abreCamara();
+    ASSERT_NE(janela, nullptr);
+    novoMembro(*janela, "01032025", "28022027", kAna, 5);
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Já existe presidente ativo neste período!")});
+    EXPECT_EQ(presidentes(util::kChamberCommission), 1);
+    aciona("ActionCancelar");
+}
+
 TEST_F(MembrosComissaoTest, AProgramCommitteesPresidentIsNotTested)
 {
     TFormMembrosComissao* janela = abreComissao(1);

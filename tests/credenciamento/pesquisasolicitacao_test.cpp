@@ -218,4 +218,22 @@ TEST_F(PesquisaSolicitacaoTest, TheStatusViewFollowsTheState)
               u8("Desistência do programa"));
 }
 
+// Another program stored the history row's date as another text of the same
+// instant (SQLite keeps the text): the consultation still shows the row.
+TEST_F(PesquisaSolicitacaoTest, TheConsultationFindsARowWhoseDateIsStoredInAnotherText)
+{
+    if (testsupport::testEngine() == db::Engine::Sqlite)
+        credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataSolicitacao = "
+                           "'2012-07-01T00:00:00' WHERE CodSolCredenciamento = 134");
+    digita("EditCodigo", "134");
+    QTest::mouseClick(filho<QPushButton>("BtnLocalizaCodigo"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>("BtnVisualizar"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    const QList<credenciamento::TFormConsultaSolicitacao*> vistas =
+        janelas<credenciamento::TFormConsultaSolicitacao>();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_EQ(ui::requireChild<QLineEdit>(*vistas.front(), u8("DBEditCodigo"))->text(), u8("134"));
+}
+
 } // namespace
