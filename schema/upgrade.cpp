@@ -180,7 +180,20 @@ struct DateTable
 {
     QString name;
     QStringList columns;
+    bool rowid = true; // no row of a WITHOUT ROWID table is left: nothing names it
 };
+
+// The upper-case names of a file's WITHOUT ROWID tables.
+QStringList withoutRowid(const QSqlDatabase& c, const QString& schemaName)
+{
+    QStringList out;
+    const db::RowSet wr = db::select(
+        c, QStringLiteral("SELECT upper(name) FROM pragma_table_list WHERE schema = :Banco AND wr"),
+        {{QStringLiteral("Banco"), schemaName}});
+    for (int i = 0; i < wr.size(); ++i)
+        out.append(wr.value(i, 0).toString());
+    return out;
+}
 
 QList<DateTable> dateTables(const QSqlDatabase& c, const QString& schemaName)
 {
@@ -192,13 +205,14 @@ QList<DateTable> dateTables(const QSqlDatabase& c, const QString& schemaName)
                        "NOT LIKE 'sqlite%' ORDER BY t.name, p.cid")
             .arg(schemaName),
         {{QStringLiteral("Banco"), schemaName}});
+    const QStringList noRowid = withoutRowid(c, schemaName);
     for (int i = 0; i < columns.size(); ++i) {
         const QString type = columns.value(i, 2).toString();
         if (!type.startsWith(QLatin1String("DATE")) && !type.startsWith(QLatin1String("TIMESTAMP")))
             continue;
         const QString table = columns.value(i, 0).toString();
         if (out.isEmpty() || out.last().name != table)
-            out.append({table, {}});
+            out.append({table, {}, !noRowid.contains(table.toUpper())});
         out.last().columns.append(columns.value(i, 1).toString());
     }
     return out;
@@ -293,6 +307,7 @@ Relations relations(const QSqlDatabase& c, const QString& schemaName,
 {
     Relations out;
     const db::Params banco{{QStringLiteral("Banco"), schemaName}};
+    const QStringList noRowid = withoutRowid(c, schemaName);
     const db::RowSet keys = db::select(
         c,
         QStringLiteral("SELECT t.name, il.name, ii.name FROM %1.sqlite_master t, "
@@ -310,8 +325,9 @@ Relations relations(const QSqlDatabase& c, const QString& schemaName,
         if (!keys.value(i, 2).isNull())
             out.keys.last().columns.append(keys.value(i, 2).toString());
     }
-    out.keys.removeIf(
-        [&](const UniqueKey& k) { return datesOf(tables, k.table, k.columns).isEmpty(); });
+    out.keys.removeIf([&](const UniqueKey& k) {
+        return noRowid.contains(k.table.toUpper()) || datesOf(tables, k.table, k.columns).isEmpty();
+    });
 
     const db::RowSet refs = db::select(
         c,
@@ -346,8 +362,10 @@ Relations relations(const QSqlDatabase& c, const QString& schemaName,
         }
     }
     out.references.removeIf([&](const Reference& r) {
-        return r.to.size() != r.from.size() || (datesOf(tables, r.child, r.from).isEmpty() &&
-                                                datesOf(tables, r.parent, r.to).isEmpty());
+        return r.to.size() != r.from.size() || noRowid.contains(r.child.toUpper()) ||
+               noRowid.contains(r.parent.toUpper()) ||
+               (datesOf(tables, r.child, r.from).isEmpty() &&
+                datesOf(tables, r.parent, r.to).isEmpty());
     });
     return out;
 }
@@ -476,6 +494,8 @@ QStringList leftRowsReport(const QSqlDatabase& c, const SqliteFile& f,
     constexpr int kShown = 50;
     QStringList lines;
     for (const DateTable& t : tables) {
+        if (!t.rowid)
+            continue;
         QStringList kept;
         for (const QString& column : t.columns) {
             const QString col = QStringLiteral("r.") + quoted(column);
@@ -532,13 +552,20 @@ bool midnightsWithTime(const QSqlDatabase& c, const QList<SqliteFile>& files)
                 found.append(t);
         if (found.isEmpty())
             continue;
-        if (findLeftRows(c, schemaName, tables, relations(c, schemaName, tables)) == 0) {
+        int left = 0;
+        try {
+            left = findLeftRows(c, schemaName, tables, relations(c, schemaName, tables));
+        } catch (const db::DbError&) {
+            // The conversion reads them again and says what failed.
+            return true;
+        }
+        if (left == 0) {
             dropLeftRows(c);
             return true;
         }
         bool any = false;
         for (const DateTable& t : found)
-            any = any ||
+            any = any || !t.rowid ||
                   db::selectValue(c,
                                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.%2 r WHERE (%3) "
                                                  "AND r.rowid NOT IN %4)")
@@ -555,21 +582,23 @@ bool midnightsWithTime(const QSqlDatabase& c, const QList<SqliteFile>& files)
     return false;
 }
 
-void convertColumn(const QSqlDatabase& c, const QString& schemaName, const QString& table,
+void convertColumn(const QSqlDatabase& c, const QString& schemaName, const DateTable& table,
                    const QString& column)
 {
     const QString col = quoted(column);
     const db::Params params{{QStringLiteral("Banco"), schemaName},
-                            {QStringLiteral("Tabela"), table.toUpper()}};
-    const QString notLeft = QStringLiteral("rowid NOT IN ") + leftRowsOf(QStringLiteral("Tabela"));
+                            {QStringLiteral("Tabela"), table.name.toUpper()}};
+    const QString notLeft =
+        table.rowid ? QStringLiteral("rowid NOT IN ") + leftRowsOf(QStringLiteral("Tabela"))
+                    : QStringLiteral("1");
     db::exec(c,
              QStringLiteral("UPDATE %1.%2 SET %3 = substr(%3, 1, 10) WHERE %4 AND %5")
-                 .arg(schemaName, quoted(table), col, midnightWithTime(col), notLeft),
-             params);
+                 .arg(schemaName, quoted(table.name), col, midnightWithTime(col), notLeft),
+             table.rowid ? params : db::Params{});
     db::exec(c,
              QStringLiteral("UPDATE %1.%2 SET %3 = stored_instant(%3) WHERE %4 AND %5")
-                 .arg(schemaName, quoted(table), col, zonedMidnight(col), notLeft),
-             params);
+                 .arg(schemaName, quoted(table.name), col, zonedMidnight(col), notLeft),
+             table.rowid ? params : db::Params{});
 }
 
 // Another desk converting the same files holds their write lock until it has
@@ -751,12 +780,20 @@ QStringList convertSqlite(const QSqlDatabase& c, const db::ServerEntry& entry, c
     for (const SqliteFile& f : files) {
         const QString schemaName = QLatin1String(f.schema);
         const QList<DateTable> tables = dateTables(c, schemaName);
-        if (findLeftRows(c, schemaName, tables, relations(c, schemaName, tables)) > 0)
-            report += leftRowsReport(c, f, tables);
+        try {
+            if (findLeftRows(c, schemaName, tables, relations(c, schemaName, tables)) > 0)
+                report += leftRowsReport(c, f, tables);
+        } catch (const db::DbError& e) {
+            throw notConverted(entry, f.path,
+                               QStringLiteral("as chaves e referências das suas tabelas não "
+                                              "puderam ser lidas (%1).")
+                                   .arg(e.text()),
+                               copies.made);
+        }
         for (const DateTable& t : tables) {
             for (const QString& column : t.columns) {
                 try {
-                    convertColumn(c, schemaName, t.name, column);
+                    convertColumn(c, schemaName, t, column);
                 } catch (const db::DbError& e) {
                     throw notConverted(entry, f.path,
                                        QStringLiteral("a coluna %1 da tabela %2 não aceita suas "

@@ -294,6 +294,9 @@ TEST_F(OldDatabaseTest, ADayAKeyHoldsTwiceIsLeftWithTheRowsThatReferToIt)
          "NULL, PRIMARY KEY (Cod, Dia))");
     exec("CREATE TABLE ADMINI.T_ITEM (N INTEGER NOT NULL PRIMARY KEY, AgCod INTEGER NOT NULL, "
          "AgDia DATE NOT NULL, FOREIGN KEY (AgCod, AgDia) REFERENCES T_AGENDA (Cod, Dia))");
+    // No row of it can be named apart from its key: converted as before.
+    exec("CREATE TABLE ADMINI.T_SEM_LINHA (Cod INTEGER NOT NULL PRIMARY KEY, Dia DATE) WITHOUT "
+         "ROWID");
     // A local midnight written with another zone's offset.
     const QString zoned =
         QDateTime(QDate(2021, 7, 1), QTime(0, 0)).toOffsetFromUtc(5 * 3600).toString(Qt::ISODate);
@@ -320,10 +323,12 @@ TEST_F(OldDatabaseTest, ADayAKeyHoldsTwiceIsLeftWithTheRowsThatReferToIt)
     const int leftRows = 11;
     for (const int version : {1, 2}) {
         SCOPED_TRACE(version);
-        for (const char* table : {"T_NOTA", "T_EVENTO", "ADMINI.T_ACESSO", "ADMINI.T_ITEM",
-                                  "ADMINI.T_AGENDA", "BOLSASNOVO.T_PAGAMENTO"})
+        for (const char* table :
+             {"T_NOTA", "T_EVENTO", "ADMINI.T_ACESSO", "ADMINI.T_ITEM", "ADMINI.T_AGENDA",
+              "ADMINI.T_SEM_LINHA", "BOLSASNOVO.T_PAGAMENTO"})
             db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(table));
         writeTheOldWay();
+        exec("INSERT INTO ADMINI.T_SEM_LINHA (Cod, Dia) VALUES (1, '2021-07-05 00:00:00')");
         exec("INSERT INTO T_EVENTO (Cod, Momento, Nome) VALUES (7, '2024-03-10', 'Evento 7')");
         exec("INSERT INTO BOLSASNOVO.T_PAGAMENTO (Cod, Momento) VALUES (7, '2024-03-10')");
         for (const auto& a : agenda) {
@@ -366,6 +371,7 @@ TEST_F(OldDatabaseTest, ADayAKeyHoldsTwiceIsLeftWithTheRowsThatReferToIt)
                   QStringLiteral("2024-03-12"));
         // No key there: converted.
         EXPECT_EQ(stored("ADMINI.T_ACESSO", "Momento", "Cod = 2"), QStringLiteral("2024-03-10"));
+        EXPECT_EQ(stored("ADMINI.T_SEM_LINHA", "Dia", "Cod = 1"), QStringLiteral("2021-07-05"));
         EXPECT_EQ(
             db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_check"))
                 .toInt(),
