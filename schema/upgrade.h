@@ -20,13 +20,19 @@ inline constexpr std::chrono::milliseconds kWaitForAnotherConversion{120000};
 // date and date-time column of the three files (read from their declared
 // types), in one transaction that holds the files' write lock from before the
 // copies are made until it commits: a copy of each file beside it (suffix
-// below), made by this desk and removed by it once committed. Another desk
-// opening the same files meanwhile waits for that lock (at most
-// waitForAnotherDesk) and then finds them converted. Midnights with their
-// time that an older program still writes to converted files are found at
-// the next opening, which then converts as above, without copies. PostgreSQL
-// keeps time stamps typed: only the version is written. Throws db::DbError
-// (kind Connection) naming the file, the copies kept and what to do when it
+// below), made by this desk and removed by it once committed; anything
+// already at a copy's name is first moved to a name of its own beside it
+// (suffix ".anterior-" and the time) and kept. A row whose midnight,
+// converted, would hold the same key as another row (a day stored twice in a
+// key), and every row joined to it by a reference over a date column, stay
+// as they were and are written to the program's log (category
+// trelmo.schema.conversao). Another desk opening the same files meanwhile
+// waits for that lock (at most waitForAnotherDesk) and then finds them
+// converted. Midnights with their time that an older program still writes to
+// converted files are found at the next opening, which then converts as
+// above, without copies; rows left do not count. PostgreSQL keeps time stamps
+// typed: only the version is written. Throws db::DbError (kind Connection)
+// naming the file, the copies this desk made and kept, and what to do when it
 // cannot be done; then nothing of it was written.
 void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry,
                       std::chrono::milliseconds waitForAnotherDesk = kWaitForAnotherConversion);

@@ -5,9 +5,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/driverhandle.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/sqlitesupport.h"
 #include "platform/db/transaction.h"
 #include "platform/db/updatesql.h"
 #include "schema/schema.h"
@@ -17,14 +19,46 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QUuid>
 #include <atomic>
 #include <barrier>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+// The conversion's lines in the program's log while the object lives.
+class ConversionLog
+{
+public:
+    ConversionLog() { m_previous = qInstallMessageHandler(collect); }
+    ~ConversionLog()
+    {
+        qInstallMessageHandler(m_previous);
+        lines().clear();
+    }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category && qstrcmp(context.category, "trelmo.schema.conversao") == 0)
+            lines().append(text);
+    }
+    QtMessageHandler m_previous = nullptr;
+};
 
 class OldDatabaseTest : public testsupport::DatabaseTest
 {
@@ -89,6 +123,36 @@ protected:
         for (int i = 0; i < 3; ++i)
             n += QFile::exists(schema::copyBeforeConversion(sqliteFile(i))) ? 1 : 0;
         return n;
+    }
+
+    // The text a row keeps in a column, as stored.
+    QString stored(const char* table, const char* column, const char* where) const
+    {
+        return db::selectValue(
+                   db, QStringLiteral("SELECT %1 || '' FROM %2 WHERE %3")
+                           .arg(QLatin1String(column), QLatin1String(table), QLatin1String(where)))
+            .toString();
+    }
+
+    // A file whose midnights cannot all become bare dates: its table refuses
+    // a date without its time.
+    void refuseBareDates()
+    {
+        exec("CREATE TRIGGER BOLSASNOVO.T_PAGAMENTO_COM_HORA BEFORE UPDATE OF Momento ON "
+             "T_PAGAMENTO WHEN length(NEW.Momento) = 10 BEGIN SELECT RAISE(ABORT, 'a data "
+             "precisa da hora'); END");
+    }
+
+    // What a conversion moved from a copy's name, beside it.
+    QStringList movedAside(int i) const
+    {
+        const QFileInfo copy(schema::copyBeforeConversion(sqliteFile(i)));
+        QStringList out;
+        for (const QString& name :
+             copy.dir().entryList({copy.fileName() + QStringLiteral(".anterior-*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System))
+            out.append(copy.dir().filePath(name));
+        return out;
     }
 
     static QString codes(const QSqlDatabase& c, const QString& sql, const db::Params& params)
@@ -179,16 +243,17 @@ TEST_F(OldDatabaseTest, IsConvertedOnceWhenOpened)
     }
 }
 
-// A file whose midnights cannot all become bare dates (here a unique column
-// that holds a day both ways) is not opened; the message names it, every copy
-// kept and what to do, and nothing of any file was changed. Once the cause is
-// gone the next opening converts, and the copies the failed one left stay.
+// A file whose midnights cannot all become bare dates (here a trigger
+// refuses them) is not opened; the message names it, every copy this desk
+// made and what to do, and nothing of any file was changed. Once the cause is
+// gone the next opening converts; the copies the failed one left are moved
+// to names of their own and kept.
 TEST_F(OldDatabaseTest, AFileThatCannotBeConvertedIsNotOpened)
 {
     if (tdb->entry().engine != db::Engine::Sqlite)
-        GTEST_SKIP() << "PostgreSQL keeps time stamps typed: a day has one form";
+        GTEST_SKIP() << "PostgreSQL keeps time stamps typed: nothing is converted";
     writeTheOldWay();
-    exec("INSERT INTO BOLSASNOVO.T_PAGAMENTO (Cod, Momento) VALUES (7, '2024-03-10')");
+    refuseBareDates();
     try {
         tdb->openConnection(QStringLiteral("nova"));
         FAIL() << "opened";
@@ -202,17 +267,269 @@ TEST_F(OldDatabaseTest, AFileThatCannotBeConvertedIsNotOpened)
             << e.text().toStdString();
     }
     EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(), 1);
-    EXPECT_EQ(
-        db::selectValue(db, QStringLiteral("SELECT Momento || '' FROM T_EVENTO WHERE Cod = 2"))
-            .toString(),
-        QStringLiteral("2024-03-10 00:00:00.000"));
+    EXPECT_EQ(stored("T_EVENTO", "Momento", "Cod = 2"), QStringLiteral("2024-03-10 00:00:00.000"));
     EXPECT_EQ(copiesBeside(), 3);
 
-    exec("DELETE FROM BOLSASNOVO.T_PAGAMENTO WHERE Cod = 7");
+    exec("DROP TRIGGER BOLSASNOVO.T_PAGAMENTO_COM_HORA");
     const QSqlDatabase c = tdb->openConnection(QStringLiteral("corrigida"));
     EXPECT_EQ(db::selectValue(c, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(),
               schema::kSchemaVersion);
-    EXPECT_EQ(copiesBeside(), 3);
+    EXPECT_EQ(copiesBeside(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(movedAside(i).size(), 1) << sqliteFile(i).toStdString();
+}
+
+// A day a key holds twice (a bare date beside the same midnight with its
+// time, or two timed forms of it, or its zoned form), as an earlier build
+// still writing to the files adds it: the files open, the row that would
+// repeat the key stays as it was with the rows that refer to it, and the rest
+// is converted. The rows left are written to the log once: later openings do
+// not look for them again, nor take the write lock. Both from version 1 (with
+// copies) and from version 2 (an older build writing to converted files).
+TEST_F(OldDatabaseTest, ADayAKeyHoldsTwiceIsLeftWithTheRowsThatReferToIt)
+{
+    if (tdb->entry().engine != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL keeps time stamps typed: a day has one form";
+    exec("CREATE TABLE ADMINI.T_AGENDA (N INTEGER NOT NULL, Cod INTEGER NOT NULL, Dia DATE NOT "
+         "NULL, PRIMARY KEY (Cod, Dia))");
+    exec("CREATE TABLE ADMINI.T_ITEM (N INTEGER NOT NULL PRIMARY KEY, AgCod INTEGER NOT NULL, "
+         "AgDia DATE NOT NULL, FOREIGN KEY (AgCod, AgDia) REFERENCES T_AGENDA (Cod, Dia))");
+    // No row of it can be named apart from its key: converted as before.
+    exec("CREATE TABLE ADMINI.T_SEM_LINHA (Cod INTEGER NOT NULL PRIMARY KEY, Dia DATE) WITHOUT "
+         "ROWID");
+    // A local midnight written with another zone's offset.
+    const QString zoned =
+        QDateTime(QDate(2021, 7, 1), QTime(0, 0)).toOffsetFromUtc(5 * 3600).toString(Qt::ISODate);
+    const struct
+    {
+        int n;
+        int cod;
+        QString stored;
+        const char* expected;
+    } agenda[] = {
+        {1, 5, QStringLiteral("2021-06-30"), "2021-06-30"},
+        {2, 5, QStringLiteral("2021-06-30 00:00:00.000"), "2021-06-30 00:00:00.000"},
+        {3, 6, QStringLiteral("2021-07-01"), "2021-07-01"},
+        {4, 6, zoned, nullptr},
+        {5, 7, QStringLiteral("2021-07-02 00:00:00"), "2021-07-02"},
+        {6, 8, QStringLiteral("2021-07-03 00:00:00.000"), "2021-07-03 00:00:00.000"},
+        {7, 8, QStringLiteral("2021-07-03T00:00"), "2021-07-03T00:00"},
+        {8, 9, QStringLiteral("2021-07-04"), "2021-07-04"},
+        {9, 10, QStringLiteral("2021-07-04 00:00:00.000"), "2021-07-04"},
+    };
+    // Rows left, each written to the log once: T_EVENTO 2 and T_NOTA 2 (a
+    // one-column key and its reference), T_PAGAMENTO 2 (a unique column),
+    // agenda 2, 4, 6, 7 and their items.
+    const int leftRows = 11;
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        for (const char* table :
+             {"T_NOTA", "T_EVENTO", "ADMINI.T_ACESSO", "ADMINI.T_ITEM", "ADMINI.T_AGENDA",
+              "ADMINI.T_SEM_LINHA", "BOLSASNOVO.T_PAGAMENTO"})
+            db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        writeTheOldWay();
+        exec("INSERT INTO ADMINI.T_SEM_LINHA (Cod, Dia) VALUES (1, '2021-07-05 00:00:00')");
+        exec("INSERT INTO T_EVENTO (Cod, Momento, Nome) VALUES (7, '2024-03-10', 'Evento 7')");
+        exec("INSERT INTO BOLSASNOVO.T_PAGAMENTO (Cod, Momento) VALUES (7, '2024-03-10')");
+        for (const auto& a : agenda) {
+            const db::Params p{{QStringLiteral("N"), a.n},
+                               {QStringLiteral("Cod"), a.cod},
+                               {QStringLiteral("Dia"), a.stored}};
+            db::exec(db,
+                     QStringLiteral("INSERT INTO ADMINI.T_AGENDA (N, Cod, Dia) VALUES (:N, :Cod, "
+                                    ":Dia)"),
+                     p);
+            db::exec(db,
+                     QStringLiteral("INSERT INTO ADMINI.T_ITEM (N, AgCod, AgDia) VALUES (:N, "
+                                    ":Cod, :Dia)"),
+                     p);
+        }
+        db::exec(db, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = :V"),
+                 {{QStringLiteral("V"), version}});
+
+        const ConversionLog log;
+        const QSqlDatabase c = tdb->openConnection(QStringLiteral("primeira"));
+        EXPECT_EQ(db::selectValue(c, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(),
+                  schema::kSchemaVersion);
+        EXPECT_EQ(copiesBeside(), 0);
+        for (const auto& a : agenda) {
+            SCOPED_TRACE(a.stored.toStdString());
+            const QString expected = a.expected ? QLatin1String(a.expected) : a.stored;
+            const QByteArray where = QStringLiteral("N = %1").arg(a.n).toUtf8();
+            EXPECT_EQ(stored("ADMINI.T_AGENDA", "Dia", where.constData()), expected);
+            EXPECT_EQ(stored("ADMINI.T_ITEM", "AgDia", where.constData()), expected);
+        }
+        EXPECT_EQ(stored("T_EVENTO", "Momento", "Cod = 2"),
+                  QStringLiteral("2024-03-10 00:00:00.000"));
+        EXPECT_EQ(stored("T_NOTA", "Momento", "Cod = 2"),
+                  QStringLiteral("2024-03-10 00:00:00.000"));
+        EXPECT_EQ(stored("BOLSASNOVO.T_PAGAMENTO", "Momento", "Cod = 2"),
+                  QStringLiteral("2024-03-10 00:00:00.000"));
+        EXPECT_EQ(stored("T_EVENTO", "Momento", "Cod = 5"), QStringLiteral("2024-03-11"));
+        EXPECT_EQ(stored("T_NOTA", "Momento", "Cod = 5"), QStringLiteral("2024-03-11"));
+        EXPECT_EQ(stored("BOLSASNOVO.T_PAGAMENTO", "Momento", "Cod = 6"),
+                  QStringLiteral("2024-03-12"));
+        // No key there: converted.
+        EXPECT_EQ(stored("ADMINI.T_ACESSO", "Momento", "Cod = 2"), QStringLiteral("2024-03-10"));
+        EXPECT_EQ(stored("ADMINI.T_SEM_LINHA", "Dia", "Cod = 1"), QStringLiteral("2021-07-05"));
+        EXPECT_EQ(
+            db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_check"))
+                .toInt(),
+            0);
+        EXPECT_EQ(log.lines().size(), leftRows)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(log.lines().filter(QStringLiteral("T_EVENTO")).size(), 1);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("'2024-03-10 00:00:00.000'")).size(), 3);
+
+        {
+            // Another desk holds the write lock: an opening that took it would fail.
+            db::TransactionGuard held(db);
+            EXPECT_NO_THROW(
+                schema::upgradeDatabases(c, tdb->entry(), std::chrono::milliseconds(300)));
+        }
+        tdb->openConnection(QStringLiteral("segunda"));
+        EXPECT_EQ(log.lines().size(), leftRows)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        db::closeConnection(QStringLiteral("primeira"));
+        db::closeConnection(QStringLiteral("segunda"));
+        if (HasFailure())
+            break;
+    }
+}
+
+// Anything already at a copy's name (a copy cut short by a conversion that
+// was stopped, a folder) is no copy of the files as they are now: it is moved
+// to a name of its own, whole, and kept; the copy is made at the name, and a
+// failure names only the copies this desk made.
+TEST_F(OldDatabaseTest, AnythingAtACopysNameIsMovedAsideAndKept)
+{
+    if (tdb->entry().engine != db::Engine::Sqlite)
+        GTEST_SKIP() << "SQLite files only";
+    writeTheOldWay();
+    refuseBareDates();
+    const QString copy = schema::copyBeforeConversion(sqliteFile(0));
+    const QByteArray shortFile = QByteArrayLiteral("SQLite format 3\0cortado");
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a short file");
+        for (int i = 0; i < 3; ++i) {
+            QFile::remove(schema::copyBeforeConversion(sqliteFile(i)));
+            for (const QString& aside : movedAside(i)) {
+                if (QFileInfo(aside).isDir())
+                    QDir(aside).removeRecursively();
+                else
+                    QFile::remove(aside);
+            }
+        }
+        if (folder) {
+            ASSERT_TRUE(QDir().mkdir(copy));
+            QFile inside(copy + QStringLiteral("/dentro.txt"));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+            inside.write(shortFile);
+        } else {
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(shortFile);
+        }
+        try {
+            tdb->openConnection(QStringLiteral("nova"));
+            FAIL() << "opened";
+        } catch (const db::DbError& e) {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(e.text().contains(schema::copyBeforeConversion(sqliteFile(i))))
+                    << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QStringLiteral(".anterior-"))) << e.text().toStdString();
+        }
+        const QStringList aside = movedAside(0);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(folder ? aside[0] + QStringLiteral("/dentro.txt") : aside[0]);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), shortFile);
+        EXPECT_TRUE(movedAside(1).isEmpty());
+
+        // The copy at the name is this desk's, of the whole file as it was.
+        ASSERT_TRUE(QFileInfo(copy).isFile());
+        const QString name = QStringLiteral("copia_") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase r = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            r.setDatabaseName(copy);
+            ASSERT_TRUE(r.open());
+            // Its indexes use the program's collation.
+            ASSERT_TRUE(db::prepareSqliteHandle(db::sqliteHandle(r), 1000));
+            EXPECT_EQ(db::selectValue(r, QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            EXPECT_EQ(
+                db::selectValue(r, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(), 1);
+            EXPECT_EQ(codes(r, QStringLiteral("SELECT Momento FROM T_EVENTO ORDER BY Cod"), {}),
+                      codes(db, QStringLiteral("SELECT Momento FROM T_EVENTO ORDER BY Cod"), {}));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    // Once converted the copies this desk made go; what was moved aside stays.
+    exec("DROP TRIGGER BOLSASNOVO.T_PAGAMENTO_COM_HORA");
+    tdb->openConnection(QStringLiteral("corrigida"));
+    EXPECT_EQ(copiesBeside(), 0);
+    EXPECT_EQ(movedAside(0).size(), 2);
+}
+
+// A copy that cannot be made says why in the person's words, with the
+// system's text after, names no copy and changes nothing: here the folder
+// takes no new file. Root ignores permissions: the test then checks files
+// as another user, on this thread only.
+TEST_F(OldDatabaseTest, ACopyThatCannotBeMadeSaysWhyInPortuguese)
+{
+    if (tdb->entry().engine != db::Engine::Sqlite)
+        GTEST_SKIP() << "SQLite files only";
+    writeTheOldWay();
+    const QString folder = tdb->entry().folder;
+    const QByteArray path = QFile::encodeName(folder);
+    const bool root = ::geteuid() == 0;
+    const uid_t other = 65534;
+    auto ownAll = [&](uid_t owner) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_EQ(::chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), owner,
+                              static_cast<gid_t>(-1)),
+                      0);
+        ASSERT_EQ(::chown(path.constData(), owner, static_cast<gid_t>(-1)), 0);
+    };
+    if (root)
+        ownAll(other);
+    ASSERT_EQ(::chmod(path.constData(), 0500), 0);
+    struct Restore
+    {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] {
+        if (root)
+            ::setfsuid(0);
+        ::chmod(path.constData(), 0700);
+        if (root)
+            ownAll(0);
+    }};
+    if (root)
+        ::setfsuid(other);
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/sonda"));
+    if (const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600); fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+        GTEST_SKIP() << "the folder still takes new files here";
+    }
+    try {
+        tdb->openConnection(QStringLiteral("nova"));
+        FAIL() << "opened";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(
+            e.text().contains(QStringLiteral("não há permissão para gravar na pasta ") + folder))
+            << e.text().toStdString();
+        EXPECT_TRUE(
+            e.text().contains(QStringLiteral(" (") + qt_error_string(EACCES) + QLatin1Char(')')))
+            << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("cópias de segurança feitas")))
+            << e.text().toStdString();
+    }
+    restore.undo();
+    restore.undo = [] {};
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(), 1);
+    EXPECT_EQ(copiesBeside(), 0);
 }
 
 // What becomes of a stored text in a date and in a date-time column, both when
