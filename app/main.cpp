@@ -131,6 +131,8 @@ bool databasesReady(const app::StartSettings& settings)
     try {
         status = schema::databaseStatus(production);
     } catch (const db::DbError& e) {
+        // To the terminal too: the box alone is lost on a display that fails.
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         ui::MessageService::instance().error(e.text());
         return false;
     }

@@ -25,6 +25,7 @@
 #include "frame/sessao.h"
 #include "pessoas/janelas.h"
 #include "platform/db/clock.h"
+#include "platform/db/connection.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
 #include "relatorios/alunos/janelas.h"
@@ -69,7 +70,21 @@ StartSettings loadStartSettings()
 }
 
 Program::Program() = default;
-Program::~Program() = default;
+Program::~Program()
+{
+    // Every part holding a connection goes before the connections: one
+    // removed while a copy or a query of it lives leaves that copy dead
+    // and Qt warning at every exit.
+    localizacoes.reset();
+    dadosBolsas.reset();
+    dadosCurso.reset();
+    sobre.reset();
+    principal.reset();
+    frame::setDados(nullptr);
+    dados.reset();
+    db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+    db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+}
 
 Outcome start(Program& program, const StartSettings& settings)
 {

@@ -38,7 +38,8 @@ void prepareApplication();
 // defaults when missing). Throws util::SettingsError with the user's message.
 StartSettings loadStartSettings();
 
-// The long-lived windows and data modules, in creation order.
+// The long-lived windows and data modules, in creation order. Its end frees
+// them in reverse order and then closes the program's connections.
 struct Program
 {
     Program();

@@ -19,14 +19,15 @@ const QString kSistema = QLatin1String(util::kSystemCode);
 const QString kTituloSistema = QStringLiteral("Sistema Trelmo");
 const QString kTabelaAjuda = QStringLiteral("ADMINI.TEXTOAJUDA");
 
-void declaraCampo(db::DataSet& query, const char* nome, db::FieldType tipo, const char* titulo,
+// A column of the grid is headed by its own name.
+void declaraCampo(db::DataSet& query, const char* nome, db::FieldType tipo, bool naGrade,
                   bool somenteLeitura = false)
 {
     db::FieldDef f;
     f.name = QLatin1String(nome);
     f.type = tipo;
-    f.visible = titulo != nullptr;
-    f.displayLabel = titulo ? QString::fromUtf8(titulo) : QString();
+    f.visible = naGrade;
+    f.displayLabel = f.name; // as written here, not as the engine folds it
     f.readOnly = somenteLeitura;
     if (somenteLeitura)
         f.defaultValue = kSistema;
@@ -53,11 +54,11 @@ TFormTextoAjuda::TFormTextoAjuda(const frame::Contexto& contexto, QWidget* paren
                                 "FROM ADMINI.TEXTOAJUDA WHERE cd_sistema = :Sistema "
                                 "ORDER BY IdCampo"));
     Query.setParam(QStringLiteral("Sistema"), kSistema);
-    declaraCampo(Query, "cd_sistema", db::FieldType::String, nullptr, true);
-    declaraCampo(Query, "IdCampo", db::FieldType::String, "Identificação do Campo");
-    declaraCampo(Query, "CodAjuda", db::FieldType::Integer, nullptr);
-    declaraCampo(Query, "TextoCompacto", db::FieldType::String, "Texto Compacto");
-    declaraCampo(Query, "TextoExtenso", db::FieldType::String, nullptr);
+    declaraCampo(Query, "cd_sistema", db::FieldType::String, false, true);
+    declaraCampo(Query, "IdCampo", db::FieldType::String, true);
+    declaraCampo(Query, "CodAjuda", db::FieldType::Integer, false);
+    declaraCampo(Query, "TextoCompacto", db::FieldType::String, true);
+    declaraCampo(Query, "TextoExtenso", db::FieldType::String, false);
     const QStringList textos{QStringLiteral("IdCampo"), QStringLiteral("TextoCompacto"),
                              QStringLiteral("TextoExtenso")};
     // A change writes the identification and the texts; the key stays.

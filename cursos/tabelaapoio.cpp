@@ -1,6 +1,7 @@
 #include "cursos/tabelaapoio.h"
 
 #include "frame/controles.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -12,6 +13,7 @@
 #include "platform/util/utf8.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@ namespace {
 using util::u8;
 
 const QString kDenominacao = QStringLiteral("Denominação");
+constexpr int kLarguraNome = 72;
 
 } // namespace
 
@@ -62,7 +65,7 @@ void TFormTabelaApoio::montaQuery()
     // Shown: the grid's columns, or every column under its own name.
     auto titulo = [&m](const QString& campo) -> std::optional<QString> {
         if (m.todasAsColunas)
-            return QString();
+            return campo; // as written here: PostgreSQL would give it in lower case
         if (m.grade.empty())
             return campo == u8(m.nome) ? std::optional<QString>(kDenominacao) : std::nullopt;
         for (const Coluna& c : m.grade)
@@ -77,6 +80,10 @@ void TFormTabelaApoio::montaQuery()
         f.type = tipo;
         f.kind = tipoCampo;
         f.size = tamanho;
+        // A long text keeps the width of the usual name in the grid, so that
+        // the columns after it stay near.
+        if (tipo == db::FieldType::String && tamanho > kLarguraNome)
+            f.displayWidth = kLarguraNome;
         const std::optional<QString> t = titulo(campo);
         f.visible = t.has_value();
         f.displayLabel = t.value_or(QString());
@@ -212,6 +219,25 @@ void TFormTabelaApoio::FormCreate()
 {
     TFormCadastroAncestral::FormCreate();
     SetIDENTIFICACAO(u8(m_membro.aplicacao));
+    ordenaColunas();
+}
+
+// The grid's columns in the member's order: a calculated field comes after
+// the statement's columns, where the member may show it before one of them.
+// The heading keeps the order over the query's reopenings.
+void TFormTabelaApoio::ordenaColunas()
+{
+    const db::DataSetModel* modelo = Grid()->dataSetModel();
+    if (!modelo)
+        return;
+    QHeaderView* cabecalho = Grid()->horizontalHeader();
+    for (int i = 0; i < int(m_membro.grade.size()); ++i)
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const int indice = modelo->fieldIndexOfColumn(c);
+            if (indice >= 0 && Query.fieldDef(indice).name.compare(
+                                   u8(m_membro.grade[size_t(i)].campo), Qt::CaseInsensitive) == 0)
+                cabecalho->moveSection(cabecalho->visualIndex(c), i);
+        }
 }
 
 void TFormTabelaApoio::FormActivate()

@@ -135,6 +135,7 @@ protected:
 private:
     void montaControles();
     void montaQuery();
+    void ordenaColunas();
     QVariant proximoDigito(const QSqlDatabase& base) const;
 };
 

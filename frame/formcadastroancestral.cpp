@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "ui_formcadastroancestral.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -40,6 +41,9 @@ TFormCadastroAncestral::TFormCadastroAncestral(const Contexto& contexto, QWidget
     DataSource->setObjectName(QStringLiteral("DataSource"));
     DataSource->setAutoEdit(false);
     ui->Grid->setDataSource(DataSource);
+    // Headings start at their column's left edge: centred over a column wider
+    // than the grid (a name of 72 characters) they would sit out of sight.
+    ui->Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(ui->EditLocalizador, &QLineEdit::textChanged, this, [this](const QString& texto) {
         ui::reportErrors([&] { EditLocalizadorChange(texto); });
     });

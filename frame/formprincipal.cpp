@@ -217,7 +217,10 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
     AvisosConfiguracao.clear();
 
     if (ui::DialogRunner::instance().run(login) != QDialog::Accepted) {
-        ui::ProgramEnd::instance().terminate();
+        // A login that ended the program (three refusals) has said how; only
+        // a cancelled one ends here, as the person's choice.
+        if (!ui::ProgramEnd::instance().isTerminating())
+            ui::ProgramEnd::instance().terminate();
         return false;
     }
     if (ui::ProgramEnd::instance().isTerminating())
@@ -294,7 +297,8 @@ void TFormPrincipal::closeEvent(QCloseEvent* event)
     // FormClose: remember the person code (not the typed identification).
     if (!usuario.CodPessoa.isEmpty())
         lembraUsuario(m_config.arquivoIni, usuario.CodPessoa);
-    db::closeConnection(QLatin1String(kConexaoPrincipal));
+    // The connection stays open: the data modules still hold it, and the
+    // program closes it once they are gone (app::Program).
     ui::ProgramEnd::instance().terminate();
     event->accept();
 }

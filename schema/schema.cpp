@@ -157,6 +157,8 @@ DatabaseStatus databaseStatus(const db::ServerEntry& entry)
 {
     registerAll();
     if (entry.engine == db::Engine::Sqlite) {
+        if (const QString problema = db::sqliteFolderProblem(entry); !problema.isEmpty())
+            throw db::DbError(db::DbError::Kind::Connection, QStringLiteral("folder"), problema);
         const QString files[3] = {db::sqliteMainFile(entry.folder),
                                   db::sqliteAdminiFile(entry.folder),
                                   db::sqliteBolsasFile(entry.folder)};
@@ -316,6 +318,8 @@ void createSqlite(const db::ServerEntry& entry,
                   const std::function<void(const QSqlDatabase&)>& fill)
 {
     const QString folder = entry.folder;
+    if (const QString problema = db::sqliteFolderProblem(entry); !problema.isEmpty())
+        throw db::DbError(db::DbError::Kind::Connection, QStringLiteral("folder"), problema);
     if (!util::makePrivateDir(folder))
         throw db::DbError(db::DbError::Kind::Other, QString(),
                           QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));

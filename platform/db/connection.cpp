@@ -19,6 +19,8 @@
 #include <optional>
 #include <poll.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -80,6 +82,9 @@ QString fileUri(const QString& path, bool create)
 DbError fileFault(const ServerEntry& entry, const QString& file, const DbError& e)
 {
     const QString where = QStringLiteral("%1 (servidor \"%2\")").arg(file, entry.name);
+    if ((e.code().toInt() & 0xff) == SQLITE_CANTOPEN)
+        if (const QString problema = sqliteFolderProblem(entry); !problema.isEmpty())
+            return DbError(DbError::Kind::Connection, e.code(), problema);
     QString text;
     switch (e.code().toInt() & 0xff) {
     case SQLITE_NOTADB:
@@ -142,6 +147,10 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
 {
     const QString files[3] = {sqliteMainFile(entry.folder), sqliteAdminiFile(entry.folder),
                               sqliteBolsasFile(entry.folder)};
+    // Said before SQLite's own "unable to open database file", which names
+    // neither the folder nor the cause.
+    if (const QString problema = sqliteFolderProblem(entry); !problema.isEmpty())
+        throw DbError(DbError::Kind::Connection, QStringLiteral("folder"), problema);
     if (options.createMissing) {
         QDir().mkpath(entry.folder);
     } else {
@@ -328,6 +337,46 @@ QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,
 }
 
 } // namespace
+
+QString sqliteFolderProblem(const ServerEntry& entry)
+{
+    const QString pasta = QDir::cleanPath(QFileInfo(entry.folder).absoluteFilePath());
+    QString existente = pasta;
+    while (!QFileInfo::exists(existente) && QFileInfo(existente).absolutePath() != existente)
+        existente = QFileInfo(existente).absolutePath();
+    const QFileInfo info(existente);
+    const QString inicio =
+        QStringLiteral("Não é possível gravar na pasta de dados %1 (servidor \"%2\"): ")
+            .arg(pasta, entry.name);
+    const QString outraPasta = QStringLiteral("ou indique outra pasta no valor folder do servidor "
+                                              "\"%1\" no arquivo de configuração, ")
+                                   .arg(entry.name);
+    if (!info.isDir())
+        return inicio +
+               QStringLiteral("%1 é um arquivo, não uma pasta. Mova esse arquivo para outro lugar "
+                              "%2e inicie o programa de novo.")
+                   .arg(existente, outraPasta);
+    const QByteArray caminho = QFile::encodeName(existente);
+    struct statvfs disco
+    {
+    };
+    const bool temDisco = ::statvfs(caminho.constData(), &disco) == 0;
+    if (temDisco && (disco.f_flag & ST_RDONLY))
+        return inicio + QStringLiteral("o disco que a guarda está montado só para leitura. Monte-o "
+                                       "para gravação %1e inicie o programa de novo.")
+                            .arg(outraPasta);
+    if (::access(caminho.constData(), W_OK | X_OK) != 0)
+        return inicio + QStringLiteral("o usuário %1 não tem permissão de gravar em %2. Peça ao "
+                                       "administrador do computador essa permissão %3e inicie o "
+                                       "programa de novo.")
+                            .arg(qEnvironmentVariable("USER", QStringLiteral("atual")), existente,
+                                 outraPasta);
+    if (temDisco && disco.f_bavail == 0)
+        return inicio + QStringLiteral("o disco que a guarda está cheio. Libere espaço nele %1e "
+                                       "inicie o programa de novo.")
+                            .arg(outraPasta);
+    return {};
+}
 
 QString sqliteMainFile(const QString& folder)
 {

@@ -82,6 +82,12 @@ void setSqliteConnectionStatements(const QStringList& statements);
 using OpenStep = std::function<void(const QSqlDatabase&, const ServerEntry&)>;
 void setOpenStep(OpenStep step);
 
+// Why the folder of an SQLite entry cannot be written, as the person needs it
+// (the folder, the cause, what to do); empty when it can. SQLite keeps its
+// journal beside the files, so a folder it cannot write fails even reading.
+// A folder not made yet is judged by the nearest one that exists.
+QString sqliteFolderProblem(const ServerEntry& entry);
+
 // The three SQLite files of a folder.
 QString sqliteMainFile(const QString& folder);
 QString sqliteAdminiFile(const QString& folder);

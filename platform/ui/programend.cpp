@@ -8,9 +8,10 @@ namespace ui {
 
 void ProgramEnd::terminate(int exitCode)
 {
+    if (!m_terminating || m_exitCode == 0)
+        m_exitCode = exitCode;
     m_terminating = true;
-    m_exitCode = exitCode;
-    requestExit(exitCode);
+    requestExit(m_exitCode);
 }
 
 ProgramEnd& ProgramEnd::instance()

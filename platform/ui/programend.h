@@ -15,7 +15,9 @@ public:
     // The exit code of a start that failed (a fault, not the person's choice).
     static constexpr int kStartFailed = 1;
 
-    // Asks the program to end with the exit code (the last request's code wins).
+    // Asks the program to end with the exit code. A later request never lowers
+    // an earlier failure's code: a start that failed ends with it, whoever
+    // asks again on the way out.
     void terminate(int exitCode = 0);
     bool isTerminating() const { return m_terminating; }
     int exitCode() const { return m_exitCode; }

@@ -10,7 +10,10 @@
 #include "tests/support/janelafixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
@@ -176,6 +179,94 @@ TEST_F(TabelasApoioTest, WindowsOpenWithTheirFieldsWholeAndTenRows)
         QWidget* janela = abre(item.acao);
         ASSERT_NE(janela, nullptr);
         confereTamanhoInicial(*janela);
+        fechaTodas();
+    }
+    EXPECT_TRUE(novasMensagens().isEmpty());
+}
+
+// Every reference window's grid, opened from its item: its columns under the
+// headings of its kind (the column's own name where the window gives none),
+// and each heading whose column begins in sight drawn whole in sight, so that
+// a wide column does not centre its heading out of view.
+TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
+{
+    const struct
+    {
+        const char* acao;
+        QStringList titulos;
+    } casos[] = {
+        {"ActionTipoAlunoTarvolo", {"Denominação"}},
+        {"ActionTipoAtivPretendeTarvolo", {"Denominação"}},
+        {"ActionTipoModalIngressoTarvolo", {"Denominação"}},
+        {"ActionNivelCurso", {"Denominação"}},
+        {"ActionNivelCursoPG", {"Denominação", "Âmbito", "Sigla"}},
+        {"ActionTipoVinculoEmprego", {"Denominação"}},
+        {"ActionTipoSituacaoTarvolo", {"Denominação"}},
+        {"ActionMes", {"Denominação"}},
+        {"ActionRegimeCurso", {"Denominação"}},
+        {"ActionIdioma", {"Denominação"}},
+        {"ActionCarater", {"Denominação", "Sigla"}},
+        {"ActionTipoRequisitoTitulo", {"Denominação", "Cálculo"}},
+        {"ActionTipoEndereco", {"Denominação"}},
+        {"ActionTipoAvaliacao", {"Código", "Denominação"}},
+        {"ActionPeriodicidade", {"Denominação"}},
+        {"ActionMantenedor", {"Denominação"}},
+        {"ActionSituacaoEdicaoCursoPG", {"Denominacao da Situação da Edição"}},
+        {"ActionTipoColaborador", {"CodTipoColaborador", "DenominacaoTipoColaborador"}},
+        {"ActionTipoVinculoCredenciado", {"Código", "Denominação", "IndicadorQorva"}},
+        {"ActionTipoVistoEstrangeiro", {"CodTipoVisto", "DenominacaoTipoVisto"}},
+        {"ActionTipoSituacaoAluno", {"Denominação", "Situação", "Âmbito", "Pos / Neg"}},
+        {"ActionEscopoCredenciamento", {"CodEscopoCredenc", "DenominacaEscopoCredenc"}},
+        {"ActionTipoOrientacao",
+         {"CodTipoOrientacao", "DenominacaoOrientacao", "DescricaoOrientacao"}},
+        {"ActionTipoNecessidadeEspecial",
+         {"TipoNecessidadeEspecial", "DenominacaoTipoNecessidadeEsp"}},
+        {"ActionTipoRecursoApoio", {"TipoRecursoApoio", "DenominacaoTipoRecursoApoio"}},
+        {"ActionTipoApoioNecessidade", {"TipoApoioNecessidade", "DenominacaoTipoApoioNecessid"}},
+        {"ActionTipoRecital", {"Denominação"}},
+        {"ActionInstrumentoMusical", {"Denominação"}},
+        {"ActionTipoEvento", {"Código", "Denominação", "Exibir", "Atualização Restrita"}},
+        {"ActionTextoAjuda", {"IdCampo", "TextoCompacto"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        QWidget* janela = abre(c.acao);
+        ASSERT_NE(janela, nullptr);
+        auto* grade = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("Grid"));
+        const QHeaderView* cabecalho = grade->horizontalHeader();
+        ASSERT_TRUE(cabecalho->isVisible());
+        // The columns as drawn, left to right.
+        QStringList titulos;
+        QList<int> colunas;
+        for (int v = 0; v < cabecalho->count(); ++v) {
+            const int col = cabecalho->logicalIndex(v);
+            if (cabecalho->isSectionHidden(col))
+                continue;
+            colunas << col;
+            titulos << grade->model()->headerData(col, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(titulos, c.titulos);
+        const int vista = cabecalho->viewport()->width();
+        const QFontMetrics metricas(cabecalho->font());
+        const int margem = cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        const bool aEsquerda = cabecalho->defaultAlignment() & Qt::AlignLeft;
+        for (int i = 0; i < colunas.size(); ++i) {
+            const int inicio = cabecalho->sectionViewportPosition(colunas[i]);
+            const int tamanho = cabecalho->sectionSize(colunas[i]);
+            const int comeco = metricas.horizontalAdvance(titulos[i].left(3));
+            if (inicio + margem + comeco >= vista)
+                continue; // a column at the edge or beyond: reached by scrolling
+            const int largura = metricas.horizontalAdvance(titulos[i]);
+            const int texto = inicio + (aEsquerda ? margem : (tamanho - largura) / 2);
+            // A heading starts in sight, and is whole there when its column is.
+            EXPECT_GE(texto, 0) << titulos[i].toStdString();
+            EXPECT_LT(texto + comeco, vista)
+                << titulos[i].toStdString() << " in a section of " << tamanho << " at " << inicio
+                << ", the grid showing " << vista;
+            if (inicio + tamanho <= vista) {
+                EXPECT_LE(texto + largura, inicio + tamanho) << titulos[i].toStdString();
+            }
+        }
         fechaTodas();
     }
     EXPECT_TRUE(novasMensagens().isEmpty());

@@ -24,9 +24,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -158,6 +160,38 @@ TEST_F(StartupTest, StudentTypesOpenFromTheReferenceTablesMenu)
     principal.close();
 }
 
+// Qt's warnings while the program ends, kept to be read.
+QStringList g_avisos;
+void guardaAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo != QtDebugMsg && tipo != QtInfoMsg)
+        g_avisos << texto;
+}
+
+// Leaving closes the connections after every part that holds them (a window,
+// the data modules), so that nothing is left using a removed connection.
+TEST_F(StartupTest, LeavingClosesTheConnectionsLast)
+{
+    g_avisos.clear();
+    auto program = std::make_unique<app::Program>();
+    ASSERT_NO_FATAL_FAILURE(iniciaComoAdministrador(*program));
+    program->principal->acao(QStringLiteral("ActionTipoAlunoTarvolo"))->trigger();
+    QTest::qWait(50);
+    ASSERT_NE(program->principal->mdiArea()->activeSubWindow(), nullptr);
+    const QtMessageHandler anterior = qInstallMessageHandler(guardaAviso);
+    program->principal->close();
+    EXPECT_TRUE(end->isTerminating());
+    EXPECT_EQ(end->exitCode(), 0);
+    // The connection outlives the main window: the data modules still hold it.
+    EXPECT_TRUE(QSqlDatabase::contains(QLatin1String(frame::kConexaoPrincipal)));
+    program.reset();
+    qInstallMessageHandler(anterior);
+    EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoPrincipal)));
+    EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(frame::kConexaoAdmini)));
+    EXPECT_TRUE(g_avisos.filter(QStringLiteral("still in use")).isEmpty())
+        << g_avisos.join(QLatin1Char('\n')).toStdString();
+}
+
 // The security administration wires its own windows to the control menu
 // once the program started; the main window does not know them.
 TEST_F(StartupTest, SecurityWindowsOpenFromTheControlMenu)
@@ -193,16 +227,51 @@ TEST_F(StartupTest, SecurityWindowsOpenFromTheControlMenu)
     principal.close();
 }
 
-TEST_F(StartupTest, CancelledLoginStopsBeforeTheMainWindow)
+// A login that does not end in a user stops before the main window: a
+// cancel is the person's choice and ends well; three unknown identifications
+// are a failed start, and the program's exit status says so.
+TEST_F(StartupTest, ALoginThatEndsNoUserStopsWithItsExitStatus)
 {
-    dialogs->addScript([](QDialog& login) {
-        QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("SpeedButton2")),
-                          Qt::LeftButton);
-    });
-    app::Program program;
-    EXPECT_EQ(app::start(program, settings), app::Outcome::Stop);
-    EXPECT_EQ(end->requests(), 1);
-    EXPECT_FALSE(program.principal->isVisible());
+    const struct
+    {
+        const char* what;
+        int tentativas; // unknown identifications typed before
+        bool cancela;
+        int status;
+    } casos[] = {
+        {"cancelled", 0, true, 0},
+        {"two unknown identifications, then cancelled", 2, true, 0},
+        {"three unknown identifications", 3, false, ui::ProgramEnd::kStartFailed},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> fim;
+        const qsizetype antes = messages->texts().size();
+        dialogs->addScript([&c](QDialog& login) {
+            for (int i = 0; i < c.tentativas; ++i) {
+                ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
+                    ->setText(QStringLiteral("987654"));
+                ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
+                    ->setText(QStringLiteral("demo-senha"));
+                QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
+                                  Qt::LeftButton);
+            }
+            if (c.cancela)
+                QTest::mouseClick(
+                    ui::requireChild<QPushButton>(login, QStringLiteral("SpeedButton2")),
+                    Qt::LeftButton);
+        });
+        app::Program program;
+        EXPECT_EQ(app::start(program, settings), app::Outcome::Stop);
+        EXPECT_TRUE(fim->isTerminating());
+        EXPECT_EQ(fim->exitCode(), c.status);
+        EXPECT_FALSE(program.principal->isVisible());
+        const QStringList vistas = messages->texts().mid(antes);
+        EXPECT_EQ(vistas.contains(QStringLiteral("O Sistema será Finalizado")), c.status != 0)
+            << vistas.join(QLatin1Char('|')).toStdString();
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+    }
 }
 
 TEST_F(StartupTest, ReadOnlyUserGetsOnlyTheGroupsRights)

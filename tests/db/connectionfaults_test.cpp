@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -180,6 +181,82 @@ TEST_F(ConnectionFaults, FileFaultsDuringWorkNameTheFilesAndWhatToDo)
                 EXPECT_TRUE(err.text().contains(s)) << err.text().toStdString();
         }
     }
+}
+
+// A data folder the program cannot write fails before SQLite says "unable to
+// open database file": the message names the folder, why and what to do, for
+// an existing database and for one still to be made.
+TEST_F(ConnectionFaults, ADataFolderThatCannotBeWrittenSaysWhichAndWhy)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "SQLite folders only";
+    const struct
+    {
+        const char* what;
+        std::function<QString(db::ServerEntry&)> prepare; // the path the message names
+        QString why;
+        bool needsPermissions; // root writes anywhere
+    } cases[] = {
+        {"the folder holding the files is read-only",
+         [](db::ServerEntry& e) {
+             QFile::setPermissions(e.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return e.folder;
+         },
+         QStringLiteral("não tem permissão de gravar"), true},
+        {"the folder is a file",
+         [](db::ServerEntry& e) {
+             QDir(e.folder).removeRecursively();
+             QFile f(e.folder);
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             return e.folder;
+         },
+         QStringLiteral("é um arquivo, não uma pasta"), false},
+        {"the folder's parent is a file",
+         [](db::ServerEntry& e) {
+             const QString arquivo = e.folder;
+             QDir(arquivo).removeRecursively();
+             QFile f(arquivo);
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             e.folder = QDir(arquivo).filePath(QStringLiteral("bancos"));
+             return arquivo;
+         },
+         QStringLiteral("é um arquivo, não uma pasta"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && ::geteuid() == 0)
+            continue; // permissions do not bind root
+        for (const bool cria : {false, true}) {
+            SCOPED_TRACE(cria ? "creating" : "opening");
+            db::ServerEntry e = sqliteCopy();
+            const QString caminho = c.prepare(e);
+            db::ConnectionOptions opcoes;
+            opcoes.createMissing = cria;
+            try {
+                db::ScopedConnection conn(e, QStringLiteral("pasta"), opcoes);
+                ADD_FAILURE() << "connected";
+            } catch (const db::DbError& err) {
+                const QString t = err.text();
+                EXPECT_EQ(err.kind(), db::DbError::Kind::Connection);
+                for (const QString& s :
+                     {QStringLiteral("Não é possível gravar na pasta de dados"),
+                      QDir::cleanPath(e.folder), caminho, c.why,
+                      QStringLiteral("inicie o programa de novo"), QStringLiteral("\"producao\"")})
+                    EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
+                EXPECT_FALSE(t.contains(QStringLiteral("unable to open"))) << t.toStdString();
+            }
+            EXPECT_TRUE(db::sqliteFolderProblem(e).contains(c.why));
+            QFile::setPermissions(QDir(home.path()).filePath(QStringLiteral("dados")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+            QFile::remove(QDir(home.path()).filePath(QStringLiteral("dados")));
+        }
+    }
+    // A folder to be made under a writable one has nothing to say.
+    db::ServerEntry nova;
+    nova.name = QStringLiteral("producao");
+    nova.folder = home.filePath(QStringLiteral("nova/bancos"));
+    EXPECT_EQ(db::sqliteFolderProblem(nova), QString());
 }
 
 } // namespace

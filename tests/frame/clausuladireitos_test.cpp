@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,17 +145,132 @@ struct Pasta
     bool tabela;
 };
 
+// A source file as the check reads it: the code with its comments blanked
+// (line ends kept, so that offsets keep their lines) and each run of adjacent
+// string literals joined, as the compiler joins them, with the line of each
+// character.
+struct Fonte
+{
+    QString codigo;
+    struct Texto
+    {
+        QString conteudo;
+        QList<int> linhas;
+    };
+    QList<Texto> textos;
+};
+
+Fonte le(const QString& s)
+{
+    Fonte f;
+    f.codigo.reserve(s.size());
+    int linha = 1;
+    bool juntaAoAnterior = false; // only blanks, comments and a prefix since the last literal
+    auto avanca = [&](QChar c, bool comentario) {
+        f.codigo += comentario && c != QLatin1Char('\n') ? QLatin1Char(' ') : c;
+        if (c == QLatin1Char('\n'))
+            ++linha;
+    };
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar proximo = i + 1 < n ? s[i + 1] : QChar();
+        if (c == QLatin1Char('/') && proximo == QLatin1Char('/')) {
+            while (i < n && s[i] != QLatin1Char('\n'))
+                avanca(s[i++], true);
+            continue;
+        }
+        if (c == QLatin1Char('/') && proximo == QLatin1Char('*')) {
+            avanca(s[i++], true);
+            avanca(s[i++], true);
+            while (i < n &&
+                   !(s[i] == QLatin1Char('*') && i + 1 < n && s[i + 1] == QLatin1Char('/')))
+                avanca(s[i++], true);
+            for (int k = 0; k < 2 && i < n; ++k)
+                avanca(s[i++], true);
+            continue;
+        }
+        const bool antesIdentificador =
+            i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == QLatin1Char('_'));
+        if (c == QLatin1Char('\'') && !antesIdentificador) {
+            // A character literal ('"' must not open a string); a quote after
+            // a digit is a digit separator.
+            avanca(s[i++], false);
+            while (i < n && s[i] != QLatin1Char('\'') && s[i] != QLatin1Char('\n')) {
+                if (s[i] == QLatin1Char('\\') && i + 1 < n)
+                    avanca(s[i++], false);
+                avanca(s[i++], false);
+            }
+            if (i < n)
+                avanca(s[i++], false);
+            juntaAoAnterior = false;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            // The prefix (u8, L, R...) was copied as code; a raw literal runs
+            // to its closing delimiter.
+            const bool cru = i > 0 && s[i - 1] == QLatin1Char('R');
+            Fonte::Texto texto;
+            if (juntaAoAnterior && !f.textos.isEmpty())
+                texto = f.textos.takeLast();
+            avanca(s[i++], false);
+            if (cru) {
+                const qsizetype abre = s.indexOf(QLatin1Char('('), i);
+                const QString fecho = QLatin1Char(')') + s.mid(i, abre - i) + QLatin1Char('"');
+                while (i <= abre)
+                    avanca(s[i++], false);
+                while (i < n && s.mid(i, fecho.size()) != fecho) {
+                    texto.conteudo += s[i];
+                    texto.linhas += linha;
+                    avanca(s[i++], false);
+                }
+                for (qsizetype k = 0; k < fecho.size() && i < n; ++k)
+                    avanca(s[i++], false);
+            } else {
+                while (i < n && s[i] != QLatin1Char('"') && s[i] != QLatin1Char('\n')) {
+                    if (s[i] == QLatin1Char('\\') && i + 1 < n) {
+                        texto.conteudo += s[i];
+                        texto.linhas += linha;
+                        avanca(s[i++], false);
+                    }
+                    texto.conteudo += s[i];
+                    texto.linhas += linha;
+                    avanca(s[i++], false);
+                }
+                if (i < n)
+                    avanca(s[i++], false);
+            }
+            f.textos.append(texto);
+            juntaAoAnterior = true;
+            continue;
+        }
+        const bool prefixo = QStringLiteral("uUL8R").contains(c) && i + 1 < n &&
+                             (QStringLiteral("uUL8R\"").contains(proximo));
+        if (!c.isSpace() && !prefixo)
+            juntaAoAnterior = false;
+        avanca(s[i++], false);
+    }
+    return f;
+}
+
 // The rights clause written outside frame/: the "gerencia" code (a literal in
-// SQL or in C++, or the constant) or the rights table's name, each line as
-// "path:line: text". Comments may name either. A folder that is missing or
-// holds no source is a finding too, so that a rename cannot empty the check.
+// SQL or in C++, or the constant), the rights table's name, or a column of the
+// rights row the helpers join (TabelaDireitos() names it DPG) written beside
+// them, each line as "path:line: text". Comments may name any of them;
+// literals are read joined, as SQL. A folder that is missing or holds no
+// source is a finding too, so that a rename cannot empty the check.
 QStringList clausulasEscritasAMao(const QDir& raiz, const QList<Pasta>& pastas)
 {
-    const QRegularExpression gerencia(QStringLiteral("'gerencia'|\"gerencia\"|\\bkGerencia\\b"),
-                                      QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression tabela(QStringLiteral("DIREITOSORGAOPG"),
-                                    QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression comentario(QStringLiteral("^\\s*(//|/?\\*)|\\s//\\s.*$"));
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    const QRegularExpression constante(QStringLiteral("\\bkGerencia\\b"));
+    const QRegularExpression gerenciaSql(QStringLiteral("'gerencia'"), ci);
+    const QRegularExpression gerenciaCpp(QStringLiteral("^\\s*gerencia\\s*$"), ci);
+    const QRegularExpression tabela(QStringLiteral("DIREITOSORGAOPG"), ci);
+    // A column of the row's alias, or the code's column under any alias (the
+    // applications' table ADMINI.aplicacao aside).
+    const QRegularExpression coluna(
+        QStringLiteral("\\bDPG\\s*\\.\\s*\\w|\\b(?!ADMINI\\b)\\w+\\s*\\.\\s*Aplicacao\\b"), ci);
     QStringList achados;
     for (const Pasta& pasta : pastas) {
         int arquivos = 0;
@@ -167,20 +284,31 @@ QStringList clausulasEscritasAMao(const QDir& raiz, const QList<Pasta>& pastas)
                 continue;
             }
             ++arquivos;
-            QTextStream in(&f);
-            for (int n = 1; !in.atEnd(); ++n) {
-                const QString linha = in.readLine();
-                QString codigo = linha;
-                const QRegularExpressionMatch m = comentario.match(codigo);
-                if (m.hasMatch())
-                    codigo.truncate(m.capturedStart());
-                if (gerencia.match(codigo).hasMatch() ||
-                    (pasta.tabela && tabela.match(codigo).hasMatch()))
-                    achados << QStringLiteral("%1:%2: %3")
-                                   .arg(raiz.relativeFilePath(caminho))
-                                   .arg(n)
-                                   .arg(linha.trimmed());
+            const QString original = QString::fromUtf8(f.readAll());
+            const QStringList linhas = original.split(QLatin1Char('\n'));
+            const Fonte fonte = le(original);
+            QSet<int> vistas;
+            const QStringList codigo = fonte.codigo.split(QLatin1Char('\n'));
+            for (int n = 0; n < codigo.size(); ++n)
+                if (constante.match(codigo[n]).hasMatch())
+                    vistas << n + 1;
+            for (const Fonte::Texto& t : fonte.textos) {
+                QList<QRegularExpression> padroes{gerenciaSql, gerenciaCpp};
+                if (pasta.tabela)
+                    padroes << tabela << coluna;
+                for (const QRegularExpression& p : padroes) {
+                    auto ms = p.globalMatch(t.conteudo);
+                    while (ms.hasNext())
+                        vistas << t.linhas.value(ms.next().capturedStart(), t.linhas.value(0));
+                }
             }
+            QList<int> ordem(vistas.begin(), vistas.end());
+            std::sort(ordem.begin(), ordem.end());
+            for (const int n : ordem)
+                achados << QStringLiteral("%1:%2: %3")
+                               .arg(raiz.relativeFilePath(caminho))
+                               .arg(n)
+                               .arg(linhas.value(n - 1).trimmed());
         }
         if (arquivos == 0)
             achados << pasta.nome + QStringLiteral(": no source file");
@@ -205,8 +333,10 @@ TEST(ClausulaDireitos, NoSubsystemWritesItsOwn)
 }
 
 // The check itself: a restriction written by hand is found with or without
-// its "gerencia" arm, in a subfolder and in any case; a helper's call and a
-// comment pass, and a fixture folder may make the table.
+// its "gerencia" arm, in a subfolder and in any case, beside the helpers'
+// rights table, behind a comment, split across literals or after a "//" in a
+// string; a helper's call, a comment, another table's columns and C++ names
+// pass, and a fixture folder may make the table.
 TEST(ClausulaDireitos, TheCheckFindsAHandWrittenRestriction)
 {
     const struct
@@ -236,6 +366,36 @@ TEST(ClausulaDireitos, TheCheckFindsAHandWrittenRestriction)
         {"a fixture making the table", "bench/a.cpp",
          "    exec(\"CREATE TEMP TABLE DIREITOSORGAOPG (CodOrgao INTEGER)\");", false},
         {"gerencia in a fixture", "bench/a.cpp", "    const char* g = \"gerencia\";", true},
+        {"the code's condition written beside TabelaDireitos()", "relatorios/geral/a.cpp",
+         "    sql += TabelaDireitos() + QStringLiteral(\" WHERE DPG.Aplicacao = :Aplicacao \"\n"
+         "                                              \"and DPG.CodOrgao = C.CodOrgao\");",
+         true},
+        {"the unit's join beside TabelaDireitos(), lower case", "alunos/a.cpp",
+         "    sql += TabelaDireitos() + \" where c.CodOrgao = dpg . codorgao\";", true},
+        {"the code under another alias", "alunos/a.cpp",
+         "    \"exists (select 1 from \" + tabela + \" R where R.Aplicacao = :A)\"", true},
+        {"behind a block comment at the start of a line", "alunos/a.cpp",
+         "    /* the units */ \"join DIREITOSORGAOPG D on D.CodOrgao = C.CodOrgao\"", true},
+        {"the table's name split across literals", "relatorios/a.cpp",
+         "    \"select 1 from DIREITOS\" /* the rights */\n"
+         "    u8\"ORGAOPG D where D.CodOrgao = O.CodOrgao\"",
+         true},
+        {"after a // inside a string", "alunos/a.cpp",
+         "    QStringLiteral(\"http://x // y\") + \"join DIREITOSORGAOPG D\";", true},
+        {"gerencia after a /* inside a string", "alunos/a.cpp",
+         "    QString s = \"/* \"; QString t = \"D.Aplicacao = 'gerencia'\";", true},
+        {"a block comment over lines", "alunos/a.cpp",
+         "    /* DIREITOSORGAOPG DPG.Aplicacao\n"
+         "       'gerencia' */ x();",
+         false},
+        {"another table's columns", "alunos/a.cpp",
+         "    \"select X.Escopo, X.CodOrgao from CREDENCIADO X\"", false},
+        {"the applications' table", "alunos/a.cpp",
+         "    \"SELECT cd_aplicacao FROM ADMINI.aplicacao a, admini . Aplicacao\"", false},
+        {"C++ members named as the columns", "alunos/a.cpp",
+         "    p.insert(QStringLiteral(\"Aplicacao\"), o.aplicacao); e = o.escopo;", false},
+        {"a quote in a character literal", "alunos/a.cpp",
+         "    if (c == '\"') x(\"DPG\"); // DIREITOSORGAOPG", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.what);

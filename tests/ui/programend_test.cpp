@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QList>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,37 @@ TEST(RecordingProgramEnd, OnlyRecordsTheRequest)
     EXPECT_TRUE(end->isTerminating());
     EXPECT_EQ(end->exitCode(), 2);
     EXPECT_EQ(end->requests(), 2);
+}
+
+// A failure's code stays: whoever asks again on the way out, with the
+// default code, does not turn a failed start into a clean one.
+TEST(RecordingProgramEnd, ALaterRequestKeepsAnEarlierFailure)
+{
+    const struct
+    {
+        const char* what;
+        QList<int> requests;
+        int code;
+    } cases[] = {
+        {"a failure, then the default",
+         {ui::ProgramEnd::kStartFailed, 0},
+         ui::ProgramEnd::kStartFailed},
+        {"a failure, then another",
+         {ui::ProgramEnd::kStartFailed, 3},
+         ui::ProgramEnd::kStartFailed},
+        {"the default, then a failure",
+         {0, ui::ProgramEnd::kStartFailed},
+         ui::ProgramEnd::kStartFailed},
+        {"the default twice", {0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util::ScopedSeam<ui::ProgramEnd, ui::RecordingProgramEnd> end;
+        for (const int code : c.requests)
+            ui::ProgramEnd::instance().terminate(code);
+        EXPECT_EQ(end->exitCode(), c.code);
+        EXPECT_EQ(end->requests(), c.requests.size());
+    }
 }
 
 } // namespace
