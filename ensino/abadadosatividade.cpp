@@ -5,6 +5,7 @@
 #include "ensino/camposperiodo.h"
 #include "ensino/formhistoricoatividade.h"
 #include "ensino/frameatividade.h"
+#include "ensino/pesquisaatividade.h"
 #include "ensino/registroatividade.h"
 #include "frame/clausuladireitos.h"
 #include "frame/controles.h"
@@ -60,19 +61,8 @@ TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
         m_db, this, "LocalizaPeriodoFim",
         QStringLiteral("WHERE (PL.SiglaPeriodo = :Sigla OR CAST(:Todas AS INTEGER) = 1) AND "
                        "PL.AnoPeriodo * 100 + PL.OrdemPeriodo >= :Desde"));
-    LocalizaResponsavel = localiza::CriaPesquisa(
-        m_db, this, "LocalizaResponsavel", "Selecione Responsável",
-        {QStringLiteral("SELECT DISTINCT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P"),
-         QStringLiteral("JOIN v_CREDENCIAMENTO C ON C.CodPessoa = P.CodPessoa"),
-         QStringLiteral("ORDER BY P.NomePessoa")},
-        {Campo("NomePessoa", "Nome")
-             .tipo("VARCHAR(72)")
-             .largura(241)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta(),
-         Campo("CodPessoa").tipo("INTEGER").largura(10).sql("P.CodPessoa")},
-        false);
+    LocalizaResponsavel =
+        localiza::CriaPesquisa(m_db, this, "LocalizaResponsavel", DefinicaoLocalizaResponsavel());
     // Program units; only the user's own unless every unit is the user's.
     QStringList orgaos{
         QStringLiteral("SELECT DISTINCT O.CodOrgao, O.NomeOrgao FROM ADMINI.ORGAO O"),

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/formconfirmacao.h"
+#include "ensino/pesquisaatividade.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
@@ -19,8 +20,6 @@ namespace ensino {
 
 namespace {
 
-using localiza::Campo;
-
 QList<QCheckBox*> caixasDeNivel(Ui::TFormHistoricoAtividade& ui)
 {
     return {ui.cbDoutorado, ui.cbMestradoAcademico, ui.cbMestradoProfissionalizante};
@@ -37,19 +36,8 @@ TFormHistoricoAtividade::TFormHistoricoAtividade(const frame::Contexto& contexto
     LigaTexto(ui->MemoSumula, QStringLiteral("Súmula"));
     LigaTexto(ui->MemoObjetivo, QStringLiteral("Objetivo"));
 
-    LocalizaResponsavel = localiza::CriaPesquisa(
-        m_db, this, "LocalizaResponsavel", "Selecione Responsável",
-        {QStringLiteral("SELECT DISTINCT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P"),
-         QStringLiteral("JOIN v_CREDENCIAMENTO C ON C.CodPessoa = P.CodPessoa"),
-         QStringLiteral("ORDER BY P.NomePessoa")},
-        {Campo("NomePessoa", "Nome")
-             .tipo("VARCHAR(72)")
-             .largura(241)
-             .sql("P.NomePessoa")
-             .visivel()
-             .consulta(),
-         Campo("CodPessoa").tipo("INTEGER").largura(10).sql("P.CodPessoa")},
-        false);
+    LocalizaResponsavel =
+        localiza::CriaPesquisa(m_db, this, "LocalizaResponsavel", DefinicaoLocalizaResponsavel());
 
     connect(ui->BtPeriodoInicio, &QToolButton::clicked, this,
             ui::reporting([this] { escolheInicio(); }));

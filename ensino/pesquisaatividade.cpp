@@ -1,6 +1,7 @@
 #include "ensino/pesquisaatividade.h"
 
 #include "components/localiza/localizabd.h"
+#include "components/localiza/pesquisa.h"
 #include "ensino/formatividadeensino.h"
 #include "frame/clausuladireitos.h"
 #include "frame/formprincipal.h"
@@ -13,6 +14,23 @@
 namespace ensino {
 
 using localiza::Campo;
+
+localiza::DefinicaoLocaliza DefinicaoLocalizaResponsavel()
+{
+    return localiza::DefinicaoPesquisa(
+        "Selecione Responsável",
+        {QStringLiteral("SELECT DISTINCT P.CodPessoa, P.NomePessoa FROM ADMINI.PESSOA P"),
+         QStringLiteral("JOIN v_CREDENCIAMENTO C ON C.CodPessoa = P.CodPessoa"),
+         QStringLiteral("ORDER BY P.NomePessoa")},
+        {Campo("NomePessoa", "Nome")
+             .tipo("VARCHAR(72)")
+             .largura(241)
+             .sql("P.NomePessoa")
+             .visivel()
+             .consulta(),
+         Campo("CodPessoa").tipo("INTEGER").largura(10).sql("P.CodPessoa")},
+        false);
+}
 
 std::optional<AtividadeEscolhida> LocalizaAtividadeEnsino(const QSqlDatabase& database,
                                                           bool escopoTotal, const QString& condicao,

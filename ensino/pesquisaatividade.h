@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/localiza/localizabd.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -23,6 +25,11 @@ struct AtividadeEscolhida
 std::optional<AtividadeEscolhida> LocalizaAtividadeEnsino(const QSqlDatabase& database,
                                                           bool escopoTotal, const QString& condicao,
                                                           bool comNovo);
+
+// The people one may name an activity's responsible (credentialed ones), by
+// name; nothing is listed before a search. The activity's data page and its
+// version history both pick through it.
+localiza::DefinicaoLocaliza DefinicaoLocalizaResponsavel();
 
 // The main window's activity actions: the search, then the window on the
 // chosen activity or on a new one.

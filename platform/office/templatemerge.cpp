@@ -22,6 +22,8 @@ const QString kWordNs =
 const QString kContent = QStringLiteral("content.xml");
 const QString kStyles = QStringLiteral("styles.xml");
 const QString kWordSettings = QStringLiteral("word/settings.xml");
+// The most blanks one OpenDocument count holds, as written and as read: a
+// larger count read is a broken or hostile template.
 constexpr int kMostBlanks = 1000;
 
 QString prefixOf(const QString& qualifiedName)
@@ -111,10 +113,14 @@ XmlTokens openDocumentLine(const QString& prefix, const QString& line)
                 out += emptyElement(QStringLiteral("s"));
         } else {
             flush();
-            QXmlStreamAttributes count;
-            if (n > 1)
-                count.append(prefix + QStringLiteral("c"), QString::number(n));
-            out += emptyElement(prefix + QStringLiteral("s"), count);
+            // A longer run is written as several counts, each one plainText reads whole.
+            for (qsizetype left = n; left > 0; left -= kMostBlanks) {
+                const qsizetype c = std::min<qsizetype>(left, kMostBlanks);
+                QXmlStreamAttributes count;
+                if (c > 1)
+                    count.append(prefix + QStringLiteral("c"), QString::number(c));
+                out += emptyElement(prefix + QStringLiteral("s"), count);
+            }
         }
         i += n;
     }

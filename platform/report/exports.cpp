@@ -19,6 +19,7 @@ namespace report {
 namespace {
 
 constexpr double kTextColumnMm = 2.0; // one character of the text export
+const QString kCreator = QStringLiteral("Sistema Trelmo");
 
 QPageLayout layoutFor(const Page& page)
 {
@@ -69,7 +70,7 @@ bool exportPdf(const Document& original, const QString& path, QString* error)
     {
         QPdfWriter writer(&file);
         writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Sistema Trelmo"));
+        writer.setCreator(kCreator);
         writer.setResolution(600);
         if (document.pages.empty()) {
             QPainter empty;
@@ -93,6 +94,10 @@ bool printDocument(const Document& document, QPrinter& printer, int fromPage, in
     const int to =
         std::clamp(toPage <= 0 ? document.pageCount() : toPage, from, document.pageCount());
     printer.setFullPage(true);
+    // Named as the export names its file: the printer's queue shows the
+    // report's title, and so does a PDF printed to a file.
+    printer.setDocName(exportableText(document.title));
+    printer.setCreator(kCreator);
     return paint(document, printer, printer.resolution(), from - 1, to - 1);
 }
 

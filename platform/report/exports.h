@@ -24,7 +24,8 @@ bool exportJpegPages(const Document& document, const QString& path, QString* err
 // The plain-text rendering: one line per text row of each page, pages split by a form feed.
 QString documentText(const Document& document);
 
-// Prints pages from..to (1-based, inclusive; 0 and 0: all) on a set-up printer.
+// Prints pages from..to (1-based, inclusive; 0 and 0: all) on a set-up printer,
+// the job named with the document's title and the program as its creator.
 bool printDocument(const Document& document, QPrinter& printer, int fromPage = 0, int toPage = 0);
 
 } // namespace report

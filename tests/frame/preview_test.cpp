@@ -269,9 +269,10 @@ TEST_F(PreviewTest, SaveAsWritesTheChosenFiltersFormat)
     EXPECT_TRUE(mensagens->shown().isEmpty());
 }
 
-// Printing through the print dialog to a PDF file writes it, and the window closes
-// then when "Fechar ao Imprimir" is on; a print that cannot come out says so and
-// leaves the window open.
+// Printing through the print dialog to a PDF file writes it, named with the
+// report's title and the program as its creator, as the export names its
+// file; the window closes then when "Fechar ao Imprimir" is on; a print that
+// cannot come out says so and leaves the window open.
 TEST_F(PreviewTest, PrintToAPdfFileClosesOnlyWhenAskedAndSaysWhenItFails)
 {
     const struct
@@ -291,6 +292,7 @@ TEST_F(PreviewTest, PrintToAPdfFileClosesOnlyWhenAskedAndSaysWhenItFails)
         util::ScopedSeam<ui::PrintDialogProvider, ui::ScriptedPrintDialogProvider> impressao;
         util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> avisos;
         QMdiArea area;
+        rel.DefineTituloRelatorio(QStringLiteral("Relação de alunos por programa"));
         QPointer<frame::TFormPreview> preview = abre(area);
         preview->MenuFecharAoImprimir->setChecked(c.fechaAoImprimir);
         ui::PrintSettings escolha;
@@ -307,6 +309,12 @@ TEST_F(PreviewTest, PrintToAPdfFileClosesOnlyWhenAskedAndSaysWhenItFails)
         EXPECT_EQ(preview.isNull(), c.sai && c.fechaAoImprimir);
         if (c.sai) {
             EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), paginas);
+            EXPECT_EQ(testsupport::informacaoPdf(escolha.outputFile, QStringLiteral("Title"))
+                          .toStdString(),
+                      "Relação de alunos por programa");
+            EXPECT_EQ(testsupport::informacaoPdf(escolha.outputFile, QStringLiteral("Creator"))
+                          .toStdString(),
+                      "Sistema Trelmo");
             EXPECT_TRUE(avisos->shown().isEmpty());
         } else {
             ASSERT_EQ(avisos->shown().size(), 1);

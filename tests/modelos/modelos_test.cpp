@@ -755,6 +755,8 @@ TEST_F(ModelosTest, MergedBlanksAndTabsReachAnotherReader)
         {"a tab first and blanks last", QStringLiteral("\t tab  ")},
         {"blanks that start a line", QStringLiteral("linha\n  dois")},
         {"one blank between words", QStringLiteral("um só")},
+        // Longer than one count of blanks may be.
+        {"a run of 1,200 blanks", QStringLiteral("a") + QString(1200, u' ') + QStringLiteral("b")},
     };
     for (const int mascara : {1, 2}) {
         for (const auto& [nome, valor] : casos) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// A PDF as another program reads it: a page drawn by poppler's pdftoppm, and its
-// words with their boxes from pdftotext. The program itself never uses poppler;
+// A PDF as another program reads it: a page drawn by poppler's pdftoppm, its
+// words with their boxes from pdftotext, and its document information from
+// pdfinfo. The program itself never uses poppler;
 // the tools' paths come from the test's environment (tests/CMakeLists.txt).
 
 #include "tests/support/testpaths.h"
@@ -88,6 +89,19 @@ inline std::vector<PalavraPdf> palavrasPdf(const QString& pdf, int pagina)
         palavras.push_back({xml.readElementText(), caixa});
     }
     return palavras;
+}
+
+// A field of the document information ("Title", "Creator") as pdfinfo reads
+// it; empty when the tool failed or the field is not there.
+inline QString informacaoPdf(const QString& pdf, const QString& campo)
+{
+    const QString saida = QString::fromUtf8(
+        detail::saidaDe("TRELMO_PDFINFO", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf}));
+    const QString rotulo = campo + QLatin1Char(':');
+    for (const QString& linha : saida.split(QLatin1Char('\n')))
+        if (linha.startsWith(rotulo))
+            return linha.mid(rotulo.size()).trimmed();
+    return {};
 }
 
 } // namespace testsupport
