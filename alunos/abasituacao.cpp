@@ -121,7 +121,12 @@ TAbaSituacao::TAbaSituacao(const frame::Contexto& contexto, QWidget* parent)
     HabilitaCamposRegistro();
 }
 
-TAbaSituacao::~TAbaSituacao() = default;
+TAbaSituacao::~TAbaSituacao()
+{
+    // The query closes after the form's pointers are gone: what its closing
+    // shows in the registration's box must not come back to this tab.
+    disconnect(ui->EditRegistro, nullptr, this, nullptr);
+}
 
 void TAbaSituacao::ligaControles()
 {
