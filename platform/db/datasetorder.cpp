@@ -111,7 +111,7 @@ void DataSet::rereadRows(const std::vector<RowPtr>& rows)
             const detail::Cell& c = cells.cell(i);
             // A text keeps its stored bytes, which the next save compares.
             if (c.kind() == detail::Cell::Kind::Text && m_fields[i].type == FieldType::String)
-                r->values.copyText(i, c);
+                r->values.setBytes(i, QByteArrayView(c.text().data(), c.text().size()));
             else
                 r->values.set(i, fieldvalue::toType(m_fields[i], c.toVariant()));
         }

@@ -289,9 +289,7 @@ void keepSqliteForm(sqlite3_stmt* st, int i, std::unique_ptr<StoredForms>& forms
                              sqlite3_value_bytes(value));
         break;
     }
-    if (!forms)
-        forms = std::make_unique<StoredForms>();
-    forms->push_back(std::move(f));
+    keepForm(forms, std::move(f));
 }
 
 // Lets the thread's wait hook tick while a statement steps; a tick that
@@ -818,10 +816,8 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
                                    PQgetlength(r, row, c), false) &&
                        cells.forms) {
                 // Its text form is the stored value's exact form (a NaN, say).
-                if (!*cells.forms)
-                    *cells.forms = std::make_unique<StoredForms>();
-                (*cells.forms)
-                    ->push_back({c, 0, QByteArray(PQgetvalue(r, row, c), PQgetlength(r, row, c))});
+                keepForm(*cells.forms,
+                         {c, 0, QByteArray(PQgetvalue(r, row, c), PQgetlength(r, row, c))});
             }
         }
     }

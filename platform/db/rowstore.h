@@ -257,14 +257,9 @@ public:
     const Cell& cell(int i) const { return m_data[i]; }
     void set(int i, const QVariant& v) { m_data[i].setVariant(v); }
     // Bytes stored as a text, copied into the cell i.
-    void setBytes(int i, const QByteArray& bytes)
+    void setBytes(int i, QByteArrayView bytes)
     {
-        m_data[i].setOwnedText(bytes.constData(), static_cast<int>(bytes.size()));
-    }
-    // A text cell's bytes, copied into the cell i.
-    void copyText(int i, const Cell& text)
-    {
-        m_data[i].setOwnedText(text.text().data(), static_cast<int>(text.text().size()));
+        m_data[i].setOwnedText(bytes.data(), static_cast<int>(bytes.size()));
     }
     Cell* data() { return m_data; }
     const Cell* data() const { return m_data; }
@@ -315,6 +310,14 @@ struct StoredText
 // The value of a cell to hand on (a bound parameter): a text that is not
 // UTF-8 as its stored bytes, anything else as toVariant().
 QVariant boundValue(const Cell& cell);
+
+// Keeps a column's stored form with its row, making the row's list at the first.
+inline void keepForm(std::unique_ptr<StoredForms>& forms, StoredForm form)
+{
+    if (!forms)
+        forms = std::make_unique<StoredForms>();
+    forms->push_back(std::move(form));
+}
 
 // The form kept for a column, if any.
 inline const StoredForm* storedFormOf(const StoredForms* forms, int column)

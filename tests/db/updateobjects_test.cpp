@@ -23,45 +23,6 @@
 
 namespace {
 
-// The lines of a source that give an update object as text, or replace a
-// kind's statements by text, without the comment.
-QStringList uncheckedUpdateObjects(const QString& source)
-{
-    static const QRegularExpression asText[] = {
-        // a temporary built from the statements' texts
-        QRegularExpression(QStringLiteral(R"(\bdb::UpdateSql\s*\((?!\s*\)))")),
-        // a variable built from them
-        QRegularExpression(QStringLiteral(
-            R"(\bUpdateSql\s+\w+\s*[({]\s*(QStringLiteral|QString\b|QLatin1String|u8|"))")),
-        // a kind replaced by statements (an empty list writes nothing)
-        QRegularExpression(
-            QStringLiteral(R"(\bsetSql\(\s*(db::)?UpdateKind::\w+\s*,(?!\s*\{\s*\}\s*\)))")),
-    };
-    static const QRegularExpression comment(QStringLiteral(R"(^\s*//\s?(.*)$)"));
-    const QStringList lines = source.split(QLatin1Char('\n'));
-    QStringList found;
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString code = lines[n].section(QStringLiteral("//"), 0, 0);
-        if (!std::any_of(std::begin(asText), std::end(asText),
-                         [&](const QRegularExpression& r) { return r.match(code).hasMatch(); }))
-            continue;
-        // The comment block right above the statement.
-        QStringList said;
-        for (int above = n - 1; above >= 0; --above) {
-            const QRegularExpressionMatch m = comment.match(lines[above]);
-            if (!m.hasMatch())
-                break;
-            said.prepend(m.captured(1));
-        }
-        const QString reason = said.join(QLatin1Char(' '))
-                                   .section(QStringLiteral("Written without the check:"), 1)
-                                   .trimmed();
-        if (reason.isEmpty())
-            found << QStringLiteral("%1: %2").arg(n + 1).arg(lines[n].trimmed());
-    }
-    return found;
-}
-
 // A comment block right above line n that gives a reason.
 bool saysWhy(const QStringList& lines, int n)
 {
@@ -77,6 +38,33 @@ bool saysWhy(const QStringList& lines, int n)
                 .section(QStringLiteral("Written without the check:"), 1)
                 .trimmed()
                 .isEmpty();
+}
+
+// The lines of a source that give an update object as text, or replace a
+// kind's statements by text, without the comment.
+QStringList uncheckedUpdateObjects(const QString& source)
+{
+    static const QRegularExpression asText[] = {
+        // a temporary built from the statements' texts
+        QRegularExpression(QStringLiteral(R"(\bdb::UpdateSql\s*\((?!\s*\)))")),
+        // a variable built from them
+        QRegularExpression(QStringLiteral(
+            R"(\bUpdateSql\s+\w+\s*[({]\s*(QStringLiteral|QString\b|QLatin1String|u8|"))")),
+        // a kind replaced by statements (an empty list writes nothing)
+        QRegularExpression(
+            QStringLiteral(R"(\bsetSql\(\s*(db::)?UpdateKind::\w+\s*,(?!\s*\{\s*\}\s*\)))")),
+    };
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    QStringList found;
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString code = lines[n].section(QStringLiteral("//"), 0, 0);
+        if (!std::any_of(std::begin(asText), std::end(asText),
+                         [&](const QRegularExpression& r) { return r.match(code).hasMatch(); }))
+            continue;
+        if (!saysWhy(lines, n))
+            found << QStringLiteral("%1: %2").arg(n + 1).arg(lines[n].trimmed());
+    }
+    return found;
 }
 
 struct Source
