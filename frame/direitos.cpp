@@ -226,6 +226,8 @@ void registraDireitosEspeciais(const QSqlDatabase& database, const QString& codP
 
             const qlonglong unit = rs.integer(r, QStringLiteral("CodOrgao"));
             const QString scope = rs.text(r, QStringLiteral("EscopoOrgao")).trimmed();
+            // Written without the check: a work table: the rights rows of this
+            // code are made again from the profiles just read.
             db::exec(database,
                      QStringLiteral("DELETE FROM DIREITOSORGAOPG WHERE Aplicacao = :Aplicacao"),
                      {{QStringLiteral("Aplicacao"), code}});

@@ -324,6 +324,8 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
         if (!g.isEmpty()) {
             const db::Params p{{QStringLiteral("Pessoa"), x},
                                {QStringLiteral("Grupo"), g.integer(0, QStringLiteral("cd_grupo"))}};
+            // Written without the check: a rule's effect inside the save: the
+            // chamber group of a member whose mandate ended, found just above.
             db::runBatch(c, {{QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = "
                                              ":Pessoa AND cd_grupo = :Grupo"),
                               p},
@@ -347,6 +349,8 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
                        {QStringLiteral("Grupo"), grupo},
                        {QStringLiteral("Validade"), atual.dateTime(0, QStringLiteral("DataFim"))}};
     db::save(c, [&] {
+        // Written without the check: a rule's effect inside the save: the
+        // member's chamber group, made again with the mandate's end read above.
         db::exec(
             c,
             QStringLiteral(

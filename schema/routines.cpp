@@ -142,6 +142,8 @@ db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
             return db::RowSet(columns, {{0, mensagemEspera(restante)}});
     }
     if (util::verifyPassword(senha.text(0, QStringLiteral("HashSenha")), password)) {
+        // Written without the check: a rule's effect inside the save: the
+        // person's failed tries, counted again from the password just checked.
         if (falhas != 0)
             db::exec(c,
                      QStringLiteral(
@@ -150,6 +152,8 @@ db::RowSet validaSenhaPessoa(const QSqlDatabase& c, const QVariantList& args)
                      key);
         return db::RowSet(columns, {{1, QStringLiteral("Senha válida.")}});
     }
+    // Written without the check: a rule's effect inside the save: the count
+    // grows in the statement itself, so no try is lost.
     db::exec(
         c,
         QStringLiteral("UPDATE ADMINI.SENHAPESSOA SET FalhasConsecutivas = FalhasConsecutivas + 1, "
@@ -201,6 +205,8 @@ void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const 
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},
                        {QStringLiteral("Hash"), util::hashPassword(password)},
                        {QStringLiteral("Data"), db::Clock::nowOn(database)}};
+    // Written without the check: a setting, last writer wins: the person's
+    // password, replaced whole by the one given.
     db::runBatch(
         database,
         {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},

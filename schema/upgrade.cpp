@@ -49,6 +49,8 @@ int storedVersion(const QSqlDatabase& c, db::Engine engine)
 
 void writeVersion(const QSqlDatabase& c)
 {
+    // Written without the check: a setting, last writer wins: the schema's
+    // version, written by the conversion that made it so.
     db::exec(c, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = :Versao"),
              {{QStringLiteral("Versao"), kSchemaVersion}});
 }
@@ -398,6 +400,8 @@ int findLeftRows(const QSqlDatabase& c, const QString& schemaName, const QList<D
     db::exec(c, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS conversao_deixadas (Banco TEXT "
                                "NOT NULL, Tabela TEXT NOT NULL, Linha INTEGER NOT NULL, PRIMARY "
                                "KEY (Banco, Tabela, Linha))"));
+    // Written without the check: a work table: this connection's list of the
+    // rows the conversion leaves.
     db::exec(c, QStringLiteral("DELETE FROM %1 WHERE Banco = :Banco").arg(kLeftRows),
              {{QStringLiteral("Banco"), schemaName}});
     int left = 0;
@@ -591,10 +595,14 @@ void convertColumn(const QSqlDatabase& c, const QString& schemaName, const DateT
     const QString notLeft =
         table.rowid ? QStringLiteral("rowid NOT IN ") + leftRowsOf(QStringLiteral("Tabela"))
                     : QStringLiteral("1");
+    // Written without the check: a rule's effect inside the save: each date
+    // becomes the same instant's text, made from what the row holds as the
+    // statement runs.
     db::exec(c,
              QStringLiteral("UPDATE %1.%2 SET %3 = substr(%3, 1, 10) WHERE %4 AND %5")
                  .arg(schemaName, quoted(table.name), col, midnightWithTime(col), notLeft),
              table.rowid ? params : db::Params{});
+    // Written without the check: a rule's effect inside the save: as above.
     db::exec(c,
              QStringLiteral("UPDATE %1.%2 SET %3 = stored_instant(%3) WHERE %4 AND %5")
                  .arg(schemaName, quoted(table.name), col, zonedMidnight(col), notLeft),

@@ -141,6 +141,8 @@ void TFormSegVersao::grava(const QString& minima, const QString& atual)
 {
     const QString sis = sistema();
     db::save(m_db, [&] {
+        // Written without the check: a setting, last writer wins: the
+        // versions the administrator publishes for the system.
         db::exec(m_db,
                  QStringLiteral("UPDATE ADMINI.aplicacao SET nr_versao_minima = :Min, "
                                 "nr_versao_atual = :Atual WHERE cd_sistema = :Sistema"),
@@ -155,6 +157,8 @@ void TFormSegVersao::grava(const QString& minima, const QString& atual)
                                {QStringLiteral("Responsavel"), m_responsavel},
                                {QStringLiteral("Programa"), m_programa},
                                {QStringLiteral("Assinatura"), m_assinatura}};
+            // Written without the check: a setting, last writer wins: the
+            // system's latest publication and why it was made.
             const int gravadas = db::exec(
                 m_db,
                 QStringLiteral(

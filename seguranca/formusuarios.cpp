@@ -153,6 +153,8 @@ void TFormUsuarios::BeforeDataSetAtivoApplyUpdates(QObject* /*sender*/, int tipo
     // a save that keeps both keeps them.
     if (tipo != 0 || !Alterando() || ChaveAtual() == ChaveAnterior())
         return;
+    // Written without the check: details of a compared delete: the scopes of
+    // the profile whose key the update object's compared write replaces.
     db::exec(Query.database(),
              QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :P AND "
                             "cd_grupo = :G"),
@@ -179,12 +181,16 @@ void TFormUsuarios::Exclusao()
     try {
         Query.deleteRecord();
         db::save(base, [&] {
+            // Written without the check: details of a compared delete: the
+            // profile's scopes, which go with the profile (Query's compared
+            // delete, in the same save).
             db::exec(base,
                      QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :P AND "
                                     "cd_grupo = :G"),
                      chave);
-            // The special scopes are the person's, not the profile's: they go
-            // with the person's last profile of this system.
+            // Written without the check: details of a compared delete: the
+            // special scopes are the person's, not the profile's, and go with
+            // the person's last profile of this system.
             db::exec(base,
                      QStringLiteral(
                          "DELETE FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :P AND "

@@ -277,6 +277,7 @@ bool TQRRelIndiceAprov::InicializaRelatorio(const OpcoesIndiceAprov& o)
     db::exec(c, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RESULFUNCAO (CodPessoa INTEGER, "
                                "IAG DOUBLE PRECISION, NrSeqAlunoCursoPG INTEGER, PRIMARY KEY "
                                "(CodPessoa, NrSeqAlunoCursoPG))"));
+    // Written without the check: a work table: this connection's own indexes.
     db::exec(c, QStringLiteral("DELETE FROM RESULFUNCAO"));
     const QString sqlAlunos =
         QStringLiteral("select distinct APG.CodPessoa, APG.NrSeqAlunoCursoPG, O.CodOrgao") +
@@ -342,6 +343,7 @@ bool TQRRelIndiceAprov::InicializaRelatorio(const OpcoesIndiceAprov& o)
         indices.append({pessoa, vinculo, schema::IndiceAproveitamento(linhas).value_or(0.0)});
         m_linhas.insert(chave(pessoa, vinculo), comMedias(linhas));
     }
+    // Written without the check: a work table: this connection's own indexes.
     db::exec(c, QStringLiteral("DELETE FROM RESULFUNCAO"));
     db::execMany(c,
                  QStringLiteral("INSERT INTO RESULFUNCAO (CodPessoa, NrSeqAlunoCursoPG, IAG) "

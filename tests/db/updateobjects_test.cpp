@@ -1,18 +1,17 @@
 // Every update object of the program compares what it writes with what was
 // read (db::UpdateSql::forTable), unless the place says why nothing another
 // desk saves can be lost there, in a comment right above it that begins
-// "Written without the check:".
+// "Written without the check:" and names the kind of reason and the rows.
 //
-// So does every updateRecord handler: its body is the lambda given to
-// updateRecord and the function that lambda calls (or that is installed
-// itself), defined in the same folder. A db::exec in that body whose
-// statement updates or deletes (UPDATE or DELETE in its text, or in the
-// body's when the statement is held in a variable) is found, unless the
-// body writes its row through a compared write (applyUpdateObject or
-// db::execOneRow: the db::exec statements beside it then write the rows
-// that depend on the row, in the same save) or a comment right above it
-// gives the reason. Helpers the body calls are not followed: a handler's
-// own writes stand in its body.
+// So does every other statement of the program that updates or deletes rows,
+// wherever it stands (a handler, a button, a dialog, a helper, a constant)
+// and whatever runs it: its own expression compares the columns read
+// (db::storedAsRead, or the condition of DataSet::rowAsRead), it is one of a
+// forTable update object's statements run before its compared row write, or
+// the reason stands right above it. A condition on the key alone compares
+// nothing, in db::execOneRow too, and a compared write beside it covers
+// nothing but itself.
+#include "tests/support/sourcetext.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -23,7 +22,20 @@
 
 namespace {
 
-// A comment block right above line n that gives a reason.
+// The kinds of reason a write goes without the check for, each the phrase a
+// reason starts with: nothing another desk saves can be lost there.
+const QStringList kReasons{
+    QStringLiteral("details of a compared delete"),
+    QStringLiteral("a rule's effect inside the save"),
+    QStringLiteral("rows this save inserted"),
+    QStringLiteral("a work table"),
+    QStringLiteral("a setting, last writer wins"),
+    QStringLiteral("a row that is only its key"),
+    QStringLiteral("rows held first"),
+};
+
+// A comment block right above line n that gives a reason: "Written without
+// the check: <kind>: <the rows, in words>".
 bool saysWhy(const QStringList& lines, int n)
 {
     static const QRegularExpression comment(QStringLiteral(R"(^\s*//\s?(.*)$)"));
@@ -34,10 +46,13 @@ bool saysWhy(const QStringList& lines, int n)
             break;
         said.prepend(m.captured(1));
     }
-    return !said.join(QLatin1Char(' '))
-                .section(QStringLiteral("Written without the check:"), 1)
-                .trimmed()
-                .isEmpty();
+    const QString reason = said.join(QLatin1Char(' '))
+                               .section(QStringLiteral("Written without the check:"), 1)
+                               .trimmed();
+    return std::any_of(kReasons.cbegin(), kReasons.cend(), [&](const QString& kind) {
+        return reason.startsWith(kind + QLatin1Char(':'), Qt::CaseInsensitive) &&
+               !reason.mid(kind.size() + 1).trimmed().isEmpty();
+    });
 }
 
 // The lines of a source that give an update object as text, or replace a
@@ -73,114 +88,208 @@ struct Source
     QString text;
 };
 
-// The position of the bracket closing the one at `open`.
-qsizetype closing(const QString& text, qsizetype open)
+const QString kWrappers[] = {QStringLiteral("QStringLiteral"),
+                             QStringLiteral("QLatin1String"),
+                             QStringLiteral("QLatin1StringView"),
+                             QStringLiteral("QString"),
+                             QStringLiteral("u8"),
+                             QStringLiteral("u"),
+                             QStringLiteral("L")};
+
+bool isIdentifierChar(QChar c)
 {
-    const QChar o = text[open];
-    const QChar c = o == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char(')');
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The identifier that ends just before `at` (blanks skipped), and where it begins.
+QString identifierBefore(const QString& code, qsizetype at, qsizetype* begin = nullptr)
+{
+    qsizetype i = at;
+    while (i > 0 && code[i - 1].isSpace())
+        --i;
+    const qsizetype end = i;
+    while (i > 0 && isIdentifierChar(code[i - 1]))
+        --i;
+    if (begin)
+        *begin = i;
+    return code.mid(i, end - i);
+}
+
+// Whether the "=" at `at` assigns (not "==", "!=", "<=", ">=").
+bool isAssignment(const QString& code, qsizetype at)
+{
+    const QChar before = at > 0 ? code[at - 1] : QChar();
+    const QChar after = at + 1 < code.size() ? code[at + 1] : QChar();
+    return after != QLatin1Char('=') && !QStringLiteral("=!<>").contains(before);
+}
+
+qsizetype skipBlanks(const QString& code, qsizetype at)
+{
+    while (at < code.size() && code[at].isSpace())
+        ++at;
+    return at;
+}
+
+// The expression a statement's text stands in: the literal with what is
+// joined to it (the macro around it, "+" terms, ".arg(...)"), up to the comma,
+// semicolon or bracket that ends the argument, element or initialiser.
+std::pair<qsizetype, qsizetype> expressionAround(const QString& code, qsizetype begin,
+                                                 qsizetype end)
+{
+    // Out of the string macros around the literal.
+    for (;;) {
+        qsizetype open = begin;
+        while (open > 0 && code[open - 1].isSpace())
+            --open;
+        if (open == 0 || code[open - 1] != QLatin1Char('('))
+            break;
+        qsizetype name = 0;
+        const QString wrapper = identifierBefore(code, open - 1, &name);
+        const qsizetype close = skipBlanks(code, end);
+        if (!std::count(std::begin(kWrappers), std::end(kWrappers), wrapper) ||
+            close >= code.size() || code[close] != QLatin1Char(')'))
+            break;
+        begin = name;
+        end = close + 1;
+    }
+    // Backwards to the start of the expression.
     int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        if (text[i] == o)
+    qsizetype from = begin;
+    for (qsizetype i = begin - 1; i >= 0; --i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'))
             ++depth;
-        else if (text[i] == c && --depth == 0)
-            return i;
+        else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+            if (--depth < 0)
+                break;
+        } else if (depth == 0 && (c == QLatin1Char(',') || c == QLatin1Char(';') ||
+                                  (c == QLatin1Char('=') && isAssignment(code, i))))
+            break;
+        if (!c.isSpace())
+            from = i;
     }
-    return text.size();
+    // Forwards to its end.
+    depth = 0;
+    qsizetype to = end;
+    for (qsizetype i = end; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
+            if (--depth < 0)
+                break;
+        } else if (depth == 0 && (c == QLatin1Char(',') || c == QLatin1Char(';')))
+            break;
+        to = i + 1;
+    }
+    return {from, to};
 }
 
-struct Body
+// Where the C++ statement holding `at` begins: after the semicolon or block
+// bracket before it (an initialiser list's or an argument's bracket does not
+// end it).
+qsizetype statementStart(const QString& code, qsizetype at)
 {
-    const Source* source;
-    qsizetype begin, end;
-};
-
-// The bodies of the functions named `name` defined in a source.
-QList<Body> definitions(const Source& s, const QString& name)
-{
-    static const QStringList keywords{QStringLiteral("if"),    QStringLiteral("for"),
-                                      QStringLiteral("while"), QStringLiteral("switch"),
-                                      QStringLiteral("catch"), QStringLiteral("return")};
-    if (keywords.contains(name) || !s.text.contains(name))
-        return {};
-    // A member's name after "::", or a free function's after its type at the
-    // start of a line.
-    const QRegularExpression definition(
-        QStringLiteral(R"((?:::|^\w[\w:<>,&*\s]*\s[*&]?)%1\s*\([^;{}]*\)\s*(?:const\s*)?\{)")
-            .arg(QRegularExpression::escape(name)),
-        QRegularExpression::MultilineOption);
-    QList<Body> found;
-    for (auto it = definition.globalMatch(s.text); it.hasNext();) {
-        const qsizetype open = it.next().capturedEnd() - 1;
-        found.append({&s, open, closing(s.text, open)});
+    int depth = 0;
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char(')') || c == QLatin1Char(']'))
+            ++depth;
+        else if (c == QLatin1Char('(') || c == QLatin1Char('['))
+            --depth;
+        else if (c == QLatin1Char('}')) {
+            // A list's bracket is followed by "," or ")"; a block's ends a statement.
+            const qsizetype next = skipBlanks(code, i + 1);
+            const bool list = next < code.size() &&
+                              (code[next] == QLatin1Char(',') || code[next] == QLatin1Char(')'));
+            if (depth <= 0 && !list)
+                return skipBlanks(code, i + 1);
+            ++depth;
+        } else if (c == QLatin1Char('{')) {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            // A block's bracket follows ")", "]", ";", "}", "else",
+            // "try", "do" or a "namespace" name; a list's follows anything else.
+            qsizetype p = i;
+            while (p > 0 && code[p - 1].isSpace())
+                --p;
+            const QChar before = p > 0 ? code[p - 1] : QLatin1Char(';');
+            const QString word = identifierBefore(code, p);
+            if (QStringLiteral(")];}").contains(before) || word == QLatin1String("else") ||
+                word == QLatin1String("try") || word == QLatin1String("do") ||
+                identifierBefore(code, p - word.size()) == QLatin1String("namespace"))
+                return skipBlanks(code, i + 1);
+        } else if (c == QLatin1Char(';') && depth <= 0)
+            return skipBlanks(code, i + 1);
     }
-    return found;
+    return skipBlanks(code, 0);
 }
 
-// The UPDATE and DELETE statements that updateRecord handlers run through
-// db::exec with neither a compared write in the handler nor a reason.
-QStringList uncheckedHandlerWrites(const QList<Source>& sources)
+// The name of the call whose arguments hold `at`, through a list's brackets
+// ("before" in ".before(kind, {...})").
+QString enclosingCall(const QString& code, qsizetype at)
 {
-    static const QRegularExpression installed(QStringLiteral(R"(\bupdateRecord\s*=\s*)"));
-    static const QRegularExpression named(QStringLiteral(R"(^&?(?:\w+::)*(\w+))"));
-    static const QRegularExpression called(QStringLiteral(R"((?<![\w.>:])([A-Za-z_]\w*)\s*\()"));
-    static const QRegularExpression exec(QStringLiteral(R"(\bdb::exec\s*\()"));
-    static const QRegularExpression compared(
-        QStringLiteral(R"(\bapplyUpdateObject\s*\(|\bexecOneRow\s*\()"));
-    static const QRegularExpression writes(QStringLiteral(R"(\b(UPDATE|DELETE)\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const auto folder = [](const Source& s) { return s.path.section(QLatin1Char('/'), 0, 0); };
+    int depth = 0;
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char(')') || c == QLatin1Char('}'))
+            ++depth;
+        else if (c == QLatin1Char('{') && depth-- == 0)
+            depth = 0; // an initialiser list: go on out of it
+        else if (c == QLatin1Char('(') && depth-- == 0)
+            return identifierBefore(code, i);
+        else if (c == QLatin1Char(';'))
+            break;
+    }
+    return {};
+}
+
+// Every statement text of the program's sources that updates or deletes rows
+// (UPDATE ... SET, DELETE FROM, or a text that starts with the word and is
+// joined to a table's name) whose own expression does not compare the columns
+// read (db::storedAsRead, or a DataSet::rowAsRead condition) and that is not
+// one of an update object's own (forTable's statements run before its
+// compared row write), unless a comment right above the statement or the text
+// gives the reason. Wherever it stands and whatever runs it: db::exec,
+// db::execOneRow (a key alone compares nothing there either), db::execMany,
+// a batch or list run later, a variable or a constant.
+QStringList uncomparedWrites(const QList<Source>& sources)
+{
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression writes[] = {
+        QRegularExpression(QStringLiteral(R"(\bupdate\s+[\w."%]+\s+set\b)"), ci),
+        QRegularExpression(QStringLiteral(R"(\bdelete\s+from\b)"), ci),
+        QRegularExpression(QStringLiteral(R"(\bdo\s+update\s+set\b)"), ci),
+        QRegularExpression(QStringLiteral(R"(^\s*(UPDATE|DELETE)\s+([\w.]+\s*)?$)")),
+    };
+    static const QRegularExpression compared(QStringLiteral(R"(\bstoredAsRead\s*\(|\.asRead\b)"));
     QStringList found;
     for (const Source& s : sources) {
-        for (auto it = installed.globalMatch(s.text); it.hasNext();) {
-            const qsizetype at = it.next().capturedEnd();
-            QList<Body> bodies;
-            QStringList names;
-            if (s.text.mid(at, 1) == QLatin1String("[")) {
-                const qsizetype open = s.text.indexOf(QLatin1Char('{'), at);
-                if (open < 0)
-                    continue;
-                bodies.append({&s, open, closing(s.text, open)});
-                for (auto c = called.globalMatch(s.text.mid(open, bodies[0].end - open));
-                     c.hasNext();)
-                    names << c.next().captured(1);
-            } else if (const auto m = named.match(s.text.mid(at)); m.hasMatch()) {
-                names << m.captured(1);
-            }
-            // The function named, defined in this source or else in its folder.
-            for (const QString& name : names) {
-                QList<Body> here = definitions(s, name);
-                for (const Source& other : sources)
-                    if (here.isEmpty() && &other != &s && folder(other) == folder(s))
-                        here += definitions(other, name);
-                bodies += here;
-            }
-            const auto writesCompared = [&](const Body& b) {
-                return compared.match(b.source->text.mid(b.begin, b.end - b.begin)).hasMatch();
-            };
-            if (std::any_of(bodies.cbegin(), bodies.cend(), writesCompared))
+        const testsupport::SourceText text = testsupport::readSource(s.text);
+        const QStringList lines = s.text.split(QLatin1Char('\n'));
+        qsizetype lastEnd = -1;
+        for (const testsupport::SourceText::Literal& l : text.literals) {
+            if (!std::any_of(
+                    std::begin(writes), std::end(writes),
+                    [&](const QRegularExpression& r) { return r.match(l.text).hasMatch(); }))
                 continue;
-            for (const Body& b : bodies) {
-                const QString body = b.source->text.mid(b.begin, b.end - b.begin);
-                for (auto e = exec.globalMatch(body); e.hasNext();) {
-                    const QRegularExpressionMatch m = e.next();
-                    const qsizetype start = b.begin + m.capturedStart();
-                    const QString call = b.source->text.mid(
-                        start, closing(b.source->text, b.begin + m.capturedEnd() - 1) - start);
-                    const QString statement = call.contains(QLatin1Char('"')) ? call : body;
-                    if (!writes.match(statement).hasMatch())
-                        continue;
-                    const QStringList lines = b.source->text.split(QLatin1Char('\n'));
-                    const int line = int(b.source->text.left(start).count(QLatin1Char('\n')));
-                    if (!saysWhy(lines, line))
-                        found << QStringLiteral("%1:%2: %3")
-                                     .arg(b.source->path)
-                                     .arg(line + 1)
-                                     .arg(lines[line].trimmed());
-                }
-            }
+            const auto [from, to] = expressionAround(text.code, l.begin, l.end);
+            if (from < lastEnd)
+                continue; // another text of an expression already judged
+            lastEnd = to;
+            if (compared.match(text.code.mid(from, to - from)).hasMatch() ||
+                enclosingCall(text.code, from) == QLatin1String("before"))
+                continue;
+            const int line = l.lines.value(0) - 1;
+            const int start = int(text.code.left(statementStart(text.code, from)).count(u'\n'));
+            if (saysWhy(lines, line) || saysWhy(lines, start))
+                continue;
+            found
+                << QStringLiteral("%1:%2: %3").arg(s.path).arg(line + 1).arg(lines[line].trimmed());
         }
     }
-    found.removeDuplicates();
     return found;
 }
 
@@ -206,14 +315,20 @@ TEST(UpdateObjects, TheScanFindsTextWithoutAReason)
          1},
         {"a kind left out", "u.setSql(db::UpdateKind::Insert, {});", 0},
         {"a reason above",
-         "// Written without the check: the save holds the rows\n"
+         "// Written without the check: rows held first: the save holds the rows\n"
          "// as read before this write.\n"
          "q.setUpdateObject(db::UpdateSql(QStringLiteral(\"UPDATE T\"), {}, {}));",
          0},
         {"the words without a reason",
          "// Written without the check:\nu.setSql(db::UpdateKind::Delete, {kTexto});", 1},
+        {"a reason of no kind",
+         "// Written without the check: it is fine.\nu.setSql(db::UpdateKind::Delete, {kTexto});",
+         1},
+        {"a kind without its rows",
+         "// Written without the check: a work table:\nu.setSql(db::UpdateKind::Delete, {kTexto});",
+         1},
         {"a reason not right above",
-         "// Written without the check: held before.\n\n"
+         "// Written without the check: rows held first: held before.\n\n"
          "u.setSql(db::UpdateKind::Delete, {kTexto});",
          1},
         {"a function returning one", "db::UpdateSql Atualizacao(const db::Dialect& dialect);", 0},
@@ -223,99 +338,127 @@ TEST(UpdateObjects, TheScanFindsTextWithoutAReason)
         EXPECT_EQ(uncheckedUpdateObjects(QString::fromUtf8(c.source)).size(), c.found) << c.name;
 }
 
-TEST(UpdateObjects, TheScanFindsAHandWrittenSaveWithoutTheCheck)
+TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
 {
-    const char* const lambda =
-        "q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind k) {\n%1\n"
-        "    return db::UpdateAction::Applied;\n};\n";
     struct Case
     {
         const char* name;
-        QString source;
+        const char* source;
         int found;
     };
-    const auto inLambda = [&](const char* body) {
-        return QString::fromLatin1(lambda).arg(QString::fromUtf8(body));
-    };
     const Case cases[] = {
-        {"an update by key",
-         inLambda("    db::exec(db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K\"), p);"), 1},
-        {"a delete by key, lower case",
-         inLambda("    db::exec(db,\n        QStringLiteral(\"delete from T where K = :K\"), p);"),
+        // Found wherever it stands and whatever runs it.
+        {"a button's handler",
+         "void TAba::ExcluiClick()\n{\n    db::save(m_db, [&] {\n        db::exec(m_db, "
+         "QStringLiteral(\"DELETE FROM T WHERE K = :K\"), chave);\n    });\n}\n",
          1},
-        {"with a reason right above",
-         inLambda("    // Written without the check: the save holds the version\n"
-                  "    // compared before this write.\n"
-                  "    db::exec(db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K\"), p);"),
+        {"a helper of a handler",
+         "void gravaVersao(const QSqlDatabase& db, const db::Params& p)\n{\n"
+         "    db::exec(db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K\"), p);\n}\n",
+         1},
+        {"beside the update object's compared write",
+         "q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind k) {\n"
+         "    d.applyUpdateObject(k);\n"
+         "    db::exec(m_db, QStringLiteral(\"UPDATE T SET A = 1 WHERE K = :K\"), p);\n"
+         "    return db::UpdateAction::Applied;\n};\n",
+         1},
+        {"a variable run with its parameters written inline",
+         "const QString sql = QStringLiteral(\"DELETE FROM T \"\n"
+         "                                   \"WHERE K = :K\");\n"
+         "db::exec(m_db, sql, {{QStringLiteral(\"K\"), k}});\n",
+         1},
+        {"execOneRow by the key alone",
+         "db::execOneRow(m_db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K\"), p);", 1},
+        {"execMany", "db::execMany(m_db, QStringLiteral(\"delete from T where K = :K\"), linhas);",
+         1},
+        {"a list run later",
+         "lote << db::Statement{QStringLiteral(\"UPDATE T SET A = 0 WHERE K = :K\"), p}\n"
+         "     << db::Statement{QStringLiteral(\"DELETE FROM D WHERE K = :K\"), p};\n"
+         "db::runBatch(m_db, lote);\n",
+         2},
+        {"a constant built from another",
+         "const QString kApaga = QStringLiteral(\"DELETE FROM \") + kTabela + "
+         "QStringLiteral(\" WHERE K = :K\");",
+         1},
+        {"a table named by its arguments",
+         "db::exec(db, QStringLiteral(\"UPDATE %1.%2 SET %3 = 0\").arg(s, t, c));", 1},
+        {"a table's name joined",
+         "db::exec(db, QStringLiteral(\"UPDATE \") + t + "
+         "QStringLiteral(\" SET A = 1\"));",
+         1},
+        {"an upsert",
+         "db::exec(db, QStringLiteral(\"INSERT INTO T (K) VALUES (:K) ON CONFLICT (K) "
+         "DO UPDATE SET A = 1\"));",
+         1},
+        {"a compared write beside does not cover it",
+         "db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = :A WHERE \") + lida.asRead, p);\n"
+         "db::exec(db, QStringLiteral(\"DELETE FROM D WHERE K = :K\"), p);\n",
+         1},
+        // Compared, or a reason given.
+        {"storedAsRead in its condition",
+         "db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K AND \") +\n"
+         "    db::storedAsRead(dialeto, {QStringLiteral(\"A\"), QStringLiteral(\"A\"), tipo}), p);",
+         0},
+        {"a row's condition as read",
+         "const db::RowAsRead lida = q.rowAsRead(QStringLiteral(\"T\"), {QStringLiteral(\"K\")});\n"
+         "db::execOneRow(db, QStringLiteral(\"DELETE FROM T WHERE \") + lida.asRead, p);",
+         0},
+        {"an update object's statement before its compared write",
+         "u.before(db::UpdateKind::Delete,\n"
+         "         {QStringLiteral(\"DELETE FROM D WHERE \") + db::keyAsRead(d, chave)});",
+         0},
+        {"a reason right above",
+         "// Written without the check: a work table: this desk's report rows.\n"
+         "db::exec(db, QStringLiteral(\"DELETE FROM TMP WHERE Sessao = :S\"), p);",
+         0},
+        {"a reason above the statement the text stands in",
+         "// Written without the check: rows this save inserted: the rows\n"
+         "// of T made above.\n"
+         "db::exec(db,\n"
+         "         QStringLiteral(\"UPDATE T SET A = 1 WHERE K = :K\"), p);",
          0},
         {"the words without a reason",
-         inLambda("    // Written without the check:\n"
-                  "    db::exec(db, QStringLiteral(\"DELETE FROM T WHERE K = :K\"), p);"),
+         "// Written without the check:\n"
+         "db::exec(db, QStringLiteral(\"DELETE FROM T WHERE K = :K\"), p);",
          1},
-        {"an insert only",
-         inLambda("    db::exec(db, QStringLiteral(\"INSERT INTO T (K, A) VALUES (:K, :A)\"), p);"),
-         0},
-        {"a compared write",
-         inLambda("    db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K AND \")"
-                  " + storedAsRead(dialect, a), p);"),
-         0},
-        {"dependent rows before the update object's write",
-         inLambda("    db::exec(db, QStringLiteral(\"DELETE FROM D WHERE K = :K\"), p);\n"
-                  "    d.applyUpdateObject(k);"),
-         0},
-        {"dependent rows after it",
-         inLambda("    d.applyUpdateObject(k);\n"
-                  "    db::exec(db, QStringLiteral(\"UPDATE D SET A = 1 WHERE K = :K\"), p);"),
-         0},
-        {"dependent rows before a compared statement",
-         inLambda(
-             "    db::exec(db, QStringLiteral(\"DELETE FROM D WHERE K = :K\"), p);\n"
-             "    db::execOneRow(db, QStringLiteral(\"DELETE FROM T WHERE K = :K AND A = :OLD_A\"),"
-             " p);"),
-         0},
-        {"the statement in a variable",
-         inLambda("    const QString sql = QStringLiteral(\"DELETE FROM T WHERE K = :K\");\n"
-                  "    db::exec(db, sql, p);"),
+        {"a reason not right above",
+         "// Written without the check: a work table: the report's rows.\n\n"
+         "db::exec(db, QStringLiteral(\"DELETE FROM T WHERE K = :K\"), p);",
          1},
-        {"a member function the lambda calls",
-         QStringLiteral("q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind k) {\n"
-                        "    return Grava(d, k);\n};\n"
-                        "db::UpdateAction TForm::Grava(db::DataSet& d, db::UpdateKind k)\n{\n"
-                        "    db::exec(db, QStringLiteral(\"UPDATE T SET A = :A\"), p);\n"
-                        "    return db::UpdateAction::Applied;\n}\n"),
-         1},
-        {"a function installed itself",
-         QStringLiteral("q.events().updateRecord = &Grava;\n"
-                        "db::UpdateAction Grava(db::DataSet& d, db::UpdateKind k)\n{\n"
-                        "    db::exec(db, QStringLiteral(\"DELETE FROM T WHERE K = :K\"), p);\n"
-                        "    return db::UpdateAction::Applied;\n}\n"),
-         1},
-        {"another hook",
-         QStringLiteral("q.events().afterPost = [this](db::DataSet& d) {\n"
-                        "    db::exec(db, QStringLiteral(\"UPDATE T SET A = 1\"));"
-                        "\n};\n"),
+        {"an insert", "db::exec(db, QStringLiteral(\"INSERT INTO T (K, A) VALUES (:K, :A)\"), p);",
          0},
+        {"a row held",
+         "db::select(db, QStringLiteral(\"SELECT K FROM T WHERE K = :K FOR UPDATE\"));", 0},
+        {"a trigger's rule",
+         "QStringLiteral(\"CREATE TABLE T (K INTEGER REFERENCES M ON DELETE CASCADE)\")", 0},
+        {"a statement named in a comment", "// DELETE FROM T WHERE K = :K is never run", 0},
+        {"the word in code", "if (sql.startsWith(QLatin1String(\"DELETE\")))", 0},
+        {"a message", "informa(QStringLiteral(\"Exclusão (delete) não permitida.\"));", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(uncheckedHandlerWrites({{QStringLiteral("x/x.cpp"), c.source}}).size(), c.found)
+    // Alone, and planted in a source of the program's that writes rows.
+    const QString path = QStringLiteral("seguranca/formusuarios.cpp");
+    QFile f(QDir(testsupport::testPath("TRELMO_SOURCE_DIR")).filePath(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString program = QString::fromUtf8(f.readAll());
+    ASSERT_TRUE(program.contains(QLatin1String("DELETE FROM")));
+    const qsizetype before = uncomparedWrites({{path, program}}).size();
+    for (const Case& c : cases) {
+        const QString source = QString::fromUtf8(c.source);
+        EXPECT_EQ(uncomparedWrites({{QStringLiteral("x/x.cpp"), source}}).size(), c.found)
             << c.name;
+        EXPECT_EQ(uncomparedWrites({{path, program + QLatin1Char('\n') + source}}).size(),
+                  before + c.found)
+            << c.name << " planted";
+    }
 
-    // The function may be defined in another source of the folder.
-    const QList<Source> twoFiles{
-        {QStringLiteral("x/janela.cpp"),
-         QStringLiteral("q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind k) "
-                        "{ return aplica(d, k); };\n")},
-        {QStringLiteral("x/regras.cpp"),
-         QStringLiteral("db::UpdateAction TJanela::aplica(db::DataSet& d, db::UpdateKind k)\n{\n"
-                        "    db::exec(db, QStringLiteral(\"DELETE FROM T WHERE K = :K\"), p);\n"
-                        "    return db::UpdateAction::Applied;\n}\n")}};
-    EXPECT_EQ(uncheckedHandlerWrites(twoFiles),
-              QStringList{QStringLiteral("x/regras.cpp:3: db::exec(db, "
-                                         "QStringLiteral(\"DELETE FROM T WHERE K = "
-                                         ":K\"), p);")});
+    // Each is named by its file and line.
+    EXPECT_EQ(uncomparedWrites({{QStringLiteral("x/y.h"),
+                                 QStringLiteral("int a;\n"
+                                                "const char* k = \"DELETE FROM T\";\n")}}),
+              QStringList{QStringLiteral("x/y.h:2: const char* k = \"DELETE FROM T\";")});
 }
 
-// The program's sources: the subsystem folders' .cpp and .h files.
+// The program's sources: every folder's .cpp and .h files.
 QList<Source> programSources()
 {
     const QDir root(testsupport::testPath("TRELMO_SOURCE_DIR"));
@@ -352,12 +495,23 @@ TEST(UpdateObjects, EveryUncheckedOneOfTheProgramSaysWhy)
         << found.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(UpdateObjects, EveryHandWrittenSaveOfTheProgramComparesOrSaysWhy)
+TEST(UpdateObjects, EveryWriteOfTheProgramComparesOrSaysWhy)
 {
-    const QStringList found = uncheckedHandlerWrites(programSources());
+    // Two places write rows no window has read: the update object's own
+    // statements, whose condition is the compared one (platform/db/updatesql.cpp),
+    // and the demonstration data, written while its database is made.
+    QList<Source> sources = programSources();
+    const qsizetype all = sources.size();
+    sources.removeIf([](const Source& s) {
+        return s.path == QLatin1String("platform/db/updatesql.cpp") ||
+               (s.path.startsWith(QLatin1String("schema/demo")) &&
+                s.path.endsWith(QLatin1String(".cpp")));
+    });
+    EXPECT_GT(all - sources.size(), 10);
+    const QStringList found = uncomparedWrites(sources);
     EXPECT_TRUE(found.isEmpty())
-        << "updateRecord handlers that update or delete through db::exec with neither a "
-           "compared write in the handler nor a \"Written without the check:\" reason:\n"
+        << "statements that update or delete rows with neither a compared condition "
+           "(storedAsRead, rowAsRead) nor a \"Written without the check:\" reason:\n"
         << found.join(QLatin1Char('\n')).toStdString();
 }
 

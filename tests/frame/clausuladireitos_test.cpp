@@ -2,6 +2,7 @@
 #include "frame/direitos.h"
 #include "platform/db/sql.h"
 #include "tests/support/securityfixture.h"
+#include "tests/support/sourcetext.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testpaths.h"
 
@@ -145,115 +146,6 @@ struct Pasta
     bool tabela;
 };
 
-// A source file as the check reads it: the code with its comments blanked
-// (line ends kept, so that offsets keep their lines) and each run of adjacent
-// string literals joined, as the compiler joins them, with the line of each
-// character.
-struct Fonte
-{
-    QString codigo;
-    struct Texto
-    {
-        QString conteudo;
-        QList<int> linhas;
-    };
-    QList<Texto> textos;
-};
-
-Fonte le(const QString& s)
-{
-    Fonte f;
-    f.codigo.reserve(s.size());
-    int linha = 1;
-    bool juntaAoAnterior = false; // only blanks, comments and a prefix since the last literal
-    auto avanca = [&](QChar c, bool comentario) {
-        f.codigo += comentario && c != QLatin1Char('\n') ? QLatin1Char(' ') : c;
-        if (c == QLatin1Char('\n'))
-            ++linha;
-    };
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        const QChar proximo = i + 1 < n ? s[i + 1] : QChar();
-        if (c == QLatin1Char('/') && proximo == QLatin1Char('/')) {
-            while (i < n && s[i] != QLatin1Char('\n'))
-                avanca(s[i++], true);
-            continue;
-        }
-        if (c == QLatin1Char('/') && proximo == QLatin1Char('*')) {
-            avanca(s[i++], true);
-            avanca(s[i++], true);
-            while (i < n &&
-                   !(s[i] == QLatin1Char('*') && i + 1 < n && s[i + 1] == QLatin1Char('/')))
-                avanca(s[i++], true);
-            for (int k = 0; k < 2 && i < n; ++k)
-                avanca(s[i++], true);
-            continue;
-        }
-        const bool antesIdentificador =
-            i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == QLatin1Char('_'));
-        if (c == QLatin1Char('\'') && !antesIdentificador) {
-            // A character literal ('"' must not open a string); a quote after
-            // a digit is a digit separator.
-            avanca(s[i++], false);
-            while (i < n && s[i] != QLatin1Char('\'') && s[i] != QLatin1Char('\n')) {
-                if (s[i] == QLatin1Char('\\') && i + 1 < n)
-                    avanca(s[i++], false);
-                avanca(s[i++], false);
-            }
-            if (i < n)
-                avanca(s[i++], false);
-            juntaAoAnterior = false;
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            // The prefix (u8, L, R...) was copied as code; a raw literal runs
-            // to its closing delimiter.
-            const bool cru = i > 0 && s[i - 1] == QLatin1Char('R');
-            Fonte::Texto texto;
-            if (juntaAoAnterior && !f.textos.isEmpty())
-                texto = f.textos.takeLast();
-            avanca(s[i++], false);
-            if (cru) {
-                const qsizetype abre = s.indexOf(QLatin1Char('('), i);
-                const QString fecho = QLatin1Char(')') + s.mid(i, abre - i) + QLatin1Char('"');
-                while (i <= abre)
-                    avanca(s[i++], false);
-                while (i < n && s.mid(i, fecho.size()) != fecho) {
-                    texto.conteudo += s[i];
-                    texto.linhas += linha;
-                    avanca(s[i++], false);
-                }
-                for (qsizetype k = 0; k < fecho.size() && i < n; ++k)
-                    avanca(s[i++], false);
-            } else {
-                while (i < n && s[i] != QLatin1Char('"') && s[i] != QLatin1Char('\n')) {
-                    if (s[i] == QLatin1Char('\\') && i + 1 < n) {
-                        texto.conteudo += s[i];
-                        texto.linhas += linha;
-                        avanca(s[i++], false);
-                    }
-                    texto.conteudo += s[i];
-                    texto.linhas += linha;
-                    avanca(s[i++], false);
-                }
-                if (i < n)
-                    avanca(s[i++], false);
-            }
-            f.textos.append(texto);
-            juntaAoAnterior = true;
-            continue;
-        }
-        const bool prefixo = QStringLiteral("uUL8R").contains(c) && i + 1 < n &&
-                             (QStringLiteral("uUL8R\"").contains(proximo));
-        if (!c.isSpace() && !prefixo)
-            juntaAoAnterior = false;
-        avanca(s[i++], false);
-    }
-    return f;
-}
-
 // The rights clause written outside frame/: the "gerencia" code (a literal in
 // SQL or in C++, or the constant), the rights table's name, or a column of the
 // rights row the helpers join (TabelaDireitos() names it DPG) written beside
@@ -286,20 +178,20 @@ QStringList clausulasEscritasAMao(const QDir& raiz, const QList<Pasta>& pastas)
             ++arquivos;
             const QString original = QString::fromUtf8(f.readAll());
             const QStringList linhas = original.split(QLatin1Char('\n'));
-            const Fonte fonte = le(original);
+            const testsupport::SourceText fonte = testsupport::readSource(original);
             QSet<int> vistas;
-            const QStringList codigo = fonte.codigo.split(QLatin1Char('\n'));
+            const QStringList codigo = fonte.code.split(QLatin1Char('\n'));
             for (int n = 0; n < codigo.size(); ++n)
                 if (constante.match(codigo[n]).hasMatch())
                     vistas << n + 1;
-            for (const Fonte::Texto& t : fonte.textos) {
+            for (const testsupport::SourceText::Literal& t : fonte.literals) {
                 QList<QRegularExpression> padroes{gerenciaSql, gerenciaCpp};
                 if (pasta.tabela)
                     padroes << tabela << coluna;
                 for (const QRegularExpression& p : padroes) {
-                    auto ms = p.globalMatch(t.conteudo);
+                    auto ms = p.globalMatch(t.text);
                     while (ms.hasNext())
-                        vistas << t.linhas.value(ms.next().capturedStart(), t.linhas.value(0));
+                        vistas << t.lines.value(ms.next().capturedStart(), t.lines.value(0));
                 }
             }
             QList<int> ordem(vistas.begin(), vistas.end());
