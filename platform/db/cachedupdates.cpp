@@ -328,12 +328,14 @@ public:
 
     // The compared fields of the one row a select by key finds, read by the
     // engine's reader as the dataset reads its rows (texts as stored); none
-    // when it finds no row or several.
+    // when it finds no row or several. `forms`: the values of the kept forms
+    // its condition compares.
     std::optional<detail::Cells> storedRow(const DataSet& ds, const QString& sql,
-                                           const std::function<QVariant(const Binding&)>& valueOf)
+                                           const std::function<QVariant(const Binding&)>& valueOf,
+                                           const Params& forms = {})
     {
-        QVariantMap params;
-        for (const Binding& b : bindingsOf(sql, ds))
+        QVariantMap params = forms;
+        for (const Binding& b : bindingsOf(sql, ds, forms))
             params.insert(b.placeholder.mid(1), valueOf(b));
         const std::unique_ptr<detail::RowReader> reader =
             engineOf(db) == Engine::Sqlite ? detail::sqliteReader(db, sql, params)
@@ -419,6 +421,52 @@ public:
         }
     }
 
+    // The compared columns of a row, each that holds a value its reader
+    // could not hold compared by the form kept (parameters put in `params`).
+    // Empty when it holds none: the kind's own statement compares the row.
+    static QList<ComparedColumn> withForms(const Dialect& dialect,
+                                           const QList<ComparedColumn>& compared,
+                                           const std::vector<int>& fields, const DataSet::Row* row,
+                                           Params* params)
+    {
+        QList<ComparedColumn> out;
+        if (!row->forms || row->forms->empty())
+            return out;
+        for (qsizetype i = 0; i < compared.size(); ++i)
+            if (const detail::StoredForm* form =
+                    detail::storedFormOf(row->forms.get(), fields[std::size_t(i)])) {
+                if (out.isEmpty())
+                    out = compared;
+                out[i].keptForm = sameForm(dialect, compared[i].column, *form,
+                                           QStringLiteral("trelmo_form%1").arg(i), params);
+            }
+        return out;
+    }
+
+    // The row write of a row holding a value its reader could not hold (as
+    // null, say, which another desk's real NULL would match): by its key,
+    // every other compared column as stored, such a value by its kept form,
+    // setting only the fields this desk changed so that what it did not
+    // change stays as stored. A miss goes to writeOverForm. The rows it
+    // touched; -1 when the row holds no such value in a compared column.
+    int writeWithForms(DataSet& ds, UpdateKind kind, DataSet::Row* row, const Checked& c)
+    {
+        const Dialect dialect = Dialect::of(db);
+        Params params;
+        const QList<ComparedColumn> compared =
+            withForms(dialect, c.compared, c.comparedFields, row, &params);
+        if (compared.isEmpty())
+            return -1;
+        const QStringList& keys = ds.m_updateSql->table(kind)->keyFields;
+        QStringList asRead;
+        for (const ComparedColumn& column : compared)
+            if (!keys.contains(column.column, Qt::CaseInsensitive))
+                asRead.append(column.keptForm.isEmpty() ? storedAsRead(dialect, column)
+                                                        : column.keptForm);
+        const int touched = writeByKey(ds, kind, row, c, asRead, params);
+        return touched == 0 ? writeOverForm(ds, kind, row, c) : touched;
+    }
+
     // A checked write that touched no row: the row read again by its key
     // inside the save. Read as the dataset read it, it differs from what was
     // read in form only (a number past its column's scale, another type than
@@ -426,18 +474,40 @@ public:
     // change: it is written by its key, setting only the fields this desk
     // changed, each of which must still hold exactly what was stored when
     // read (a value stored in another form there may be another desk's,
-    // read alike). The rows it touched; none when another desk changed it.
+    // read alike), as must every value kept by its form: a form is what was
+    // stored, anything else there was stored since. The rows it touched;
+    // none when another desk changed it.
     int writeOverForm(DataSet& ds, UpdateKind kind, DataSet::Row* row, const Checked& c)
     {
         const auto old = [&](const Binding& b) { return ds.bindingValue(b.field, b.old, row); };
         const Dialect dialect = Dialect::of(db);
         const UpdateSql& update = *ds.m_updateSql;
-        const QString read = update.storedSql(dialect, c.compared);
-        const std::optional<detail::Cells> stored = storedRow(ds, read, old);
+        const std::optional<detail::Cells> stored =
+            storedRow(ds, update.storedSql(dialect, c.compared), old);
         if (!stored || !sameAsRead(ds, row, *stored, c.comparedFields))
             return 0;
+        // A delete that keeps the row writes every column it names.
+        const QStringList written =
+            kind == UpdateKind::Delete ? update.writtenFields(kind) : changedFields(ds, kind, row);
+        QStringList exact;
+        Params params;
+        for (qsizetype i = 0; i < c.compared.size(); ++i) {
+            const ComparedColumn& column = c.compared[i];
+            const int f = c.comparedFields[std::size_t(i)];
+            if (const detail::StoredForm* form = detail::storedFormOf(row->forms.get(), f))
+                exact.append(sameForm(dialect, column.column, *form,
+                                      QStringLiteral("trelmo_form%1").arg(i), &params));
+            else if (written.contains(column.field, Qt::CaseInsensitive))
+                exact.append(storedAsRead(dialect, column));
+        }
+        return writeByKey(ds, kind, row, c, exact, params);
+    }
+
+    // The fields of a kind's row write whose value this desk changed.
+    static QStringList changedFields(const DataSet& ds, UpdateKind kind, DataSet::Row* row)
+    {
         QStringList changed;
-        for (const QString& name : update.writtenFields(kind)) {
+        for (const QString& name : ds.m_updateSql->writtenFields(kind)) {
             const int f = ds.fieldIndex(name);
             if (f < 0)
                 continue;
@@ -446,23 +516,21 @@ public:
                            fieldvalue::toType(def, ds.readOldValue(f))))
                 changed.append(name);
         }
-        // A delete that keeps the row writes every column it names.
-        const QStringList written =
-            kind == UpdateKind::Delete ? update.writtenFields(kind) : changed;
-        QStringList exact;
-        Params params;
-        for (qsizetype i = 0; i < c.compared.size(); ++i) {
-            const ComparedColumn& column = c.compared[i];
-            if (!written.contains(column.field, Qt::CaseInsensitive))
-                continue;
-            const int f = c.comparedFields[std::size_t(i)];
-            if (const detail::StoredForm* form = detail::storedFormOf(row->forms.get(), f))
-                exact.append(sameForm(dialect, column.column, *form,
-                                      QStringLiteral("trelmo_form%1").arg(i), &params));
-            else
-                exact.append(storedAsRead(dialect, column));
-        }
-        const QString sql = update.formSql(dialect, kind, c.compared, changed, exact);
+        return changed;
+    }
+
+    // The row written by its old key and the conditions given (their values
+    // in `params`), setting only the fields this desk changed (UpdateSql::
+    // formSql); a modify's row then keeps what is stored once the save
+    // commits. The rows it touched.
+    int writeByKey(DataSet& ds, UpdateKind kind, DataSet::Row* row, const Checked& c,
+                   const QStringList& conditions, Params params)
+    {
+        const auto old = [&](const Binding& b) { return ds.bindingValue(b.field, b.old, row); };
+        const Dialect dialect = Dialect::of(db);
+        const UpdateSql& update = *ds.m_updateSql;
+        const QString sql =
+            update.formSql(dialect, kind, c.compared, changedFields(ds, kind, row), conditions);
         for (const Binding& b : bindingsOf(sql, ds, params))
             params.insert(b.placeholder.mid(1), old(b));
         const int touched = db::exec(db, sql, params);
@@ -471,7 +539,8 @@ public:
         // What is stored now, found by the key as written, is what the row
         // keeps once the save commits.
         const auto now = [&](const Binding& b) { return ds.bindingValue(b.field, false, row); };
-        if (const std::optional<detail::Cells> after = storedRow(ds, read, now)) {
+        if (const std::optional<detail::Cells> after =
+                storedRow(ds, update.storedSql(dialect, c.compared), now)) {
             DataSet::StoredValues kept{DataSet::RowPtr(row), {}};
             for (std::size_t i = 0; i < c.comparedFields.size(); ++i)
                 kept.values.emplace_back(c.comparedFields[i],
@@ -934,6 +1003,16 @@ void DataSet::applyUpdateObject(UpdateKind kind)
         const bool rowWrite = s == list.size() - 1;
         const QString& sql = rowWrite && !checked.sql.isEmpty() ? checked.sql : list[s];
         const bool returns = rowWrite && !checked.returned.empty() && checked.readBack.isEmpty();
+        // A row holding a value its reader could not hold compares it by its
+        // kept form, in a statement of its own (nearly no row has one).
+        if (rowWrite && row->forms && kind != UpdateKind::Insert && !checked.sql.isEmpty()) {
+            refuseUnreadableKey(kind, row);
+            const int touched = m_applying->writeWithForms(*this, kind, row, checked);
+            if (touched == 1)
+                continue;
+            if (touched >= 0)
+                throw rowChangedByAnotherUser(kind, touched, sql);
+        }
         QVariantList returned;
         ApplyContext::Prepared& p = m_applying->prepare(sql, *this);
         int affected = -1;
@@ -1030,10 +1109,15 @@ void DataSet::applyUpdateObject(UpdateKind kind)
 // no row: that, not another desk's change, is why the write found none.
 void DataSet::refuseUnreadableKey(UpdateKind kind, Row* row) const
 {
-    const UpdateSql::Table* table = m_updateSql ? m_updateSql->table(kind) : nullptr;
-    if (!table || !row->forms)
+    if (const UpdateSql::Table* table = m_updateSql ? m_updateSql->table(kind) : nullptr)
+        refuseUnreadableKey(table->keyFields, row);
+}
+
+void DataSet::refuseUnreadableKey(const QStringList& keyFields, Row* row) const
+{
+    if (!row->forms)
         return;
-    for (const QString& key : table->keyFields) {
+    for (const QString& key : keyFields) {
         const int f = fieldIndex(key);
         if (f >= 0 && detail::storedFormOf(row->forms.get(), f))
             throw util::ValidationError(
@@ -1058,27 +1142,77 @@ void DataSet::requireRowsAsRead()
     ApplyContext ctx(m_db);
     std::vector<int> fields;
     const QList<ComparedColumn> compared = ctx.comparedColumns(table->name, *this, &fields);
-    const QString sql = m_updateSql->heldSql(Dialect::of(m_db), compared);
+    const Dialect dialect = Dialect::of(m_db);
+    const QString sql = m_updateSql->heldSql(dialect, compared);
     const std::vector<ApplyContext::Binding> bindings = ApplyContext::bindingsOf(sql, *this);
-    const QString stored = m_updateSql->storedSql(Dialect::of(m_db), compared);
+    const QString stored = m_updateSql->storedSql(dialect, compared);
     for (const RowPtr& r : m_rows) {
         detail::Restore<Row*> ov(m_rowInPlaceOfCurrent, r.get());
         const auto old = [&](const ApplyContext::Binding& b) {
             return bindingValue(b.field, true, r.get());
         };
-        Params params;
-        for (const ApplyContext::Binding& b : bindings)
+        // A value its reader could not hold is compared by its kept form,
+        // in both selects: read alike, another desk's value would pass.
+        Params forms;
+        const QList<ComparedColumn> byForm =
+            ApplyContext::withForms(dialect, compared, fields, r.get(), &forms);
+        QStringList exact;
+        for (const ComparedColumn& c : byForm)
+            if (!c.keptForm.isEmpty())
+                exact.append(c.keptForm);
+        const QString held = byForm.isEmpty() ? sql : m_updateSql->heldSql(dialect, byForm);
+        Params params = forms;
+        for (const ApplyContext::Binding& b :
+             byForm.isEmpty() ? bindings : ApplyContext::bindingsOf(held, *this, forms))
             params.insert(b.placeholder.mid(1), old(b));
-        int found = db::select(m_db, sql, params).size();
+        int found = db::select(m_db, held, params).size();
         // None: stored in another form than read, or changed by another desk.
         if (found == 0) {
-            const std::optional<detail::Cells> now = ctx.storedRow(*this, stored, old);
+            const std::optional<detail::Cells> now = ctx.storedRow(
+                *this, exact.isEmpty() ? stored : m_updateSql->storedSql(dialect, compared, exact),
+                old, forms);
             if (now && ApplyContext::sameAsRead(*this, r.get(), *now, fields))
                 found = 1;
         }
         if (found != 1)
-            throw rowChangedByAnotherUser(UpdateKind::Modify, found, sql);
+            throw rowChangedByAnotherUser(UpdateKind::Modify, found, held);
     }
+}
+
+RowAsRead DataSet::rowAsRead(const QString& table, const QStringList& keyFields) const
+{
+    checkActive();
+    Row* row = activeRow();
+    if (!row)
+        fail(QStringLiteral("Não há registro para conferir."));
+    refuseUnreadableKey(keyFields, row);
+    ApplyContext ctx(m_db);
+    std::vector<int> fields;
+    const QList<ComparedColumn> compared = ctx.comparedColumns(table, *this, &fields);
+    const Dialect dialect = Dialect::of(m_db);
+    QList<ComparedColumn> keys;
+    QStringList others;
+    RowAsRead r;
+    for (qsizetype i = 0; i < compared.size(); ++i) {
+        const ComparedColumn& c = compared[i];
+        const int f = fields[std::size_t(i)];
+        if (keyFields.contains(c.field, Qt::CaseInsensitive))
+            keys.append(c);
+        else if (const detail::StoredForm* form = detail::storedFormOf(row->forms.get(), f))
+            // Read as null or rounded: only the stored form tells another
+            // desk's value from the one read.
+            others.append(ApplyContext::sameForm(dialect, c.column, *form,
+                                                 QStringLiteral("OLD_FORM_") + c.field, &r.params));
+        else
+            others.append(storedAsRead(dialect, c));
+        r.params.insert(QStringLiteral("OLD_") + c.field, bindingValue(f, true, row));
+    }
+    if (keys.size() != keyFields.size())
+        fail(QStringLiteral("A chave %1 não foi lida da tabela %2.")
+                 .arg(keyFields.join(QStringLiteral(", ")), table));
+    others.prepend(keyAsRead(dialect, keys));
+    r.asRead = others.join(QStringLiteral(" AND "));
+    return r;
 }
 
 void DataSet::applyChange(const Change& change, ApplyContext&)

@@ -255,6 +255,16 @@ public:
     // During an apply: runs the update object's statements for the row being
     // applied (for updateRecord handlers).
     void applyUpdateObject(UpdateKind kind);
+    // The condition of a hand-written UPDATE or DELETE of the row the
+    // dataset shows (during an apply, the row being applied): the key fields
+    // as read (keyAsRead) and every other column the dataset read from
+    // `table` still as stored (storedAsRead; a value its reader could not
+    // hold, by the form kept), with its parameters (":OLD_<field>"), bound
+    // as an update object binds them: a text as the bytes read. Run it
+    // through db::execOneRow, so that another desk's change or delete since
+    // the read is refused. A key its reader could not read is refused here,
+    // saying so (util::ValidationError).
+    RowAsRead rowAsRead(const QString& table, const QStringList& keyFields) const;
 
     // --- master-detail: the detail's parameters come from the master's
     // current row ("Param=MasterField", or one name for both), and the detail
@@ -470,6 +480,7 @@ private:
     // Refuses the write of a row whose key holds a value its reader could
     // not read, saying so.
     void refuseUnreadableKey(UpdateKind kind, Row* row) const;
+    void refuseUnreadableKey(const QStringList& keyFields, Row* row) const;
     // Writes the change log (or the phase's part of it) inside the running
     // transaction.
     void writeChanges(class ApplyContext& ctx, ApplyPhase phase = ApplyPhase::All);

@@ -243,7 +243,7 @@ QString UpdateSql::condition(const Dialect& dialect, const QList<ComparedColumn>
     QStringList where{keyCondition(dialect, compared)};
     for (const ComparedColumn& c : compared)
         if (!keys.contains(c.column, Qt::CaseInsensitive))
-            where.append(storedAsRead(dialect, c));
+            where.append(c.keptForm.isEmpty() ? storedAsRead(dialect, c) : c.keptForm);
     return joined(where, " AND ");
 }
 
@@ -270,14 +270,16 @@ QStringList UpdateSql::writtenFields(UpdateKind kind) const
     return fields;
 }
 
-QString UpdateSql::storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const
+QString UpdateSql::storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared,
+                             const QStringList& conditions) const
 {
     QStringList columns;
     for (const ComparedColumn& c : compared)
         columns.append(dialect.quoteIdentifier(c.column));
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
         .arg(joined(columns, ", "), dialect.quoteIdentifier(m_table->name),
-             keyCondition(dialect, compared), dialect.forUpdate());
+             joined(QStringList{keyCondition(dialect, compared)} + conditions, " AND "),
+             dialect.forUpdate());
 }
 
 QString UpdateSql::formSql(const Dialect& dialect, UpdateKind kind,

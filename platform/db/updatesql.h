@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 namespace db {
@@ -30,6 +31,10 @@ struct ComparedColumn
     QString column;
     QString field;
     FieldType type{};
+    // Set for a value its reader could not hold (read as null or rounded):
+    // the condition on the stored form kept, compared in place of
+    // storedAsRead, as the value read would match another desk's alike.
+    QString keptForm{};
 };
 
 // The condition "column still holds the value read", null-safe and exact on
@@ -44,6 +49,14 @@ QString storedAsRead(const Dialect& dialect, const ComparedColumn& c);
 // date or date-time one by the instant (Dialect::sameInstant), so that rows
 // another program stored with another text of the same instant are found.
 QString keyAsRead(const Dialect& dialect, const QList<ComparedColumn>& keys);
+
+// A hand-written write's condition that its row is still as read (asRead,
+// to follow "WHERE ") and the parameters it names: DataSet::rowAsRead.
+struct RowAsRead
+{
+    QString asRead;
+    QVariantMap params;
+};
 
 class DbError;
 
@@ -118,10 +131,12 @@ public:
 
     // The fields a kind's row write sets from the row (modify and insert).
     QStringList writtenFields(UpdateKind kind) const;
-    // The compared columns of the row, found by its old key alone and held
-    // on PostgreSQL: what is stored now, to tell a value stored in another
-    // form than the one read from another desk's change.
-    QString storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared) const;
+    // The compared columns of the row, found by its old key (and the
+    // conditions given) and held on PostgreSQL: what is stored now, to tell
+    // a value stored in another form than the one read from another desk's
+    // change.
+    QString storedSql(const Dialect& dialect, const QList<ComparedColumn>& compared,
+                      const QStringList& conditions = {}) const;
     // The row write once storedSql found the row as it was read: by the old
     // key and the conditions given (the columns it writes still as stored
     // when read), setting only the fields given (a modify), so that a value

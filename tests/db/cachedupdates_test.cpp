@@ -850,7 +850,8 @@ namespace {
 
 // A value stored in a form the reader reads back as another value: a save of
 // another column of the row goes through and leaves it as it is; another
-// desk's real change is still refused.
+// desk's real change is still refused, also one to the very value read (a
+// real NULL where the form read as null), by the first write and the hold.
 TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormIsKeptUnlessThisDeskWritesItsColumn)
 {
     const bool pg = testsupport::testEngine() == db::Engine::Postgres;
@@ -908,10 +909,14 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormIsKeptUnlessThisDeskWritesIts
     for (const auto& c : cases) {
         if (c.onPostgres != pg)
             continue;
-        for (const char* act : {"edit", "edit twice", "delete", "hold", "another desk",
-                                "edit the column", "another form, then edit the column"}) {
+        for (const char* act :
+             {"edit", "edit twice", "delete", "hold", "another desk", "edit the column",
+              "another form, then edit the column", "the value read stored since, edit the column",
+              "the value read stored since, edit another column",
+              "the value read stored since, delete", "the value read stored since, hold"}) {
             const std::string what = act;
-            if ((!c.column && what.find("the column") != std::string::npos) ||
+            const bool valueRead = what.starts_with("the value read");
+            if ((!c.column && (valueRead || what.find("the column") != std::string::npos)) ||
                 (!c.alike && what.find("another form") != std::string::npos))
                 continue;
             SCOPED_TRACE(std::string(c.name) + ", " + act);
@@ -933,6 +938,42 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormIsKeptUnlessThisDeskWritesIts
                  QStringLiteral("Dados"), QStringLiteral("Dia"), QStringLiteral("Quando"),
                  QStringLiteral("Obs")}));
             ds.open();
+            if (valueRead) {
+                // Another desk stores the very value this desk read of a form
+                // its reader could not hold (a null, a rounded number): read
+                // alike, it is still another desk's change of the row.
+                const QString column = QString::fromUtf8(c.column);
+                const QVariant read = ds.field(column).value();
+                db::exec(other, QStringLiteral("UPDATE T_FORMA SET %1 = :v").arg(column),
+                         {{QStringLiteral("v"), read}});
+                if (raw() == before)
+                    continue; // held exactly (a text's bytes): stored again, nothing changed
+                db::QueryDataSet again(db, QStringLiteral("SELECT %1 FROM T_FORMA").arg(column));
+                again.open();
+                ASSERT_EQ(again.field(column).value(), read) << "the value stored reads alike";
+                const QString changed = raw();
+                if (what.ends_with("hold")) {
+                    db::Transaction tx(db);
+                    tx.start();
+                    EXPECT_THROW(ds.requireRowsAsRead(), DbError);
+                    tx.rollback();
+                    continue;
+                }
+                if (what.ends_with("delete")) {
+                    ds.deleteRecord();
+                } else {
+                    ds.edit();
+                    if (what.ends_with("edit the column"))
+                        ds.field(column).setValue(c.typed);
+                    else
+                        ds.field(QStringLiteral("Obs")).setValue(QStringLiteral("editado"));
+                    ds.post();
+                }
+                EXPECT_EQ(kindOfSave(db, {&ds}), DbError::Kind::NoRowAffected);
+                EXPECT_EQ(raw(), changed) << "the other desk's row stays as it saved it";
+                EXPECT_EQ(count("SELECT COUNT(*) FROM T_FORMA WHERE Obs IS NULL"), 1);
+                continue;
+            }
             if (what == "edit the column" || what == "another form, then edit the column") {
                 // This desk writes the column the other program stored in a
                 // form its reader cannot hold: its own edit saves, but a

@@ -1,0 +1,204 @@
+// A hand-written write of a dataset's row under DataSet::rowAsRead's
+// condition: this desk's own write is saved, another desk's change or delete
+// since the read is refused, whatever form another program stored the row's
+// values in.
+#include "platform/db/save.h"
+#include "platform/db/transaction.h"
+#include "platform/util/validationerror.h"
+#include "tests/db/datasetfixture.h"
+
+#include <gtest/gtest.h>
+
+using datasettest::DataSetTest;
+using db::DbError;
+
+namespace {
+
+class RowAsReadTest : public DataSetTest
+{
+protected:
+    static bool onPostgres() { return testsupport::testEngine() == db::Engine::Postgres; }
+
+    // Every column of T_LIDA's rows as stored (SQLite's quote() shows the
+    // storage class and bytes), or an empty text when it has none.
+    QString raw()
+    {
+        const db::RowSet r = db::select(
+            db, onPostgres()
+                    ? QStringLiteral("SELECT CAST(ROW(Cod, Dia, Momento, Nome, Valor, Quando, Obs) "
+                                     "AS TEXT) FROM T_LIDA")
+                    : QStringLiteral("SELECT quote(Cod) || quote(Dia) || quote(Momento) || "
+                                     "quote(Nome) || quote(Valor) || quote(Quando) || quote(Obs) "
+                                     "FROM T_LIDA"));
+        QStringList rows;
+        for (int i = 0; i < r.size(); ++i)
+            rows << r.value(i, 0).toString();
+        return rows.join(QLatin1Char(','));
+    }
+};
+
+// Each case: what another program left in the row, what another desk did
+// between this desk's read and its write, and the write, by hand.
+TEST_F(RowAsReadTest, AHandWrittenWriteOfTheRowReadSavesOnlyWhatNoOtherDeskChanged)
+{
+    exec("CREATE TABLE T_LIDA (Cod INTEGER NOT NULL, Dia DATE NOT NULL, Momento TIMESTAMP(3) NOT "
+         "NULL, Nome VARCHAR(40), Valor NUMERIC(14,2), Quando TIMESTAMP(3), Obs VARCHAR(40), "
+         "PRIMARY KEY (Cod, Dia, Momento))");
+    enum class Outcome { Saved, Refused, Unreadable };
+    enum class Engines { Both, Sqlite, Postgres };
+    const struct
+    {
+        const char* name;
+        Engines engines;
+        const char* stored;    // what another program left; none: the program's own forms
+        const char* otherDesk; // after the read; none: no other desk
+        Outcome edit;          // of the hand-written UPDATE
+        Outcome remove;        // of the hand-written DELETE
+    } cases[] = {
+        {"as read", Engines::Both, nullptr, nullptr, Outcome::Saved, Outcome::Saved},
+        {"another desk's change", Engines::Both, nullptr, "UPDATE T_LIDA SET Nome = 'Outra'",
+         Outcome::Refused, Outcome::Refused},
+        {"another desk's change of a date-time", Engines::Both, nullptr,
+         "UPDATE T_LIDA SET Quando = '2024-03-10 08:00:00.001'", Outcome::Refused,
+         Outcome::Refused},
+        {"another desk's delete", Engines::Both, nullptr, "DELETE FROM T_LIDA", Outcome::Refused,
+         Outcome::Refused},
+        {"a Latin-1 text", Engines::Sqlite, "Nome = CAST(X'4AE96F' AS TEXT)", nullptr,
+         Outcome::Saved, Outcome::Saved},
+        {"a Latin-1 text, another desk's UTF-8 of it", Engines::Sqlite,
+         "Nome = CAST(X'4AE96F' AS TEXT)", "UPDATE T_LIDA SET Nome = 'Jéo'", Outcome::Refused,
+         Outcome::Refused},
+        {"a date-time the reader does not decode", Engines::Sqlite, "Quando = '10/03/2024 08:00'",
+         nullptr, Outcome::Saved, Outcome::Saved},
+        {"a date-time the reader does not decode, another desk's NULL", Engines::Sqlite,
+         "Quando = '10/03/2024 08:00'", "UPDATE T_LIDA SET Quando = NULL", Outcome::Refused,
+         Outcome::Refused},
+        {"NaN in a decimal", Engines::Postgres, "Valor = 'NaN'", nullptr, Outcome::Saved,
+         Outcome::Saved},
+        {"NaN in a decimal, another desk's NULL", Engines::Postgres, "Valor = 'NaN'",
+         "UPDATE T_LIDA SET Valor = NULL", Outcome::Refused, Outcome::Refused},
+        {"infinity in a date-time, another desk's NULL", Engines::Postgres, "Quando = 'infinity'",
+         "UPDATE T_LIDA SET Quando = NULL", Outcome::Refused, Outcome::Refused},
+        {"a date key in another text of its day", Engines::Sqlite,
+         "Dia = '2024-03-10 00:00:00.000'", // another program's form
+         nullptr, Outcome::Saved, Outcome::Saved},
+        {"a date-time key in another text of its instant", Engines::Sqlite,
+         "Momento = '2024-03-10T08:00:00'", nullptr, Outcome::Saved, Outcome::Saved},
+        {"a date-time key in another text, another desk's change", Engines::Sqlite,
+         "Momento = '2024-03-10T08:00:00'", "UPDATE T_LIDA SET Valor = 11", Outcome::Refused,
+         Outcome::Refused},
+        {"a date-time key the reader cannot read", Engines::Sqlite, "Momento = 1710057600", nullptr,
+         Outcome::Unreadable, Outcome::Unreadable},
+    };
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    const QString select = QStringLiteral(
+        "SELECT Cod, Dia, Momento, Nome, Valor, Quando, Obs FROM T_LIDA WHERE Cod = 1");
+    for (const auto& c : cases) {
+        if (c.engines != Engines::Both && (c.engines == Engines::Postgres) != onPostgres())
+            continue;
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (deleting ? ", delete" : ", edit"));
+            exec("DELETE FROM T_LIDA");
+            exec("INSERT INTO T_LIDA (Cod, Dia, Momento, Nome, Valor, Quando) VALUES (1, :D, :M, "
+                 "'Ana', 10, :M)",
+                 {{"D", QDate(2024, 3, 10)}, {"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0))}});
+            if (c.stored)
+                exec(("UPDATE T_LIDA SET " + std::string(c.stored)).c_str());
+            db::QueryDataSet ds(db, select);
+            ds.open();
+            ASSERT_FALSE(ds.eof());
+            // What the window typed is not what the condition compares.
+            ds.edit();
+            ds.field(QStringLiteral("Nome")).setValue(QStringLiteral("digitado"));
+            if (c.otherDesk)
+                exec(other, c.otherDesk);
+            const QString before = raw();
+            const Outcome expected = deleting ? c.remove : c.edit;
+            try {
+                const db::RowAsRead lida = ds.rowAsRead(
+                    QStringLiteral("T_LIDA"),
+                    {QStringLiteral("Cod"), QStringLiteral("Dia"), QStringLiteral("Momento")});
+                db::Params p = lida.params;
+                if (deleting) {
+                    db::execOneRow(db, QStringLiteral("DELETE FROM T_LIDA WHERE ") + lida.asRead,
+                                   p);
+                } else {
+                    p.insert(QStringLiteral("Obs"), QStringLiteral("editado"));
+                    db::execOneRow(
+                        db, QStringLiteral("UPDATE T_LIDA SET Obs = :Obs WHERE ") + lida.asRead, p);
+                }
+                EXPECT_EQ(expected, Outcome::Saved);
+                if (deleting) {
+                    EXPECT_EQ(count("SELECT COUNT(*) FROM T_LIDA"), 0);
+                } else {
+                    EXPECT_EQ(count("SELECT COUNT(*) FROM T_LIDA WHERE Obs = 'editado'"), 1);
+                    exec("UPDATE T_LIDA SET Obs = NULL");
+                    EXPECT_EQ(raw(), before) << "every other column stays as stored";
+                }
+            } catch (const DbError& e) {
+                EXPECT_EQ(expected, Outcome::Refused) << e.text().toStdString();
+                EXPECT_EQ(e.kind(), DbError::Kind::NoRowAffected);
+                EXPECT_TRUE(e.text().startsWith(
+                    QStringLiteral("O registro foi alterado ou excluído por outro usuário")));
+                EXPECT_EQ(raw(), before) << "the other desk's row stays as it saved it";
+            } catch (const util::ValidationError& e) {
+                EXPECT_EQ(expected, Outcome::Unreadable) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("forma que o programa não lê")))
+                    << e.message().toStdString();
+                EXPECT_EQ(raw(), before);
+            }
+            EXPECT_FALSE(db::Transaction(db).isRunning());
+            EXPECT_EQ(ds.field(QStringLiteral("Nome")).asString(), QStringLiteral("digitado"))
+                << "what was typed stays";
+            ds.cancel();
+        }
+    }
+}
+
+// In an updateRecord handler the condition is the row being applied, not the
+// one the dataset shows: another desk's change of any row written refuses the
+// whole save, which keeps every change pending.
+TEST_F(RowAsReadTest, AHandlerComparesTheRowBeingApplied)
+{
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    for (const bool otherDesk : {false, true}) {
+        SCOPED_TRACE(otherDesk ? "another desk changed a row" : "as read");
+        exec("UPDATE T_ITEM SET Nome = 'Ana' WHERE Cod = 1");
+        exec("UPDATE T_ITEM SET Nome = 'Carla' WHERE Cod = 3");
+        auto ds = itemDataSet();
+        ds->events().updateRecord = [&](db::DataSet& d, db::UpdateKind) {
+            const db::RowAsRead lida =
+                d.rowAsRead(QStringLiteral("T_ITEM"), {QStringLiteral("Cod")});
+            db::Params p = lida.params;
+            p.insert(QStringLiteral("Nome"), d.field(QStringLiteral("Nome")).value());
+            db::execOneRow(d.database(),
+                           QStringLiteral("UPDATE T_ITEM SET Nome = :Nome WHERE ") + lida.asRead,
+                           p);
+            return db::UpdateAction::Applied;
+        };
+        ds->open();
+        for (const int cod : {1, 3}) {
+            ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), cod));
+            ds->edit();
+            ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("novo %1").arg(cod));
+            ds->post();
+        }
+        ASSERT_TRUE(ds->locate(QStringLiteral("Cod"), 5));
+        if (otherDesk)
+            exec(other, "UPDATE T_ITEM SET Valor = 1 WHERE Cod = 3");
+        try {
+            db::saveUpdates(db, {ds.get()});
+            EXPECT_FALSE(otherDesk) << "saved over another desk's change";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Nome LIKE 'novo %'"), 2);
+        } catch (const DbError& e) {
+            EXPECT_TRUE(otherDesk) << e.text().toStdString();
+            EXPECT_EQ(e.kind(), DbError::Kind::NoRowAffected);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM T_ITEM WHERE Nome LIKE 'novo %'"), 0)
+                << "the row written first is rolled back";
+            EXPECT_EQ(ds->pendingChangeCount(), 2);
+            ds->cancelUpdates();
+        }
+    }
+}
+
+} // namespace
