@@ -131,6 +131,10 @@ int InsereDiligencia(const QSqlDatabase& database, qlonglong codSolCredenciament
               {QStringLiteral("AL"), textoOuNulo(retrato.atoLegalComissaoPG)},
               {QStringLiteral("T"), parecer}});
 
+    // Written without the check: a rule's effect inside the save: the
+    // reviewers' statements on the request not yet tied to a turn are tied
+    // to the turn inserted just above; only rows with no turn are set, so
+    // neither a statement's text nor a turn another desk gave it is lost.
     db::exec(database,
              QStringLiteral("UPDATE MANIFESTOPARECERISTACREDENC SET "
                             "NrSeqDiligenciaCredenciamento = :N WHERE CodSolCredenciamento = :S "
@@ -162,6 +166,10 @@ void CopiaAnexosDiligencia(const QSqlDatabase& database, qlonglong codSolCredenc
 void FechaManifestos(const QSqlDatabase& database, qlonglong codSolCredenciamento,
                      qlonglong codPessoaUsuario)
 {
+    // Written without the check: a rule's effect inside the save: every
+    // reviewer's statement on the request is closed by the opinion being
+    // saved; only the closing mark and who closed it when are set, so the
+    // statements' texts another desk saved stay.
     db::exec(database,
              QStringLiteral("UPDATE MANIFESTOPARECERISTACREDENC SET IndicadorParecerFechado = "
                             "'S', UsuarioUltimaAtu = :U, DataHoraUltimaAtu = :Agora WHERE "

@@ -357,8 +357,9 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         m_versao.Exige(base);
     if (tipo == db::UpdateKind::Delete) {
         // A request is never removed here: it is cancelled.
-        // Written without the check: the request and every history row were
-        // held and compared as read (m_versao.Exige) just above.
+        // Written without the check: rows held first: the request's history
+        // row, held and compared as read with the request and every other
+        // history row (m_versao.Exige) just above.
         db::execOneRow(
             base,
             QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = %1 "
@@ -377,9 +378,9 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
         valores.insert(nome, q.field(nome).value());
         atribuicoes << nome + QStringLiteral(" = :") + nome;
     }
-    // Written without the check: the request and every history row were held
-    // and compared as read (m_versao.Exige) above; the attachments compare
-    // their own rows.
+    // Written without the check: rows held first: the request row, held and
+    // compared as read with every history row (m_versao.Exige) above; the
+    // attachments compare their own rows.
     db::execOneRow(
         base,
         QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET %1 WHERE CodSolCredenciamento "
@@ -395,6 +396,8 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
     m_situacao = int(q.field(QStringLiteral("SitCredenciamento")).asInteger());
     // The state stays: the request still awaits the Chamber.
+    // Written without the check: rows held first: the history row read,
+    // held and compared as read with the request (m_versao.Exige) above.
     db::execOneRow(
         base,
         QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataInicio = :Inicio, "

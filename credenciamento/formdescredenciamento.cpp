@@ -154,11 +154,13 @@ db::UpdateAction TFormDescredenciamento::Grava(db::UpdateKind tipo)
     const QSqlDatabase base = Conexao();
     const QDateTime agora = db::Clock::nowOn(base);
     const qlonglong usuarioAtual = usuario().CodPessoa.toLongLong();
-    // Written without the check: the history row read is not written; the
-    // new request is copied from the origin, held and compared as read
-    // (ExigeOrigem) before this write, and only this save's own new rows
-    // are written.
+    // Written without the check: rows this save inserted: the new request,
+    // copied from the origin held and compared as read (ExigeOrigem) above,
+    // its history row and attachments; the history row this window read is
+    // not written.
     CopiaSolicitacao(base, m_origem, m_codigo);
+    // Written without the check: rows this save inserted: the new request
+    // CopiaSolicitacao wrote just above.
     db::execOneRow(
         base,
         QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET UsuarioUltimaAtu = :Usuario, "

@@ -147,8 +147,9 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
         QueryHistorico.addField(campoData(nome));
     QueryHistorico.setCachedUpdates(true);
     const db::Dialect dialeto = db::Dialect::of(Conexao());
-    // Written without the check: the save holds and compares the request and
-    // every history row as read (m_versao.Exige) before this write.
+    // Written without the check: rows held first: the history row the opinion
+    // writes, held and compared as read with the request and every other
+    // history row (m_versao.Exige) before this write.
     QueryHistorico.setUpdateObject(db::UpdateSql(
         QStringLiteral(
             "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = :SitCredenciamento, "
@@ -661,10 +662,16 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
         // The credentialing this one alters ends where it begins, the one a
         // decredentialing ends on the date it asks for; the old end is kept.
         const db::Params p{{QStringLiteral("O"), origem}};
+        // Written without the check: a rule's effect inside the save: the
+        // origin's history rows take the end the approval gives them; the
+        // end stored before, another desk's included, is kept as
+        // DataFimAnterior first.
         db::exec(base,
                  QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFimAnterior = "
                                 "DataFim WHERE CodSolCredenciamento = :O"),
                  p);
+        // Written without the check: a rule's effect inside the save: the
+        // same rows' new end, their stored end kept just above.
         db::exec(base,
                  QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :Fim WHERE "
                                 "CodSolCredenciamento = :O"),
@@ -672,6 +679,9 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
                   {QStringLiteral("Fim"), q.field(m_descredenciamento ? kFim : kInicio).value()}});
     }
     FechaManifestos(base, m_codigo, usuarioAtual);
+    // Written without the check: rows held first: the request row, held and
+    // compared as read with every history row (m_versao.Exige) before the
+    // save's writes.
     db::execOneRow(
         base,
         QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET CodTipoVinculoCredenciado = :V, "

@@ -142,9 +142,12 @@ db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateK
 {
     if (tipo != db::UpdateKind::Insert)
         return db::UpdateAction::Applied;
-    // Written without the check: only new rows are inserted (the request, its
-    // history row, its attachments); the origin they copy was held and
-    // compared as read (ExigeOrigem) before this write.
+    // Written without the check: rows this save inserted: the request, its
+    // history row and its attachments, from the origin held and compared as
+    // read (ExigeOrigem) before this write. The one row read that is
+    // written, an existing instrument of the minutes, has its date and
+    // subject set by RegistraDiplomaLegal only while its key and number are
+    // as its search read them inside this save.
     CopiaSolicitacao(Conexao(), m_origem, m_codigo);
     GravaHistorico(QueryHistorico, RecredenciamentoSolicitado);
     FrameAnexo->Salvar(m_codigo, 0, m_data);

@@ -82,9 +82,10 @@ TFormRespostaDiligencia::TFormRespostaDiligencia(const frame::Contexto& contexto
         Query1.addField(campoData(QString::fromLatin1(nome)));
     Query1.setCachedUpdates(true);
     // The turn is written before the post; the rows read are never written.
-    // Written without the check: the save writes only new rows (the turn, its
-    // listings) after holding and comparing the request and every history
-    // row as read (m_versao.Exige); the attachments compare their own rows.
+    // Written without the check: rows this save inserted: the turn and its
+    // listings, written after the request and every history row were held
+    // and compared as read (m_versao.Exige); the attachments compare their
+    // own rows.
     Query1.events().updateRecord = [](db::DataSet&, db::UpdateKind) {
         return db::UpdateAction::Applied;
     };
@@ -269,6 +270,9 @@ void TFormRespostaDiligencia::ProcedimentosAntesPostDatasetAtivo(bool)
                                                               QStringLiteral(":D"))),
                    {{QStringLiteral("S"), m_codigo}, {QStringLiteral("D"), ultima}});
     FrameAnexo->Salvar(m_codigo, turno, ultima);
+    // Written without the check: rows this save inserted: the listings of
+    // the turn inserted above that Salvar just wrote for documents the
+    // history row already held.
     for (const QVariantList& linha : guardados.rows())
         db::exec(base,
                  QStringLiteral("DELETE FROM DILIGENCIAANEXOSOLCREDENCIAMEN WHERE "

@@ -395,8 +395,11 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
         return db::UpdateAction::Applied;
     db::DataSet& q = QuerySolicitacao;
     const QSqlDatabase base = Conexao();
-    // Written without the check: a new request and its rows are inserted;
-    // nothing read is written.
+    // Written without the check: rows this save inserted: the new request,
+    // its history row and its attachments. The one row read that is written,
+    // an existing instrument of the minutes typed, has its date and subject
+    // set by RegistraDiplomaLegal only while its key and number are as its
+    // search read them inside this save.
     InsereSolicitacao(base, q);
     const QString ato = frame::RegistraDiplomaLegal(
         base, q.field(kAta).asString(), kTipoAtaComissao, q.field(kOrgao).asInteger(),

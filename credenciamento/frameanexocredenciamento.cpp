@@ -6,6 +6,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -55,10 +56,17 @@ db::FieldDef campoOculto(const QString& nome, db::FieldType tipo = db::FieldType
     return f;
 }
 
-// A column of the list compared with what the row read.
-db::ComparedColumn campoComparado(const QString& coluna, db::DataSet& q)
+// The value a row keeps, to write it again: a text stored in other bytes
+// than UTF-8 (migrated from a Latin-1 system) as those bytes.
+QVariant comoGuardado(const db::Field& campo)
 {
-    return {coluna, coluna, q.field(coluna).type()};
+    if (campo.type() == db::FieldType::String) {
+        const QUtf8StringView bytes = campo.asUtf8();
+        if (!bytes.isNull() && !bytes.isValidUtf8())
+            return QVariant::fromValue(
+                db::detail::StoredText{QByteArray(bytes.data(), bytes.size())});
+    }
+    return campo.value();
 }
 
 // An empty text is stored as no value.
@@ -547,6 +555,7 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
         // A document already stored for the request is not sent again.
         QString guardado = original.isEmpty() ? QString() : nomeGuardado(codBusca, original);
         bool comArquivo = !guardado.isEmpty();
+        bool mantem = false;
         if (guardado.isEmpty() && m_locais.contains(linha)) {
             const QString enviado = m_enviados.value(linha);
             if (enviado.isEmpty())
@@ -561,14 +570,16 @@ void TFrameAnexoCredenciamento::grava(qlonglong codBusca, qlonglong codSolCreden
             comArquivo = true;
         } else if (guardado.isEmpty()) {
             // No file to send (a row added by hand in the administrative
-            // view): the row keeps what it names.
+            // view): the row keeps what it names, as stored.
             guardado = QueryAnexo.field(kDocumento).asString();
+            mantem = !guardado.isEmpty();
         }
         if (!guardado.isEmpty())
             usados.append(guardado);
         QueryAnexo.edit();
         QueryAnexo.field(kDataSolicitacao).setValue(semHora);
-        QueryAnexo.field(kDocumento).setValue(ouNulo(guardado));
+        if (!mantem)
+            QueryAnexo.field(kDocumento).setValue(ouNulo(guardado));
         QueryAnexo.field(kNrSeq).setValue(n);
         QueryAnexo.field(kCodigo).setValue(codSolCredenciamento);
         QueryAnexo.field(kUsuarioAtu).setValue(ouNulo(m_usuario));
@@ -592,26 +603,16 @@ db::UpdateAction TFrameAnexoCredenciamento::aplica(db::DataSet& q, db::UpdateKin
     // The old row goes only as it was read: another desk's change or removal
     // of it refuses the save.
     if (tipo != db::UpdateKind::Insert && !m_alteracao) {
-        const db::Dialect dialeto = db::Dialect::of(m_db);
-        QStringList condicao{
-            db::keyAsRead(dialeto, {campoComparado(kCodigo, q), campoComparado(kDataSolicitacao, q),
-                                    campoComparado(kNrSeq, q)})};
-        db::Params lidos;
-        for (const QString& c : colunas()) {
-            const db::ComparedColumn coluna = campoComparado(c, q);
-            if (c != kCodigo && c != kDataSolicitacao && c != kNrSeq)
-                condicao << db::storedAsRead(dialeto, coluna);
-            lidos.insert(QStringLiteral("OLD_") + c, q.field(c).oldValue());
-        }
+        const db::RowAsRead lida = q.rowAsRead(QStringLiteral("ANEXOSOLCREDENCIAMENTO"),
+                                               {kCodigo, kDataSolicitacao, kNrSeq});
         db::execOneRow(m_db,
-                       QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE ") +
-                           condicao.join(QStringLiteral(" AND ")),
-                       lidos);
+                       QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO WHERE ") + lida.asRead,
+                       lida.params);
     }
     if (tipo != db::UpdateKind::Delete) {
         db::Params linha;
         for (const QString& c : colunas())
-            linha.insert(c, q.field(c).value());
+            linha.insert(c, comoGuardado(q.field(c)));
         m_linhas.append(linha);
     }
     return db::UpdateAction::Applied;
@@ -724,6 +725,10 @@ void TFrameAnexoCredenciamento::daNomesGuardados()
     if (!ficam.isEmpty())
         ui::reportErrors([&] {
             db::save(m_db, [&] {
+                // Written without the check: rows this save inserted: the
+                // attachment rows and listings just committed under a stored
+                // name the save chose free, made to name where the document
+                // is; nothing but that name changes.
                 for (const auto& [enviado, guardado] : std::as_const(ficam))
                     for (const char* tabela :
                          {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})

@@ -5,6 +5,7 @@
 #include "credenciamento/instrumento.h"
 #include "credenciamento/listasparecer.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -163,14 +164,18 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
     // The old key as stored, in whatever text of its instant.
     const QString antigaChave = db::Dialect::of(base).sameInstant(QStringLiteral("DataSolicitacao"),
                                                                   QStringLiteral(":Antiga"));
-    const db::RowSet guardadas = db::select(
-        base,
+    // The old row as read, held until the save ends: another desk's change
+    // or removal of it since refuses the move.
+    const db::RowAsRead lida =
+        q.rowAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), {kCodigo, kDataSolicitacao});
+    const QString leGuardadas =
         QStringLiteral("SELECT TextoComplementar, TextoSitCredenciamento, DataFimAnterior FROM "
-                       "HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :Codigo AND %1")
-            .arg(antigaChave),
-        chave);
-    if (guardadas.isEmpty())
-        throw db::Abort();
+                       "HISTORICOSOLCREDENCIAMENTO WHERE ") +
+        lida.asRead + db::Dialect::of(base).forUpdate();
+    const db::RowSet guardadas = db::select(base, leGuardadas, lida.params);
+    if (guardadas.size() != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, int(guardadas.size()),
+                                          leGuardadas);
     db::Params valores{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Nova"), nova}};
     for (const char* nome :
          {"SitCredenciamento", "DataInicio", "DataFim", "PropostaAtuacao", "AtoLegalComissaoPG",
@@ -194,18 +199,18 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
         valores);
     db::Params mudanca = chave;
     mudanca.insert(QStringLiteral("Nova"), nova);
+    // Written without the check: details of a compared delete: the old row's
+    // attachments and listings follow it to its new date, which is all they
+    // change; the old row, held as read above, is deleted compared below.
     for (const char* tabela : {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})
         db::exec(base,
                  QStringLiteral("UPDATE %1 SET DataSolicitacao = :Nova WHERE "
                                 "CodSolCredenciamento = :Codigo AND %2")
                      .arg(QLatin1String(tabela), antigaChave),
                  mudanca);
-    db::execOneRow(
-        base,
-        QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = "
-                       ":Codigo AND %1")
-            .arg(antigaChave),
-        chave);
+    db::execOneRow(base,
+                   QStringLiteral("DELETE FROM HISTORICOSOLCREDENCIAMENTO WHERE ") + lida.asRead,
+                   lida.params);
 }
 
 } // namespace credenciamento

@@ -1,6 +1,9 @@
 #include "credenciamento/frameselecaonivelcursopg.h"
 
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -17,6 +20,8 @@ namespace {
 
 const QString kCodNivel = QStringLiteral("CodNivelCursoPG");
 const QString kNomeNivel = QStringLiteral("NomeNivelCursoPG");
+const QString kCodGrupoDosNiveis = QStringLiteral("CodGrupoNivelCredenciado");
+const QString kTabelaNiveisDoGrupo = QStringLiteral("GRUPONIVELCURSOPG");
 
 void declaraLista(db::MemoryDataSet& lista, const QString& titulo)
 {
@@ -123,6 +128,7 @@ void TFrameSelecaoNivelCursoPG::IniciaListas(const QSqlDatabase& database)
 {
     m_db = database;
     m_codGrupo = 0;
+    m_lidos.reset();
     MDSelecionados.emptyDataSet();
     Carrega(MDDisponiveis,
             QStringLiteral("SELECT CodNivelCursoPG, NomeNivelCursoPG FROM NIVELCURSOPG "
@@ -133,11 +139,24 @@ void TFrameSelecaoNivelCursoPG::IniciaListas(const QSqlDatabase& database)
 void TFrameSelecaoNivelCursoPG::CarregaGrupo(qlonglong codGrupo)
 {
     m_codGrupo = codGrupo;
-    Carrega(MDSelecionados,
-            QStringLiteral("SELECT N.CodNivelCursoPG, N.NomeNivelCursoPG FROM NIVELCURSOPG N "
-                           "JOIN GRUPONIVELCURSOPG G ON G.CodNivelCursoPG = N.CodNivelCursoPG "
-                           "WHERE G.CodGrupoNivelCredenciado = :G ORDER BY N.NomeNivelCursoPG"),
-            {{QStringLiteral("G"), codGrupo}});
+    // The chosen list is the group's levels as read, kept for the save to
+    // compare.
+    m_lidos = std::make_unique<db::QueryDataSet>(
+        m_db, QStringLiteral("SELECT G.CodGrupoNivelCredenciado, G.CodNivelCursoPG, "
+                             "N.NomeNivelCursoPG FROM GRUPONIVELCURSOPG G JOIN NIVELCURSOPG N ON "
+                             "N.CodNivelCursoPG = G.CodNivelCursoPG WHERE "
+                             "G.CodGrupoNivelCredenciado = :G ORDER BY N.NomeNivelCursoPG"));
+    m_lidos->setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(m_db), kTabelaNiveisDoGrupo,
+                                                     {kCodGrupoDosNiveis, kCodNivel}, {}));
+    m_lidos->setParam(QStringLiteral("G"), codGrupo);
+    m_lidos->open();
+    std::vector<QVariantList> escolhidos;
+    for (m_lidos->first(); !m_lidos->eof(); m_lidos->next())
+        escolhidos.push_back(
+            {m_lidos->field(kCodNivel).asInteger(), m_lidos->field(kNomeNivel).value()});
+    MDSelecionados.setRows(std::move(escolhidos));
+    MDSelecionados.clearSelection();
+    MDSelecionados.first();
     Carrega(MDDisponiveis,
             QStringLiteral("SELECT N.CodNivelCursoPG, N.NomeNivelCursoPG FROM NIVELCURSOPG N "
                            "WHERE NOT EXISTS (SELECT 1 FROM GRUPONIVELCURSOPG G WHERE "
@@ -190,12 +209,34 @@ bool TFrameSelecaoNivelCursoPG::Consiste(qlonglong codGrupo, QString& mensagem)
 
 void TFrameSelecaoNivelCursoPG::GravaNiveis(qlonglong codGrupo)
 {
-    db::exec(m_db,
-             QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = :G"),
-             {{QStringLiteral("G"), codGrupo}});
+    const QList<qlonglong> escolhidos = NiveisSelecionados();
+    QList<qlonglong> lidos;
+    if (m_lidos && m_codGrupo == codGrupo) {
+        // The levels read are held as read, and none was added since: a
+        // level another desk removed is not brought back, one it added is
+        // not dropped.
+        m_lidos->requireRowsAsRead();
+        const QString contagem = QStringLiteral(
+            "SELECT COUNT(*) FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = :G");
+        if (db::selectValue(m_db, contagem, {{QStringLiteral("G"), codGrupo}}).toLongLong() !=
+            m_lidos->recordCount())
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, contagem);
+        for (m_lidos->first(); !m_lidos->eof(); m_lidos->next()) {
+            const qlonglong nivel = m_lidos->field(kCodNivel).asInteger();
+            lidos.append(nivel);
+            if (escolhidos.contains(nivel))
+                continue;
+            const db::RowAsRead lida =
+                m_lidos->rowAsRead(kTabelaNiveisDoGrupo, {kCodGrupoDosNiveis, kCodNivel});
+            db::execOneRow(m_db,
+                           QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE ") + lida.asRead,
+                           lida.params);
+        }
+    }
     QList<db::Params> linhas;
-    for (qlonglong nivel : NiveisSelecionados())
-        linhas.append({{QStringLiteral("G"), codGrupo}, {QStringLiteral("N"), nivel}});
+    for (qlonglong nivel : escolhidos)
+        if (!lidos.contains(nivel))
+            linhas.append({{QStringLiteral("G"), codGrupo}, {QStringLiteral("N"), nivel}});
     if (!linhas.isEmpty())
         db::execMany(m_db,
                      QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QWidget>
+#include <memory>
 
 class QToolButton;
 namespace ui {
@@ -32,7 +34,10 @@ public:
     // The choice may be saved as group `codGrupo` (0 for a new group): at
     // least one level, and no other group with exactly these levels.
     bool Consiste(qlonglong codGrupo, QString& mensagem);
-    // Inside the caller's transaction: the group's levels become the chosen ones.
+    // Inside the caller's transaction: the group's levels become the chosen
+    // ones. A group loaded by CarregaGrupo changes only by the levels moved
+    // here, and only while its levels are still those read: another desk's
+    // change of them since throws DbError NoRowAffected.
     void GravaNiveis(qlonglong codGrupo);
     void AtualizaBotoes();
 
@@ -53,6 +58,8 @@ private:
 
     QSqlDatabase m_db;
     qlonglong m_codGrupo = 0;
+    // The group's levels as CarregaGrupo read them; none for a new group.
+    std::unique_ptr<db::QueryDataSet> m_lidos;
     ui::DBGrid* m_gradeDisponiveis;
     ui::DBGrid* m_gradeSelecionados;
     QToolButton* m_vai;

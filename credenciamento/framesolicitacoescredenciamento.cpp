@@ -29,6 +29,9 @@ db::UpdateSql atualizacaoSolicitacao(const QSqlDatabase& base)
     for (const char* tabela :
          {"MANIFESTOPARECERISTACREDENC", "DILIGENCIAANEXOSOLCREDENCIAMEN",
           "DILIGENCIACREDENCIAMENTO", "ANEXOSOLCREDENCIAMENTO", "HISTORICOSOLCREDENCIAMENTO"})
+        // Written without the check: details of a compared delete: the rows
+        // of the request being deleted, which go with it in the same save
+        // only once the request's own delete compares the row as read.
         dependentes << QStringLiteral("DELETE FROM %1 WHERE CodSolCredenciamento = "
                                       ":OLD_CodSolCredenciamento")
                            .arg(QLatin1String(tabela));

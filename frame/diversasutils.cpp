@@ -3,6 +3,7 @@
 #include "components/diplomalegal/dadosdiplomalegal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
@@ -146,25 +147,26 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
     // "07/2012", whose date and subject it would rewrite.
     const QString numero = numeroDoDiploma(identificacao);
     const db::Dialect d = db::Dialect::of(database);
-    const db::RowSet candidatos =
-        db::select(database,
-                   QStringLiteral("select DiplomaLegal, IdentificacaoDocumento from "
-                                  "ADMINI.DIPLOMALEGAL where ") +
-                       d.like(QStringLiteral("IdentificacaoDocumento"), QStringLiteral(":Padrao")) +
-                       QStringLiteral(" and OrgaoEmissor=:Orgao and TipoDiplomaLegal=:Tipo "
-                                      "order by DiplomaLegal"),
-                   {{QStringLiteral("Padrao"), QLatin1Char('%') + numero},
-                    {QStringLiteral("Orgao"), orgao},
-                    {QStringLiteral("Tipo"), tipo}});
-    QString existente;
-    for (int i = 0; i < candidatos.size() && existente.isEmpty(); ++i) {
-        const QString outra = candidatos.text(i, QStringLiteral("IdentificacaoDocumento"));
-        if (numero.isEmpty() ? outra == identificacao : numeroDoDiploma(outra) == numero)
-            existente = candidatos.text(i, QStringLiteral("DiplomaLegal"));
+    db::QueryDataSet candidatos(
+        database, QStringLiteral("select DiplomaLegal, IdentificacaoDocumento from "
+                                 "ADMINI.DIPLOMALEGAL where ") +
+                      d.like(QStringLiteral("IdentificacaoDocumento"), QStringLiteral(":Padrao")) +
+                      QStringLiteral(" and OrgaoEmissor=:Orgao and TipoDiplomaLegal=:Tipo "
+                                     "order by DiplomaLegal"));
+    candidatos.setParam(QStringLiteral("Padrao"), QString(QLatin1Char('%') + numero));
+    candidatos.setParam(QStringLiteral("Orgao"), orgao);
+    candidatos.setParam(QStringLiteral("Tipo"), tipo);
+    candidatos.open();
+    bool existe = false;
+    for (candidatos.first(); !candidatos.eof() && !existe;) {
+        const QString outra = candidatos.field(QStringLiteral("IdentificacaoDocumento")).asString();
+        existe = numero.isEmpty() ? outra == identificacao : numeroDoDiploma(outra) == numero;
+        if (!existe)
+            candidatos.next();
     }
 
     QString chave;
-    if (existente.isEmpty() || forcaNovo) {
+    if (!existe || forcaNovo) {
         chave = diplomalegal::InsereComChaveNova(
             database, QStringLiteral("PG"), [&](const QString& nova) {
                 db::exec(database,
@@ -180,13 +182,19 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
                           {QStringLiteral("Data"), dataEmissao}});
             });
     } else {
-        chave = existente;
-        db::exec(database,
-                 QStringLiteral("update ADMINI.DIPLOMALEGAL set DataEmissao=:Data, "
-                                "AssuntoDiplomaLegal=:Identificacao where DiplomaLegal=:Chave"),
-                 {{QStringLiteral("Data"), dataEmissao},
-                  {QStringLiteral("Identificacao"), identificacao},
-                  {QStringLiteral("Chave"), chave}});
+        chave = candidatos.field(QStringLiteral("DiplomaLegal")).asString();
+        // Dated again only while it is still the instrument found: one
+        // another desk renumbered or removed since the read refuses the save.
+        const db::RowAsRead lido = candidatos.rowAsRead(QStringLiteral("ADMINI.DIPLOMALEGAL"),
+                                                        {QStringLiteral("DiplomaLegal")});
+        db::Params p = lido.params;
+        p.insert(QStringLiteral("Data"), dataEmissao);
+        p.insert(QStringLiteral("Identificacao"), identificacao);
+        db::execOneRow(database,
+                       QStringLiteral("update ADMINI.DIPLOMALEGAL set DataEmissao=:Data, "
+                                      "AssuntoDiplomaLegal=:Identificacao where ") +
+                           lido.asRead,
+                       p);
     }
     return chave;
 }

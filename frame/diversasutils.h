@@ -46,7 +46,9 @@ bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
 // and returns its key; an invalid date shows the message and returns empty.
 // An existing instrument is the issuer's one of that type with the same whole
 // number (the identification from its first digit on), never one that only
-// contains it.
+// contains it; its date and subject are written only while its key and
+// identification are still as the search read them, else DbError
+// NoRowAffected (another desk renumbered or removed it meanwhile).
 QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
                              qlonglong orgao, const QDate& dataEmissao, bool forcaNovo);
 

@@ -456,6 +456,88 @@ TEST_F(AnexosTest, ARowAnotherDeskChangedOrRemovedRefusesTheSave)
               QStringList{QStringLiteral("1 Anexo-58-09082013-2-3.pdf Guardado")});
 }
 
+// An attachment migrated from a Latin-1 system keeps those bytes in its
+// description and file name: the save finds its row by the bytes read, so
+// it is edited and removed like any other, and what is written again keeps
+// the bytes not changed.
+TEST_F(AnexosTest, AnAttachmentStoredInOtherBytesThanUtf8IsEditedAndRemoved)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8";
+    const QString descricao = QStringLiteral("52656C6174F372696F");        // Relat\xF3rio
+    const QString original = QStringLiteral("72656C6174F372696F2E706466"); // relat\xF3rio.pdf
+    const struct
+    {
+        const char* caso;
+        int linha;            // of the list, the one clicked
+        const char* digitado; // nullptr: the row is removed
+        QStringList depois;   // NrSeq, stored name, hex of description and file name
+    } casos[] = {
+        {"its description edited",
+         0,
+         "Relatorio revisto",
+         {QStringLiteral("1 Anexo-58-09082013-1-3.pdf 52656C61746F72696F207265766973746F ") +
+              original,
+          QStringLiteral("2 Anexo-58-09082013-2-3.pdf 477561726461646F 6174612E706466")}},
+        {"another row edited beside it",
+         1,
+         "Ata revista",
+         {QStringLiteral("1 Anexo-58-09082013-1-3.pdf ") + descricao + QLatin1Char(' ') + original,
+          QStringLiteral("2 Anexo-58-09082013-2-3.pdf 4174612072657669737461 6174612E706466")}},
+        {"removed",
+         0,
+         nullptr,
+         {QStringLiteral("1 Anexo-58-09082013-2-3.pdf 477561726461646F 6174612E706466")}},
+    };
+    const auto gravados = [this] {
+        QStringList out;
+        const db::RowSet linhas = db::select(
+            db, QStringLiteral("SELECT NrSeq, NomeArquivoDocumento, hex(DenominacaoAnexo), "
+                               "hex(NomeArquivoOriginal) FROM ANEXOSOLCREDENCIAMENTO ORDER BY "
+                               "NrSeq"));
+        for (int i = 0; i < linhas.size(); ++i)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(linhas.value(i, 0).toString(), linhas.value(i, 1).toString(),
+                            linhas.value(i, 2).toString(), linhas.value(i, 3).toString());
+        return out;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM ANEXOSOLCREDENCIAMENTO"));
+        exec(QStringLiteral("INSERT INTO ANEXOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                            "DataSolicitacao, NrSeq, DenominacaoAnexo, NomeArquivoOriginal, "
+                            "NomeArquivoDocumento, DiretorioArquivoDocumento) VALUES (58, "
+                            "'2013-08-09', 1, CAST(X'%1' AS TEXT), CAST(X'%2' AS TEXT), "
+                            "'Anexo-58-09082013-1-3.pdf', 'Teste/')")
+                 .arg(descricao, original));
+        grava(noServidor(QStringLiteral("Anexo-58-09082013-1-3.pdf")), "antigo relatorio");
+        guarda(2, QStringLiteral("ata.pdf"), QStringLiteral("Anexo-58-09082013-2-3.pdf"));
+        abreJanela();
+        aciona("ActionAlterar");
+        auto* grade = filho<ui::DBGrid>("DBGridAnexo");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(c.linha, 0)).center());
+        settle();
+        if (c.digitado) {
+            auto* memo = filho<ui::DBMemo>("DBRichEditConteudo");
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClicks(memo, QString::fromUtf8(c.digitado));
+        } else {
+            messages->answer(QMessageBox::Yes);
+            QTest::mouseClick(filho<QPushButton>("BtnExcluirAnexo"), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Confirmar exclusão?")});
+        }
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(gravados(), c.depois);
+        janela->parentWidget()->close();
+        settle();
+    }
+}
+
 TEST_F(AnexosTest, AFileGoneFromTheDiskRollsTheSaveBackAndTakesTheSentOnesBack)
 {
     grava(local(QStringLiteral("curriculo.pdf")), "%PDF curriculo");

@@ -291,6 +291,41 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
     EXPECT_EQ(naData("DILIGENCIAANEXOSOLCREDENCIAMEN", 4, 11), 1);
 }
 
+// Another desk changes the history row after this desk began giving it
+// another date: the move is refused instead of copying the row as this desk
+// read it, nothing of it is written, and the date typed stays.
+TEST_F(EditorSolicitacoesTest, AHistoryRowAnotherDeskChangedIsNotMoved)
+{
+    abre(501);
+    mostraAba(1);
+    aciona("ActionAlterar");
+    auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    QTest::keyClicks(data, u8("11042008"));
+    credtest::exec(db,
+                   "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = :F WHERE "
+                   "CodSolCredenciamento = 110 AND SitCredenciamento = 1",
+                   {{u8("F"), quando(2013, 4, 30)}});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                             "linha foi afetada pela alteração.")});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(data->text(), u8("11/04/2008"));
+    const db::RowSet h =
+        db::select(db, u8("SELECT DataSolicitacao, DataFim FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                          "CodSolCredenciamento = 110 ORDER BY DataSolicitacao"));
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_EQ(h.dateTime(0, u8("DataSolicitacao")).date(), QDate(2008, 4, 10));
+    EXPECT_EQ(h.dateTime(0, u8("DataFim")).date(), QDate(2013, 4, 30));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ANEXOSOLCREDENCIAMENTO WHERE "
+                       "CodSolCredenciamento = 110")),
+              3);
+    aciona("ActionCancelar");
+}
+
 // A history row deleted takes its attachments along though another program
 // stored their date as another text of the same instant (SQLite keeps the
 // text): they are found by the instant, and the row is not refused as still

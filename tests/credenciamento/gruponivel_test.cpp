@@ -286,6 +286,75 @@ TEST_F(GrupoNivelTest, AGroupAnotherDeskChangedIsNeitherOverwrittenNorDeleted)
                                      QStringLiteral("2 Mestrado Academico: 2 3")}));
 }
 
+// The levels are written as this desk moved them, over the levels it read:
+// a level moved out is removed, one moved in is added, the others are left
+// alone. Another desk's change of the group's levels since the read refuses
+// the save, which rolls back whole (the name typed neither) and stays typed:
+// a level it added is not dropped, one it removed is not brought back.
+TEST_F(GrupoNivelTest, TheLevelsMovedAreWrittenOnlyOverTheLevelsRead)
+{
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro "
+                                          "usuário; nenhuma linha foi afetada pela alteração.");
+    const struct
+    {
+        const char* caso;
+        const char* outraMesa; // nullptr: this desk's own edit
+        QStringList depois;
+    } casos[] = {
+        {"this desk's own edit",
+         nullptr,
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Doutorado e Mestrado: 1 2")}},
+        {"a level another desk added",
+         "INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, CodNivelCursoPG) VALUES "
+         "(2, 4)",
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Mestrados: 2 3 4")}},
+        {"the level this desk adds, added by another desk",
+         "INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, CodNivelCursoPG) VALUES "
+         "(2, 1)",
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Mestrados: 1 2 3")}},
+        {"a level kept here, removed by another desk",
+         "DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = 2 AND "
+         "CodNivelCursoPG = 2",
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Mestrados: 3")}},
+        {"the level this desk removes, removed by another desk",
+         "DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = 2 AND "
+         "CodNivelCursoPG = 3",
+         {QStringLiteral("1 Doutorado: 1"), QStringLiteral("2 Mestrados: 2")}},
+    };
+    exec(QStringLiteral("INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG) VALUES "
+                        "(4, 'Especializacao')"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget* janela = abre();
+        clicaLinha("DBGridGrupos", QStringLiteral("Mestrados"));
+        aciona("ActionAlterar");
+        escreveNome(QStringLiteral("Doutorado e Mestrado"));
+        clicaLinha("DBGridSelecionados", QStringLiteral("Mestrado Profissional"));
+        filho<QToolButton>("BBVolta")->click();
+        escolheNiveis({QStringLiteral("Doutorado")});
+        if (c.outraMesa)
+            exec(QString::fromUtf8(c.outraMesa));
+        aciona("ActionSalvar");
+        if (c.outraMesa) {
+            EXPECT_EQ(novasMensagens(), QStringList{recusa});
+            EXPECT_EQ(barra(), QStringLiteral("00011")) << "the change stays typed";
+            EXPECT_EQ(filho<ui::DBEdit>("DBEditNome")->text(),
+                      QStringLiteral("Doutorado e Mestrado"));
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList());
+        }
+        EXPECT_EQ(grupos(), c.depois);
+        janela->parentWidget()->close();
+        settle();
+        exec(QStringLiteral("DELETE FROM GRUPONIVELCURSOPG WHERE CodGrupoNivelCredenciado = 2"));
+        exec(QStringLiteral("UPDATE GRUPONIVELCREDENCIADO SET DenominacaoGrupoNivelCredencia = "
+                            "'Mestrados' WHERE CodGrupoNivelCredenciado = 2"));
+        exec(QStringLiteral("INSERT INTO GRUPONIVELCURSOPG (CodGrupoNivelCredenciado, "
+                            "CodNivelCursoPG) VALUES (2, 2), (2, 3)"));
+    }
+}
+
 // The keys and double clicks move the level under the cursor, as the buttons do.
 TEST_F(GrupoNivelTest, ArrowKeysAndDoubleClicksMoveTheLevelUnderTheCursor)
 {
@@ -334,4 +403,24 @@ TEST_F(GrupoNivelTest, TheToolbarFollowsTheRightsOfTheWindow)
     EXPECT_EQ(barra(), QStringLiteral("01000"));
 }
 
+} // namespace
+namespace {
+TEST_F(GrupoNivelTest, ZZFoto)
+{
+    QWidget* janela = abre();
+    settle();
+    janela->parentWidget()->grab().save(
+        QStringLiteral("/tmp/gruponivel_%1.png").arg(QGuiApplication::platformName()));
+    for (const char* n : {"DBGridNiveis", "DBGridGrupos"}) {
+        auto* g = filho<ui::DBGrid>(n);
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->horizontalHeader()->isSectionHidden(c))
+                printf("%s col %d w=%d hint=%d text=%d font=%s hdrfont=%s\n", n, c,
+                       g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c),
+                       QFontMetrics(g->horizontalHeader()->font())
+                           .horizontalAdvance(g->model()->headerData(c, Qt::Horizontal).toString()),
+                       qPrintable(g->font().toString()),
+                       qPrintable(g->horizontalHeader()->font().toString()));
+    }
+}
 } // namespace

@@ -627,6 +627,68 @@ TEST_F(SolicitacaoGravacaoTest, TheSaveWritesTheRequestItsHistoryTheMinutesAndTh
     EXPECT_EQ(barra(), u8("10000")) << "ready for the next request";
 }
 
+// Minutes typed with the number of an instrument already registered date
+// that instrument again, as typed. Another desk renumbers the instrument
+// while this desk files (its change committed while this save waits on
+// it): the filing never writes over the renumbered instrument. On
+// PostgreSQL the save found the instrument before the other desk committed
+// and is refused, nothing of it written and what was typed kept; on SQLite
+// the save starts once the other desk committed, finds no minutes of that
+// number and registers them anew.
+TEST_F(SolicitacaoGravacaoTest, TheMinutesAreDatedAgainOnlyWhileAsTheSaveFoundThem)
+{
+    const auto instrumentos = [this] {
+        QStringList s;
+        const db::RowSet r =
+            db::select(db, u8("SELECT DiplomaLegal, IdentificacaoDocumento, AssuntoDiplomaLegal, "
+                              "DataEmissao FROM ADMINI.DIPLOMALEGAL ORDER BY DiplomaLegal"));
+        for (int i = 0; i < r.size(); ++i)
+            s << r.text(i, u8("DiplomaLegal")) + u8(" ") + r.text(i, u8("IdentificacaoDocumento")) +
+                     u8(" ") + r.text(i, u8("AssuntoDiplomaLegal")) + u8(" ") +
+                     r.date(i, u8("DataEmissao")).toString(u8("dd/MM/yyyy"));
+        return s;
+    };
+    abre();
+    preenche({.dataAta = "20112009"});
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(instrumentos(), QStringList{u8("PG00000042 05/2009 05/2009 20/11/2009")});
+    fechaPreview();
+
+    preenche({.dataAta = "25112009"});
+    const int antes = requests();
+    ensinotest::OutraMesa outra(tdb->entry());
+    outra.segura(
+        [](const QSqlDatabase& base) {
+            db::exec(base, u8("UPDATE ADMINI.DIPLOMALEGAL SET IdentificacaoDocumento = "
+                              "'07/2009', AssuntoDiplomaLegal = '07/2009' WHERE DiplomaLegal = "
+                              "'PG00000042'"));
+        },
+        1000);
+    salva();
+    outra.espera();
+    const QString renumerado = u8("PG00000042 07/2009 07/2009 20/11/2009");
+    if (testsupport::testEngine() == db::Engine::Postgres) {
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                                 "linha foi afetada pela alteração.")});
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), u8("25/11/2009"));
+        EXPECT_EQ(requests(), antes);
+        EXPECT_EQ(instrumentos(), QStringList{renumerado});
+        aciona("ActionCancelar");
+    } else {
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(requests(), antes + 1);
+        const QStringList agora = instrumentos();
+        ASSERT_EQ(agora.size(), 2);
+        EXPECT_EQ(agora.front(), renumerado);
+        EXPECT_TRUE(agora.back().endsWith(u8(" 05/2009 05/2009 25/11/2009")))
+            << agora.back().toStdString();
+        fechaPreview();
+    }
+}
+
 // The second document is gone from the disk when it is sent: nothing of the
 // filing stays, neither rows nor the first document.
 TEST_F(SolicitacaoGravacaoTest, AFailedUploadLeavesNothingOfTheFiling)
