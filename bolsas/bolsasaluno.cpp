@@ -22,6 +22,9 @@ void encerraOcupacao(const QSqlDatabase& database, const db::RowSet& rs, int r, 
 {
     if (!terminaDepois(rs.value(r, QStringLiteral("DataFimOcupacao")), data))
         return;
+    // Written without the check: a rule's effect inside the save: the
+    // student's occupations, read inside this save, end with the student's
+    // link; only their end and its reason are written.
     db::exec(database,
              QStringLiteral("update BOLSASNOVO.OCUPACAOBOLSA set DataFim=:Data, "
                             "CodMotivoFimOcupacao=1 where NrSeqBolsa=:Bolsa and "
@@ -66,13 +69,17 @@ void EncerraBolsasDoAluno(const QSqlDatabase& database, qlonglong codPessoa,
         for (int r = 0; r < proprias.size(); ++r) {
             if (proprias.value(r, QStringLiteral("CodPessoaBolsista")).isNull())
                 continue;
-            if (terminaDepois(proprias.value(r, QStringLiteral("DataFimBolsa")), data))
+            if (terminaDepois(proprias.value(r, QStringLiteral("DataFimBolsa")), data)) {
+                // Written without the check: a rule's effect inside the save:
+                // the scholarship, read inside this save, ends with its
+                // student's link; only its end is written.
                 db::exec(
                     database,
                     QStringLiteral(
                         "update BOLSASNOVO.BOLSA set DataFim=:Data where NrSeqBolsa=:Bolsa"),
                     {{QStringLiteral("Data"), meiaNoite(data)},
                      {QStringLiteral("Bolsa"), proprias.integer(r, QStringLiteral("NrSeqBolsa"))}});
+            }
             encerraOcupacao(database, proprias, r, data);
         }
 

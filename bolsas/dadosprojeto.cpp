@@ -359,12 +359,18 @@ void TDadosProjeto::Cancela()
 
 void TDadosProjeto::UPDATEProjetoPesquisa(qlonglong codPessoaUsuario)
 {
-    db::exec(m_db,
-             QStringLiteral("UPDATE PROJETOPESQUISA SET DataUltimaAtu = :D, UsuarioUltimaAtu = :U "
-                            "WHERE CodProjeto = :C"),
-             {{QStringLiteral("D"), db::Clock::nowOn(m_db)},
-              {QStringLiteral("U"), codPessoaUsuario},
-              {QStringLiteral("C"), QueryProjetoPesq.field(QStringLiteral("CodProjeto")).value()}});
+    // The project as this window read it: another desk's save since is
+    // refused, not stamped over.
+    const db::RowAsRead lido = QueryProjetoPesq.rowAsRead(QStringLiteral("PROJETOPESQUISA"),
+                                                          {QStringLiteral("CodProjeto")});
+    db::Params p = lido.params;
+    p.insert(QStringLiteral("D"), db::Clock::nowOn(m_db));
+    p.insert(QStringLiteral("U"), codPessoaUsuario);
+    db::execOneRow(m_db,
+                   QStringLiteral("UPDATE PROJETOPESQUISA SET DataUltimaAtu = :D, "
+                                  "UsuarioUltimaAtu = :U WHERE ") +
+                       lido.asRead,
+                   p);
 }
 
 bool TDadosProjeto::PodeExcluirProjeto(qlonglong codProjeto) const

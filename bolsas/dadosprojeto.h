@@ -63,7 +63,10 @@ public:
     // Drops every pending change and the team updates waiting for the save.
     void Cancela();
 
-    // Stamps the current project with the user and the server's date.
+    // Stamps the current project with the user and the server's date, inside
+    // the caller's save; refused (NoRowAffected) when another desk changed or
+    // deleted the project since it was read. The row shown then holds the
+    // stamp no more: read it again once the save commits.
     void UPDATEProjetoPesquisa(qlonglong codPessoaUsuario);
 
     // The checks before a project is deleted: false after showing the first

@@ -790,12 +790,17 @@ void TFormBolsasCadastroBolsista::ProcedimentosAntesPostDatasetAtivo(bool inclus
     // A graduate program's scholarship ends with its occupation.
     const db::Field fim = q.field(QStringLiteral("DataFim"));
     if (!fim.isNull() &&
-        EhProgramaPos(Conexao(), q.field(QStringLiteral("CodProgramaBolsa")).asInteger()))
+        EhProgramaPos(Conexao(), q.field(QStringLiteral("CodProgramaBolsa")).asInteger())) {
+        // Written without the check: a rule's effect inside the save: the
+        // end of the occupation's own scholarship, a column the window does
+        // not read, set to the occupation's end in the occupation's save,
+        // whose compared write follows and takes it back when refused.
         db::exec(Conexao(),
                  QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = :Fim WHERE NrSeqBolsa = "
                                 ":Bolsa"),
                  {{QStringLiteral("Fim"), meiaNoiteOuNulo(fim.asDate())},
                   {QStringLiteral("Bolsa"), q.field(QStringLiteral("NrSeqBolsa")).asInteger()}});
+    }
 }
 
 db::UpdateAction TFormBolsasCadastroBolsista::GravaInclusao(db::DataSet& d)

@@ -288,6 +288,8 @@ void TFormBolsasProgramaBolsa::AtualizaPublicoAlvo(const QVariant& codigo)
     const Alvo alvos[] = {{ui->CheckBox1, 6}, {ui->CheckBox2, 7}, {ui->CheckBox3, 16}};
     for (const Alvo& a : alvos)
         a.caixa->setChecked(false);
+    m_publicoDe = codigo;
+    m_publicoLido.clear();
     if (!codigo.isValid() || codigo.isNull())
         return;
     const db::RowSet rs = db::select(
@@ -295,10 +297,12 @@ void TFormBolsasProgramaBolsa::AtualizaPublicoAlvo(const QVariant& codigo)
         QStringLiteral("SELECT TipoVinculoPessoa FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA WHERE "
                        "CodProgramaBolsa = :Codigo"),
         {{QStringLiteral("Codigo"), codigo}});
-    for (int r = 0; r < rs.size(); ++r)
+    for (int r = 0; r < rs.size(); ++r) {
+        m_publicoLido << rs.value(r, 0).toInt();
         for (const Alvo& a : alvos)
             if (rs.value(r, 0).toInt() == a.tipo)
                 a.caixa->setChecked(true);
+    }
 }
 
 void TFormBolsasProgramaBolsa::InserePublicoAlvo(const QSqlDatabase& base, const QVariant& codigo)
@@ -313,12 +317,35 @@ void TFormBolsasProgramaBolsa::InserePublicoAlvo(const QSqlDatabase& base, const
                 {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Tipo"), a.tipo}});
 }
 
-void TFormBolsasProgramaBolsa::DeletaPublicoAlvo(const QSqlDatabase& base, const QVariant& codigo)
+// The boxes changed since the target public was read: a box cleared
+// removes its row, which must still be there; a box checked adds its row,
+// which another desk must not have added meanwhile (the duplicate key refuses
+// it). Rows no box changed stay as stored.
+void TFormBolsasProgramaBolsa::GravaPublicoAlvo(const QSqlDatabase& base, const QVariant& codigo)
 {
-    db::exec(base,
-             QStringLiteral("DELETE FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA WHERE "
-                            "CodProgramaBolsa = :Codigo"),
-             {{QStringLiteral("Codigo"), codigo}});
+    const Alvo alvos[] = {{ui->CheckBox1, 6}, {ui->CheckBox2, 7}, {ui->CheckBox3, 16}};
+    const bool lidos = m_publicoDe.isValid() && m_publicoDe == codigo;
+    for (const Alvo& a : alvos) {
+        const bool lido = lidos && m_publicoLido.contains(a.tipo);
+        const db::Params p{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Tipo"), a.tipo}};
+        if (lido && !a.caixa->isChecked()) {
+            // Written without the check: a row that is only its key: the
+            // program's target public of one bond type, read with the boxes;
+            // its delete must touch that row, so another desk's removal or
+            // change of it refuses the save.
+            db::execOneRow(base,
+                           QStringLiteral("DELETE FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA WHERE "
+                                          "CodProgramaBolsa = :Codigo AND TipoVinculoPessoa = "
+                                          ":Tipo"),
+                           p);
+        } else if (!lido && a.caixa->isChecked()) {
+            db::exec(
+                base,
+                QStringLiteral("INSERT INTO BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA "
+                               "(CodProgramaBolsa, TipoVinculoPessoa) VALUES (:Codigo, :Tipo)"),
+                p);
+        }
+    }
 }
 
 // --- the toolbar
@@ -377,7 +404,8 @@ void TFormBolsasProgramaBolsa::Inclusao()
         v.first();
         anterior =
             ValorAnterior{v.field(kChaveValor).asInteger(), v.field(f("ValorBolsa")).asFloat(),
-                          v.field(f("DataInicio")).asDate()};
+                          v.field(f("DataInicio")).asDate(),
+                          v.rowAsRead(QStringLiteral("BOLSASNOVO.VALORBOLSA"), {kChaveValor})};
         fim = v.field(f("DataFim")).value();
         moeda = v.field(f("Moeda")).asString();
     }
@@ -613,8 +641,8 @@ void TFormBolsasProgramaBolsa::salvaPrograma()
 
 void TFormBolsasProgramaBolsa::ProcedimentosAntesPostDatasetAtivo(bool inclusao)
 {
-    // The target public is written with every save of the program, also
-    // when nothing else of it changed.
+    // The target public's boxes are saved with the program, also when
+    // nothing else of it changed.
     if (!inclusao && DataSetAtivo() == &QueryPrograma) {
         const db::Field nome = QueryPrograma.field(f("NomeProgramaBolsa"));
         nome.setValue(nome.value());
@@ -703,17 +731,24 @@ db::UpdateAction TFormBolsasProgramaBolsa::aplicaPrograma(db::DataSet& d, db::Up
         InserePublicoAlvo(base, d.field(kChave).value());
         break;
     case db::UpdateKind::Modify:
-        // The target public is written anew with every save.
-        DeletaPublicoAlvo(base, d.field(kChave).value());
+        // The program as read first, then the boxes changed since.
         d.applyUpdateObject(tipo);
-        InserePublicoAlvo(base, d.field(kChave).value());
+        GravaPublicoAlvo(base, d.field(kChave).value());
         break;
     case db::UpdateKind::Delete: {
-        const QVariant codigo = d.field(kChave).oldValue();
+        const db::Params p{{QStringLiteral("C"), d.field(kChave).oldValue()}};
+        // Written without the check: details of a compared delete: the
+        // program's values go with it; its own delete just below compares it
+        // as read and takes them back with the whole save when refused.
         db::exec(base,
                  QStringLiteral("DELETE FROM BOLSASNOVO.VALORBOLSA WHERE CodProgramaBolsa = :C"),
-                 {{QStringLiteral("C"), codigo}});
-        DeletaPublicoAlvo(base, codigo);
+                 p);
+        // Written without the check: details of a compared delete: the
+        // program's target public goes with it, as its values do.
+        db::exec(base,
+                 QStringLiteral("DELETE FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA WHERE "
+                                "CodProgramaBolsa = :C"),
+                 p);
         d.applyUpdateObject(tipo);
         break;
     }
@@ -730,13 +765,15 @@ db::UpdateAction TFormBolsasProgramaBolsa::aplicaValor(db::DataSet& d, db::Updat
     const QSqlDatabase base = d.database();
     const qlonglong codigo = ProximaChave(base, ChaveBolsas::ValorBolsa);
     // The previous value ends the day before this one starts, in this save:
-    // a failed save leaves it open.
-    if (MDValorBolsa)
-        db::exec(base,
-                 QStringLiteral("UPDATE BOLSASNOVO.VALORBOLSA SET DataFim = :Fim WHERE "
-                                "CodValorBolsa = :C"),
-                 {{QStringLiteral("Fim"), d.field(f("DataInicio")).asDate().addDays(-1)},
-                  {QStringLiteral("C"), MDValorBolsa->CodValorBolsa}});
+    // a failed save leaves it open. It is compared as the list read it.
+    if (MDValorBolsa) {
+        db::Params p = MDValorBolsa->lido.params;
+        p.insert(QStringLiteral("Fim"), d.field(f("DataInicio")).asDate().addDays(-1));
+        db::execOneRow(base,
+                       QStringLiteral("UPDATE BOLSASNOVO.VALORBOLSA SET DataFim = :Fim WHERE ") +
+                           MDValorBolsa->lido.asRead,
+                       p);
+    }
     db::exec(base,
              QStringLiteral("INSERT INTO BOLSASNOVO.VALORBOLSA (CodValorBolsa, CodProgramaBolsa, "
                             "ValorBolsa, DataInicio, DataFim, Moeda) VALUES (:C, :P, :V, :I, :F, "

@@ -45,12 +45,14 @@ public:
     db::QueryDataSet QueryValorBolsa;
 
     // The program's current value while a new one is being entered: closed
-    // the day before the new one starts, in the new one's save.
+    // the day before the new one starts, in the new one's save, as it was
+    // read (another desk's change or delete since refuses the save).
     struct ValorAnterior
     {
         qlonglong CodValorBolsa = 0;
         double ValorBolsa = 0;
         QDate DataInicio;
+        db::RowAsRead lido;
     };
     std::optional<ValorAnterior> MDValorBolsa;
 
@@ -78,7 +80,7 @@ private:
     void folhaClicada(bool marcado);
     void AtualizaPublicoAlvo(const QVariant& codigo);
     void InserePublicoAlvo(const QSqlDatabase& base, const QVariant& codigo);
-    static void DeletaPublicoAlvo(const QSqlDatabase& base, const QVariant& codigo);
+    void GravaPublicoAlvo(const QSqlDatabase& base, const QVariant& codigo);
     db::UpdateAction aplicaPrograma(db::DataSet& d, db::UpdateKind tipo);
     db::UpdateAction aplicaValor(db::DataSet& d, db::UpdateKind tipo);
     void abreLista(const QVariant& codigo);
@@ -88,6 +90,10 @@ private:
     ui::DataSource* m_fonteValor = nullptr;
     QString m_nomeLembrado;
     QVariant m_codigoAtual;
+    // The program whose target public the boxes show, and the bond types
+    // read for it: a save changes only the boxes changed since.
+    QVariant m_publicoDe;
+    QList<int> m_publicoLido;
     int m_abaAtual = 0;
     bool m_forcandoAba = false;
     bool m_salvandoValor = false;

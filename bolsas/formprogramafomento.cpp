@@ -225,6 +225,10 @@ db::UpdateAction TFormBolsasProgramaFomento::aplica(db::DataSet& d, db::UpdateKi
         // system keeps the program (the key refuses the delete).
         db::Params p = sistema;
         p.insert(QStringLiteral("Codigo"), d.field(kChaveFomento).oldValue());
+        // Written without the check: details of a compared delete: the
+        // program's registration for this system, a row that is only its
+        // key, goes with the program, whose own delete just below compares
+        // it as read and takes this back with the whole save when refused.
         db::exec(base,
                  QStringLiteral("DELETE FROM BOLSASNOVO.PROGRAMAFOMENTOSISTEMA WHERE "
                                 "CodProgramaFomento = :Codigo AND cd_sistema = :Sistema"),

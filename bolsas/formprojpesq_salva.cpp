@@ -374,14 +374,20 @@ void TFormProjPesq::excluiApoio()
         msg().plain(u8("Nã há registros para serem excluídos."));
         return;
     }
+    // The institution as the page read it: one another desk removed or moved
+    // meanwhile refuses the removal.
+    const db::RowAsRead lido =
+        apoio.rowAsRead(QStringLiteral("APOIOEXTERNOPROJETO"),
+                        {QStringLiteral("CodProjeto"), QStringLiteral("CodOrgao")});
     db::save(Conexao(), [&] {
         d.UPDATEProjetoPesquisa(usuario().CodPessoa.toLongLong());
-        db::exec(Conexao(),
-                 QStringLiteral("DELETE FROM APOIOEXTERNOPROJETO WHERE CodProjeto = :P AND "
-                                "CodOrgao = :O"),
-                 {{QStringLiteral("P"), apoio.field(QStringLiteral("CodProjeto")).value()},
-                  {QStringLiteral("O"), apoio.field(QStringLiteral("CodOrgao")).value()}});
+        db::execOneRow(Conexao(),
+                       QStringLiteral("DELETE FROM APOIOEXTERNOPROJETO WHERE ") + lido.asRead,
+                       lido.params);
     });
+    // The project row now holds the stamp: read again, so that the window's
+    // next save of the project compares what is stored, not refuses itself.
+    d.QueryProjetoPesq.refresh();
     ReordenaDataSet(&apoio);
     mostraColunas();
 }

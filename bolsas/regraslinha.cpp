@@ -135,6 +135,9 @@ void TDadosLinha::linhaBeforePost(db::DataSet& q)
         // Asked here only when the window did not ask before its save.
         if (m_fimConfirmado != fim && !ConfirmaFinalizacao())
             throw db::Abort();
+        // Written without the check: a rule's effect inside the save: the
+        // researchers still open when the save runs end with the deactivated
+        // line, after the line's own compared write; only their end is written.
         m_pendentes << db::Statement{QStringLiteral("UPDATE PESQUISADORLINHA SET DataFim = :F "
                                                     "WHERE CodLinha = :C AND DataFim IS NULL"),
                                      {{QStringLiteral("F"), fim}, {QStringLiteral("C"), codigo}}};
@@ -143,7 +146,11 @@ void TDadosLinha::linhaBeforePost(db::DataSet& q)
     // above refused a later start while any began before it).
     const db::Field inicio = q.field(QStringLiteral("DataInicio"));
     const QDate antigo = DataAntigaDoCampo(inicio);
-    if (alterando(q) && antigo.isValid() && !inicio.isNull() && DataDoCampo(inicio) != antigo)
+    if (alterando(q) && antigo.isValid() && !inicio.isNull() && DataDoCampo(inicio) != antigo) {
+        // Written without the check: a rule's effect inside the save: the
+        // researchers who began with the line begin with its new start, found
+        // by the start stored when the save runs, after the line's own
+        // compared write; only their start is written.
         m_pendentes << db::Statement{
             QStringLiteral("UPDATE PESQUISADORLINHA SET DataInicio = :Novo WHERE CodLinha = :C "
                            "AND ") +
@@ -152,6 +159,7 @@ void TDadosLinha::linhaBeforePost(db::DataSet& q)
             {{QStringLiteral("Novo"), DataDoCampo(inicio)},
              {QStringLiteral("Antigo"), antigo},
              {QStringLiteral("C"), codigo}}};
+    }
 }
 
 void TDadosLinha::pesquisadorBeforePost(db::DataSet& q)

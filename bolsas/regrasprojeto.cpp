@@ -137,6 +137,10 @@ void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
             campo.setValue(antigo);
             return;
         }
+        // Written without the check: a rule's effect inside the save: the
+        // members who began with the project begin with its new start, found
+        // by the start stored when the save runs, after the project's own
+        // compared write; only their start is written.
         m_pendentes << db::Statement{
             QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataInicio = :Novo WHERE CodProjeto = :C "
                            "AND %1")
@@ -159,6 +163,10 @@ void TDadosProjeto::perguntaInicio(db::DataSet& q, qlonglong codigo)
                   "Projeto possui(em) Data de Fim de participação igual ou inferior a nova Data "
                   "de Início do Projeto:\r") +
                nomes);
+    // Written without the check: a rule's effect inside the save: the
+    // members who began before the project's new start begin with it, found
+    // by the start stored when the save runs, after the project's own
+    // compared write; only their start is written.
     m_pendentes << db::Statement{QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataInicio = :Novo "
                                                 "WHERE CodProjeto = :C AND DataInicio < :Novo"),
                                  p};
@@ -183,6 +191,9 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
         campo.setValue(antigo.isValid() ? valorAntigo : QVariant());
         return false;
     };
+    // The team's ends follow the project's in its save, after the project's
+    // own compared write: each member is found by the end stored when the
+    // save runs, and only the end is written.
     const auto pendente = [&](const QString& sql) { m_pendentes << db::Statement{sql, p}; };
     // The members who ended with the project, by the instant their end stands
     // for: another program may have stored it as another text of that day.
@@ -199,6 +210,8 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
                       "Projeto possui(em) Data de Início de participação igual ou superior à Data "
                       "de Fim do Projeto:\r") +
                    nomes);
+        // Written without the check: a rule's effect inside the save: the
+        // members still open, or ending after it, end with the project.
         pendente(
             QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
                            "(DataFim IS NULL OR DataFim > :Novo)"));
@@ -206,22 +219,30 @@ void TDadosProjeto::perguntaFim(db::DataSet& q, qlonglong codigo)
         if (pergunta("A alteração da Data de Fim do Projeto resultará na atualização dos "
                      "participantes da Equipe cuja Data de Fim seja superior a nova Data de "
                      "Dissolução do Grupo.\rSe você escolher Não, o Projeto permanecerá com a "
-                     "antiga Data de Fim, sem alterações na Equipe.\rConfirma a alteração?"))
+                     "antiga Data de Fim, sem alterações na Equipe.\rConfirma a alteração?")) {
+            // Written without the check: a rule's effect inside the save: the
+            // members ending after the project's new end end with it.
             pendente(QStringLiteral(
                 "UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE CodProjeto = :C AND "
                 "DataFim > :Novo"));
+        }
     } else if (novo.isValid()) {
         if (pergunta("A alteração da Data de Fim do Projeto resultará na atualização dos "
                      "participantes da Equipe cuja Data de Fim seja inferior à nova Data de Fim "
                      "do Projeto.\rSe você escolher Não, o Projeto permanecerá com a antiga Data "
-                     "de Fim, sem alterações na Equipe.\rConfirma a alteração?"))
+                     "de Fim, sem alterações na Equipe.\rConfirma a alteração?")) {
+            // Written without the check: a rule's effect inside the save: the
+            // members who ended with the project end with its new end.
             pendente(QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = :Novo WHERE "
                                     "CodProjeto = :C AND ") +
                      fimComoAntigo);
+        }
     } else if (pergunta("A alteração na Data de Fim do Projeto implica em reativar os "
                         "participantes da Equipe cuja Data de Fim seja igual à antiga Data de Fim "
                         "do Projeto.\rSe você escolher Não, o Projeto continuará com a Data de "
                         "Fim sem alterações na Equipe.\rConfirma a alteração?")) {
+        // Written without the check: a rule's effect inside the save: the
+        // members who ended with the project are open again with it.
         pendente(QStringLiteral("UPDATE ATIVIDADEPESQUISA SET DataFim = NULL WHERE CodProjeto = "
                                 ":C AND ") +
                  fimComoAntigo);
@@ -372,7 +393,11 @@ void TDadosProjeto::equipeBeforeDelete(db::DataSet& q)
 db::UpdateAction TDadosProjeto::aplicaProjeto(db::DataSet& q, db::UpdateKind kind)
 {
     if (kind == db::UpdateKind::Delete) {
-        // Attachments are not among them: their foreign key refuses the delete.
+        // Written without the check: details of a compared delete: the
+        // project's teams, institutions, keywords and addresses go with it;
+        // the project's own delete just below compares it as read, and its
+        // refusal takes these back with the whole save. Attachments are not
+        // among them: their foreign key refuses the delete.
         for (const char* tabela : {"ATIVIDADEPESQUISA", "PESQUISADOREXTERNO", "APOIOEXTERNOPROJETO",
                                    "PALAVRACHPROJETO", "URLPROJETOPESQUISA"})
             db::exec(
@@ -443,22 +468,33 @@ void TDadosProjeto::ConsisteAlteracao(db::DataSet& projeto)
     const auto comoAntiga = [&](const char* coluna) {
         return db::Dialect::of(m_db).sameInstant(QLatin1String(coluna), QStringLiteral(":A"));
     };
-    if (inicio > inicioAntigo)
+    // Both teams follow the project's dates in its save, each member found by
+    // the date stored when the save runs; the project's compared write comes
+    // right after and refuses the whole save when another desk changed it.
+    if (inicio > inicioAntigo) {
+        // Written without the check: a rule's effect inside the save: the
+        // members who began before the project's new start begin with it.
         ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND "
                                     "DataInicio < :N"),
                      {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), inicio}});
-    else if (inicio < inicioAntigo)
+    } else if (inicio < inicioAntigo) {
+        // Written without the check: a rule's effect inside the save: the
+        // members who began with the project begin with its new start.
         ambasEquipes(QStringLiteral("UPDATE %1 SET DataInicio = :N WHERE CodProjeto = :C AND ") +
                          comoAntiga("DataInicio"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), inicio},
                       {QStringLiteral("A"), inicioAntigo}});
-    if (fim.isValid() && fimAntigo.isValid() && fim != fimAntigo)
+    }
+    if (fim.isValid() && fimAntigo.isValid() && fim != fimAntigo) {
+        // Written without the check: a rule's effect inside the save: the
+        // members who ended with the project end with its new end.
         ambasEquipes(QStringLiteral("UPDATE %1 SET DataFim = :N WHERE CodProjeto = :C AND ") +
                          comoAntiga("DataFim"),
                      {{QStringLiteral("C"), codigo},
                       {QStringLiteral("N"), fim},
                       {QStringLiteral("A"), fimAntigo}});
+    }
 }
 
 } // namespace bolsas

@@ -612,6 +612,106 @@ TEST_F(FormProjPesqTest, SupportingInstitutionsAreStoredAndRemovedAtOnce)
               1001);
 }
 
+// Removing a supporting institution stamps the project the window holds:
+// the window reads it again, so that its next save is not taken for another
+// desk's change.
+TEST_F(FormProjPesqTest, TheProjectIsSavedAfterAnInstitutionWasRemoved)
+{
+    principal->usuario.CodPessoa = QStringLiteral("1001");
+    participa(501, "C", QDate(2023, 2, 1));
+    for (int orgao : {9001, 9002})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO APOIOEXTERNOPROJETO (CodProjeto, CodOrgao) VALUES "
+                                "(901, :O)"),
+                 {{QStringLiteral("O"), orgao}});
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    mostra("pg0126");
+    // One after the other: each stamps the project as the last one left it.
+    for (int orgao : {9001, 9002}) {
+        clicaLinha("GridApoio", "CodOrgao", orgao);
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("Confirma Exclusão de Instituição selecionada?")})
+            << orgao;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM APOIOEXTERNOPROJETO WHERE CodProjeto = "
+                                   "901")),
+              0);
+
+    mostra("pg0122");
+    aciona("ActionAlterar");
+    digita(filho<QLineEdit>("EditTitulo"), QStringLiteral("Grupos finitos simples"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = 901 "
+                                   "AND TituloProjeto = 'Grupos finitos simples' AND "
+                                   "UsuarioUltimaAtu = 1001")),
+              1);
+}
+
+// The institution is removed as the page read it, and the project stamped
+// as the window read it: another desk's removal or move of the institution,
+// or its change of the project, refuses the removal whole.
+TEST_F(FormProjPesqTest, AnInstitutionIsRemovedOnlyAsItWasRead)
+{
+    principal->usuario.CodPessoa = QStringLiteral("1001");
+    participa(501, "C", QDate(2023, 2, 1));
+    const struct
+    {
+        const char* nome;
+        const char* outra;
+        const char* apoios; // the project's institutions after the removal
+    } casos[] = {
+        {"another desk removed it",
+         "DELETE FROM APOIOEXTERNOPROJETO WHERE CodProjeto = 901 AND CodOrgao = 9001", ""},
+        {"another desk moved it to another unit",
+         "UPDATE APOIOEXTERNOPROJETO SET CodOrgao = 9002 WHERE CodProjeto = 901 AND CodOrgao = "
+         "9001",
+         "9002"},
+        {"another desk changed the project",
+         "UPDATE PROJETOPESQUISA SET ObjetivoProjeto = 'Classificar' WHERE CodProjeto = 901",
+         "9001"},
+    };
+    const auto apoios = [this] {
+        const db::RowSet rs =
+            db::select(db, QStringLiteral("SELECT CodOrgao FROM APOIOEXTERNOPROJETO WHERE "
+                                          "CodProjeto = 901 ORDER BY CodOrgao"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << rs.value(r, 0).toString();
+        return out.join(QLatin1Char(','));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM APOIOEXTERNOPROJETO WHERE CodProjeto = 901"));
+        exec(QStringLiteral("UPDATE PROJETOPESQUISA SET ObjetivoProjeto = NULL WHERE CodProjeto "
+                            "= 901"));
+        exec(QStringLiteral("INSERT INTO APOIOEXTERNOPROJETO (CodProjeto, CodOrgao) VALUES "
+                            "(901, 9001)"));
+        TFormProjPesq* janela = abre(901);
+        ASSERT_NE(janela, nullptr);
+        mostra("pg0126");
+        clicaLinha("GridApoio", "CodOrgao", 9001);
+        db::exec(tdb->openConnection(QStringLiteral("outra")), QString::fromUtf8(c.outra));
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        const QStringList caixas = novasMensagens();
+        ASSERT_EQ(caixas.size(), 2);
+        EXPECT_TRUE(caixas[1].contains(u8("O registro foi alterado ou excluído por outro usuário")))
+            << caixas[1].toStdString();
+        EXPECT_EQ(apoios(), QLatin1String(c.apoios));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = "
+                                       "901 AND UsuarioUltimaAtu IS NULL")),
+                  1);
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+}
+
 TEST_F(FormProjPesqTest, ClosingAsksAboutWhatIsNotSaved)
 {
     const QString novos =

@@ -148,7 +148,7 @@ TEST_F(ProgramaBolsaTest, TheProgramsChecksStopASaveAtTheirLimits)
 }
 
 // A paid program is saved with its target public and its first value in one
-// transaction; the target public is written anew by every save.
+// transaction; a later save follows the target public's boxes.
 TEST_F(ProgramaBolsaTest, APaidProgramIsSavedWithItsTargetPublicAndFirstValueTogether)
 {
     TFormBolsasProgramaBolsa* j = abre();
@@ -313,3 +313,177 @@ TEST_F(ProgramaBolsaTest, ANewValueClosesThePreviousOneInItsOwnSave)
 }
 
 } // namespace
+
+namespace {
+
+const QString kOutroUsuarioAlteracao =
+    QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                   "afetada pela alteração.");
+const QString kOutroUsuarioExclusao =
+    QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                   "afetada pela exclusão.");
+const QString kMesmoCodigo = QStringLiteral("Existe um registro que usa esse código!");
+
+class ProgramaBolsaOutraMesaTest : public ProgramaBolsaTest
+{
+protected:
+    // What another desk saves between this window's read and its save.
+    void outraMesa(const char* sql)
+    {
+        if (*sql)
+            db::exec(tdb->openConnection(QStringLiteral("outra")), QString::fromUtf8(sql));
+    }
+
+    void fechaJanelas()
+    {
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        novasMensagens();
+    }
+
+    // "value start/end" of program 31's values, in their order.
+    QStringList valores31()
+    {
+        const db::RowSet rs = db::select(
+            db, QStringLiteral("SELECT ValorBolsa, DataInicio, DataFim FROM BOLSASNOVO.VALORBOLSA "
+                               "WHERE CodProgramaBolsa = 31 ORDER BY CodValorBolsa"));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r)
+            out << QStringLiteral("%1 %2/%3")
+                       .arg(rs.value(r, 0).toDouble())
+                       .arg(rs.date(r, QStringLiteral("DataInicio")).toString(Qt::ISODate),
+                            rs.date(r, QStringLiteral("DataFim")).toString(Qt::ISODate));
+        return out;
+    }
+};
+
+} // namespace
+
+// The new value closes the previous one as the list read it: another desk's
+// change or delete of that row since refuses the save whole (no new value),
+// and the new value stays typed.
+TEST_F(ProgramaBolsaOutraMesaTest, ANewValueClosesThePreviousOneOnlyAsItWasRead)
+{
+    programa(31, "Bolsa Institucional de Letras", "S", "N");
+    const struct
+    {
+        const char* nome;
+        const char* outra;
+        QStringList depois; // empty: saved
+        QStringList valores;
+    } casos[] = {
+        {"this desk alone", "", {}, {"2000 2024-08-01/2025-01-31", "2300 2025-02-01/2025-07-31"}},
+        {"another desk changed it",
+         "UPDATE BOLSASNOVO.VALORBOLSA SET ValorBolsa = 2100 WHERE CodValorBolsa = 7",
+         {kOutroUsuarioAlteracao},
+         {"2100 2024-08-01/2025-07-31"}},
+        {"another desk deleted it",
+         "DELETE FROM BOLSASNOVO.VALORBOLSA WHERE CodValorBolsa = 7",
+         {kOutroUsuarioAlteracao},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM BOLSASNOVO.VALORBOLSA"));
+        exec(QStringLiteral("INSERT INTO BOLSASNOVO.VALORBOLSA (CodValorBolsa, CodProgramaBolsa, "
+                            "ValorBolsa, DataInicio, DataFim, Moeda) VALUES (7, 31, 2000, "
+                            "'2024-08-01', '2025-07-31', 'Real')"));
+        TFormBolsasProgramaBolsa* j = abre();
+        ASSERT_NE(j, nullptr);
+        ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 31));
+        filho<QTabWidget>(j, "PageControl1")->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+        aciona("ActionNovo");
+        digita(j, "DBEditValorBolsa", QStringLiteral("2300"));
+        digita(j, "DBDateEditDtIni", QStringLiteral("01022025"));
+        outraMesa(c.outra);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.depois);
+        EXPECT_EQ(valores31(), c.valores);
+        if (!c.depois.isEmpty()) {
+            EXPECT_EQ(j->QueryValorBolsa.state(), db::DataSetState::Insert);
+            EXPECT_EQ(j->QueryValorBolsa.field(QStringLiteral("ValorBolsa")).asFloat(), 2300);
+            EXPECT_EQ(j->QueryValorBolsa.field(QStringLiteral("DataInicio")).asDate(),
+                      QDate(2025, 2, 1));
+            aciona("ActionCancelar");
+        }
+        fechaJanelas();
+    }
+}
+
+// A save changes only the target public's boxes changed since the list read
+// them. Another desk's removal or change of a row a box clears here, or its
+// addition of a type a box checks here, refuses the save whole, the boxes
+// staying as clicked; a row no box changed stays as the other desk left it.
+TEST_F(ProgramaBolsaOutraMesaTest, TheTargetPublicChangesOnlyWhatItsBoxesChanged)
+{
+    programa(32, "Bolsa de Iniciação em Letras", "N", "N");
+    const QString nome = QStringLiteral("Bolsa de Iniciação em Letras");
+    const struct
+    {
+        const char* nome;
+        const char* outra;
+        std::vector<const char*> caixas; // clicked here
+        QStringList depois;              // empty: saved
+        QStringList publico;
+    } casos[] = {
+        {"this desk alone", "", {"CheckBox1", "CheckBox3"}, {}, {"7", "16"}},
+        {"another desk removed a type cleared here",
+         "DELETE FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA WHERE CodProgramaBolsa = 32 AND "
+         "TipoVinculoPessoa = 6",
+         {"CheckBox1"},
+         {kOutroUsuarioExclusao},
+         {"7"}},
+        {"another desk changed a type cleared here",
+         "UPDATE BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA SET TipoVinculoPessoa = 16 WHERE "
+         "CodProgramaBolsa = 32 AND TipoVinculoPessoa = 6",
+         {"CheckBox1"},
+         {kOutroUsuarioExclusao},
+         {"7", "16"}},
+        {"another desk added a type checked here",
+         "INSERT INTO BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA (CodProgramaBolsa, TipoVinculoPessoa) "
+         "VALUES (32, 16)",
+         {"CheckBox3"},
+         {kMesmoCodigo},
+         {"6", "7", "16"}},
+        {"another desk added a type no box changed",
+         "INSERT INTO BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA (CodProgramaBolsa, TipoVinculoPessoa) "
+         "VALUES (32, 16)",
+         {"CheckBox2"},
+         {},
+         {"6", "16"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA"));
+        exec(QStringLiteral("INSERT INTO BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA (CodProgramaBolsa, "
+                            "TipoVinculoPessoa) VALUES (32, 6)"));
+        exec(QStringLiteral("INSERT INTO BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA (CodProgramaBolsa, "
+                            "TipoVinculoPessoa) VALUES (32, 7)"));
+        TFormBolsasProgramaBolsa* j = abre();
+        ASSERT_NE(j, nullptr);
+        ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 32));
+        aciona("ActionAlterar");
+        QMap<QString, bool> marcadas;
+        for (const char* caixa : c.caixas) {
+            clica(j, caixa);
+            marcadas[QLatin1String(caixa)] = filho<QCheckBox>(j, caixa)->isChecked();
+        }
+        outraMesa(c.outra);
+        novasMensagens();
+        aciona("ActionSalvar");
+        if (c.depois.isEmpty()) {
+            EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+        } else {
+            EXPECT_EQ(novasMensagens(), c.depois);
+            EXPECT_EQ(j->QueryPrograma.state(), db::DataSetState::Edit);
+            for (auto it = marcadas.cbegin(); it != marcadas.cend(); ++it)
+                EXPECT_EQ(filho<QCheckBox>(j, it.key().toLatin1().constData())->isChecked(),
+                          it.value())
+                    << it.key().toStdString();
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(publico(nome), c.publico);
+        fechaJanelas();
+    }
+}
