@@ -1,12 +1,12 @@
 #include "ensino/abadocentes.h"
 
 #include "components/localiza/pesquisa.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
-#include "platform/util/validationerror.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,6 +52,17 @@ QToolButton* botaoReticencias(QWidget* dono, const char* nome)
     b->setObjectName(QLatin1String(nome));
     b->setText(QStringLiteral("..."));
     return b;
+}
+
+// The row of the teacher as the tab read it: its key and every column read,
+// so that another desk's change or delete since refuses the write.
+db::RowAsRead docenteComoLido(const db::QueryDataSet& docentes)
+{
+    return docentes.rowAsRead(QStringLiteral("DOCENTETURMA"),
+                              {QStringLiteral("CodPessoa"), QStringLiteral("NrSeqDocente"),
+                               QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                               QStringLiteral("NrSeqTurma"),
+                               QStringLiteral("PeriodoLetivoValidade")});
 }
 
 } // namespace
@@ -108,7 +119,8 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
         "SELECT P.NomePessoa, T.TipoAtividadeDocente, D.CodPessoa, D.NrSeqDocente, "
         "D.DataInicio, D.DataFim, D.CargaHorSemTeorica, D.CargaHorSemPratica, "
         "D.CodTipoAtividadeDocente, D.IndicadorResponsavelConceitos, D.MatriculaServidor, "
-        "D.NrVinculo, D.NrSeqColaborador FROM DOCENTETURMA D "
+        "D.NrVinculo, D.NrSeqColaborador, D.CodAtividadeEnsino, D.CodTurma, D.NrSeqTurma, "
+        "D.PeriodoLetivoValidade FROM DOCENTETURMA D "
         "JOIN ADMINI.PESSOA P ON P.CodPessoa = D.CodPessoa "
         "JOIN TIPOATIVIDADEDOCENTE T ON T.CodTipoAtividadeDocente = D.CodTipoAtividadeDocente "
         "WHERE D.CodAtividadeEnsino = :Atividade AND D.PeriodoLetivoValidade = :Periodo "
@@ -117,7 +129,8 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
     for (const char* c :
          {"TipoAtividadeDocente", "CodPessoa", "NrSeqDocente", "DataInicio", "DataFim",
           "CargaHorSemTeorica", "CargaHorSemPratica", "CodTipoAtividadeDocente",
-          "IndicadorResponsavelConceitos", "MatriculaServidor", "NrVinculo", "NrSeqColaborador"})
+          "IndicadorResponsavelConceitos", "MatriculaServidor", "NrVinculo", "NrSeqColaborador",
+          "CodAtividadeEnsino", "CodTurma", "NrSeqTurma", "PeriodoLetivoValidade"})
         q.addField(ColunaAba(c));
 
     QVBoxLayout* v = montaCabecalho("LabelCabecalhoDocentes");
@@ -485,23 +498,18 @@ void TAbaDocentes::grava()
                      p);
             return;
         }
-        p.insert(QStringLiteral("NrSeqDocente"),
-                 QueryDocenteTurma.field(QStringLiteral("NrSeqDocente")).value());
-        const int linhas = db::exec(
+        // The whole row is written back: it must still be as the tab read it.
+        const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
+        p.insert(lido.params);
+        db::execOneRow(
             m_db,
             QStringLiteral("UPDATE DOCENTETURMA SET DataInicio = :DataInicio, DataFim = :DataFim, "
                            "CargaHorSemTeorica = :Teorica, CargaHorSemPratica = :Pratica, "
                            "CodTipoAtividadeDocente = :Tipo, IndicadorResponsavelConceitos = "
                            ":Responsavel, MatriculaServidor = :Matricula, NrVinculo = :Vinculo, "
-                           "NrSeqColaborador = :Colaborador WHERE CodPessoa = :CodPessoa AND "
-                           "NrSeqDocente = :NrSeqDocente AND PeriodoLetivoValidade = :Periodo "
-                           "AND CodTurma = :Turma AND NrSeqTurma = :Seq AND "
-                           "CodAtividadeEnsino = :Atividade"),
+                           "NrSeqColaborador = :Colaborador WHERE ") +
+                lido.asRead,
             p);
-        if (linhas == 0)
-            throw util::ValidationError(
-                QStringLiteral("O registro foi alterado ou excluído por outro usuário."),
-                util::ValidationError::Severity::Warning);
     });
 }
 
@@ -524,23 +532,19 @@ bool TAbaDocentes::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
-    db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
-    chave.insert(QStringLiteral("CodPessoa"),
-                 QueryDocenteTurma.field(QStringLiteral("CodPessoa")).value());
-    chave.insert(QStringLiteral("NrSeqDocente"),
-                 QueryDocenteTurma.field(QStringLiteral("NrSeqDocente")).value());
     try {
         db::save(m_db, [&] {
-            db::exec(m_db,
-                     QStringLiteral("DELETE FROM DOCENTETURMA WHERE CodPessoa = :CodPessoa AND "
-                                    "NrSeqDocente = :NrSeqDocente AND PeriodoLetivoValidade = "
-                                    ":Periodo AND CodTurma = :Turma AND NrSeqTurma = :Seq AND "
-                                    "CodAtividadeEnsino = :Atividade"),
-                     chave);
+            const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
+            db::execOneRow(m_db, QStringLiteral("DELETE FROM DOCENTETURMA WHERE ") + lido.asRead,
+                           lido.params);
         });
     } catch (const db::Abort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Another desk's change or delete: the usual refusal, the list as read.
+        if (const auto* d = dynamic_cast<const db::DbError*>(&e);
+            d && d->kind() == db::DbError::Kind::NoRowAffected)
+            throw;
         ui::msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTituloTrelmo);
     }
     alteraEstado(EstadoForm::Navegando);

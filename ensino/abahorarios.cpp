@@ -1,6 +1,7 @@
 #include "ensino/abahorarios.h"
 
 #include "frame/dados.h"
+#include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace ensino {
@@ -64,6 +66,7 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
                             "H.SemanaInicial, H.SemanaFinal, H.HoraFim, H.DiaSemana, "
                             "H.NrSlotTurma, H.PeriodoLetivoInicio, H.PeriodoLetivoFim, "
                             "H.PeriodoLetivoValidade, H.Campus, H.CodEspacoFisico, "
+                            "H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma, "
                             "CAST(P.AnoPeriodo AS VARCHAR(4)) || '/' || "
                             "CAST(P.OrdemPeriodo AS VARCHAR(4)) AS PeriodoLetivo "
                             "FROM HORARIOTURMA H "
@@ -83,9 +86,9 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
                                   ColunaAba("SemanaInicial", "Semana Inicial", 16, true),
                                   ColunaAba("SemanaFinal", "Semana Final", 15, true)})
         q.addField(f);
-    for (const char* c :
-         {"HoraFim", "DiaSemana", "NrSlotTurma", "PeriodoLetivoInicio", "PeriodoLetivoFim",
-          "PeriodoLetivoValidade", "Campus", "CodEspacoFisico", "PeriodoLetivo"})
+    for (const char* c : {"HoraFim", "DiaSemana", "NrSlotTurma", "PeriodoLetivoInicio",
+                          "PeriodoLetivoFim", "PeriodoLetivoValidade", "Campus", "CodEspacoFisico",
+                          "PeriodoLetivo", "CodAtividadeEnsino", "CodTurma", "NrSeqTurma"})
         q.addField(ColunaAba(c));
 
     QVBoxLayout* v = montaCabecalho("LabelCabecalhoHorarios");
@@ -138,7 +141,6 @@ void TAbaHorarios::aposAbrir()
             DBLookupComboDia->addItem(dias.value(i, 1).toString(), dias.value(i, 0));
     }
     setaHorariosPassados();
-    atualizaMDHorarioTurma();
     QueryHorario.close();
     if (m_oferecimento.Chave.Turma.CodAtividadeEnsino != 0) {
         const db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
@@ -170,20 +172,29 @@ void TAbaHorarios::setaHorariosPassados()
     }
 }
 
-void TAbaHorarios::atualizaMDHorarioTurma()
+TAbaHorarios::Slot TAbaHorarios::slotAtual()
 {
-    MDHorarioTurma.clear();
     db::QueryDataSet& q = QueryGradeHorarios;
-    if (!q.isActive())
-        return;
-    const auto v = [&q](int linha, const char* campo) {
-        return q.valueAt(linha, q.fieldIndex(QLatin1String(campo)));
-    };
-    for (int i = 0; i < q.recordCount(); ++i)
-        MDHorarioTurma.push_back(
-            {v(i, "NrSlotTurma").toLongLong(), v(i, "PeriodoLetivoInicio").toLongLong(),
-             v(i, "DiaSemana"), v(i, "HoraInicio"), v(i, "HoraFim"), v(i, "NrPeriodos"),
-             v(i, "SemanaInicial"), v(i, "SemanaFinal"), v(i, "Campus"), v(i, "CodEspacoFisico")});
+    const auto v = [&q](const char* campo) { return q.field(QLatin1String(campo)).value(); };
+    return {v("NrSlotTurma").toLongLong(),
+            v("PeriodoLetivoInicio").toLongLong(),
+            v("DiaSemana"),
+            v("HoraInicio"),
+            v("HoraFim"),
+            v("NrPeriodos"),
+            v("SemanaInicial"),
+            v("SemanaFinal"),
+            v("Campus"),
+            v("CodEspacoFisico")};
+}
+
+db::RowAsRead TAbaHorarios::slotComoLido() const
+{
+    return QueryGradeHorarios.rowAsRead(QStringLiteral("HORARIOTURMA"),
+                                        {QStringLiteral("CodAtividadeEnsino"),
+                                         QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma"),
+                                         QStringLiteral("PeriodoLetivoInicio"),
+                                         QStringLiteral("NrSlotTurma")});
 }
 
 bool TAbaHorarios::linhaHerdada() const
@@ -477,7 +488,13 @@ std::vector<std::pair<TAbaHorarios::Slot, qlonglong>> TAbaHorarios::duplicaHorar
     const int anterior = frame::PeriodoAnteriorExigido(m_db, int(p));
     const qlonglong seguinte = periodoSeguinte(m_db, p);
     std::vector<std::pair<Slot, qlonglong>> copias;
-    for (const Slot& s : MDHorarioTurma) {
+    // The tab's rows are walked for each slot as read; the shown one is
+    // current again afterwards, whatever happens.
+    db::QueryDataSet& q = QueryGradeHorarios;
+    const db::Bookmark mostrada = q.bookmark();
+    const auto volta = qScopeGuard([&q, mostrada] { q.gotoBookmark(mostrada); });
+    for (q.first(); !q.eof(); q.next()) {
+        const Slot s = slotAtual();
         if (s.PeriodoLetivoInicio == p)
             continue;
         db::Params continua = chaveSlot(c.Turma, s.PeriodoLetivoInicio, s.NrSlotTurma);
@@ -499,12 +516,17 @@ std::vector<std::pair<TAbaHorarios::Slot, qlonglong>> TAbaHorarios::duplicaHorar
                      QStringLiteral(" AND (PeriodoLetivoFim IS NULL OR PeriodoLetivoFim >= "
                                     "CAST(:Seguinte AS INTEGER))"),
                  continua);
-        db::Params fim = chaveSlot(c.Turma, s.PeriodoLetivoInicio, s.NrSlotTurma);
+        // Ended only while still as the tab read it: the copy below is made
+        // from what the tab read, and another desk's change or delete since
+        // refuses the whole save.
+        const db::RowAsRead lido = slotComoLido();
+        db::Params fim = lido.params;
         fim.insert(QStringLiteral("Anterior"), anterior);
-        db::exec(m_db,
-                 QStringLiteral("UPDATE HORARIOTURMA SET PeriodoLetivoFim = :Anterior") +
-                     QLatin1String(kOndeSlot),
-                 fim);
+        db::execOneRow(
+            m_db,
+            QStringLiteral("UPDATE HORARIOTURMA SET PeriodoLetivoFim = :Anterior WHERE ") +
+                lido.asRead,
+            fim);
         // The copy keeps its number unless a slot of P holds it.
         db::Params copia = chaveSlot(c.Turma, p, numeroLivre(m_db, c.Turma, p, s.NrSlotTurma));
         const qlonglong numero = copia.value(QStringLiteral("Slot")).toLongLong();
@@ -546,6 +568,11 @@ void TAbaHorarios::grava(const Valores& v)
                              {QStringLiteral("NrPeriodos"), v.NrPeriodos},
                              {QStringLiteral("SemanaInicial"), v.SemanaInicial},
                              {QStringLiteral("SemanaFinal"), v.SemanaFinal}};
+    // What an edit sets in the slot, valid in its own start period only.
+    const QString novosValores = QStringLiteral(
+        "DiaSemana = :Dia, HoraInicio = :HoraInicio, HoraFim = :HoraFim, NrPeriodos = "
+        ":NrPeriodos, SemanaInicial = :SemanaInicial, SemanaFinal = :SemanaFinal, "
+        "PeriodoLetivoFim = PeriodoLetivoInicio, PeriodoLetivoValidade = PeriodoLetivoInicio");
     db::save(m_db, [&] {
         qlonglong inicio = inicioLinha;
         qlonglong slot = slotLinha;
@@ -559,15 +586,21 @@ void TAbaHorarios::grava(const Valores& v)
         db::Params linha = chaveSlot(c.Turma, inicio, slot);
         for (auto i = valores.cbegin(); i != valores.cend(); ++i)
             linha.insert(i.key(), i.value());
-        if (edita) {
+        if (edita && inicio != inicioLinha) {
+            // Written without the check: rows this save inserted: the copy in
+            // this period of the inherited slot, made above from the slot
+            // the tab read, which was ended compared as read.
             db::exec(m_db,
-                     QStringLiteral("UPDATE HORARIOTURMA SET DiaSemana = :Dia, HoraInicio = "
-                                    ":HoraInicio, HoraFim = :HoraFim, NrPeriodos = :NrPeriodos, "
-                                    "SemanaInicial = :SemanaInicial, SemanaFinal = :SemanaFinal, "
-                                    "PeriodoLetivoFim = PeriodoLetivoInicio, "
-                                    "PeriodoLetivoValidade = PeriodoLetivoInicio") +
+                     QStringLiteral("UPDATE HORARIOTURMA SET ") + novosValores +
                          QLatin1String(kOndeSlot),
                      linha);
+        } else if (edita) {
+            const db::RowAsRead lido = slotComoLido();
+            linha.insert(lido.params);
+            db::execOneRow(m_db,
+                           QStringLiteral("UPDATE HORARIOTURMA SET ") + novosValores +
+                               QStringLiteral(" WHERE ") + lido.asRead,
+                           linha);
         } else {
             linha.insert(QStringLiteral("Slot"), ProximoNrSlotTurma(m_db, c.Turma, p));
             linha.insert(QStringLiteral("Campus"), QVariant(QMetaType::fromType<int>()));
@@ -608,18 +641,27 @@ bool TAbaHorarios::Exclui()
     setaHorariosPassados();
     try {
         db::save(m_db, [&] {
-            qlonglong inicio = inicioLinha;
-            qlonglong slot = slotLinha;
             if (HorariosPassados && inicioLinha != c.PeriodoLetivoValidade) {
-                slot = copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
-                inicio = c.PeriodoLetivoValidade;
+                const qlonglong copia = copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
+                // Written without the check: rows this save inserted: the
+                // copy in this period of the inherited slot, made above from
+                // the slot the tab read, which was ended compared as read.
+                db::exec(m_db,
+                         QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
+                         chaveSlot(c.Turma, c.PeriodoLetivoValidade, copia));
+                return;
             }
-            db::exec(m_db, QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
-                     chaveSlot(c.Turma, inicio, slot));
+            const db::RowAsRead lido = slotComoLido();
+            db::execOneRow(m_db, QStringLiteral("DELETE FROM HORARIOTURMA WHERE ") + lido.asRead,
+                           lido.params);
         });
     } catch (const db::Abort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Another desk's change or delete: the usual refusal, the list as read.
+        if (const auto* d = dynamic_cast<const db::DbError*>(&e);
+            d && d->kind() == db::DbError::Kind::NoRowAffected)
+            throw;
         ui::msg().warning(QStringLiteral("Não foi possível completar Exclusão!"), kTituloTrelmo);
     }
     alteraEstado(EstadoForm::Navegando);

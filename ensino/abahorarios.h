@@ -41,7 +41,7 @@ public:
     void MostraNavegador() const;
 
 private:
-    // A shown slot (the in-memory copy of the timetable).
+    // A shown slot, as the tab read it.
     struct Slot
     {
         qlonglong NrSlotTurma = 0;
@@ -57,7 +57,10 @@ private:
     };
 
     void aposAbrir() override;
-    void atualizaMDHorarioTurma();
+    // The slot of the current row, as read.
+    Slot slotAtual();
+    // Its condition "still as the tab read it", for a write of it.
+    db::RowAsRead slotComoLido() const;
     void setaHorariosPassados();
     void alteraEstado(EstadoForm estado) override;
     void mostraLinha() override;
@@ -77,7 +80,6 @@ private:
     void grava(const Valores& v);
     bool linhaHerdada() const;
 
-    std::vector<Slot> MDHorarioTurma;
     bool HorariosPassados = false;
     bool EditandoHorario = false;
 

@@ -24,6 +24,17 @@ QVariant nuloOu(const QVariant& v)
     return v.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : v;
 }
 
+// The speaker's row as the tab read it: its key and every column read, so
+// that another desk's change or delete since refuses the write.
+db::RowAsRead palestranteComoLido(const db::QueryDataSet& palestrantes)
+{
+    return palestrantes.rowAsRead(QStringLiteral("PALESTRANTETURMA"),
+                                  {QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                                   QStringLiteral("NrSeqTurma"),
+                                   QStringLiteral("PeriodoLetivoValidade"),
+                                   QStringLiteral("NrSeqPalestrante")});
+}
+
 } // namespace
 
 TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent)
@@ -34,7 +45,8 @@ TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent
     q.setSql(QStringLiteral(
         "SELECT COALESCE(P.NomePessoa, E.NomePessoaExterna) AS NomePalestrante, PT.DataInicio, "
         "PT.DataFim, PT.NrSeqPalestrante, PT.CodPessoaPalestranteQorva, "
-        "PT.CodPalestranteExterno FROM PALESTRANTETURMA PT "
+        "PT.CodPalestranteExterno, PT.CodAtividadeEnsino, PT.CodTurma, PT.NrSeqTurma, "
+        "PT.PeriodoLetivoValidade FROM PALESTRANTETURMA PT "
         "LEFT JOIN ADMINI.PESSOA P ON P.CodPessoa = PT.CodPessoaPalestranteQorva "
         "LEFT JOIN PESSOAEXTERNAENSINO E ON E.CodPessoaExterna = PT.CodPalestranteExterno "
         "WHERE PT.CodAtividadeEnsino = :Atividade AND PT.CodTurma = :Turma AND "
@@ -48,7 +60,8 @@ TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent
     db::FieldDef fim = ColunaAba("DataFim");
     fim.type = db::FieldType::DateTime;
     q.addField(fim);
-    for (const char* c : {"NrSeqPalestrante", "CodPessoaPalestranteQorva", "CodPalestranteExterno"})
+    for (const char* c : {"NrSeqPalestrante", "CodPessoaPalestranteQorva", "CodPalestranteExterno",
+                          "CodAtividadeEnsino", "CodTurma", "NrSeqTurma", "PeriodoLetivoValidade"})
         q.addField(ColunaAba(c));
 
     QVBoxLayout* v = montaCabecalho("LabelCabecalhoPalestrantes");
@@ -216,15 +229,14 @@ bool TAbaPalestrantes::Salva()
                      p);
             return;
         }
-        p.insert(QStringLiteral("Nr"),
-                 QueryPalestrante.field(QStringLiteral("NrSeqPalestrante")).value());
-        db::exec(m_db,
-                 QStringLiteral("UPDATE PALESTRANTETURMA SET CodPessoaPalestranteQorva = :Pessoa, "
-                                "CodPalestranteExterno = :Externo, DataInicio = :Inicio, "
-                                "DataFim = :Fim WHERE CodAtividadeEnsino = :Atividade AND "
-                                "CodTurma = :Turma AND NrSeqTurma = :Seq AND "
-                                "PeriodoLetivoValidade = :Periodo AND NrSeqPalestrante = :Nr"),
-                 p);
+        const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
+        p.insert(lido.params);
+        db::execOneRow(m_db,
+                       QStringLiteral("UPDATE PALESTRANTETURMA SET CodPessoaPalestranteQorva = "
+                                      ":Pessoa, CodPalestranteExterno = :Externo, DataInicio = "
+                                      ":Inicio, DataFim = :Fim WHERE ") +
+                           lido.asRead,
+                       p);
     });
     alteraEstado(EstadoForm::Navegando);
     reabre();
@@ -235,15 +247,10 @@ bool TAbaPalestrantes::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
-    db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
-    chave.insert(QStringLiteral("Nr"),
-                 QueryPalestrante.field(QStringLiteral("NrSeqPalestrante")).value());
     db::save(m_db, [&] {
-        db::exec(m_db,
-                 QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE CodAtividadeEnsino = "
-                                ":Atividade AND CodTurma = :Turma AND NrSeqTurma = :Seq AND "
-                                "PeriodoLetivoValidade = :Periodo AND NrSeqPalestrante = :Nr"),
-                 chave);
+        const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
+        db::execOneRow(m_db, QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE ") + lido.asRead,
+                       lido.params);
     });
     reabre();
     return true;

@@ -210,12 +210,17 @@ void TClonagemTurma::excluiDestino(const ChaveTurma& turma, qlonglong destino)
     p.insert(QStringLiteral("P"), destino);
     // Details first: the slots' teachers, the slots, the teachers, the offering.
     for (const char* tabela :
-         {"DOCENTEHORARIOTURMA", "HORARIOTURMA", "DOCENTETURMA", "HISTORICOTURMA"})
+         {"DOCENTEHORARIOTURMA", "HORARIOTURMA", "DOCENTETURMA", "HISTORICOTURMA"}) {
+        // Written without the check: rows held first: the destination's
+        // offering and what hangs on it, which the copy's caller requires
+        // offered or not as its list showed before this save replaces them,
+        // as the person confirmed.
         db::exec(m_db,
                  QStringLiteral("DELETE FROM ") + QLatin1String(tabela) +
                      QStringLiteral(" WHERE ") + kDaTurma +
                      QStringLiteral(" AND PeriodoLetivoValidade = :P"),
                  p);
+    }
 }
 
 QString TClonagemTurma::ClonaTurma(const ChaveTurma& turma, qlonglong origem, qlonglong destino,

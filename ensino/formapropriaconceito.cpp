@@ -67,7 +67,7 @@ bool turmaFechada(const QSqlDatabase& database, const ChaveMatricula& c)
 
 TForm2::TForm2(QSqlDatabase database, const ChaveMatricula& chave, QWidget* janela)
     : QWidget(janela, Qt::Window), ui(std::make_unique<Ui::TForm2>()), m_db(std::move(database)),
-      m_chave(chave)
+      m_lida(m_db), m_chave(chave)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form2"));
@@ -93,43 +93,45 @@ void TForm2::inicio()
         ui->ComboBox2->addItem(tipos.text(i, QStringLiteral("DenominacaoTipoRelacao")),
                                tipos.integer(i, QStringLiteral("TipoRelacao")));
 
-    const db::RowSet r = db::select(
-        m_db,
-        QStringLiteral("SELECT P.NomePessoa, AE.NomeAtividadeEnsino, PL.AnoPeriodo, "
-                       "PL.OrdemPeriodo, H.Conceito, H.Frequencia, H.TipoRelacao "
-                       "FROM HISTORICOMATRICULATURMAPG H "
-                       "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = H.CodPessoa "
-                       "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
-                       "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = H.PeriodoLetivoValidade "
-                       "WHERE H.CodPessoa = :P AND H.PeriodoLetivoValidade = :L AND "
-                       "H.CodAtividadeEnsino = :A AND H.CodTurma = :T AND H.NrSeqTurma = :S"),
-        {{QStringLiteral("P"), m_chave.pessoa},
-         {QStringLiteral("L"), m_chave.periodo},
-         {QStringLiteral("A"), m_chave.atividade},
-         {QStringLiteral("T"), m_chave.turma},
-         {QStringLiteral("S"), m_chave.nrSeqTurma}});
+    // The enrolment as read, kept until OK compares it.
+    db::QueryDataSet& r = m_lida;
+    r.setSql(QStringLiteral(
+        "SELECT P.NomePessoa, AE.NomeAtividadeEnsino, PL.AnoPeriodo, PL.OrdemPeriodo, "
+        "H.Conceito, H.Frequencia, H.TipoRelacao, H.CodPessoa, H.PeriodoLetivoValidade, "
+        "H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma FROM HISTORICOMATRICULATURMAPG H "
+        "JOIN ADMINI.v_PESSOA P ON P.CodPessoa = H.CodPessoa "
+        "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino "
+        "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = H.PeriodoLetivoValidade "
+        "WHERE H.CodPessoa = :P AND H.PeriodoLetivoValidade = :L AND "
+        "H.CodAtividadeEnsino = :A AND H.CodTurma = :T AND H.NrSeqTurma = :S"));
+    r.setParam(QStringLiteral("P"), m_chave.pessoa);
+    r.setParam(QStringLiteral("L"), m_chave.periodo);
+    r.setParam(QStringLiteral("A"), m_chave.atividade);
+    r.setParam(QStringLiteral("T"), m_chave.turma);
+    r.setParam(QStringLiteral("S"), m_chave.nrSeqTurma);
+    r.open();
     if (r.isEmpty())
         return;
-    ui->LNome->setText(r.text(0, QStringLiteral("NomePessoa")));
-    ui->LAtividade->setText(r.text(0, QStringLiteral("NomeAtividadeEnsino")));
+    const auto campo = [&r](const char* nome) { return r.field(QLatin1String(nome)); };
+    ui->LNome->setText(campo("NomePessoa").asString());
+    ui->LAtividade->setText(campo("NomeAtividadeEnsino").asString());
     ui->LTurma->setText(m_chave.turma);
     ui->LPeriodo->setText(QStringLiteral("%1/%2")
-                              .arg(r.integer(0, QStringLiteral("AnoPeriodo")))
-                              .arg(r.integer(0, QStringLiteral("OrdemPeriodo"))));
-    const QString atual = r.text(0, QStringLiteral("Conceito")).trimmed();
+                              .arg(campo("AnoPeriodo").asInteger())
+                              .arg(campo("OrdemPeriodo").asInteger()));
+    const QString atual = campo("Conceito").asString().trimmed();
     ui->LConceito->setText(atual);
     ui->ComboBox1->setCurrentIndex(std::max(0, ui->ComboBox1->findText(atual)));
-    defineTipo(int(r.integer(0, QStringLiteral("TipoRelacao"))));
+    defineTipo(int(campo("TipoRelacao").asInteger()));
     ui->ComboBox1->setEnabled(tipo() != 10);
     // No attendance recorded yet: full attendance is proposed. A stored
     // value is shown as it stands, even above 100 (OK then refuses it), as
     // far as the box's five digits can show it; what they cannot (another
     // system's value) counts as none.
-    const QVariant gravada = r.value(0, QStringLiteral("Frequencia"));
-    bool numero = false;
-    const double f = gravada.isNull() ? 0 : gravada.toDouble(&numero);
+    const db::Field gravada = campo("Frequencia");
+    const double f = gravada.isNull() ? 0 : gravada.asFloat();
     constexpr double kMaiorNaCaixa = 999.99;
-    const bool mostravel = numero && f > 0 && f < kMaiorNaCaixa + 0.005; // false for NaN
+    const bool mostravel = f > 0 && f < kMaiorNaCaixa + 0.005; // false for NaN
     const long centesimos = mostravel ? std::lround(f * 100) : 10000;
     ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
 }
@@ -213,23 +215,37 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
         db::save(m_db, [&] {
             // Closed by another desk since the list was read: nothing is written.
             ExigeTurmaAberta(m_db, oferecimento(m_chave));
-            const int alteradas = db::exec(
-                m_db,
-                QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = :R, "
-                               "Conceito = :C, Frequencia = :F WHERE CodPessoa = :P AND "
-                               "PeriodoLetivoValidade = :L AND CodAtividadeEnsino = :A AND "
-                               "CodTurma = :T AND NrSeqTurma = :S"),
+            if (m_lida.isEmpty() ||
+                db::selectValue(m_db,
+                                QStringLiteral("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG "
+                                               "WHERE CodPessoa = :P AND PeriodoLetivoValidade = "
+                                               ":L AND CodAtividadeEnsino = :A AND CodTurma = :T "
+                                               "AND NrSeqTurma = :S"),
+                                {{QStringLiteral("P"), m_chave.pessoa},
+                                 {QStringLiteral("L"), m_chave.periodo},
+                                 {QStringLiteral("A"), m_chave.atividade},
+                                 {QStringLiteral("T"), m_chave.turma},
+                                 {QStringLiteral("S"), m_chave.nrSeqTurma}})
+                        .toInt() == 0)
+                throw MatriculaExcluidaNaGravacao{};
+            // The grade, attendance and relation as the dialog read them:
+            // another desk's change since refuses the write.
+            const db::RowAsRead lida = m_lida.rowAsRead(
+                QStringLiteral("HISTORICOMATRICULATURMAPG"),
+                {QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
+                 QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                 QStringLiteral("NrSeqTurma")});
+            db::Params p = lida.params;
+            p.insert(
                 {{QStringLiteral("R"), tipo},
                  {QStringLiteral("C"), conceito.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                           : QVariant(conceito)},
-                 {QStringLiteral("F"), frequencia},
-                 {QStringLiteral("P"), m_chave.pessoa},
-                 {QStringLiteral("L"), m_chave.periodo},
-                 {QStringLiteral("A"), m_chave.atividade},
-                 {QStringLiteral("T"), m_chave.turma},
-                 {QStringLiteral("S"), m_chave.nrSeqTurma}});
-            if (alteradas == 0)
-                throw MatriculaExcluidaNaGravacao{};
+                 {QStringLiteral("F"), frequencia}});
+            db::execOneRow(m_db,
+                           QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = :R, "
+                                          "Conceito = :C, Frequencia = :F WHERE ") +
+                               lida.asRead,
+                           p);
         });
     } catch (const TurmaFechadaNaGravacao& e) {
         AvisaTurmaFechada(m_db, e.oferecimento);

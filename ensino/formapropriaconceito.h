@@ -67,6 +67,9 @@ private:
 
     std::unique_ptr<Ui::TForm2> ui;
     QSqlDatabase m_db;
+    // The enrolment's row as the dialog read it; OK writes over it only while
+    // it is stored so still.
+    db::QueryDataSet m_lida;
     ChaveMatricula m_chave;
     // The row's type while the list offers it not (6, enrolled).
     int m_tipoGuardado = 0;

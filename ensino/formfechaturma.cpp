@@ -3,6 +3,9 @@
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
 #include "frame/clausuladireitos.h"
+#include "frame/verificaerro.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -240,7 +243,7 @@ void TFormFechaTurma::abreTurmas()
             linha << r.value(i, c);
         linha << i;
         m_linhas.push_back(std::move(linha));
-        m_gravadas.push_back(r.text(i, kFechada));
+        m_gravadas.push_back(r.value(i, kColunaMarca));
     }
     QueryTurma.setRows(m_linhas);
     QueryTurma.first();
@@ -277,44 +280,60 @@ void TFormFechaTurma::marcaTodas(const QString& valor)
 bool TFormFechaTurma::HaAlteracoes() const
 {
     for (std::size_t l = 0; l < m_linhas.size(); ++l)
-        if (m_linhas[l][kColunaMarca].toString() != m_gravadas[l])
+        if (m_linhas[l][kColunaMarca].toString() != m_gravadas[l].toString())
             return true;
     return false;
 }
 
 bool TFormFechaTurma::BotaoSalvarClick()
 {
-    // Values in the order of the statement's placeholders.
-    QList<QVariantList> mudadas;
+    QList<db::Params> mudadas;
     std::vector<std::size_t> gravar;
     for (std::size_t l = 0; l < m_linhas.size(); ++l) {
         const QVariantList& linha = m_linhas[l];
-        if (linha[kColunaMarca].toString() == m_gravadas[l])
+        if (linha[kColunaMarca].toString() == m_gravadas[l].toString())
             continue;
-        mudadas << QVariantList{linha[kColunaMarca], linha[kColunaAtividade], linha[kColunaTurma],
-                                linha[kColunaSeq], linha[kColunaPeriodo]};
+        mudadas << db::Params{{QStringLiteral("Fechada"), linha[kColunaMarca]},
+                              {QStringLiteral("OLD_CodAtividadeEnsino"), linha[kColunaAtividade]},
+                              {QStringLiteral("OLD_CodTurma"), linha[kColunaTurma]},
+                              {QStringLiteral("OLD_NrSeqTurma"), linha[kColunaSeq]},
+                              {QStringLiteral("OLD_PeriodoLetivoValidade"), linha[kColunaPeriodo]},
+                              {QStringLiteral("OLD_") + kFechada, m_gravadas[l]}};
         gravar.push_back(l);
     }
+    const db::Dialect dialeto = db::Dialect::of(Conexao());
+    const auto coluna = [](const QString& nome, db::FieldType tipo) {
+        return db::ComparedColumn{nome, nome, tipo};
+    };
     try {
         db::save(Conexao(), [&] {
-            if (!mudadas.isEmpty())
-                db::execMany(
-                    Conexao(),
-                    QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = "
-                                   ":Fechada WHERE CodAtividadeEnsino = :Atividade AND CodTurma "
-                                   "= :Turma AND NrSeqTurma = :Seq AND PeriodoLetivoValidade = "
-                                   ":Periodo"),
-                    mudadas);
+            // Each offering written only while its flag is stored as the list
+            // read it: another desk's change or delete since refuses the save.
+            const QString sql =
+                QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = :Fechada "
+                               "WHERE ") +
+                db::keyAsRead(dialeto, {coluna(kAtividade, db::FieldType::Integer),
+                                        coluna(kTurma, db::FieldType::String),
+                                        coluna(kSeq, db::FieldType::Integer),
+                                        coluna(kPeriodoValidade, db::FieldType::Integer)}) +
+                QStringLiteral(" AND ") +
+                db::storedAsRead(dialeto, coluna(kFechada, db::FieldType::String));
+            for (const db::Params& p : mudadas)
+                db::execOneRow(Conexao(), sql, p);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& erro) {
         // The marks stay in the list for another attempt.
-        ui::msg().plain(QStringLiteral("Alterações não foram salvas!"));
+        const auto* e = dynamic_cast<const db::DbError*>(&erro);
+        if (e && e->kind() == db::DbError::Kind::NoRowAffected)
+            frame::VerificaErro(erro);
+        else
+            ui::msg().plain(QStringLiteral("Alterações não foram salvas!"));
         return false;
     }
     // What was written is now what is stored: a second save writes nothing
     // over another desk's later change.
     for (std::size_t l : gravar)
-        m_gravadas[l] = m_linhas[l][kColunaMarca].toString();
+        m_gravadas[l] = m_linhas[l][kColunaMarca];
     ui::msg().plain(QStringLiteral("Alterações salvas com sucesso!"));
     return true;
 }

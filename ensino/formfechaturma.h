@@ -62,10 +62,10 @@ private:
     ui::DataSource* m_fonte = nullptr;
     qlonglong m_orgao = 0;
     qlonglong m_periodo = 0;
-    // The rows as read, with their marks, and the flag stored of each, both
-    // by Linha; a save makes its marks the stored ones.
+    // The rows as read, with their marks, and the flag stored of each as
+    // read (null kept), both by Linha; a save makes its marks the stored ones.
     std::vector<QVariantList> m_linhas;
-    std::vector<QString> m_gravadas;
+    std::vector<QVariant> m_gravadas;
 };
 
 } // namespace ensino

@@ -193,7 +193,10 @@ void TFormTurma::montaTurma()
     // a later class of the same code would show them otherwise.
     q.events().updateRecord = [](db::DataSet& d, db::UpdateKind tipo) {
         d.applyUpdateObject(tipo);
-        if (tipo == db::UpdateKind::Delete)
+        if (tipo == db::UpdateKind::Delete) {
+            // Written without the check: details of a compared delete: the
+            // class's resources, which go with the class whose delete just
+            // above compared it as read.
             db::exec(
                 d.database(),
                 QStringLiteral("DELETE FROM RECURSOTURMA WHERE CodAtividadeEnsino = :A AND "
@@ -201,6 +204,7 @@ void TFormTurma::montaTurma()
                 {{QStringLiteral("A"), d.field(QStringLiteral("CodAtividadeEnsino")).oldValue()},
                  {QStringLiteral("T"), d.field(QStringLiteral("CodTurma")).oldValue()},
                  {QStringLiteral("S"), d.field(QStringLiteral("NrSeqTurma")).oldValue()}});
+        }
         return db::UpdateAction::Applied;
     };
     m_fonteTurma = new ui::DataSource(&q, this);
@@ -595,7 +599,13 @@ void TFormTurma::excluiMatriculasCanceladas(db::DataSet& oferecimento)
         {QStringLiteral("S"), oferecimento.field(QStringLiteral("NrSeqTurma")).value()}};
     const QString onde = QStringLiteral(" WHERE CodAtividadeEnsino = :A AND CodTurma = :T AND "
                                         "PeriodoLetivoValidade = :P AND NrSeqTurma = :S");
+    // Written without the check: a rule's effect inside the save: the
+    // enrolments' course history of the offering being cancelled, removed as
+    // the person confirmed, with the offering's update compared as read.
     db::exec(Conexao(), QStringLiteral("DELETE FROM HISTORICOCURSOALUNOPG") + onde, chave);
+    // Written without the check: a rule's effect inside the save: the
+    // enrolments of the offering being cancelled, removed as the person
+    // confirmed, with the offering's update compared as read.
     db::exec(Conexao(), QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG") + onde, chave);
 }
 

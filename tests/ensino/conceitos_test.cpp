@@ -287,6 +287,58 @@ TEST_F(ApropriaConceitoTest, AGradeForAnEnrolmentAnotherDeskRemovedIsRefusedAndT
     EXPECT_EQ(janela->ConceitoAtual(), QString()) << "nothing was written";
 }
 
+// The dialog writes over the grade, attendance and relation it read only
+// while they are stored so still: another desk's change since is refused
+// with the usual message, the dialog keeping what was typed.
+TEST_F(ApropriaConceitoTest, AGradeOverAnotherDesksChangeSinceTheDialogReadItIsRefused)
+{
+    struct Caso
+    {
+        const char* outraMesa; // what another desk sets; none: nothing
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {nullptr, "2 A 85.00"},
+        {"Conceito = 'B', TipoRelacao = 2", "2 B 80.00"},
+        {"Frequencia = 90", "6 - 90.00"},
+        {"TipoRelacao = 1", "1 - 80.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.outraMesa ? c.outraMesa : "none");
+        exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
+        aluno(1, 10, 6, nullptr, 80);
+        abre();
+        TForm2* d = dialogo(QStringLiteral("Ana Lima"));
+        ASSERT_NE(d, nullptr);
+        QPointer<TForm2> vivo(d);
+        escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("A"));
+        digitaFrequencia(d, "08500");
+        if (c.outraMesa)
+            exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET ") +
+                 QLatin1String(c.outraMesa));
+        novasMensagens();
+        w<QPushButton>(d, "Button1")->click();
+        settle();
+        EXPECT_EQ(linhaGravada(1), QLatin1String(c.linha));
+        if (!c.outraMesa) {
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_TRUE(vivo.isNull()) << "the dialog closes after the write";
+            EXPECT_EQ(janela->ConceitoAtual(), QStringLiteral("A"));
+        } else {
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{QStringLiteral("O registro foi alterado ou excluído por outro "
+                                                 "usuário; nenhuma linha foi afetada pela "
+                                                 "alteração.")});
+            ASSERT_FALSE(vivo.isNull()) << "a refusal keeps the dialog";
+            EXPECT_EQ(w<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("A"));
+            EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("085,00"));
+            EXPECT_EQ(janela->ConceitoAtual(), QString()) << "nothing was written";
+        }
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+}
+
 // A stored attendance is shown as it stands while the box's five digits can
 // show it, above 100 too, and OK then refuses it; none (null or 0) and what
 // the box cannot show (another system's value) propose full attendance,

@@ -266,6 +266,47 @@ TEST_F(FechaTurmaTest, AFailingUpdateWritesNoFlagAndKeepsTheMarks)
     EXPECT_EQ(flags(), u8("SSS"));
 }
 
+// An offering the list marks differently from the flag it read is written
+// only while the flag is stored as read: another desk's change or delete of
+// it since refuses the whole save with the usual message, the marks kept.
+TEST_F(FechaTurmaTest, AMarkOverAnotherDesksChangeOrDeleteSinceTheListWasReadIsRefused)
+{
+    struct Caso
+    {
+        const char* outraMesa;
+        const char* flags;
+    };
+    const Caso casos[] = {
+        {"UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' WHERE CodAtividadeEnsino = 503 "
+         "AND PeriodoLetivoValidade = 2009022",
+         "NSS"},
+        {"DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 503 AND PeriodoLetivoValidade = "
+         "2009022",
+         "NS"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.outraMesa);
+        TFormFechaTurma* janela = abre();
+        ASSERT_NE(janela, nullptr);
+        clica(*janela, "RadioFecharSim");
+        exec(u8(c.outraMesa));
+        novasMensagens();
+        clica(*janela, "BotaoSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                                 "linha foi afetada pela alteração.")});
+        EXPECT_EQ(flags(), u8(c.flags)) << "501 is not closed either";
+        EXPECT_TRUE(janela->HaAlteracoes()) << "the marks stay";
+        messages->answer(QMessageBox::Yes);
+        clica(*janela, "BotaoFechar");
+        ASSERT_EQ(ativa(), nullptr);
+        // Back as it was for the next case.
+        exec(u8("DELETE FROM HISTORICOTURMA WHERE PeriodoLetivoValidade = 2009022 AND "
+                "CodAtividadeEnsino = 503"));
+        oferecimento(db, 503, kPeriodoFechamento);
+    }
+}
+
 TEST_F(FechaTurmaTest, AMarkLeftUnsavedIsAskedAboutOnClosing)
 {
     TFormFechaTurma* janela = abre();

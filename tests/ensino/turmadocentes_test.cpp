@@ -2,6 +2,7 @@
 #include "tests/ensino/turmaabasfixture.h"
 
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -192,6 +193,134 @@ TEST_F(TurmaDocentesTest, AModifiedStartWithoutABondIsRefusedAndNothingIsStored)
     EXPECT_EQ(valor(QStringLiteral("SELECT DataInicio FROM DOCENTETURMA")), antes);
     EXPECT_EQ(barra(), QStringLiteral("00011")) << "the row stays in edit";
     aciona("ActionCancelar");
+}
+
+// A tab's Save and Delete over its row: this desk's own edit is written;
+// another desk's change or delete since the tab read the row is refused with
+// the usual message, the save rolled back whole and what was typed kept.
+TEST_F(TurmaDocentesTest, TheTabsSaveAndDeleteRefuseAnotherDesksChangeOrDeleteOfTheRowRead)
+{
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA')"));
+    const auto data = [](int mes, int dia) {
+        return QVariant(QDateTime(QDate(2006, mes, dia), QTime(0, 0)));
+    };
+    const auto umaLinha = [this](const char* sql) -> QVariantList {
+        const db::RowSet r = db::select(db, QString::fromLatin1(sql));
+        return r.isEmpty() ? QVariantList() : r.rows().first();
+    };
+    struct Aba
+    {
+        int pagina;
+        const char* tabela;
+        std::function<void()> insere;
+        // The box typed and what is typed there.
+        const char* caixa;
+        const char* digitado;
+        // Another desk's change of a column the tab read.
+        std::function<void()> outraMesa;
+        // The stored row ("-": none): as read, edited here, changed there.
+        std::function<QString()> gravada;
+        const char *lida, *editada, *alterada;
+    };
+    const Aba abas[] = {
+        {TFormTurma::AbaDocente, "DOCENTETURMA",
+         [&] {
+             db::exec(db,
+                      QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
+                                     "CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                     "PeriodoLetivoValidade, DataInicio, DataFim, "
+                                     "CargaHorSemTeorica, CargaHorSemPratica, "
+                                     "CodTipoAtividadeDocente, IndicadorResponsavelConceitos, "
+                                     "MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, "
+                                     "2006012, :I, :F, 30, 10, '3', 'S', 9001, 1)"),
+                      {{QStringLiteral("I"), data(3, 1)}, {QStringLiteral("F"), data(7, 7)}});
+         },
+         "CargaHorSemTeorica", "20",
+         [&] { exec(QStringLiteral("UPDATE DOCENTETURMA SET CargaHorSemPratica = 15")); },
+         [&] {
+             const QVariantList l =
+                 umaLinha("SELECT CargaHorSemTeorica, CargaHorSemPratica FROM DOCENTETURMA");
+             return l.isEmpty() ? QStringLiteral("-")
+                                : QStringLiteral("%1+%2").arg(l[0].toDouble()).arg(l[1].toDouble());
+         },
+         "30+10", "20+10", "30+15"},
+        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA",
+         [&] {
+             db::exec(db,
+                      QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                     "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                     "CodPalestranteExterno, DataInicio, DataFim) VALUES (10, "
+                                     "'A', 1, 2006012, 1, 900, :I, :F)"),
+                      {{QStringLiteral("I"), data(3, 10)}, {QStringLiteral("F"), data(4, 10)}});
+         },
+         "DBDateEdit2", "20042006",
+         [&] {
+             db::exec(db, QStringLiteral("UPDATE PALESTRANTETURMA SET DataInicio = :I"),
+                      {{QStringLiteral("I"), data(3, 11)}});
+         },
+         [&] {
+             const QVariantList l = umaLinha("SELECT DataInicio, DataFim FROM PALESTRANTETURMA");
+             const auto dia = [](const QVariant& v) {
+                 return v.toDate().toString(QStringLiteral("dd/MM"));
+             };
+             return l.isEmpty() ? QStringLiteral("-") : dia(l[0]) + u' ' + dia(l[1]);
+         },
+         "10/03 10/04", "10/03 20/04", "11/03 10/04"},
+    };
+    enum class Mesa { Nenhuma, Altera, Exclui };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela %1.");
+    for (const Aba& a : abas)
+        for (const bool exclui : {false, true})
+            for (const Mesa mesa : {Mesa::Nenhuma, Mesa::Altera, Mesa::Exclui}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, other desk %3")
+                                 .arg(QLatin1String(a.tabela),
+                                      exclui ? QStringLiteral("Excluir") : QStringLiteral("Salvar"))
+                                 .arg(int(mesa))
+                                 .toStdString());
+                exec(QStringLiteral("DELETE FROM ") + QLatin1String(a.tabela));
+                a.insere();
+                if (!janela)
+                    abre("2006/1", a.pagina);
+                else
+                    mostraOferecimento("2006/1", a.pagina);
+                ASSERT_EQ(a.gravada(), QLatin1String(a.lida));
+                if (!exclui) {
+                    aciona("ActionAlterar");
+                    digita(a.caixa, QString::fromLatin1(a.digitado));
+                }
+                if (mesa == Mesa::Altera)
+                    a.outraMesa();
+                else if (mesa == Mesa::Exclui)
+                    exec(QStringLiteral("DELETE FROM ") + QLatin1String(a.tabela));
+                novasMensagens();
+                if (exclui) {
+                    messages->answer(QMessageBox::Yes);
+                    aciona("ActionExcluir");
+                } else {
+                    aciona("ActionSalvar");
+                }
+                QStringList esperadas;
+                if (exclui)
+                    esperadas << QStringLiteral("Confirma Exclusão?");
+                if (mesa != Mesa::Nenhuma)
+                    esperadas << recusa.arg(exclui ? QStringLiteral("exclusão")
+                                                   : QStringLiteral("alteração"));
+                EXPECT_EQ(novasMensagens(), esperadas);
+                const char* fica = mesa == Mesa::Exclui   ? "-"
+                                   : mesa == Mesa::Altera ? a.alterada
+                                   : exclui               ? "-"
+                                                          : a.editada;
+                EXPECT_EQ(a.gravada(), QLatin1String(fica));
+                if (!exclui && mesa != Mesa::Nenhuma) {
+                    EXPECT_EQ(barra(), QStringLiteral("00011")) << "the row stays in edit";
+                    EXPECT_EQ(w<QLineEdit>(a.caixa)->displayText().remove(u'/'),
+                              QLatin1String(a.digitado))
+                        << "what was typed is kept";
+                    aciona("ActionCancelar");
+                }
+            }
 }
 
 TEST(ArredondaCargaHoraria, KeepsThreeSignificantDigitsRoundingHalvesAway)

@@ -268,6 +268,95 @@ TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferings
     EXPECT_TRUE(navegador->isEnabled());
 }
 
+// Save and Delete of the tab's own slot, and of an inherited one (ended in
+// the save, copied from what the tab read): this desk's own edit is written;
+// another desk's change or delete of the slot since the tab read it is
+// refused with the usual message and the save rolled back whole.
+TEST_F(TurmaHorariosTest, SaveAndDeleteRefuseAnotherDesksChangeOrDeleteOfTheSlotRead)
+{
+    for (int periodo : {2006012, 2006022})
+        oferecimento(db, 10, periodo);
+    enum class Mesa { Nenhuma, Altera, Exclui };
+    struct Caso
+    {
+        bool herdado, exclui;
+        Mesa mesa;
+        QStringList gravados;
+    };
+    const QString propria = QStringLiteral("2006022-2006022 2 800-1000 1-15 2");
+    const QString herdada = QStringLiteral("2006012-_ 2 800-1000 1-15 2");
+    const Caso casos[] = {
+        {false, false, Mesa::Nenhuma, {QStringLiteral("2006022-2006022 2 800-1100 1-15 3")}},
+        {false, false, Mesa::Altera, {QStringLiteral("2006022-2006022 2 800-1000 1-12 2")}},
+        {false, false, Mesa::Exclui, {}},
+        {false, true, Mesa::Nenhuma, {}},
+        {false, true, Mesa::Altera, {QStringLiteral("2006022-2006022 2 800-1000 1-12 2")}},
+        {false, true, Mesa::Exclui, {}},
+        {true,
+         false,
+         Mesa::Nenhuma,
+         {QStringLiteral("2006012-2006012 2 800-1000 1-15 2"),
+          QStringLiteral("2006022-2006022 2 800-1100 1-15 3"),
+          QStringLiteral("2007012-_ 2 800-1000 1-15 2")}},
+        {true, false, Mesa::Altera, {QStringLiteral("2006012-_ 2 800-1000 1-12 2")}},
+        {true, false, Mesa::Exclui, {}},
+        {true,
+         true,
+         Mesa::Nenhuma,
+         {QStringLiteral("2006012-2006012 2 800-1000 1-15 2"),
+          QStringLiteral("2007012-_ 2 800-1000 1-15 2")}},
+        {true, true, Mesa::Altera, {QStringLiteral("2006012-_ 2 800-1000 1-12 2")}},
+        {true, true, Mesa::Exclui, {}},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2, other desk %3")
+                         .arg(c.herdado ? QStringLiteral("inherited") : QStringLiteral("own"),
+                              c.exclui ? QStringLiteral("Excluir") : QStringLiteral("Salvar"))
+                         .arg(int(c.mesa))
+                         .toStdString());
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        if (c.herdado)
+            horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012});
+        else
+            horario(db, {.atividade = 10, .slot = 1, .inicio = 2006022, .fim = 2006022});
+        if (!janela)
+            abre("2006/2", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/2", TFormTurma::AbaHorario);
+        ASSERT_EQ(gravados(), QStringList{c.herdado ? herdada : propria});
+        if (!c.exclui) {
+            aciona("ActionAlterar");
+            digita("DBEditNumPeriodos", QStringLiteral("3"));
+        }
+        if (c.mesa == Mesa::Altera)
+            exec(QStringLiteral("UPDATE HORARIOTURMA SET SemanaFinal = 12"));
+        else if (c.mesa == Mesa::Exclui)
+            exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        novasMensagens();
+        if (c.exclui) {
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+        } else {
+            aciona("ActionSalvar");
+        }
+        const QStringList vistas = novasMensagens();
+        const int perguntas = c.exclui ? 1 : 0;
+        EXPECT_EQ(vistas.size(), perguntas + (c.mesa == Mesa::Nenhuma ? 0 : 1))
+            << vistas.join(u'|').toStdString();
+        if (c.mesa != Mesa::Nenhuma) {
+            EXPECT_TRUE(vistas.value(perguntas).startsWith(recusa))
+                << vistas.join(u'|').toStdString();
+        }
+        EXPECT_EQ(gravados(), c.gravados);
+        if (!c.exclui && c.mesa != Mesa::Nenhuma) {
+            EXPECT_EQ(barra(), QStringLiteral("00011")) << "the slot stays in edit";
+            EXPECT_EQ(texto("DBEditNumPeriodos"), QStringLiteral("3")) << "what was typed is kept";
+            aciona("ActionCancelar");
+        }
+    }
+}
+
 TEST_F(TurmaHorariosTest, PeriodsThatDoNotFillTheCreditsRaiseTheNoticeAfterTheSave)
 {
     oferecimento(db, 10, 2006012);
