@@ -113,6 +113,7 @@ void TAbaConteudo::Carrega()
     const db::RowSet r = db::select(
         m_db, sql, {{QStringLiteral("A"), a.codigo}, {QStringLiteral("F"), a.versao.fim}});
     m_tem = r.size() > 0;
+    m_lido = m_tem ? ConteudoLido(r, 0, a.codigo) : ConteudoProgramatico{};
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
     ui::mostraTexto(EditPeriodoInicio,
@@ -237,6 +238,8 @@ bool TAbaConteudo::Salva()
     c.conteudo = MemoConteudo->toPlainText();
     c.avaliacao = MemoAvaliacao->toPlainText();
     c.metodoTrabalho = MemoMetodoTrabalho->toPlainText();
+    // The syllabus shown is the one the new one follows.
+    c.lida = m_lido.lida;
     const bool primeiro =
         db::selectValue(m_db,
                         QStringLiteral("SELECT COUNT(*) FROM CONTEUDOPROGRAMATICO WHERE "
@@ -279,7 +282,7 @@ bool TAbaConteudo::Exclui()
     if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    ExcluiConteudo(m_db, m_frame.atividade().codigo, m_inicio);
+    ExcluiConteudo(m_db, m_lido);
     Carrega();
     AtualizaBotoes();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ensino/registroatividade.h"
 #include "frame/abaregistro.h"
 
 #include <QSqlDatabase>
@@ -52,6 +53,8 @@ private:
     int m_inicio = 0;
     int m_fim = 0;
     bool m_tem = false;
+    // The syllabus shown, as read.
+    ConteudoProgramatico m_lido;
 
     QLineEdit* EditPeriodoInicio = nullptr;
     QLineEdit* EditPeriodoFim = nullptr;

@@ -466,7 +466,7 @@ bool TAbaDadosAtividade::Exclui()
 
 void TAbaDadosAtividade::ExcluiSemPergunta()
 {
-    ExcluiAtividade(m_db, m_frame.atividade().codigo);
+    ExcluiAtividade(m_db, m_frame.atividade().versao);
     m_estado = EstadoForm::Navegando;
     m_frame.CarregaAtividade(0);
     AtualizaBotoes();
@@ -551,7 +551,7 @@ void TAbaDadosAtividade::desativa()
     });
     if (fim == 0)
         return;
-    DesativaAtividade(m_db, a.codigo, fim);
+    DesativaAtividade(m_db, a.versao, fim);
     m_frame.CarregaAtividade(a.codigo);
     AtualizaBotoes();
 }
@@ -561,7 +561,7 @@ void TAbaDadosAtividade::reativa()
     const AtividadeMostrada& a = m_frame.atividade();
     if (a.codigo == 0 || a.versao.fim == 0)
         return;
-    ReativaAtividade(m_db, a.codigo, a.versao.inicio);
+    ReativaAtividade(m_db, a.versao);
     m_frame.CarregaAtividade(a.codigo);
     AtualizaBotoes();
 }

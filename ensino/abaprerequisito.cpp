@@ -90,6 +90,7 @@ void TAbaPreRequisito::Carrega()
     m_tem = r.size() > 0;
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
+    m_lido = {m_inicio, m_fim};
     EditPeriodoInicio->setText(m_tem ? TextoDoPeriodo(r.value(0, 2), r.value(0, 3), r.value(0, 4))
                                      : QString());
     EditPeriodoFim->setText(m_tem ? TextoDoPeriodo(r.value(0, 5), r.value(0, 6), r.value(0, 7))
@@ -146,7 +147,7 @@ bool TAbaPreRequisito::Salva()
         throw db::Abort();
     }
     const qlonglong codigo = m_frame.atividade().codigo;
-    SalvaPreReq([&] { NovoConjunto(m_db, codigo, m_inicio, m_fim); });
+    SalvaPreReq([&] { NovoConjunto(m_db, codigo, m_lido, m_inicio, m_fim); });
     Carrega();
     AtualizaBotoes();
     return true;
@@ -163,7 +164,7 @@ bool TAbaPreRequisito::Exclui()
     if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    ExcluiConjunto(m_db, m_frame.atividade().codigo, m_inicio);
+    ExcluiConjunto(m_db, m_frame.atividade().codigo, m_lido);
     Carrega();
     AtualizaBotoes();
     return true;

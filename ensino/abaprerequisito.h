@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ensino/registroprereq.h"
 #include "frame/abaregistro.h"
 
 #include <QSqlDatabase>
@@ -50,6 +51,8 @@ private:
     int m_inicio = 0;
     int m_fim = 0;
     bool m_tem = false;
+    // The latest set, as read.
+    ConjuntoPreReq m_lido;
 
     QLineEdit* EditPeriodoInicio = nullptr;
     QLineEdit* EditPeriodoFim = nullptr;

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ensino {
 
@@ -191,6 +192,7 @@ void TComponentesPreReq::Carrega(qlonglong atividade, int inicio, qlonglong orga
     m_inserindo = false;
     m_trocada = false;
     m_lista = inicio ? LeComponentes(m_db, atividade, inicio) : QList<ComponentePreReq>{};
+    m_lidos = m_lista;
     mostraLista();
 }
 
@@ -296,7 +298,7 @@ void TComponentesPreReq::Salva()
         m_novo.grupo = qMax(1, edGrupo->text().toInt());
         lista.append(m_novo);
     }
-    SalvaPreReq([&] { GravaComponentes(m_db, m_atividade, m_inicio, lista); });
+    SalvaPreReq([&] { GravaComponentes(m_db, m_atividade, m_inicio, m_lidos, lista); });
     Carrega(m_atividade, m_inicio, m_orgao);
 }
 
@@ -318,8 +320,13 @@ void TComponentesPreReq::Deleta()
     if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirmar exclusão?"),
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
+    // The component as read, whatever was chosen over it since.
     const ComponentePreReq c = m_lista[linha];
-    ExcluiComponente(m_db, m_atividade, m_inicio, c.grupo, c.componente);
+    const auto lido =
+        std::find_if(m_lidos.cbegin(), m_lidos.cend(), [&](const ComponentePreReq& l) {
+            return l.grupo == c.grupo && l.componente == c.componente;
+        });
+    ExcluiComponente(m_db, m_atividade, m_inicio, lido != m_lidos.cend() ? *lido : c);
     Carrega(m_atividade, m_inicio, m_orgao);
 }
 

@@ -73,6 +73,8 @@ private:
     int m_inicio = 0;
     qlonglong m_orgao = 0;
     QList<ComponentePreReq> m_lista;
+    // The set's components as read.
+    QList<ComponentePreReq> m_lidos;
     bool m_inserindo = false;
     bool m_trocada = false; // the current component's activity was replaced, not yet written
     bool m_habilitado = true;

@@ -6,10 +6,12 @@
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
 #include "ui_formbancaprojeto.h"
 
 #include <QPushButton>
@@ -110,6 +112,8 @@ void TFrameBancaProjeto::Carrega(const MatriculaProjeto& matricula)
         QueryExaminador.cancelUpdates();
     QueryExaminador.close();
     m_matricula = matricula;
+    m_bancaLida = NrSeqBanca(matricula);
+    m_ligou = false;
     for (const auto& [nome, valor] : matriculaDoPeriodo(matricula).asKeyValueRange())
         QueryExaminador.setParam(nome, valor);
     QueryExaminador.open();
@@ -126,7 +130,7 @@ void TFrameBancaProjeto::Carrega(const MatriculaProjeto& matricula)
                                   "NrSeqAcompanhaAtividade = :A AND NrSeqBancaCursoPG = :B"),
                    [&] {
                        db::Params p = atividade(matricula);
-                       p.insert(QStringLiteral("B"), NrSeqBanca(matricula));
+                       p.insert(QStringLiteral("B"), m_bancaLida);
                        return p;
                    }());
     ui->EditDataDefesa->setText(
@@ -214,14 +218,16 @@ QDate TFrameBancaProjeto::dataDefesa(bool& vazia) const
 
 bool TFrameBancaProjeto::Salva()
 {
-    const qlonglong ligada = NrSeqBanca(m_matricula);
+    // A committee is made only for an enrolment read without one; the date
+    // and opinion of one already made are not written again.
+    const bool nova = m_bancaLida == 0;
     bool vazia = true;
     const QDate defesa = dataDefesa(vazia);
-    if (ligada == 0 && vazia) {
+    if (nova && vazia) {
         ui::msg().information(u8("Obrigatório preencher Data de Defesa!"));
         return false;
     }
-    if (ligada == 0 && !defesa.isValid()) {
+    if (nova && !defesa.isValid()) {
         ui::msg().information(u8("Data inválida!"));
         return false;
     }
@@ -229,8 +235,13 @@ bool TFrameBancaProjeto::Salva()
     const bool ok = ui::reportErrors([&] {
         db::save(m_contexto.db, [&] {
             m_agora = db::Clock::nowOn(m_contexto.db);
-            m_bancaSalvando = ligada;
-            if (ligada == 0) {
+            m_bancaSalvando = m_bancaLida;
+            if (nova) {
+                // Another desk's committee is neither replaced nor doubled.
+                if (NrSeqBanca(m_matricula) != 0)
+                    throw util::ValidationError(
+                        u8("A banca desta matrícula já foi cadastrada por outro usuário."),
+                        util::ValidationError::Severity::Warning);
                 const db::Params chave = atividade(m_matricula);
                 // Numbered after the activity's committees of every type.
                 m_bancaSalvando =
@@ -258,16 +269,23 @@ bool TFrameBancaProjeto::Salva()
                                         "TipoBanca, ParecerBanca) VALUES (:P, :V, :A, :B, :D, "
                                         "NULL, NULL, :U, :T, 'P', :R)"),
                          p);
-                // The enrolment points to its committee, with or without examiners.
-                p = chave;
+                // The enrolment points to its committee, with or without
+                // examiners: written through the window's row, so that it
+                // goes only while the enrolment holds what the window read
+                // (no committee among it).
+                if (!m_matricula.Linha)
+                    throw util::ValidationError(u8("A matrícula da banca não foi lida."));
+                const db::RowAsRead lida =
+                    m_matricula.Linha->rowAsRead(QStringLiteral("HISTORICOPROJETOALUNOPG"),
+                                                 {kPessoa, kVinculo, kAcompanhaAtividade,
+                                                  QStringLiteral("NrSeqHistoricoProjeto")});
+                p = lida.params;
                 p.insert(QStringLiteral("B"), m_bancaSalvando);
-                p.insert(QStringLiteral("H"), m_matricula.NrSeqHistoricoProjeto);
-                db::exec(m_contexto.db,
-                         QStringLiteral("UPDATE HISTORICOPROJETOALUNOPG SET NrSeqBancaCursoPG = "
-                                        ":B WHERE CodPessoa = :P AND NrSeqAlunoCursoPG = :V AND "
-                                        "NrSeqAcompanhaAtividade = :A AND NrSeqHistoricoProjeto "
-                                        "= :H"),
-                         p);
+                db::execOneRow(m_contexto.db,
+                               QStringLiteral("UPDATE HISTORICOPROJETOALUNOPG SET "
+                                              "NrSeqBancaCursoPG = :B WHERE ") +
+                                   lida.asRead,
+                               p);
             }
             if (QueryExaminador.updatesPending())
                 QueryExaminador.applyUpdates();
@@ -276,12 +294,15 @@ bool TFrameBancaProjeto::Salva()
     if (!ok)
         return false;
     QueryExaminador.commitUpdates();
+    if (nova) {
+        m_bancaLida = m_bancaSalvando;
+        m_ligou = true;
+    }
     return true;
 }
 
 db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::UpdateKind tipo)
 {
-    const auto antigo = [&q](const QString& nome) { return q.field(nome).oldValue(); };
     if (tipo == db::UpdateKind::Delete) {
         q.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
@@ -295,22 +316,20 @@ db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::Update
     if (tipo == db::UpdateKind::Modify) {
         // The examiner as read: the stamp of who changed it is written too,
         // which the update object does not know.
-        const db::Dialect dialeto = db::Dialect::of(m_contexto.db);
-        QStringList lido;
-        for (const QString& coluna : {kQorva, kExterno}) {
-            lido << db::storedAsRead(dialeto, {coluna, coluna, db::FieldType::Integer});
-            p.insert(QStringLiteral("OLD_") + coluna, antigo(coluna));
-        }
-        p.insert(QStringLiteral("E"), antigo(kExaminador));
+        const db::RowAsRead lida =
+            q.rowAsRead(QStringLiteral("EXAMINADORBANCACURSOPG"),
+                        {kPessoa, kVinculo, kAcompanhaAtividade, kBanca, kExaminador});
+        db::Params m = lida.params;
+        for (const QString& nome :
+             {QStringLiteral("Q"), QStringLiteral("X"), QStringLiteral("U"), QStringLiteral("T")})
+            m.insert(nome, p.value(nome));
         db::execOneRow(
             m_contexto.db,
             QStringLiteral("UPDATE EXAMINADORBANCACURSOPG SET CodPessoaExaminadorQorva = :Q, "
                            "CodExaminadorExterno = :X, UsuarioUltimaAtualizacao = :U, "
-                           "DataUltimaAtualizacao = :T WHERE CodPessoa = :P AND "
-                           "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A AND "
-                           "NrSeqBancaCursoPG = :B AND NrSeqExaminadorBancaCursoPG = :E AND ") +
-                lido.join(QStringLiteral(" AND ")),
-            p);
+                           "DataUltimaAtualizacao = :T WHERE ") +
+                lida.asRead,
+            m);
         return db::UpdateAction::Applied;
     }
     // Numbered after the committee's examiners, read in the save's transaction.

@@ -25,6 +25,10 @@ struct MatriculaProjeto
     qlonglong NrSeqAcompanhaAtividade = 0;
     qlonglong NrSeqHistoricoProjeto = 0;
     qlonglong PeriodoLetivoValidade = 0;
+    // The enrolment window's row of it, which a new committee is linked
+    // through: the link is written only while the row holds what the window
+    // read.
+    db::DataSet* Linha = nullptr;
 };
 
 // The examiners of the project committee ('P') linked to a thesis
@@ -46,8 +50,11 @@ public:
     // Writes the committee (new: numbered after the student's largest of any
     // type, with the date and opinion typed), the enrolment's link and the
     // examiners. False, with the reason shown and nothing written, when the
-    // date is missing or the database refuses.
+    // date is missing, another desk made the committee since the dialog read
+    // the enrolment, or the database refuses.
     bool Salva();
+    // A save linked the enrolment to the committee it made.
+    bool Ligou() const { return m_ligou; }
 
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -63,6 +70,9 @@ private:
     std::unique_ptr<Ui::TFrameBancaProjeto> ui;
     ui::DataSource* m_fonte = nullptr;
     MatriculaProjeto m_matricula;
+    // The committee the enrolment pointed to when read; 0 none.
+    qlonglong m_bancaLida = 0;
+    bool m_ligou = false;
     // During the save: the committee and the time the examiners are stamped with.
     qlonglong m_bancaSalvando = 0;
     QDateTime m_agora;

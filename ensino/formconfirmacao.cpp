@@ -9,10 +9,23 @@
 
 namespace ensino {
 
-TFormConfirmacao::TFormConfirmacao(QSqlDatabase database, qlonglong atividade, int inicioUltima,
-                                   Tabela tabela, QWidget* parent)
+TFormConfirmacao::TFormConfirmacao(QSqlDatabase database, const VersaoAtividade& ultima,
+                                   QWidget* parent)
+    : TFormConfirmacao(std::move(database), Tabela::Atividade, parent)
+{
+    m_versao = ultima;
+}
+
+TFormConfirmacao::TFormConfirmacao(QSqlDatabase database, const ConteudoProgramatico& ultimo,
+                                   QWidget* parent)
+    : TFormConfirmacao(std::move(database), Tabela::Conteudo, parent)
+{
+    m_conteudo = ultimo;
+}
+
+TFormConfirmacao::TFormConfirmacao(QSqlDatabase database, Tabela tabela, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormConfirmacao>()), m_db(std::move(database)),
-      m_atividade(atividade), m_inicio(inicioUltima), m_tabela(tabela)
+      m_tabela(tabela)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormConfirmacao"));
@@ -35,19 +48,19 @@ void TFormConfirmacao::inicio(const QString& texto)
 void TFormConfirmacao::Sim()
 {
     if (m_tabela == Tabela::Conteudo) {
-        ExcluiUltimoConteudo(m_db, m_atividade, m_inicio);
+        ExcluiUltimoConteudo(m_db, m_conteudo);
         Excluiu = true;
         return;
     }
     const int versoes = db::selectValue(m_db,
                                         QStringLiteral("SELECT COUNT(*) FROM DISCIPLINATEMPORAL "
                                                        "WHERE CodAtividadeEnsino = :A"),
-                                        {{QStringLiteral("A"), m_atividade}})
+                                        {{QStringLiteral("A"), m_versao.atividade}})
                             .toInt();
     if (versoes == 1 && !ui::MessageService::instance().question(
                             QStringLiteral("A Atividade será excluida!\r\nDeseja continuar?")))
         return;
-    ExcluiuAtividade = ExcluiUltimaVersao(m_db, m_atividade, m_inicio) == VersaoExcluida::Atividade;
+    ExcluiuAtividade = ExcluiUltimaVersao(m_db, m_versao) == VersaoExcluida::Atividade;
     Excluiu = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ensino/registroatividade.h"
+
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,9 +13,10 @@ class TFormConfirmacao;
 
 namespace ensino {
 
-// Asks for and deletes the last version of an activity's data or syllabus.
-// After it ran, Excluiu says a version went, and ExcluiuAtividade that it was
-// the activity's only version and the activity went with it.
+// Asks for and deletes the last version of an activity's data or syllabus,
+// as the window read it. After it ran, Excluiu says a version went, and
+// ExcluiuAtividade that it was the activity's only version and the activity
+// went with it.
 class TFormConfirmacao : public QDialog
 {
     Q_OBJECT
@@ -21,7 +24,9 @@ class TFormConfirmacao : public QDialog
 public:
     enum class Tabela { Atividade, Conteudo };
 
-    TFormConfirmacao(QSqlDatabase database, qlonglong atividade, int inicioUltima, Tabela tabela,
+    TFormConfirmacao(QSqlDatabase database, const VersaoAtividade& ultima,
+                     QWidget* parent = nullptr);
+    TFormConfirmacao(QSqlDatabase database, const ConteudoProgramatico& ultimo,
                      QWidget* parent = nullptr);
     ~TFormConfirmacao() override;
 
@@ -34,11 +39,13 @@ public:
 private:
     void Sim();
 
+    TFormConfirmacao(QSqlDatabase database, Tabela tabela, QWidget* parent);
+
     std::unique_ptr<Ui::TFormConfirmacao> ui;
     QSqlDatabase m_db;
-    qlonglong m_atividade;
-    int m_inicio;
     Tabela m_tabela;
+    VersaoAtividade m_versao;
+    ConteudoProgramatico m_conteudo;
 };
 
 } // namespace ensino

@@ -202,7 +202,10 @@ bool TFormHistoricoAtividade::GravaCorrecao(int linha)
         return false;
     try {
         CorrigeVersao(m_db, m_dados.at(linha).versao.inicio, v);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Another desk's change is said as such.
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            throw;
         throw util::ValidationError(QStringLiteral("Não foi possível realizar salvamento!"));
     }
     return true;
@@ -210,8 +213,7 @@ bool TFormHistoricoAtividade::GravaCorrecao(int linha)
 
 void TFormHistoricoAtividade::ExcluiUltima(int linha)
 {
-    TFormConfirmacao confirmacao(m_db, m_codigo, m_ultimoInicio,
-                                 TFormConfirmacao::Tabela::Atividade, this);
+    TFormConfirmacao confirmacao(m_db, m_dados.last().versao, this);
     confirmacao.inicio(m_dados.at(linha).inicio);
     ui::DialogRunner::instance().run(confirmacao);
     if (confirmacao.ExcluiuAtividade) {

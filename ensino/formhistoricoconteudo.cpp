@@ -50,14 +50,7 @@ QList<THistoricoVersoes::Linha> TFormHistoricoConteudo::LeLinhas()
     QList<Linha> linhas;
     m_conteudos.clear();
     for (int i = 0; i < r.size(); ++i) {
-        ConteudoProgramatico c;
-        c.atividade = m_codigo;
-        c.inicio = int(r.integer(i, QStringLiteral("PeriodoLetivoInicio")));
-        c.fim = int(r.integer(i, QStringLiteral("PeriodoLetivoFim")));
-        c.bibliografia = r.text(i, QStringLiteral("Bibliografia"));
-        c.conteudo = r.text(i, QStringLiteral("Conteudo"));
-        c.avaliacao = r.text(i, QStringLiteral("Avaliacao"));
-        c.metodoTrabalho = r.text(i, QStringLiteral("MetodoTrabalho"));
+        const ConteudoProgramatico c = ConteudoLido(r, i, m_codigo);
         m_conteudos.append(c);
         ui->edNomeAtividade->setText(r.text(i, QStringLiteral("NomeAtividadeEnsino")));
         linhas.append({c.inicio,
@@ -105,8 +98,11 @@ bool TFormHistoricoConteudo::GravaCorrecao(int linha)
     c.avaliacao = ui->MemoAvaliacao->toPlainText();
     c.metodoTrabalho = ui->MemoMetodoTrabalho->toPlainText();
     try {
-        CorrigeConteudo(m_db, m_conteudos.at(linha).inicio, c);
-    } catch (const db::DbError&) {
+        CorrigeConteudo(m_db, c);
+    } catch (const db::DbError& e) {
+        // Another desk's change is said as such.
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            throw;
         throw util::ValidationError(QStringLiteral("Não Realizou Salvamento"));
     }
     return true;
@@ -114,8 +110,7 @@ bool TFormHistoricoConteudo::GravaCorrecao(int linha)
 
 void TFormHistoricoConteudo::ExcluiUltima(int linha)
 {
-    TFormConfirmacao confirmacao(m_db, m_codigo, m_ultimoInicio, TFormConfirmacao::Tabela::Conteudo,
-                                 this);
+    TFormConfirmacao confirmacao(m_db, m_conteudos.last(), this);
     confirmacao.inicio(m_linhas.at(linha).colunas.value(0));
     ui::DialogRunner::instance().run(confirmacao);
     if (confirmacao.Excluiu)

@@ -152,6 +152,7 @@ void TFormHistPreReq::altera()
         return;
     m_inicioAnterior = m_inicio = m_conjuntos[m_linha].inicio;
     m_fim = m_conjuntos[m_linha].fim;
+    m_lido = {m_inicio, m_fim};
     estado(true);
 }
 
@@ -187,8 +188,11 @@ void TFormHistPreReq::salva()
     if (m_inicioAnterior == 0)
         return;
     try {
-        MoveConjunto(m_db, m_atividade, m_inicioAnterior, m_inicio, m_fim);
-    } catch (const db::DbError&) {
+        MoveConjunto(m_db, m_atividade, m_lido, m_inicio, m_fim);
+    } catch (const db::DbError& e) {
+        // Another desk's change is said as such, and the move typed stays.
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            throw;
         ui::MessageService::instance().warning(
             QStringLiteral("Não foi possível realizar salvamento!"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ensino/registroprereq.h"
 #include "frame/contexto.h"
 
 #include <QDialog>
@@ -56,6 +57,7 @@ private:
     int m_linha = -1;
     // The move under way.
     int m_inicioAnterior = 0;
+    ConjuntoPreReq m_lido;
     int m_inicio = 0;
     int m_fim = 0;
 

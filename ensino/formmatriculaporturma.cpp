@@ -32,14 +32,18 @@ const QString kDuplicada = QStringLiteral("Não é possível matricular a mesma 
                                           "vez \nem uma mesma turma em um mesmo período!");
 
 // Whether the person has a row in the class, whatever its relation, under
-// the link the list shows.
+// the link the list shows, and that relation (which a removal compares).
 QString colunaMatriculado(const char* vinculo)
 {
     return QStringLiteral(
                "CASE WHEN EXISTS (SELECT 1 FROM HISTORICOMATRICULATURMAPG H WHERE H.CodPessoa = "
                "A.CodPessoa AND H.%1 = A.%1 AND H.PeriodoLetivoValidade = :CodPeriodo AND "
                "H.CodAtividadeEnsino = :CodAtividade AND H.CodTurma = :CodTurma AND "
-               "H.NrSeqTurma = :NrSeqTurma) THEN 'S' ELSE 'N' END AS Matriculado, 0 AS MudaCor")
+               "H.NrSeqTurma = :NrSeqTurma) THEN 'S' ELSE 'N' END AS Matriculado, (SELECT "
+               "MIN(H.TipoRelacao) FROM HISTORICOMATRICULATURMAPG H WHERE H.CodPessoa = "
+               "A.CodPessoa AND H.%1 = A.%1 AND H.PeriodoLetivoValidade = :CodPeriodo AND "
+               "H.CodAtividadeEnsino = :CodAtividade AND H.CodTurma = :CodTurma AND "
+               "H.NrSeqTurma = :NrSeqTurma) AS RelacaoMatricula, 0 AS MudaCor")
         .arg(QLatin1String(vinculo));
 }
 
@@ -183,6 +187,7 @@ TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, 
           coluna("NomeOrgao", "NomeOrgao", 30, db::FieldType::String, false),
           coluna("NomeNivelCursoPG", "NomeNivelCursoPG", 30, db::FieldType::String, false),
           coluna("Matriculado", "Matriculado", 1, db::FieldType::String, false),
+          coluna("RelacaoMatricula", "RelacaoMatricula", 2, db::FieldType::Integer, false),
           coluna("MudaCor", "MudaCor", 1, db::FieldType::Integer, false)})
         QueryAlunos.addField(f);
     auto* fonte = new ui::DataSource(&QueryAlunos, this);
@@ -649,6 +654,7 @@ void TFormMatriculaPorTurma::Salvamento()
         qlonglong vinculo;
         bool matriculado;
         QString nome;
+        int relacao; // of the enrolment, as listed
     };
     std::vector<Marca> marcas;
     QueryAlunos.setFiltered(false);
@@ -657,12 +663,14 @@ void TFormMatriculaPorTurma::Salvamento()
     const int cMatriculado = QueryAlunos.fieldIndex(QStringLiteral("Matriculado"));
     const int cMarca = QueryAlunos.fieldIndex(QStringLiteral("MudaCor"));
     const int cNome = QueryAlunos.fieldIndex(QStringLiteral("NomePessoa"));
+    const int cRelacao = QueryAlunos.fieldIndex(QStringLiteral("RelacaoMatricula"));
     for (int i = 0, total = QueryAlunos.recordCount(); i < total; ++i)
         if (QueryAlunos.valueAt(i, cMarca).toInt() == 1)
             marcas.push_back({QueryAlunos.valueAt(i, cPessoa).toLongLong(),
                               QueryAlunos.valueAt(i, cVinculo).toLongLong(),
                               QueryAlunos.valueAt(i, cMatriculado).toString() == QLatin1String("S"),
-                              QueryAlunos.valueAt(i, cNome).toString()});
+                              QueryAlunos.valueAt(i, cNome).toString(),
+                              QueryAlunos.valueAt(i, cRelacao).toInt()});
 
     const ChaveOferecimento o = oferecimento();
     const QSqlDatabase base = Conexao();
@@ -701,7 +709,7 @@ void TFormMatriculaPorTurma::Salvamento()
     // Removals first, so that a place they free can be taken in the same save.
     for (const Marca& r : marcas)
         if (r.matriculado)
-            grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, false); });
+            grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, r.relacao); });
     for (const Marca& r : marcas)
         if (!r.matriculado)
             grava(r, [&] {

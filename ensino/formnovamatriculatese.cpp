@@ -30,6 +30,16 @@ const QString kIndicador = QStringLiteral("IndicadorExclusaoMatriculado");
 const QStringList kChaveMatricula = {
     QStringLiteral("NrSeqAcompanhaAtividade"), QStringLiteral("NrSeqAlunoCursoPG"),
     QStringLiteral("CodPessoa"), QStringLiteral("NrSeqHistoricoProjeto")};
+// The columns the window writes.
+const QStringList kEditaveis = {QStringLiteral("PeriodoLetivoValidade"),
+                                QStringLiteral("DataPrevisaoDefesa"),
+                                QStringLiteral("Anotacao"),
+                                QStringLiteral("UsuarioResponsavelMatricula"),
+                                kIndicador,
+                                QStringLiteral("MotivoExclusaoMatricula"),
+                                QStringLiteral("UsuarioExclusaoMatricula"),
+                                QStringLiteral("DataExclusaoMatricula"),
+                                QStringLiteral("DataHoraMatricula")};
 
 // "Motivo da Exclusão da Matrícula": the reason proposed, or what the person
 // typed; empty when cancelled.
@@ -81,13 +91,11 @@ TFormNovaMatriculaTese::TFormNovaMatriculaTese(const frame::Contexto& contexto, 
         "H.PeriodoLetivoValidade = :Periodo"));
     QueryMatricula.setCachedUpdates(true);
     QueryMatricula.setKeyFields(kChaveMatricula.join(QLatin1Char(';')));
-    // The committee link is the committee dialog's to write, never this row's.
+    // The committee link is the committee dialog's to write, never this
+    // row's: the dialog writes it through this row (Button1Click).
     QueryMatricula.setUpdateObject(db::UpdateSql::forTable(
         db::Dialect::of(contexto.db), QStringLiteral("HISTORICOPROJETOALUNOPG"), kChaveMatricula,
-        {QStringLiteral("PeriodoLetivoValidade"), QStringLiteral("DataPrevisaoDefesa"),
-         QStringLiteral("Anotacao"), QStringLiteral("UsuarioResponsavelMatricula"), kIndicador,
-         QStringLiteral("MotivoExclusaoMatricula"), QStringLiteral("UsuarioExclusaoMatricula"),
-         QStringLiteral("DataExclusaoMatricula"), QStringLiteral("DataHoraMatricula")}));
+        kEditaveis));
     // The enrolments of one activity are numbered 1, 2, ... in the save.
     QueryMatricula.addKeyGenerator(
         {.field = QStringLiteral("NrSeqHistoricoProjeto"),
@@ -362,7 +370,35 @@ void TFormNovaMatriculaTese::Button1Click()
         QueryMatricula.field(QStringLiteral("NrSeqHistoricoProjeto")).asInteger();
     m.PeriodoLetivoValidade =
         QueryMatricula.field(QStringLiteral("PeriodoLetivoValidade")).asInteger();
+    m.Linha = &QueryMatricula;
     FormBancaProjeto2->Mostra(m);
+    if (FormBancaProjeto2->FrameBancaProjeto1->Ligou())
+        releMantendoDigitado();
+}
+
+void TFormNovaMatriculaTese::releMantendoDigitado()
+{
+    // The committee's link went through this row, compared with what was
+    // read: the row read again differs from it by the link alone, and the
+    // person's changes go back over it.
+    const bool editando = emEdicao(&QueryMatricula);
+    if (editando && !m_fonte->updateRecord())
+        return;
+    QList<std::pair<QString, QVariant>> digitado;
+    if (editando)
+        for (const QString& nome : kEditaveis) {
+            const db::Field f = QueryMatricula.field(nome);
+            if (f.value() != f.oldValue())
+                digitado.append({nome, f.value()});
+        }
+    if (editando)
+        QueryMatricula.cancel();
+    QueryMatricula.refresh();
+    if (!editando)
+        return;
+    QueryMatricula.edit();
+    for (const auto& [nome, valor] : digitado)
+        QueryMatricula.field(nome).setValue(valor);
 }
 
 void TFormNovaMatriculaTese::Button2Click()

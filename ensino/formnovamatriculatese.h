@@ -63,6 +63,9 @@ private:
     void Button1Click();
     void Button2Click();
     void mostraPainel();
+    // After the committee dialog linked the enrolment: the row read again,
+    // with what the person changed in it put back.
+    void releMantendoDigitado();
 
     std::unique_ptr<Ui::TFormNovaMatriculaTese> ui;
     ui::DataSource* m_fonte = nullptr;

@@ -175,7 +175,7 @@ QString textoPeriodo(db::DataSet& e)
 
 TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contexto, QWidget* parent)
     : TFormAncestral(contexto, parent), QueryAtividadesTurma(contexto.db),
-      ui(std::make_unique<Ui::TFormOferecimentoTurmas2>())
+      QueryDestino(contexto.db), ui(std::make_unique<Ui::TFormOferecimentoTurmas2>())
 {
     setObjectName(QStringLiteral("FormOferecimentoTurmas2"));
     setWindowTitle(u8("Oferecimendo de Turmas"));
@@ -187,6 +187,10 @@ TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contex
 
     m_clonagem = std::make_unique<TClonagemTurma>(Conexao(), *this);
     m_sqlBase = QLatin1String(kSqlLista);
+    QueryDestino.setSql(QStringLiteral(
+        "SELECT HD.* FROM HISTORICOTURMA HD JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+        "HD.CodAtividadeEnsino WHERE HD.PeriodoLetivoValidade = :PeriodoLetivoDestino AND "
+        "AE.CodOrgao = :CodOrgao"));
 
     using db::FieldType;
     for (const db::FieldDef& f :
@@ -432,6 +436,12 @@ void TFormOferecimentoTurmas2::AbreLista()
                        QMessageBox::Ok, u8("Sem direitos"));
         return;
     }
+    // Read before the list: an offering another desk makes or removes in
+    // between is found changed at the save.
+    QueryDestino.close();
+    QueryDestino.setParam(QStringLiteral("PeriodoLetivoDestino"), m_destino);
+    QueryDestino.setParam(QStringLiteral("CodOrgao"), m_orgao);
+    QueryDestino.open();
     QueryAtividadesTurma.close();
     QueryAtividadesTurma.setSql(sql);
     QueryAtividadesTurma.setParam(QStringLiteral("PeriodoLetivoOrigem"), m_origem);
@@ -614,10 +624,12 @@ db::UpdateAction TFormOferecimentoTurmas2::ClonaLinha(db::DataSet& d)
         if (matriculas > 0)
             throw util::ValidationError(
                 u8("A turma já tem alunos matriculados no Período Letivo de Destino."));
-        ExigeComoLida(d);
-        // Written without the check: the copy reads the origin's offering
-        // inside this save and replaces the destination's, both required
-        // just above to be as the list read them.
+        ExigeDestinoComoLido(d);
+        // Written without the check: rows held first: the destination's
+        // offering, compared just above with every column the list read of
+        // it (or found still not offered), is deleted with its slots and
+        // teachers and written anew from the origin's offering as it stands
+        // in this save.
         const QString notas = m_clonagem->Clona(turma, origem, destino, opcoes);
         if (!notas.isEmpty())
             m_avisos += nome + QStringLiteral(" (ou sua turma agregadora)") + kCrLf + notas;
@@ -632,33 +644,41 @@ db::UpdateAction TFormOferecimentoTurmas2::ClonaLinha(db::DataSet& d)
     return db::UpdateAction::Applied;
 }
 
-void TFormOferecimentoTurmas2::ExigeComoLida(db::DataSet& d)
+void TFormOferecimentoTurmas2::ExigeDestinoComoLido(db::DataSet& d)
 {
-    const db::Dialect dialeto = db::Dialect::of(Conexao());
-    const QString daTurma = QStringLiteral("FROM HISTORICOTURMA WHERE CodAtividadeEnsino = :A "
-                                           "AND CodTurma = :T AND NrSeqTurma = :S AND "
-                                           "PeriodoLetivoValidade = :P");
-    db::Params p{{QStringLiteral("A"), d.field(QStringLiteral("CodAtividadeEnsino")).value()},
-                 {QStringLiteral("T"), d.field(QStringLiteral("CodTurma")).value()},
-                 {QStringLiteral("S"), d.field(QStringLiteral("NrSeqTurma")).value()},
-                 {QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoOrigem")).value()},
-                 {QStringLiteral("V"), d.field(QStringLiteral("NrVagasOferecidas")).oldValue()}};
-    // The origin's offering with the places shown, held on PostgreSQL until
-    // the copy is made.
-    const QString origem =
-        QStringLiteral("SELECT NrVagasOferecidas ") + daTurma + QStringLiteral(" AND ") +
-        dialeto.notDistinctFrom(QStringLiteral("NrVagasOferecidas"), QStringLiteral(":V")) +
-        dialeto.forUpdate();
-    const int achadas = db::select(Conexao(), origem, p).size();
-    if (achadas != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, origem);
-    // The destination offered, or not, as the list showed.
-    p.remove(QStringLiteral("V"));
+    const QVariant atividade = d.field(QStringLiteral("CodAtividadeEnsino")).value();
+    const QVariant codTurma = d.field(QStringLiteral("CodTurma")).value();
+    const QVariant seq = d.field(QStringLiteral("NrSeqTurma")).value();
+    const QString daTurma = QStringLiteral("SELECT COUNT(*) FROM HISTORICOTURMA WHERE "
+                                           "CodAtividadeEnsino = :A AND CodTurma = :T AND "
+                                           "NrSeqTurma = :S AND PeriodoLetivoValidade = :P");
+    db::Params p{{QStringLiteral("A"), atividade},
+                 {QStringLiteral("T"), codTurma},
+                 {QStringLiteral("S"), seq},
+                 {QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoOrigem")).value()}};
+    // The origin is copied as it stands now; gone, it would leave nothing
+    // in place of the destination's offering.
+    if (db::selectValue(Conexao(), daTurma, p).toLongLong() == 0)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, daTurma);
+    if (QueryDestino.locate(QStringLiteral("CodAtividadeEnsino;CodTurma;NrSeqTurma"),
+                            {atividade, codTurma, seq})) {
+        // Held on PostgreSQL until the copy replaces it.
+        const db::RowAsRead lida = QueryDestino.rowAsRead(
+            QStringLiteral("HISTORICOTURMA"),
+            {QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+             QStringLiteral("NrSeqTurma"), QStringLiteral("PeriodoLetivoValidade")});
+        const QString destino = QStringLiteral("SELECT 1 FROM HISTORICOTURMA WHERE ") +
+                                lida.asRead + db::Dialect::of(Conexao()).forUpdate();
+        const int achadas = db::select(Conexao(), destino, lida.params).size();
+        if (achadas != 1)
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, destino);
+        return;
+    }
     p.insert(QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoDestino")).value());
-    const QString destino = QStringLiteral("SELECT COUNT(*) ") + daTurma;
-    const bool oferecida = db::selectValue(Conexao(), destino, p).toLongLong() > 0;
-    if (oferecida != (d.field(QStringLiteral("indJaOferecida")).asString() == kSim))
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, destino);
+    // Not offered when listed: an offering another desk made since would be
+    // replaced unseen.
+    if (db::selectValue(Conexao(), daTurma, p).toLongLong() > 0)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, daTurma);
 }
 
 void TFormOferecimentoTurmas2::Salvamento()

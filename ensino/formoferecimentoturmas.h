@@ -63,10 +63,14 @@ private:
     // Fecha a janela (a sub-window of the main area, or a top-level one).
     void fecha();
     db::UpdateAction ClonaLinha(db::DataSet& linha);
-    // Inside the save: the row's offerings are still as the list read them
-    // (DbError NoRowAffected when another desk changed them).
-    void ExigeComoLida(db::DataSet& linha);
+    // Inside the save: the row's origin still offered, and its destination's
+    // offering as the list read it, held on PostgreSQL, or still not offered
+    // (DbError NoRowAffected when another desk changed it).
+    void ExigeDestinoComoLido(db::DataSet& linha);
 
+    // The destination's offerings of the program's activities, read with the
+    // list: the copy replaces one only while it holds what was read.
+    db::QueryDataSet QueryDestino;
     std::unique_ptr<Ui::TFormOferecimentoTurmas2> ui;
     std::unique_ptr<TClonagemTurma> m_clonagem;
     qlonglong m_orgao = 0;

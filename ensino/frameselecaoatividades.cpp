@@ -522,7 +522,7 @@ void TFrameSelecaoAtividades::GravaDiferenca()
             continue;
         const ChaveOferecimento o{{std::get<0>(c), std::get<1>(c), std::get<2>(c)}, periodo};
         ExigeTurmaAberta(base, o);
-        RemoveMatricula(base, pessoa, o, NrSeqAluno, true);
+        RemoveMatricula(base, pessoa, o, NrSeqAluno, kRelacaoMatriculado);
     }
     // Then the chosen classes without a row: a full one refuses the whole save.
     const qlonglong usuario = d->janela.usuario().CodPessoa.toLongLong();

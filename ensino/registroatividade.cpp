@@ -1,11 +1,16 @@
 #include "ensino/registroatividade.h"
 
 #include "frame/dados.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/util/validationerror.h"
 
 #include <algorithm>
+#include <span>
 
 namespace ensino {
 
@@ -35,6 +40,87 @@ QVariant codigoOuNulo(qlonglong codigo)
 Params chave(qlonglong atividade, int inicio)
 {
     return {{kA, atividade}, {kI, inicio}};
+}
+
+// A column of a version row compared with what was read of it.
+struct Coluna
+{
+    const char* nome;
+    db::FieldType tipo;
+};
+
+// Every column of DISCIPLINATEMPORAL and of CONTEUDOPROGRAMATICO but the key
+// (CodAtividadeEnsino, PeriodoLetivoInicio).
+const Coluna kColunasVersao[] = {
+    {"PeriodoLetivoFim", db::FieldType::Integer},
+    {"CodSemanticoDisciplina", db::FieldType::String},
+    {"NomeDisciplina", db::FieldType::String},
+    {"NrCreditos", db::FieldType::Integer},
+    {"CargaHorariaTotal", db::FieldType::Integer},
+    {"Sumula", db::FieldType::String},
+    {"Objetivo", db::FieldType::String},
+    {"CodOrgao", db::FieldType::Integer},
+    {"ModalidadeEnsino", db::FieldType::Integer},
+    {"CodPessoaResponsavel", db::FieldType::Integer},
+    {"IndicadorOferecimento", db::FieldType::String},
+    {"IndicadorCompartilhamento", db::FieldType::String},
+    {"CodNivelCursoPG", db::FieldType::Integer},
+};
+const Coluna kColunasConteudo[] = {
+    {"PeriodoLetivoFim", db::FieldType::Integer}, {"Bibliografia", db::FieldType::String},
+    {"Conteudo", db::FieldType::String},          {"Avaliacao", db::FieldType::String},
+    {"MetodoTrabalho", db::FieldType::String},
+};
+
+const QString kChaveLida = QStringLiteral("CodAtividadeEnsino = :OLD_CodAtividadeEnsino AND "
+                                          "PeriodoLetivoInicio = :OLD_PeriodoLetivoInicio");
+
+// The columns of the row `linha` of the activity as read, by name.
+QVariantMap lidaDe(const db::RowSet& r, int linha, qlonglong atividade,
+                   std::span<const Coluna> colunas)
+{
+    QVariantMap lida{{QStringLiteral("CodAtividadeEnsino"), atividade},
+                     {QStringLiteral("PeriodoLetivoInicio"),
+                      r.value(linha, QStringLiteral("PeriodoLetivoInicio"))}};
+    for (const Coluna& c : colunas)
+        lida.insert(QLatin1String(c.nome), r.value(linha, QLatin1String(c.nome)));
+    return lida;
+}
+
+// The condition "the row still holds every column as read", its key
+// included, with its parameters (":OLD_<column>").
+db::RowAsRead comoLida(const QSqlDatabase& database, const QVariantMap& lida,
+                       std::span<const Coluna> colunas)
+{
+    if (lida.isEmpty())
+        throw util::ValidationError(QStringLiteral("A versão a gravar não foi lida."));
+    const db::Dialect dialeto = db::Dialect::of(database);
+    db::RowAsRead r;
+    QStringList condicao{kChaveLida};
+    r.params.insert(QStringLiteral("OLD_CodAtividadeEnsino"),
+                    lida.value(QStringLiteral("CodAtividadeEnsino")));
+    r.params.insert(QStringLiteral("OLD_PeriodoLetivoInicio"),
+                    lida.value(QStringLiteral("PeriodoLetivoInicio")));
+    for (const Coluna& c : colunas) {
+        const QString nome = QLatin1String(c.nome);
+        condicao << db::storedAsRead(dialeto, {nome, nome, c.tipo});
+        r.params.insert(QStringLiteral("OLD_") + nome, lida.value(nome));
+    }
+    r.asRead = condicao.join(QStringLiteral(" AND "));
+    return r;
+}
+
+// Holds the row of the table as read (on PostgreSQL until the save ends);
+// another desk's change or removal since refuses the save.
+void exigeComoLida(const QSqlDatabase& database, const QString& tabela, const QVariantMap& lida,
+                   std::span<const Coluna> colunas)
+{
+    const db::RowAsRead como = comoLida(database, lida, colunas);
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") +
+                        como.asRead + db::Dialect::of(database).forUpdate();
+    const int achadas = db::select(database, sql, como.params).size();
+    if (achadas != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, achadas, sql);
 }
 
 Params colunasVersao(const VersaoAtividade& v)
@@ -67,34 +153,53 @@ void insereVersao(const QSqlDatabase& database, const VersaoAtividade& v)
              colunasVersao(v));
 }
 
-// The version's columns; its start moves from inicioAnterior to v.inicio.
-void atualizaVersao(const QSqlDatabase& database, int inicioAnterior, const VersaoAtividade& v)
+// The version's columns, over the row as read (v.lida); its start may move.
+void atualizaVersao(const QSqlDatabase& database, const VersaoAtividade& v)
 {
-    Params p = colunasVersao(v);
-    p.insert(QStringLiteral("Anterior"), inicioAnterior);
-    db::exec(database,
-             QStringLiteral("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoInicio = :I, "
-                            "PeriodoLetivoFim = :F, CodSemanticoDisciplina = :Codigo, "
-                            "NomeDisciplina = :Nome, NrCreditos = :Creditos, "
-                            "CargaHorariaTotal = :Carga, Sumula = :Sumula, Objetivo = :Objetivo, "
-                            "CodOrgao = :Orgao, ModalidadeEnsino = :Modalidade, "
-                            "CodPessoaResponsavel = :Responsavel, IndicadorOferecimento = 'N', "
-                            "IndicadorCompartilhamento = 'S', CodNivelCursoPG = :Nivel "
-                            "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :Anterior"),
-             p);
+    const db::RowAsRead lida = comoLida(database, v.lida, kColunasVersao);
+    Params p = lida.params;
+    p.insert(colunasVersao(v));
+    db::execOneRow(database,
+                   QStringLiteral("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoInicio = :I, "
+                                  "PeriodoLetivoFim = :F, CodSemanticoDisciplina = :Codigo, "
+                                  "NomeDisciplina = :Nome, NrCreditos = :Creditos, "
+                                  "CargaHorariaTotal = :Carga, Sumula = :Sumula, "
+                                  "Objetivo = :Objetivo, CodOrgao = :Orgao, "
+                                  "ModalidadeEnsino = :Modalidade, "
+                                  "CodPessoaResponsavel = :Responsavel, "
+                                  "IndicadorOferecimento = 'N', IndicadorCompartilhamento = 'S', "
+                                  "CodNivelCursoPG = :Nivel WHERE ") +
+                       lida.asRead,
+                   p);
 }
 
-void apagaNiveis(const QSqlDatabase& database, qlonglong atividade, int inicio)
+// The levels read of the version that started at inicio, each removed by
+// its key; a level another desk removed or added since refuses the save.
+void removeNiveis(const QSqlDatabase& database, qlonglong atividade, int inicio,
+                  const QList<int>& niveis)
 {
-    db::exec(database,
-             QStringLiteral("DELETE FROM DISCIPLINATEMPORALNIVELCURSOPG "
-                            "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-             chave(atividade, inicio));
+    for (int nivel : niveis) {
+        Params p = chave(atividade, inicio);
+        p.insert(QStringLiteral("N"), nivel);
+        // Written without the check: a row that is only its key: a level
+        // read with its version; one another desk removed since touches no
+        // row and refuses the save.
+        db::execOneRow(database,
+                       QStringLiteral("DELETE FROM DISCIPLINATEMPORALNIVELCURSOPG WHERE "
+                                      "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I AND "
+                                      "CodNivelCursoPG = :N"),
+                       p);
+    }
+    const QString restantes = QStringLiteral("SELECT COUNT(*) FROM DISCIPLINATEMPORALNIVELCURSOPG "
+                                             "WHERE CodAtividadeEnsino = :A AND "
+                                             "PeriodoLetivoInicio = :I");
+    if (db::selectValue(database, restantes, chave(atividade, inicio)).toInt() > 0)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, 0, restantes);
 }
 
-void insereNiveis(const QSqlDatabase& database, const VersaoAtividade& v)
+void insereNiveis(const QSqlDatabase& database, const VersaoAtividade& v, const QList<int>& niveis)
 {
-    for (int nivel : v.niveis) {
+    for (int nivel : niveis) {
         Params p = chave(v.atividade, v.inicio);
         p.insert(QStringLiteral("N"), nivel);
         db::exec(database,
@@ -104,12 +209,51 @@ void insereNiveis(const QSqlDatabase& database, const VersaoAtividade& v)
     }
 }
 
+// From the levels read (none for a new version) to those ticked: the ones
+// unticked removed, the ones ticked added (a level another desk added
+// meanwhile meets its duplicate key).
+void gravaNiveis(const QSqlDatabase& database, const VersaoAtividade& v)
+{
+    QList<int> saem;
+    for (int nivel : v.niveisLidos)
+        if (!v.niveis.contains(nivel))
+            saem.append(nivel);
+    for (int nivel : saem) {
+        Params p = chave(v.atividade, v.inicio);
+        p.insert(QStringLiteral("N"), nivel);
+        // Written without the check: a row that is only its key: a level
+        // read with its version and unticked; one another desk removed since
+        // touches no row and refuses the save.
+        db::execOneRow(database,
+                       QStringLiteral("DELETE FROM DISCIPLINATEMPORALNIVELCURSOPG WHERE "
+                                      "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I AND "
+                                      "CodNivelCursoPG = :N"),
+                       p);
+    }
+    QList<int> entram;
+    for (int nivel : v.niveis)
+        if (!v.niveisLidos.contains(nivel))
+            entram.append(nivel);
+    insereNiveis(database, v, entram);
+}
+
+// A version about to be written as a new row: nothing of it was read.
+VersaoAtividade comoNova(const VersaoAtividade& versao)
+{
+    VersaoAtividade v = versao;
+    v.lida.clear();
+    v.niveisLidos.clear();
+    return v;
+}
+
 // The activity row copies the version, and the version's end reaches the
 // activity and all its classes.
 void espelha(const QSqlDatabase& database, char tipo, const VersaoAtividade& v)
 {
     Params p = colunasVersao(v);
     p.insert(QStringLiteral("Tipo"), QString(QLatin1Char(tipo)));
+    // Written without the check: a rule's effect inside the save: the
+    // activity row mirrors the version this save wrote, compared before.
     db::exec(database,
              QStringLiteral("UPDATE ATIVIDADEENSINO SET CodTipoAtivEnsino = :Tipo, "
                             "NomeAtividadeEnsino = :Nome, SiglaAtividadeEnsino = :Codigo, "
@@ -118,16 +262,17 @@ void espelha(const QSqlDatabase& database, char tipo, const VersaoAtividade& v)
                             "PeriodoLetivoInicio = :I, PeriodoLetivoFim = :F "
                             "WHERE CodAtividadeEnsino = :A"),
              p);
+    // Written without the check: a rule's effect inside the save: every
+    // class of the activity ends where the version this save wrote ends.
     db::exec(database,
              QStringLiteral("UPDATE TURMA SET PeriodoLetivoFim = :F WHERE CodAtividadeEnsino = :A"),
              {{kA, v.atividade}, {kF, periodoOuNulo(v.fim)}});
 }
 
-// The version's row and levels, then the mirror.
+// The version's levels, then the mirror.
 void gravaNiveisEEspelha(const QSqlDatabase& database, char tipo, const VersaoAtividade& v)
 {
-    apagaNiveis(database, v.atividade, v.inicio);
-    insereNiveis(database, v);
+    gravaNiveis(database, v);
     espelha(database, tipo, v);
 }
 
@@ -189,10 +334,15 @@ void exigeUltima(const QList<Periodos>& lista, int inicio)
     recusa("Você só pode excluir a última ocorrência da disciplina!!!");
 }
 
-void apagaAtividade(const QSqlDatabase& database, qlonglong atividade, char tipo)
+// The activity of the version shown, held first as read, with everything
+// that is the activity's.
+void apagaAtividade(const QSqlDatabase& database, const VersaoAtividade& mostrada, char tipo)
 {
-    const Params a = {{kA, atividade}};
+    exigeComoLida(database, QStringLiteral("DISCIPLINATEMPORAL"), mostrada.lida, kColunasVersao);
+    const Params a = {{kA, mostrada.atividade}};
     const auto apaga = [&](const char* tabela) {
+        // Written without the check: rows held first: the activity's rows,
+        // gone with it once the version the window showed is held as read.
         db::exec(database,
                  QStringLiteral("DELETE FROM %1 WHERE CodAtividadeEnsino = :A")
                      .arg(QLatin1String(tabela)),
@@ -219,9 +369,10 @@ VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int 
 {
     const db::RowSet r = db::select(
         database,
-        QStringLiteral("SELECT PeriodoLetivoFim, CodSemanticoDisciplina, NomeDisciplina, "
-                       "NrCreditos, Sumula, Objetivo, CodOrgao, ModalidadeEnsino, "
-                       "CodPessoaResponsavel, CodNivelCursoPG FROM DISCIPLINATEMPORAL "
+        QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim, CodSemanticoDisciplina, "
+                       "NomeDisciplina, NrCreditos, CargaHorariaTotal, Sumula, Objetivo, "
+                       "CodOrgao, ModalidadeEnsino, CodPessoaResponsavel, IndicadorOferecimento, "
+                       "IndicadorCompartilhamento, CodNivelCursoPG FROM DISCIPLINATEMPORAL "
                        "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
         chave(atividade, inicio));
     VersaoAtividade v;
@@ -241,6 +392,7 @@ VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int 
         v.modalidade = 1;
     v.responsavel = r.integer(0, QStringLiteral("CodPessoaResponsavel"));
     v.nivelCursoPG = int(r.integer(0, QStringLiteral("CodNivelCursoPG")));
+    v.lida = lidaDe(r, 0, atividade, kColunasVersao);
     const db::RowSet niveis =
         db::select(database,
                    QStringLiteral("SELECT CodNivelCursoPG FROM DISCIPLINATEMPORALNIVELCURSOPG "
@@ -249,7 +401,33 @@ VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int 
                    chave(atividade, inicio));
     for (int i = 0; i < niveis.size(); ++i)
         v.niveis.append(int(niveis.integer(i, QStringLiteral("CodNivelCursoPG"))));
+    v.niveisLidos = v.niveis;
     return v;
+}
+
+ConteudoProgramatico ConteudoLido(const db::RowSet& r, int linha, qlonglong atividade)
+{
+    ConteudoProgramatico c;
+    c.atividade = atividade;
+    c.inicio = int(r.integer(linha, QStringLiteral("PeriodoLetivoInicio")));
+    c.fim = int(r.integer(linha, QStringLiteral("PeriodoLetivoFim")));
+    c.bibliografia = r.text(linha, QStringLiteral("Bibliografia"));
+    c.conteudo = r.text(linha, QStringLiteral("Conteudo"));
+    c.avaliacao = r.text(linha, QStringLiteral("Avaliacao"));
+    c.metodoTrabalho = r.text(linha, QStringLiteral("MetodoTrabalho"));
+    c.lida = lidaDe(r, linha, atividade, kColunasConteudo);
+    return c;
+}
+
+ConteudoProgramatico LeConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio)
+{
+    const db::RowSet r =
+        db::select(database,
+                   QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim, Bibliografia, "
+                                  "Conteudo, Avaliacao, MetodoTrabalho FROM CONTEUDOPROGRAMATICO "
+                                  "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
+                   chave(atividade, inicio));
+    return r.isEmpty() ? ConteudoProgramatico{} : ConteudoLido(r, 0, atividade);
 }
 
 qlonglong ProximoCodCAPES(const QSqlDatabase& database)
@@ -261,7 +439,7 @@ qlonglong ProximoCodCAPES(const QSqlDatabase& database)
 
 qlonglong CriaAtividade(const QSqlDatabase& database, char tipo, VersaoAtividade& versao)
 {
-    VersaoAtividade v = versao;
+    VersaoAtividade v = comoNova(versao);
     db::Save(database).retryOnDuplicateKey().run([&] {
         v.atividade = db::maxValue(database, QStringLiteral("ATIVIDADEENSINO"),
                                    QStringLiteral("CodAtividadeEnsino")) +
@@ -298,11 +476,32 @@ void NovaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade& 
             recusa("Periodo Letivo de Inicio Novo deve ser maior do que Periodo Letivo de "
                    "Inicio! Verifique.");
         const int anterior = frame::PeriodoAnteriorExigido(database, versao.inicio);
-        db::exec(database,
-                 QStringLiteral("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoFim = :F "
-                                "WHERE PeriodoLetivoFim IS NULL AND CodAtividadeEnsino = :A"),
-                 {{kA, versao.atividade}, {kF, anterior}});
-        VersaoAtividade aberta = versao;
+        const QString abertas = QStringLiteral("SELECT MIN(PeriodoLetivoInicio) FROM "
+                                               "DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = :A "
+                                               "AND PeriodoLetivoFim IS NULL");
+        // The version the new one follows: the one shown, as read; without
+        // one, the one open now.
+        VersaoAtividade seguida = versao;
+        if (seguida.lida.isEmpty()) {
+            const QVariant aberta = db::selectValue(database, abertas, {{kA, versao.atividade}});
+            if (!aberta.isNull())
+                seguida = LeVersao(database, versao.atividade, aberta.toInt());
+        }
+        if (!seguida.lida.isEmpty() &&
+            seguida.lida.value(QStringLiteral("PeriodoLetivoFim")).isNull()) {
+            const db::RowAsRead lida = comoLida(database, seguida.lida, kColunasVersao);
+            Params p = lida.params;
+            p.insert(kF, anterior);
+            db::execOneRow(database,
+                           QStringLiteral("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoFim = :F "
+                                          "WHERE ") +
+                               lida.asRead,
+                           p);
+        }
+        // A version another desk left open would stay open beside the new one.
+        if (!db::selectValue(database, abertas, {{kA, versao.atividade}}).isNull())
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, abertas);
+        VersaoAtividade aberta = comoNova(versao);
         aberta.fim = 0;
         insereVersao(database, aberta);
         gravaNiveisEEspelha(database, tipo, aberta);
@@ -312,49 +511,43 @@ void NovaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade& 
 void GravaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade& versao)
 {
     db::save(database, [&] {
-        atualizaVersao(database, versao.inicio, versao);
+        atualizaVersao(database, versao);
         gravaNiveisEEspelha(database, tipo, versao);
     });
 }
 
-void DesativaAtividade(const QSqlDatabase& database, qlonglong atividade, int fim)
+void DesativaAtividade(const QSqlDatabase& database, const VersaoAtividade& versao, int fim)
 {
     db::save(database, [&] {
-        const QVariant inicio =
-            db::selectValue(database,
-                            QStringLiteral("SELECT PeriodoLetivoInicio FROM DISCIPLINATEMPORAL "
-                                           "WHERE CodAtividadeEnsino = :A AND "
-                                           "PeriodoLetivoFim IS NULL"),
-                            {{kA, atividade}});
-        if (inicio.isNull())
+        if (versao.lida.isEmpty() || versao.fim != 0)
             recusa("Não é possivel alterar uma Atividade de Ensino com Data de Fim preenchida!");
-        if (inicio.toInt() > fim)
+        if (versao.inicio > fim)
             recusa("Periodo Letivo de Encerramento da Disciplina deve ser maior que o Periodo "
                    "Letivo de Início!");
-        const char tipo = tipoDa(database, atividade);
+        const char tipo = tipoDa(database, versao.atividade);
         if (tipo == kDisciplina &&
             conta(database,
                   QStringLiteral("SELECT COUNT(*) FROM HISTORICOTURMA WHERE "
                                  "CodAtividadeEnsino = :A AND PeriodoLetivoValidade > :F"),
-                  {{kA, atividade}, {kF, fim}}) > 0)
+                  {{kA, versao.atividade}, {kF, fim}}) > 0)
             recusa("Atividade não pode ser desativada pois tem oferecimento posterior ao período "
                    "selecionado!");
-        VersaoAtividade v = LeVersao(database, atividade, inicio.toInt());
+        VersaoAtividade v = versao;
         v.fim = fim;
-        atualizaVersao(database, v.inicio, v);
+        atualizaVersao(database, v);
         gravaNiveisEEspelha(database, tipo, v);
     });
 }
 
-void ReativaAtividade(const QSqlDatabase& database, qlonglong atividade, int inicio)
+void ReativaAtividade(const QSqlDatabase& database, const VersaoAtividade& versao)
 {
     db::save(database, [&] {
-        VersaoAtividade v = LeVersao(database, atividade, inicio);
-        if (v.atividade == 0)
+        if (versao.lida.isEmpty())
             return;
+        VersaoAtividade v = versao;
         v.fim = 0;
-        atualizaVersao(database, v.inicio, v);
-        gravaNiveisEEspelha(database, tipoDa(database, atividade), v);
+        atualizaVersao(database, v);
+        gravaNiveisEEspelha(database, tipoDa(database, v.atividade), v);
     });
 }
 
@@ -387,39 +580,42 @@ void VerificaExclusaoAtividade(const QSqlDatabase& database, qlonglong atividade
                                                        "Não é possível excluí-lo!"));
 }
 
-void ExcluiAtividade(const QSqlDatabase& database, qlonglong atividade)
+void ExcluiAtividade(const QSqlDatabase& database, const VersaoAtividade& mostrada)
 {
     db::save(database, [&] {
-        VerificaExclusaoAtividade(database, atividade);
-        apagaAtividade(database, atividade, tipoDa(database, atividade));
+        VerificaExclusaoAtividade(database, mostrada.atividade);
+        apagaAtividade(database, mostrada, tipoDa(database, mostrada.atividade));
     });
 }
 
-VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, qlonglong atividade, int inicio)
+VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, const VersaoAtividade& versao)
 {
+    const qlonglong atividade = versao.atividade;
     VersaoExcluida resultado = VersaoExcluida::Versao;
     db::save(database, [&] {
         const QList<Periodos> lista =
             periodos(database, QStringLiteral("DISCIPLINATEMPORAL"), atividade);
-        exigeUltima(lista, inicio);
+        exigeUltima(lista, versao.inicio);
         if (lista.size() == 1) {
             // Refused before anything goes, so that no activity is left
             // without versions.
             VerificaExclusaoAtividade(database, atividade);
-            apagaAtividade(database, atividade, tipoDa(database, atividade));
+            apagaAtividade(database, versao, tipoDa(database, atividade));
             resultado = VersaoExcluida::Atividade;
             return;
         }
-        apagaNiveis(database, atividade, inicio);
-        db::exec(database,
-                 QStringLiteral("DELETE FROM DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = :A "
-                                "AND PeriodoLetivoInicio = :I"),
-                 chave(atividade, inicio));
-        const int ultima = ultimaRestante(lista, inicio);
-        VersaoAtividade v = LeVersao(database, atividade, ultima);
+        removeNiveis(database, atividade, versao.inicio, versao.niveisLidos);
+        const db::RowAsRead lida = comoLida(database, versao.lida, kColunasVersao);
+        db::execOneRow(database,
+                       QStringLiteral("DELETE FROM DISCIPLINATEMPORAL WHERE ") + lida.asRead,
+                       lida.params);
+        // The latest remaining version, read here, reopened.
+        VersaoAtividade v = LeVersao(database, atividade, ultimaRestante(lista, versao.inicio));
         v.fim = 0;
-        atualizaVersao(database, v.inicio, v);
+        atualizaVersao(database, v);
         espelha(database, tipoDa(database, atividade), v);
+        // Written without the check: a rule's effect inside the save: the
+        // activity's level is the reopened version's, written just above.
         db::exec(database,
                  QStringLiteral("UPDATE ATIVIDADEENSINO SET CodNivelCursoPG = :Nivel "
                                 "WHERE CodAtividadeEnsino = :A"),
@@ -431,9 +627,16 @@ VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, qlonglong ativid
 void CorrigeVersao(const QSqlDatabase& database, int inicioAnterior, const VersaoAtividade& versao)
 {
     db::save(database, [&] {
-        apagaNiveis(database, versao.atividade, inicioAnterior);
-        atualizaVersao(database, inicioAnterior, versao);
-        insereNiveis(database, versao);
+        if (versao.inicio == inicioAnterior) {
+            atualizaVersao(database, versao);
+            gravaNiveis(database, versao);
+        } else {
+            // The levels hang on the start: those read go before it moves,
+            // and the ones ticked come back under the new one.
+            removeNiveis(database, versao.atividade, inicioAnterior, versao.niveisLidos);
+            atualizaVersao(database, versao);
+            insereNiveis(database, versao, versao.niveis);
+        }
         // The current version: the open one, or the one ending where the
         // activity ends.
         const QVariant atual = db::selectValue(
@@ -447,6 +650,8 @@ void CorrigeVersao(const QSqlDatabase& database, int inicioAnterior, const Versa
             return;
         const VersaoAtividade v = LeVersao(database, versao.atividade, atual.toInt());
         Params p = colunasVersao(v);
+        // Written without the check: a rule's effect inside the save: the
+        // activity row mirrors its current version, read just above.
         db::exec(database,
                  QStringLiteral("UPDATE ATIVIDADEENSINO SET NomeAtividadeEnsino = :Nome, "
                                 "NrCreditosVigente = :Creditos, CodOrgao = :Orgao, "
@@ -475,12 +680,35 @@ Params colunasConteudo(const ConteudoProgramatico& c)
 void NovoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo, bool primeiro)
 {
     db::save(database, [&] {
-        if (!primeiro)
-            db::exec(database,
-                     QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoFim = :F "
-                                    "WHERE PeriodoLetivoFim IS NULL AND CodAtividadeEnsino = :A"),
-                     {{kA, conteudo.atividade},
-                      {kF, frame::PeriodoAnteriorExigido(database, conteudo.inicio)}});
+        if (!primeiro) {
+            const int anterior = frame::PeriodoAnteriorExigido(database, conteudo.inicio);
+            const QString abertos = QStringLiteral("SELECT MIN(PeriodoLetivoInicio) FROM "
+                                                   "CONTEUDOPROGRAMATICO WHERE "
+                                                   "CodAtividadeEnsino = :A AND "
+                                                   "PeriodoLetivoFim IS NULL");
+            // The syllabus shown, as read; without one, the one open now.
+            ConteudoProgramatico seguido = conteudo;
+            if (seguido.lida.isEmpty()) {
+                const QVariant aberto =
+                    db::selectValue(database, abertos, {{kA, conteudo.atividade}});
+                if (!aberto.isNull())
+                    seguido = LeConteudo(database, conteudo.atividade, aberto.toInt());
+            }
+            if (!seguido.lida.isEmpty() &&
+                seguido.lida.value(QStringLiteral("PeriodoLetivoFim")).isNull()) {
+                const db::RowAsRead lida = comoLida(database, seguido.lida, kColunasConteudo);
+                Params p = lida.params;
+                p.insert(kF, anterior);
+                db::execOneRow(database,
+                               QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET "
+                                              "PeriodoLetivoFim = :F WHERE ") +
+                                   lida.asRead,
+                               p);
+            }
+            // A syllabus another desk left open would stay open beside it.
+            if (!db::selectValue(database, abertos, {{kA, conteudo.atividade}}).isNull())
+                throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, abertos);
+        }
         db::exec(database,
                  QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
                                 "PeriodoLetivoInicio, PeriodoLetivoFim, Bibliografia, Conteudo, "
@@ -490,48 +718,53 @@ void NovoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& cont
     });
 }
 
-void CorrigeConteudo(const QSqlDatabase& database, int inicioAnterior,
-                     const ConteudoProgramatico& conteudo)
+void CorrigeConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo)
 {
-    Params p = colunasConteudo(conteudo);
-    p.insert(QStringLiteral("Anterior"), inicioAnterior);
     db::save(database, [&] {
-        db::exec(database,
-                 QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoInicio = :I, "
-                                "PeriodoLetivoFim = :F, Bibliografia = :Bibliografia, "
-                                "Conteudo = :Conteudo, Avaliacao = :Avaliacao, "
-                                "MetodoTrabalho = :Metodo WHERE CodAtividadeEnsino = :A AND "
-                                "PeriodoLetivoInicio = :Anterior"),
-                 p);
+        const db::RowAsRead lida = comoLida(database, conteudo.lida, kColunasConteudo);
+        Params p = lida.params;
+        p.insert(colunasConteudo(conteudo));
+        db::execOneRow(database,
+                       QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoInicio = :I, "
+                                      "PeriodoLetivoFim = :F, Bibliografia = :Bibliografia, "
+                                      "Conteudo = :Conteudo, Avaliacao = :Avaliacao, "
+                                      "MetodoTrabalho = :Metodo WHERE ") +
+                           lida.asRead,
+                       p);
     });
 }
 
-void ExcluiUltimoConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio)
+void ExcluiUltimoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo)
 {
     db::save(database, [&] {
         const QList<Periodos> lista =
-            periodos(database, QStringLiteral("CONTEUDOPROGRAMATICO"), atividade);
-        exigeUltima(lista, inicio);
-        db::exec(database,
-                 QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A "
-                                "AND PeriodoLetivoInicio = :I"),
-                 chave(atividade, inicio));
-        const int ultima = ultimaRestante(lista, inicio);
-        if (ultima)
-            db::exec(database,
-                     QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoFim = NULL "
-                                    "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-                     chave(atividade, ultima));
+            periodos(database, QStringLiteral("CONTEUDOPROGRAMATICO"), conteudo.atividade);
+        exigeUltima(lista, conteudo.inicio);
+        const db::RowAsRead lida = comoLida(database, conteudo.lida, kColunasConteudo);
+        db::execOneRow(database,
+                       QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE ") + lida.asRead,
+                       lida.params);
+        const int ultima = ultimaRestante(lista, conteudo.inicio);
+        if (!ultima)
+            return;
+        // The latest remaining syllabus, read here, reopened.
+        const ConteudoProgramatico anterior = LeConteudo(database, conteudo.atividade, ultima);
+        const db::RowAsRead reaberto = comoLida(database, anterior.lida, kColunasConteudo);
+        db::execOneRow(database,
+                       QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoFim = NULL "
+                                      "WHERE ") +
+                           reaberto.asRead,
+                       reaberto.params);
     });
 }
 
-void ExcluiConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio)
+void ExcluiConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo)
 {
     db::save(database, [&] {
-        db::exec(database,
-                 QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A "
-                                "AND PeriodoLetivoInicio = :I"),
-                 chave(atividade, inicio));
+        const db::RowAsRead lida = comoLida(database, conteudo.lida, kColunasConteudo);
+        db::execOneRow(database,
+                       QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE ") + lida.asRead,
+                       lida.params);
     });
 }
 

@@ -14,11 +14,19 @@
 // Whenever a version is written the activity row mirrors it, and the
 // version's end (none while it is open) reaches the activity and every class
 // (TURMA) of the activity.
+//
+// A version or syllabus a window read is written again, closed or removed
+// only while it holds every column as read (its `lida`, compared as stored),
+// and its levels as read: another desk's change or removal since is refused
+// with db::DbError NoRowAffected, and the save writes nothing.
+
+#include "platform/db/rowset.h"
 
 #include <QChar>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantMap>
 
 namespace ensino {
 
@@ -48,6 +56,10 @@ struct VersaoAtividade
     QString objetivo;
     QList<int> niveis;    // one DISCIPLINATEMPORALNIVELCURSOPG row each
     int nivelCursoPG = 0; // the single level column; 0 none
+    // The row as LeVersao read it, by column, and its levels then; empty
+    // for a version not read.
+    QVariantMap lida;
+    QList<int> niveisLidos;
 };
 
 // One CONTEUDOPROGRAMATICO row.
@@ -60,7 +72,13 @@ struct ConteudoProgramatico
     QString conteudo;
     QString avaliacao;
     QString metodoTrabalho;
+    // The row as read, by column; empty for a syllabus not read.
+    QVariantMap lida;
 };
+
+// The syllabus of a row read with its columns PeriodoLetivoInicio,
+// PeriodoLetivoFim, Bibliografia, Conteudo, Avaliacao and MetodoTrabalho.
+ConteudoProgramatico ConteudoLido(const db::RowSet& linhas, int linha, qlonglong atividade);
 
 // Total workload in hours of a number of credits.
 constexpr int CargaHoraria(int creditos)
@@ -78,54 +96,60 @@ qlonglong ProximoCodCAPES(const QSqlDatabase& database);
 // versao.atividade and returns the code.
 qlonglong CriaAtividade(const QSqlDatabase& database, char tipo, VersaoAtividade& versao);
 
-// A new open version of an existing activity from versao.inicio: the open
-// version is closed at the period before it (which must be registered), and
-// the activity and its classes lose their end. The start must come after
-// every version's start.
+// A new open version of an existing activity from versao.inicio: the
+// version it was made from (versao.lida, the one shown), when open, is closed
+// at the period before it (which must be registered), and the activity and
+// its classes lose their end; without a version read, the one open at the
+// save is closed. The start must come after every version's start, and no
+// other version may be left open.
 void NovaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade& versao);
 
-// Rewrites an existing version (same start) with its levels, and mirrors it.
+// Rewrites a version read (same start) with its levels, and mirrors it.
 void GravaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade& versao);
 
-// Ends the open version at the period fim. Refused when fim comes before the
-// version's start and, for a discipline, when it is offered after fim.
-void DesativaAtividade(const QSqlDatabase& database, qlonglong atividade, int fim);
-// Clears the end of the version starting at inicio.
-void ReativaAtividade(const QSqlDatabase& database, qlonglong atividade, int inicio);
+// Ends the open version shown (as read) at the period fim. Refused when it
+// is not open, when fim comes before its start and, for a discipline, when
+// it is offered after fim.
+void DesativaAtividade(const QSqlDatabase& database, const VersaoAtividade& versao, int fim);
+// Clears the end of the version shown (as read).
+void ReativaAtividade(const QSqlDatabase& database, const VersaoAtividade& versao);
 
 // The refusals of deleting a whole activity (a class; a discipline's
 // prerequisite set); throws the first one met.
 void VerificaExclusaoAtividade(const QSqlDatabase& database, qlonglong atividade);
-// Deletes the activity with its levels, versions, syllabi and DISCIPLINA row
-// (a seminar's or topic's own prerequisite sets go with it), after the
-// refusals above.
-void ExcluiAtividade(const QSqlDatabase& database, qlonglong atividade);
+// Deletes the activity of the version shown (held as read first) with its
+// levels, versions, syllabi and DISCIPLINA row (a seminar's or topic's own
+// prerequisite sets go with it), after the refusals above.
+void ExcluiAtividade(const QSqlDatabase& database, const VersaoAtividade& mostrada);
 
-// Deletes the version starting at inicio, which must be the last one (the
-// open one, or the one with the latest end). The activity's only version
+// Deletes the version read, which must be the last one (the open one, or the
+// one with the latest end), with its levels. The activity's only version
 // takes the whole activity with it, refused before anything is deleted; else
 // the latest remaining version is reopened and mirrored.
 enum class VersaoExcluida { Versao, Atividade };
-VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, qlonglong atividade, int inicio);
+VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, const VersaoAtividade& versao);
 
-// A correction of the version that started at inicioAnterior (its start may
-// move), with its levels; the activity row is refreshed from the current
-// version (the open one, or the one ending where the activity ends).
+// A correction of the version read that started at inicioAnterior (its
+// start may move), with its levels; the activity row is refreshed from the
+// current version (the open one, or the one ending where the activity ends).
 void CorrigeVersao(const QSqlDatabase& database, int inicioAnterior, const VersaoAtividade& versao);
 
-// A new syllabus version; unless it is the activity's first, the open one is
-// closed at the period before its start.
+// A new syllabus version; unless it is the activity's first, the syllabus
+// shown (conteudo.lida), when open, is closed at the period before its start;
+// without one read, the one open at the save.
 void NovoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo,
                   bool primeiro);
-// A correction of the syllabus version that started at inicioAnterior.
-void CorrigeConteudo(const QSqlDatabase& database, int inicioAnterior,
-                     const ConteudoProgramatico& conteudo);
-// Deletes the last syllabus version and reopens the latest remaining one.
-void ExcluiUltimoConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio);
-// Deletes one syllabus version; the others keep their ends.
-void ExcluiConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio);
+// A correction of the syllabus version read (its start may move).
+void CorrigeConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo);
+// Deletes the syllabus version read, the last one, and reopens the latest
+// remaining one.
+void ExcluiUltimoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo);
+// Deletes the syllabus version read; the others keep their ends.
+void ExcluiConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo);
 
 // Reads a version with its levels; versao.atividade is 0 when there is none.
 VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int inicio);
+// Reads a syllabus version; conteudo.atividade is 0 when there is none.
+ConteudoProgramatico LeConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio);
 
 } // namespace ensino

@@ -5,7 +5,9 @@
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/util/validationerror.h"
 
 namespace ensino {
@@ -150,19 +152,28 @@ void AdicionaMatricula(const QSqlDatabase& db, const Matricula& m, qlonglong usu
 
 void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
                      const ChaveOferecimento& oferecimento, qlonglong nrSeqAlunoCurso,
-                     bool soDoEscritorio)
+                     int relacaoLida)
 {
     db::Params p = chaveOferecimento(oferecimento);
     p.insert(QStringLiteral("Pessoa"), codPessoa);
     p.insert(QStringLiteral("Vinculo"), nrSeqAlunoCurso);
-    p.insert(QStringLiteral("Relacao"), soDoEscritorio ? kRelacaoMatriculado : 0);
+    p.insert(QStringLiteral("OLD_TipoRelacao"), relacaoLida);
     const QString daTurma = QStringLiteral(
         "CodPessoa = :Pessoa and CodAtividadeEnsino = :Atividade and CodTurma = :Turma and "
         "NrSeqTurma = :NrSeq and PeriodoLetivoValidade = :Periodo");
     const QString doVinculo =
         QStringLiteral(" and (CAST(:Vinculo AS INTEGER) = 0 or NrSeqAlunoCursoPG = :Vinculo)");
-    // A validation left behind would belong to the next history row of that
-    // number.
+    const QString relacao = QStringLiteral("TipoRelacao");
+    db::execOneRow(
+        db,
+        QStringLiteral("delete from HISTORICOMATRICULATURMAPG where ") + daTurma +
+            QStringLiteral(" and ") +
+            db::storedAsRead(db::Dialect::of(db), {relacao, relacao, db::FieldType::Integer}),
+        p);
+    // Written without the check: details of a compared delete: the
+    // validations of the course-history rows that went with the enrolment
+    // removed just above; left behind, they would belong to the next history
+    // row of that number.
     db::exec(db,
              QStringLiteral("delete from EQUIVALENCIAATIVIDADEENSINOPG where CodPessoa = :Pessoa "
                             "and exists (select 1 from HISTORICOCURSOALUNOPG where ") +
@@ -172,11 +183,9 @@ void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
                                 "NrSeqHistoricoCurso = "
                                 "EQUIVALENCIAATIVIDADEENSINOPG.NrSeqHistoricoCurso)"),
              p);
+    // Written without the check: details of a compared delete: the
+    // course-history rows of the enrolment removed above.
     db::exec(db, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + daTurma + doVinculo,
-             p);
-    db::exec(db,
-             QStringLiteral("delete from HISTORICOMATRICULATURMAPG where ") + daTurma +
-                 QStringLiteral(" and (CAST(:Relacao AS INTEGER) = 0 or TipoRelacao = :Relacao)"),
              p);
 }
 

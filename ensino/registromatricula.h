@@ -66,13 +66,14 @@ bool GravaHistorico(const QSqlDatabase& db, const Matricula& m);
 // when due.
 void AdicionaMatricula(const QSqlDatabase& db, const Matricula& m, qlonglong usuario);
 
-// Removes a class from a student: the validations of its course-history
-// rows of that class and period, those rows (only of the course link when
-// one is given), then the enrolment rows; only those of relation 6 when
-// soDoEscritorio.
+// Removes a class from a student: the enrolment row, which must still hold
+// the relation the window read (else DbError NoRowAffected: another desk
+// removed it or changed it since), then the validations of its
+// course-history rows of that class and period and those rows (only of the
+// course link when one is given).
 void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
                      const ChaveOferecimento& oferecimento, qlonglong nrSeqAlunoCurso,
-                     bool soDoEscritorio);
+                     int relacaoLida);
 
 // Thrown inside a save's transaction by ExigeTurmaAberta: the offering was
 // closed after the list was read. Once the transaction has ended,

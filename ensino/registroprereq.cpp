@@ -1,8 +1,12 @@
 #include "ensino/registroprereq.h"
 
 #include "frame/dados.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 
 #include <QMap>
 #include <algorithm>
@@ -21,12 +25,57 @@ QVariant fimOuNulo(int periodo)
     return periodo ? QVariant(periodo) : QVariant(QMetaType::fromType<int>());
 }
 
+// The condition "the set still starts and ends as read".
+db::RowAsRead conjuntoLido(const QSqlDatabase& database, qlonglong atividade,
+                           const ConjuntoPreReq& lido)
+{
+    const QString fim = QStringLiteral("PeriodoLetivoFim");
+    return {QStringLiteral("CodAtividadeEnsino = :OLD_A AND PeriodoLetivoInicio = :OLD_I AND ") +
+                db::storedAsRead(db::Dialect::of(database), {fim, fim, db::FieldType::Integer}),
+            {{QStringLiteral("OLD_A"), atividade},
+             {QStringLiteral("OLD_I"), lido.inicio},
+             {QStringLiteral("OLD_PeriodoLetivoFim"), fimOuNulo(lido.fim)}}};
+}
+
+// The condition "the component still requires the activity read".
+db::RowAsRead componenteLido(const QSqlDatabase& database, qlonglong atividade, int inicio,
+                             const ComponentePreReq& lido)
+{
+    const QString requerida = QStringLiteral("CodAtivPreReq");
+    return {QStringLiteral("CodAtividadeEnsino = :OLD_A AND PeriodoLetivoInicio = :OLD_I AND "
+                           "CodGrupoPreRequisitoPG = :OLD_G AND CodComponentePreReqPG = :OLD_C "
+                           "AND ") +
+                db::storedAsRead(db::Dialect::of(database),
+                                 {requerida, requerida, db::FieldType::Integer}),
+            {{QStringLiteral("OLD_A"), atividade},
+             {QStringLiteral("OLD_I"), inicio},
+             {QStringLiteral("OLD_G"), lido.grupo},
+             {QStringLiteral("OLD_C"), lido.componente},
+             {QStringLiteral("OLD_CodAtivPreReq"), lido.atividade}}};
+}
+
+// Holds the set as read (on PostgreSQL until the save ends).
+void exigeConjunto(const QSqlDatabase& database, qlonglong atividade, const ConjuntoPreReq& lido)
+{
+    const db::RowAsRead como = conjuntoLido(database, atividade, lido);
+    const QString sql = QStringLiteral("SELECT 1 FROM PREREQPG WHERE ") + como.asRead +
+                        db::Dialect::of(database).forUpdate();
+    const int achados = db::select(database, sql, como.params).size();
+    if (achados != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, achados, sql);
+}
+
+// The groups and components of a set held first as read, which go with it.
 void apagaGrupos(const QSqlDatabase& database, qlonglong atividade, int inicio)
 {
+    // Written without the check: rows held first: the components of the set
+    // held as read just before, removed with it.
     db::exec(database,
              QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                             "PeriodoLetivoInicio = :I"),
              chavePreReq(atividade, inicio));
+    // Written without the check: a row that is only its key: the groups of
+    // that set, numbers with nothing else in them.
     db::exec(database,
              QStringLiteral("DELETE FROM GRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                             "PeriodoLetivoInicio = :I"),
@@ -54,6 +103,7 @@ QList<ComponentePreReq> LeComponentes(const QSqlDatabase& database, qlonglong at
 }
 
 void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int inicio,
+                      const QList<ComponentePreReq>& lidos,
                       const QList<ComponentePreReq>& componentes)
 {
     QList<ComponentePreReq> ordem = componentes;
@@ -61,7 +111,26 @@ void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int ini
         ordem.begin(), ordem.end(),
         [](const ComponentePreReq& a, const ComponentePreReq& b) { return a.grupo < b.grupo; });
     db::save(database, [&] {
-        apagaGrupos(database, atividade, inicio);
+        // Each component read, removed as read; one another desk changed,
+        // removed or added since refuses the save.
+        for (const ComponentePreReq& lido : lidos) {
+            const db::RowAsRead como = componenteLido(database, atividade, inicio, lido);
+            db::execOneRow(database,
+                           QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE ") +
+                               como.asRead,
+                           como.params);
+        }
+        const QString restantes = QStringLiteral("SELECT COUNT(*) FROM COMPONENTEGRUPOPREREQPG "
+                                                 "WHERE CodAtividadeEnsino = :A AND "
+                                                 "PeriodoLetivoInicio = :I");
+        if (db::selectValue(database, restantes, chavePreReq(atividade, inicio)).toInt() > 0)
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, 0, restantes);
+        // Written without the check: a row that is only its key: the set's
+        // group numbers, written again below from the list.
+        db::exec(database,
+                 QStringLiteral("DELETE FROM GRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
+                                "PeriodoLetivoInicio = :I"),
+                 chavePreReq(atividade, inicio));
         int grupo = -1;
         int numero = 0;
         for (const ComponentePreReq& c : ordem) {
@@ -88,19 +157,18 @@ void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int ini
     });
 }
 
-void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int inicio, int grupo,
-                      int componente)
+void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int inicio,
+                      const ComponentePreReq& lido)
 {
     db::Params p = chavePreReq(atividade, inicio);
-    p.insert(QStringLiteral("G"), grupo);
+    p.insert(QStringLiteral("G"), lido.grupo);
     db::save(database, [&] {
-        db::Params c = p;
-        c.insert(QStringLiteral("C"), componente);
-        db::exec(database,
-                 QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE CodAtividadeEnsino = "
-                                ":A AND PeriodoLetivoInicio = :I AND CodGrupoPreRequisitoPG = :G "
-                                "AND CodComponentePreReqPG = :C"),
-                 c);
+        const db::RowAsRead como = componenteLido(database, atividade, inicio, lido);
+        db::execOneRow(database,
+                       QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE ") + como.asRead,
+                       como.params);
+        // Written without the check: a row that is only its key: the
+        // component's group, gone only when nothing is left in it.
         db::exec(database,
                  QStringLiteral("DELETE FROM GRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                                 "PeriodoLetivoInicio = :I AND CodGrupoPreRequisitoPG = :G AND NOT "
@@ -111,22 +179,28 @@ void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int ini
     });
 }
 
-void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio, int fim)
+void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, const ConjuntoPreReq& ultimo,
+                  int inicio, int fim)
 {
     db::save(database, [&] {
-        const QVariant ultimo =
-            db::selectValue(database,
-                            QStringLiteral("SELECT MAX(PeriodoLetivoInicio) FROM PREREQPG WHERE "
-                                           "CodAtividadeEnsino = :A"),
-                            {{QStringLiteral("A"), atividade}});
+        const QString maior = QStringLiteral("SELECT MAX(PeriodoLetivoInicio) FROM PREREQPG WHERE "
+                                             "CodAtividadeEnsino = :A");
+        const int atual =
+            db::selectValue(database, maior, {{QStringLiteral("A"), atividade}}).toInt();
         const int anterior = frame::PeriodoAnteriorExigido(database, inicio);
-        if (!ultimo.isNull())
-            db::exec(database,
-                     QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE "
-                                    "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-                     {{QStringLiteral("F"), anterior},
-                      {QStringLiteral("A"), atividade},
-                      {QStringLiteral("I"), ultimo}});
+        // The latest set is the one read: one another desk added or removed
+        // since would be left open or closed unseen.
+        if (atual != ultimo.inicio)
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, maior);
+        if (ultimo.inicio != 0) {
+            const db::RowAsRead lido = conjuntoLido(database, atividade, ultimo);
+            db::Params p = lido.params;
+            p.insert(QStringLiteral("F"), anterior);
+            db::execOneRow(database,
+                           QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE ") +
+                               lido.asRead,
+                           p);
+        }
         db::Params p = chavePreReq(atividade, inicio);
         p.insert(QStringLiteral("F"), fimOuNulo(fim));
         db::exec(database,
@@ -136,32 +210,35 @@ void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio,
     });
 }
 
-void ExcluiConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio)
+void ExcluiConjunto(const QSqlDatabase& database, qlonglong atividade,
+                    const ConjuntoPreReq& conjunto)
 {
     db::save(database, [&] {
-        apagaGrupos(database, atividade, inicio);
-        db::exec(database,
-                 QStringLiteral("DELETE FROM PREREQPG WHERE CodAtividadeEnsino = :A AND "
-                                "PeriodoLetivoInicio = :I"),
-                 chavePreReq(atividade, inicio));
+        exigeConjunto(database, atividade, conjunto);
+        apagaGrupos(database, atividade, conjunto.inicio);
+        const db::RowAsRead lido = conjuntoLido(database, atividade, conjunto);
+        db::execOneRow(database, QStringLiteral("DELETE FROM PREREQPG WHERE ") + lido.asRead,
+                       lido.params);
     });
 }
 
-void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, int inicioAnterior, int inicio,
-                  int fim)
+void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, const ConjuntoPreReq& lido,
+                  int inicio, int fim)
 {
     db::Params p = chavePreReq(atividade, inicio);
-    p.insert(QStringLiteral("V"), inicioAnterior);
+    p.insert(QStringLiteral("V"), lido.inicio);
     db::save(database, [&] {
-        if (inicio == inicioAnterior) {
-            db::exec(database,
-                     QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE "
-                                    "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-                     {{QStringLiteral("F"), fimOuNulo(fim)},
-                      {QStringLiteral("A"), atividade},
-                      {QStringLiteral("I"), inicio}});
+        const db::RowAsRead como = conjuntoLido(database, atividade, lido);
+        if (inicio == lido.inicio) {
+            db::Params f = como.params;
+            f.insert(QStringLiteral("F"), fimOuNulo(fim));
+            db::execOneRow(database,
+                           QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE ") +
+                               como.asRead,
+                           f);
             return;
         }
+        exigeConjunto(database, atividade, lido);
         // The copies go under the new start first, then the old rows.
         db::Params s = p;
         s.insert(QStringLiteral("F"), fimOuNulo(fim));
@@ -185,11 +262,9 @@ void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, int inicioA
                                 "COMPONENTEGRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                                 "PeriodoLetivoInicio = :V"),
                  p);
-        apagaGrupos(database, atividade, inicioAnterior);
-        db::exec(database,
-                 QStringLiteral("DELETE FROM PREREQPG WHERE CodAtividadeEnsino = :A AND "
-                                "PeriodoLetivoInicio = :I"),
-                 chavePreReq(atividade, inicioAnterior));
+        apagaGrupos(database, atividade, lido.inicio);
+        db::execOneRow(database, QStringLiteral("DELETE FROM PREREQPG WHERE ") + como.asRead,
+                       como.params);
     });
 }
 

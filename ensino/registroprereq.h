@@ -2,13 +2,23 @@
 
 // The writes of an activity's prerequisite sets (PREREQPG), their groups
 // (GRUPOPREREQPG) and components (COMPONENTEGRUPOPREREQPG). Each function is
-// one save (db::save) and leaves nothing written when it throws.
+// one save (db::save) and leaves nothing written when it throws. A set or
+// component a window read is written again or removed only while it holds
+// what was read: another desk's change or removal since is refused with
+// db::DbError NoRowAffected.
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
 namespace ensino {
+
+// A set as a window read it: its start (0 none) and end (0 open).
+struct ConjuntoPreReq
+{
+    int inicio = 0;
+    int fim = 0;
+};
 
 struct ComponentePreReq
 {
@@ -22,22 +32,26 @@ struct ComponentePreReq
 // The set's components by group, then number.
 QList<ComponentePreReq> LeComponentes(const QSqlDatabase& database, qlonglong atividade,
                                       int inicio);
-// Rewrites the set's groups and components from the list: a group row for
-// each group used, components numbered from 1 within each group in the
-// list's order.
+// Rewrites the set's groups and components, read as `lidos`, from the list:
+// a group row for each group used, components numbered from 1 within each
+// group in the list's order.
 void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int inicio,
+                      const QList<ComponentePreReq>& lidos,
                       const QList<ComponentePreReq>& componentes);
-// Deletes one component, and its group when nothing is left in it.
-void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int inicio, int grupo,
-                      int componente);
-// A new set from inicio (fim 0 open): the latest set is closed at the period
-// before inicio, which must be registered.
-void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio, int fim);
-// Deletes the set with its groups and components.
-void ExcluiConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio);
-// Moves the set to new periods, its groups and components with it.
-void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, int inicioAnterior, int inicio,
-                  int fim);
+// Deletes one component as read, and its group when nothing is left in it.
+void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int inicio,
+                      const ComponentePreReq& lido);
+// A new set from inicio (fim 0 open): the latest set, as read (`ultimo`,
+// none when inicio is 0), is closed at the period before inicio, which must
+// be registered.
+void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, const ConjuntoPreReq& ultimo,
+                  int inicio, int fim);
+// Deletes the set read with its groups and components.
+void ExcluiConjunto(const QSqlDatabase& database, qlonglong atividade,
+                    const ConjuntoPreReq& conjunto);
+// Moves the set read to new periods, its groups and components with it.
+void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, const ConjuntoPreReq& lido,
+                  int inicio, int fim);
 
 // The set as text: the components of a group joined by `interno`, the groups
 // in parentheses joined by `externo` (a single group bare); a group number

@@ -1,3 +1,4 @@
+#include "platform/ui/dbwidgets.h"
 #include "tests/ensino/tesefixture.h"
 #include "tests/support/falhasimulada.h"
 
@@ -250,6 +251,109 @@ TEST_F(BancaProjetoTest, ARemovalRefusesAnExaminerAnotherDeskChanged)
         ok(d);
     });
     EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(examinadores(), QStringList());
+}
+
+// "Banca" links the enrolment to the committee it made through the
+// enrolment window's row: the window's OK then saves what was typed in it
+// before the dialog, with the link as it now stands.
+TEST_F(BancaProjetoTest, TheEnrolmentSavesWhatWasTypedAfterTheCommitteeWasMade)
+{
+    auto* anotacao = filho<ui::DBMemo>(*janela, "DBMemo1");
+    anotacao->setPlainText(u8("Anotada antes da banca"));
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        ok(d);
+    });
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+    EXPECT_EQ(anotacao->toPlainText(), u8("Anotada antes da banca"));
+
+    cancelaEscolha(); // the chooser that opens after the save
+    filho<QPushButton>(*janela, "bbOk")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, u8("SELECT Anotacao FROM HISTORICOPROJETOALUNOPG")).toString(),
+              u8("Anotada antes da banca"));
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+    EXPECT_EQ(comites(), 1);
+}
+
+// The link compares the enrolment as the window read it: when another desk
+// changed it since, the committee's OK is refused with the usual message,
+// the dialog keeps what was typed and nothing is written; the window's own
+// save is refused too, leaving the other desk's change.
+TEST_F(BancaProjetoTest, AnEnrolmentAnotherDeskChangedIsNotLinked)
+{
+    bool aberto = false;
+    QStringList mostradas;
+    QString data;
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        exec(u8("UPDATE HISTORICOPROJETOALUNOPG SET Anotacao = 'Da outra mesa'"));
+        ok(d);
+        aberto = d.isVisible();
+        mostradas = novasMensagens();
+        data = filho<QLineEdit>(d, "EditDataDefesa")->text();
+        d.reject();
+    });
+    EXPECT_TRUE(aberto);
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(
+        mostradas.first().contains(u8("O registro foi alterado ou excluído por outro usuário")))
+        << mostradas.first().toStdString();
+    EXPECT_EQ(data, u8("20/08/2026"));
+    EXPECT_EQ(comites(), 0);
+    EXPECT_TRUE(ligacao().isNull());
+
+    filho<ui::DBMemo>(*janela, "DBMemo1")->setPlainText(u8("Desta mesa"));
+    filho<QPushButton>(*janela, "bbOk")->click();
+    settle();
+    mostradas = novasMensagens();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(
+        mostradas.first().contains(u8("O registro foi alterado ou excluído por outro usuário")))
+        << mostradas.first().toStdString();
+    EXPECT_EQ(db::selectValue(db, u8("SELECT Anotacao FROM HISTORICOPROJETOALUNOPG")).toString(),
+              u8("Da outra mesa"));
+}
+
+// A committee another desk made for the enrolment after the dialog read it
+// is neither replaced nor doubled: the OK says so, the dialog stays with the
+// date, opinion and examiners typed, and nothing of this desk is written.
+TEST_F(BancaProjetoTest, ACommitteeAnotherDeskMadeMeanwhileRefusesTheOk)
+{
+    bool aberto = false;
+    QStringList mostradas;
+    QString data;
+    QString parecer;
+    int listados = 0;
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer desta mesa");
+        incluiExaminador(d, "DORA", 600);
+        exec(u8("INSERT INTO BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqAcompanhaAtividade, "
+                "NrSeqBancaCursoPG, TipoBanca, ParecerBanca) VALUES (501, 1, 1, 4, 'P', "
+                "'Parecer da outra mesa')"));
+        exec(u8("UPDATE HISTORICOPROJETOALUNOPG SET NrSeqBancaCursoPG = 4"));
+        ok(d);
+        aberto = d.isVisible();
+        mostradas = novasMensagens();
+        data = filho<QLineEdit>(d, "EditDataDefesa")->text();
+        parecer = filho<QPlainTextEdit>(d, "DBRichEdit1")->toPlainText();
+        listados = filho<ui::DBGrid>(d, "GridExaminador")->dataSource()->dataSet()->recordCount();
+        d.reject();
+    });
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(mostradas,
+              QStringList{u8("A banca desta matrícula já foi cadastrada por outro usuário.")});
+    EXPECT_EQ(data, u8("20/08/2026"));
+    EXPECT_EQ(parecer, u8("Parecer desta mesa"));
+    EXPECT_EQ(listados, 1);
+    EXPECT_EQ(comites(), 1);
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+    EXPECT_EQ(db::selectValue(db, u8("SELECT ParecerBanca FROM BANCACURSOPG WHERE TipoBanca = 'P'"))
+                  .toString(),
+              u8("Parecer da outra mesa"));
     EXPECT_EQ(examinadores(), QStringList());
 }
 

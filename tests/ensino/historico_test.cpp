@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/menutexto.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/janelafixture.h"
 
 #include <QLineEdit>
@@ -252,6 +253,149 @@ TEST_F(HistoricoTest, TextsOpenInTheLongTextWindowUnderTheirTitles)
                               {"MemoBibliografia", "Bibliografia Básica"},
                               {"MemoAvaliacao", "Avaliação"},
                               {"MemoMetodoTrabalho", "Métodos de Trabalho"}});
+}
+
+// A version or syllabus the history read is written again or deleted only
+// while it holds what was read: this desk's own correction is saved; another
+// desk's change or removal of the row since refuses the correction with the
+// usual message, the history still correcting with what was typed, and
+// refuses the deletion; nothing of this desk is written.
+TEST_F(HistoricoTest, AVersionAnotherDeskChangedOrRemovedIsNotWrittenOver)
+{
+    const struct
+    {
+        const char* nome;
+        bool conteudo;
+        bool exclui;
+        QStringList outraMesa; // :A is the case's activity
+        const char* fica;
+    } casos[] = {
+        {"own correction of a version", false, false, {}, "Digitado 10/Súmula"},
+        {"a version changed",
+         false,
+         false,
+         {u8("UPDATE DISCIPLINATEMPORAL SET Sumula = 'Da outra mesa' WHERE "
+             "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2004012")},
+         "Atividade 11/Da outra mesa"},
+        {"a version removed",
+         false,
+         false,
+         {u8("DELETE FROM DISCIPLINATEMPORALNIVELCURSOPG WHERE CodAtividadeEnsino = :A AND "
+             "PeriodoLetivoInicio = 2004012"),
+          u8("DELETE FROM DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = :A AND "
+             "PeriodoLetivoInicio = 2004012")},
+         "-"},
+        {"a version deleted after another desk changed it",
+         false,
+         true,
+         {u8("UPDATE DISCIPLINATEMPORAL SET NomeDisciplina = 'Da outra mesa' WHERE "
+             "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2004012")},
+         "Da outra mesa/Súmula"},
+        {"a level of the version removed before its deletion",
+         false,
+         true,
+         {u8("DELETE FROM DISCIPLINATEMPORALNIVELCURSOPG WHERE CodAtividadeEnsino = :A AND "
+             "PeriodoLetivoInicio = 2004012")},
+         "Atividade 14/Súmula"},
+        {"own correction of a syllabus", true, false, {}, "2001012-2002022:C 2003012-0:Digitado"},
+        {"a syllabus changed",
+         true,
+         false,
+         {u8("UPDATE CONTEUDOPROGRAMATICO SET Conteudo = 'Da outra mesa' WHERE "
+             "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2003012")},
+         "2001012-2002022:C 2003012-0:Da outra mesa"},
+        {"a syllabus removed",
+         true,
+         false,
+         {u8("DELETE FROM CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A AND "
+             "PeriodoLetivoInicio = 2003012")},
+         "2001012-2002022:C"},
+        {"a syllabus deleted after another desk changed it",
+         true,
+         true,
+         {u8("UPDATE CONTEUDOPROGRAMATICO SET Avaliacao = 'Da outra mesa' WHERE "
+             "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2003012")},
+         "2001012-2002022:C 2003012-0:C"},
+    };
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{QStringLiteral("A"), codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+        db::exec(db,
+                 u8("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, PeriodoLetivoInicio, "
+                    "PeriodoLetivoFim, Conteudo) VALUES (:A, 2001012, 2002022, 'C'), (:A, "
+                    "2003012, NULL, 'C')"),
+                 a);
+        // What stays of the version or the syllabi.
+        const auto guardado = [&]() -> QString {
+            if (!c.conteudo) {
+                const db::RowSet r =
+                    db::select(db,
+                               u8("SELECT NomeDisciplina, Sumula FROM DISCIPLINATEMPORAL WHERE "
+                                  "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2004012"),
+                               a);
+                return r.isEmpty()
+                           ? u8("-")
+                           : r.text(0, u8("NomeDisciplina")) + u8("/") + r.text(0, u8("Sumula"));
+            }
+            const db::RowSet r = db::select(
+                db,
+                u8("SELECT PeriodoLetivoInicio, COALESCE(PeriodoLetivoFim, 0), Conteudo FROM "
+                   "CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A ORDER BY "
+                   "PeriodoLetivoInicio"),
+                a);
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.value(i, 0).toString() + u8("-") + r.value(i, 1).toString() + u8(":") +
+                           r.value(i, 2).toString();
+            return out.join(QLatin1Char(' '));
+        };
+
+        std::unique_ptr<ensino::TFormHistoricoConteudo> conteudos;
+        std::unique_ptr<ensino::TFormHistoricoAtividade> versoesLidas;
+        if (c.conteudo)
+            conteudos = abre<ensino::TFormHistoricoConteudo>(codigo);
+        else
+            versoesLidas = abre<ensino::TFormHistoricoAtividade>(codigo);
+        QWidget* janela = conteudos ? static_cast<QWidget*>(conteudos.get()) : versoesLidas.get();
+        const char* campo = c.conteudo ? "MemoConteudo" : "edNome";
+        const QString digitado = c.conteudo ? u8("Digitado") : u8("Digitado %1").arg(codigo);
+        if (!c.exclui) {
+            clica(*janela, "BtCorrigir");
+            if (c.conteudo)
+                filho<QPlainTextEdit>(*janela, campo)->setPlainText(digitado);
+            else {
+                filho<QLineEdit>(*janela, campo)->clear();
+                QTest::keyClicks(filho<QLineEdit>(*janela, campo), digitado);
+            }
+        }
+        for (const QString& sql : c.outraMesa)
+            db::exec(db, sql, a);
+        if (c.exclui) {
+            responde("BtSim");
+            clica(*janela, "BtExclusao");
+        } else {
+            clica(*janela, "BtConfirma");
+        }
+        const QStringList mostradas = novasMensagens();
+        if (c.outraMesa.isEmpty()) {
+            EXPECT_EQ(mostradas, QStringList());
+        } else {
+            ASSERT_EQ(mostradas.size(), 1);
+            EXPECT_TRUE(mostradas.first().contains(
+                u8("O registro foi alterado ou excluído por outro usuário")))
+                << mostradas.first().toStdString();
+            if (!c.exclui) {
+                EXPECT_TRUE(filho<QPushButton>(*janela, "BtConfirma")->isEnabled());
+                EXPECT_EQ(c.conteudo ? filho<QPlainTextEdit>(*janela, campo)->toPlainText()
+                                     : filho<QLineEdit>(*janela, campo)->text(),
+                          digitado);
+            }
+        }
+        EXPECT_EQ(guardado(), u8(c.fica));
+        ++codigo;
+    }
 }
 
 } // namespace

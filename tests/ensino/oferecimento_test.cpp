@@ -323,50 +323,69 @@ TEST_F(OferecimentoTest, EnrolmentMadeAfterTheListWasReadStopsTheSave)
     EXPECT_EQ(destino(), u8("20:0 30:0"));
 }
 
-// The copy requires the row's offerings as the list read them: the origin's
-// places changed, the class offered in the destination, or the destination's
+// "activity:places[:subtitle]" of the destination's offerings.
+QString vagasNoDestino(const QSqlDatabase& db)
+{
+    const db::RowSet r = db::select(
+        db, u8("SELECT CodAtividadeEnsino, NrVagasOferecidas, SubTitulo FROM HISTORICOTURMA "
+               "WHERE PeriodoLetivoValidade = 2005022 ORDER BY CodAtividadeEnsino"));
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << r.value(i, 0).toString() + QLatin1Char(':') + r.value(i, 1).toString() +
+                   (r.value(i, 2).isNull() ? QString()
+                                           : QLatin1Char(':') + r.value(i, 2).toString());
+    return out.join(QLatin1Char(' '));
+}
+
+// The copy replaces the destination's offering only as the list read it:
+// that offering changed or removed, the class offered there, or the origin's
 // offering removed by another desk between the list and the save refuse the
 // copy with the usual message, and nothing is written; once read again the
 // copy goes through.
-TEST_F(OferecimentoTest, AnOfferingAnotherDeskChangedStopsTheCopy)
+TEST_F(OferecimentoTest, ADestinationAnotherDeskChangedStopsTheCopy)
 {
-    // "activity:places" of the destination's offerings.
-    const auto vagasNoDestino = [&] {
-        const db::RowSet r = db::select(
-            db, u8("SELECT CodAtividadeEnsino, NrVagasOferecidas FROM HISTORICOTURMA WHERE "
-                   "PeriodoLetivoValidade = 2005022 ORDER BY CodAtividadeEnsino"));
-        QStringList out;
-        for (int i = 0; i < r.size(); ++i)
-            out << r.value(i, 0).toString() + QLatin1Char(':') + r.value(i, 1).toString();
-        return out.join(QLatin1Char(' '));
-    };
     const struct
     {
         const char* nome;
         int atividade;
-        const char* outraMesa;
+        QStringList outraMesa;
         QString fica;
     } casos[] = {
-        {"the origin's places changed", 10,
-         "UPDATE HISTORICOTURMA SET NrVagasOferecidas = 35 WHERE CodAtividadeEnsino = 10",
-         u8("20:20 30:20")},
-        {"offered in the destination meanwhile", 10,
-         "INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
-         "PeriodoLetivoValidade, NrVagasOferecidas, VagasSuplementares, IndicadorCancelamento, "
-         "IndicadorOferOutrosProgs) VALUES (10, 'A', 1, 2005022, 36, 0, 'N', 'N')",
-         u8("10:36 20:20 30:20")},
-        {"the destination's offering removed meanwhile", 20,
-         "DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 20 AND "
-         "PeriodoLetivoValidade = 2005022",
+        {"the destination's offering changed",
+         20,
+         {u8("UPDATE HISTORICOTURMA SET NrVagasOferecidas = 33 WHERE CodAtividadeEnsino = 20 "
+             "AND PeriodoLetivoValidade = 2005022")},
+         u8("20:33 30:20")},
+        {"the destination's offering given a subtitle",
+         20,
+         {u8("UPDATE HISTORICOTURMA SET NrVagasOferecidas = 20, SubTitulo = 'Nova' WHERE "
+             "CodAtividadeEnsino = 20 AND PeriodoLetivoValidade = 2005022")},
+         u8("20:20:Nova 30:20")},
+        {"offered in the destination meanwhile",
+         10,
+         {u8("INSERT INTO HISTORICOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+             "PeriodoLetivoValidade, NrVagasOferecidas, VagasSuplementares, "
+             "IndicadorCancelamento, IndicadorOferOutrosProgs) VALUES (10, 'A', 1, 2005022, 36, "
+             "0, 'N', 'N')")},
+         u8("10:36 20:20:Nova 30:20")},
+        {"the destination's offering removed meanwhile",
+         20,
+         {u8("DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 20 AND "
+             "PeriodoLetivoValidade = 2005022")},
+         u8("10:36 30:20")},
+        {"the origin's offering removed meanwhile",
+         60,
+         {u8("DELETE FROM HORARIOTURMA WHERE CodAtividadeEnsino = 60"),
+          u8("DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 60")},
          u8("10:36 30:20")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         TFormOferecimentoTurmas2* j = lista();
-        if (c.atividade == 20)
-            messages->answer(QMessageBox::Yes); // already offered: copy anyway
+        messages->answer(QMessageBox::Yes); // already offered: copy anyway
         clica(j, c.atividade, "Oferecer");
-        exec(u8(c.outraMesa));
+        for (const QString& sql : c.outraMesa)
+            exec(sql);
         novasMensagens();
         controle<QPushButton>(j, "bbFazOferecimentos")->click();
         settle();
@@ -377,7 +396,7 @@ TEST_F(OferecimentoTest, AnOfferingAnotherDeskChangedStopsTheCopy)
         EXPECT_TRUE(
             erro.at(0).contains(u8("O registro foi alterado ou excluído por outro usuário")))
             << erro.at(0).toStdString();
-        EXPECT_EQ(vagasNoDestino(), c.fica);
+        EXPECT_EQ(vagasNoDestino(db), c.fica);
         EXPECT_TRUE(j->QueryAtividadesTurma.updatesPending());
         qobject_cast<QMdiSubWindow*>(j->parentWidget())->close();
         settle();
@@ -387,12 +406,30 @@ TEST_F(OferecimentoTest, AnOfferingAnotherDeskChangedStopsTheCopy)
     TFormOferecimentoTurmas2* j = lista();
     messages->answer(QMessageBox::Yes); // offered by the other desk: copy anyway
     clica(j, 10, "Oferecer");
-    clica(j, 20, "Oferecer");
     novasMensagens();
     controle<QPushButton>(j, "bbFazOferecimentos")->click();
     settle();
     EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
-    EXPECT_EQ(vagasNoDestino(), u8("10:35 20:20 30:20"));
+    EXPECT_EQ(vagasNoDestino(db), u8("10:20 30:20"));
+}
+
+// The copy reads the origin's offering inside its save: places and subtitle
+// another desk changed after the list was read are what the destination
+// gets, over an offering there that nobody changed since the list.
+TEST_F(OferecimentoTest, TheCopyTakesTheOriginAsItStandsAtTheSave)
+{
+    TFormOferecimentoTurmas2* j = lista();
+    messages->answer(QMessageBox::Yes); // already offered: copy anyway
+    clica(j, 10, "Oferecer");
+    clica(j, 20, "Oferecer");
+    exec(u8("UPDATE HISTORICOTURMA SET NrVagasOferecidas = 35, SubTitulo = 'Revista' WHERE "
+            "CodAtividadeEnsino IN (10, 20) AND PeriodoLetivoValidade = 2005012"));
+    novasMensagens();
+    controle<QPushButton>(j, "bbFazOferecimentos")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
+    EXPECT_EQ(vagasNoDestino(db), u8("10:35:Revista 20:35:Revista 30:20"));
+    EXPECT_FALSE(j->QueryAtividadesTurma.updatesPending());
 }
 
 } // namespace

@@ -154,27 +154,36 @@ TEST_F(RegistroTest, DeactivationChecksLaterOfferingsOfDisciplinesOnly)
         "Atividade não pode ser desativada pois tem oferecimento posterior ao período "
         "selecionado!");
 
-    EXPECT_EQ(recusa([&] { ensino::DesativaAtividade(db, 10, 2006012); }), posterior);
+    EXPECT_EQ(
+        recusa([&] { ensino::DesativaAtividade(db, ensino::LeVersao(db, 10, 2005012), 2006012); }),
+        posterior);
     EXPECT_EQ(versoes(db, 10), QStringLiteral("2005012--"));
     EXPECT_EQ(fins(db, 10), QStringLiteral("- -"));
 
-    EXPECT_EQ(recusa([&] { ensino::DesativaAtividade(db, 20, 2006012); }), QString());
+    EXPECT_EQ(
+        recusa([&] { ensino::DesativaAtividade(db, ensino::LeVersao(db, 20, 2005012), 2006012); }),
+        QString());
     EXPECT_EQ(versoes(db, 20), QStringLiteral("2005012-2006012"));
     EXPECT_EQ(fins(db, 20), QStringLiteral("2006012 2006012"));
 
-    ensino::ReativaAtividade(db, 20, 2005012);
+    ensino::ReativaAtividade(db, ensino::LeVersao(db, 20, 2005012));
     EXPECT_EQ(versoes(db, 20), QStringLiteral("2005012--"));
     EXPECT_EQ(fins(db, 20), QStringLiteral("- -"));
 
     // Later than the chosen period by code: month 10 comes after month 9.
     atividade(db, 30, kDisciplina, {{2006016}});
     oferecimento(db, 30, 2006106);
-    EXPECT_EQ(recusa([&] { ensino::DesativaAtividade(db, 30, 2006096); }), posterior);
-    EXPECT_EQ(recusa([&] { ensino::DesativaAtividade(db, 30, 2006106); }), QString());
+    EXPECT_EQ(
+        recusa([&] { ensino::DesativaAtividade(db, ensino::LeVersao(db, 30, 2006016), 2006096); }),
+        posterior);
+    EXPECT_EQ(
+        recusa([&] { ensino::DesativaAtividade(db, ensino::LeVersao(db, 30, 2006016), 2006106); }),
+        QString());
 
-    EXPECT_EQ(recusa([&] { ensino::DesativaAtividade(db, 10, 2004022); }),
-              QStringLiteral("Periodo Letivo de Encerramento da Disciplina deve ser maior que o "
-                             "Periodo Letivo de Início!"));
+    EXPECT_EQ(
+        recusa([&] { ensino::DesativaAtividade(db, ensino::LeVersao(db, 10, 2005012), 2004022); }),
+        QStringLiteral("Periodo Letivo de Encerramento da Disciplina deve ser maior que o "
+                       "Periodo Letivo de Início!"));
 }
 
 TEST_F(RegistroTest, NewActivitiesGetTheirRowsAndNationalNumber)
@@ -222,7 +231,8 @@ TEST_F(RegistroTest, DeletingTheLastVersionReopensThePreviousOne)
 {
     atividade(db, 10, kDisciplina, {{2001012, 2003022}, {2004012}});
     turma(db, 10, "A", 2001012, 2003022);
-    EXPECT_EQ(ensino::ExcluiUltimaVersao(db, 10, 2004012), ensino::VersaoExcluida::Versao);
+    EXPECT_EQ(ensino::ExcluiUltimaVersao(db, ensino::LeVersao(db, 10, 2004012)),
+              ensino::VersaoExcluida::Versao);
     EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012--"));
     EXPECT_EQ(fins(db, 10), QStringLiteral("- -"));
     EXPECT_EQ(valor("SELECT PeriodoLetivoInicio FROM ATIVIDADEENSINO WHERE "
@@ -241,22 +251,25 @@ TEST_F(RegistroTest, OnlyTheLastVersionMayGoAndTheOnlyOneTakesItsActivity)
     const QString ultima = QStringLiteral("Você só pode excluir a última ocorrência da "
                                           "disciplina!!!");
     atividade(db, 10, kDisciplina, {{2001012, 2002022}, {2003012, 2004022}});
-    EXPECT_EQ(recusa([&] { ensino::ExcluiUltimaVersao(db, 10, 2001012); }), ultima);
+    EXPECT_EQ(recusa([&] { ensino::ExcluiUltimaVersao(db, ensino::LeVersao(db, 10, 2001012)); }),
+              ultima);
     EXPECT_EQ(versoes(db, 10), QStringLiteral("2001012-2002022 2003012-2004022"));
     atividade(db, 11, kDisciplina, {{2001012, 2002022}, {2003012}});
-    EXPECT_EQ(recusa([&] { ensino::ExcluiUltimaVersao(db, 11, 2001012); }), ultima);
+    EXPECT_EQ(recusa([&] { ensino::ExcluiUltimaVersao(db, ensino::LeVersao(db, 11, 2001012)); }),
+              ultima);
 
     // The only version of an activity with a class: refused, nothing deleted.
     atividade(db, 20, kDisciplina, {{2001012}});
     turma(db, 20, "A", 2001012);
-    EXPECT_EQ(recusa([&] { ensino::ExcluiUltimaVersao(db, 20, 2001012); }),
+    EXPECT_EQ(recusa([&] { ensino::ExcluiUltimaVersao(db, ensino::LeVersao(db, 20, 2001012)); }),
               QStringLiteral("Esta atividade de ensino possui Turma! Antes de continuar é "
                              "necessário excluir Turma!"));
     EXPECT_EQ(versoes(db, 20), QStringLiteral("2001012--"));
 
     // Without classes the only version takes its whole activity.
     atividade(db, 30, kSeminario, {{2001012}});
-    EXPECT_EQ(ensino::ExcluiUltimaVersao(db, 30, 2001012), ensino::VersaoExcluida::Atividade);
+    EXPECT_EQ(ensino::ExcluiUltimaVersao(db, ensino::LeVersao(db, 30, 2001012)),
+              ensino::VersaoExcluida::Atividade);
     for (const char* tabela :
          {"ATIVIDADEENSINO", "DISCIPLINA", "DISCIPLINATEMPORAL", "DISCIPLINATEMPORALNIVELCURSOPG"})
         EXPECT_EQ(conta(db,
@@ -318,8 +331,9 @@ TEST_F(RegistroTest, ActivityDeleteRefusals)
         if (c.nomeadaPor)
             db::exec(db, QString::fromUtf8(c.nomeadaPor),
                      {{QStringLiteral("N"), 1}, {QStringLiteral("A"), c.codigo}});
-        EXPECT_EQ(recusa([&] { ensino::ExcluiAtividade(db, c.codigo); }),
-                  QString::fromUtf8(c.recusa))
+        EXPECT_EQ(
+            recusa([&] { ensino::ExcluiAtividade(db, ensino::LeVersao(db, c.codigo, 2004012)); }),
+            QString::fromUtf8(c.recusa))
             << c.codigo;
         EXPECT_EQ(conta(db,
                         QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO WHERE "
@@ -368,7 +382,7 @@ TEST_F(RegistroTest, SyllabusVersionsFollowEachOther)
         return out.join(QLatin1Char(' '));
     };
     EXPECT_EQ(conteudos(), QStringLiteral("2004012-2004022 2005012-0"));
-    ensino::ExcluiUltimoConteudo(db, 10, 2005012);
+    ensino::ExcluiUltimoConteudo(db, ensino::LeConteudo(db, 10, 2005012));
     EXPECT_EQ(conteudos(), QStringLiteral("2004012-0"));
     // The activity's levels are not a syllabus's business.
     EXPECT_EQ(conta(db,

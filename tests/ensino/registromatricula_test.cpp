@@ -1,5 +1,6 @@
 #include "ensino/registromatricula.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
@@ -209,10 +210,15 @@ TEST_F(RegistroMatriculaTest, ASecondEnrolmentInTheClassFailsAndRemovalTakesTheH
     ensino::AdicionaMatricula(db, matricula(40), kUsuario);
     EXPECT_ANY_THROW(ensino::InsereMatricula(db, matricula(40)));
 
-    // A graded row of another student is not the office's to remove.
+    // A row of another relation than the one read is refused, not removed.
     linha(41, 2);
-    ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 1, true);
-    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, true);
+    try {
+        ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 1, ensino::kRelacaoMatriculado);
+        ADD_FAILURE() << "removed a row of relation 2 read as 6";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::NoRowAffected);
+    }
+    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, ensino::kRelacaoMatriculado);
     const QString m =
         QStringLiteral("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = :P");
     const QString h =
@@ -220,8 +226,8 @@ TEST_F(RegistroMatriculaTest, ASecondEnrolmentInTheClassFailsAndRemovalTakesTheH
     EXPECT_EQ(contagem(m, 40), 0);
     EXPECT_EQ(contagem(h, 40), 0);
     EXPECT_EQ(contagem(m, 41), 1);
-    // Whatever the type when asked.
-    ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 0, false);
+    // Of its own relation, as read.
+    ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 0, 2);
     EXPECT_EQ(contagem(m, 41), 0);
 }
 
@@ -242,7 +248,7 @@ TEST_F(RegistroMatriculaTest, ARemovedEnrolmentTakesTheValidationsOfItsHistoryRo
     };
     validacao(1, 1);
     validacao(2, 2);
-    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, true);
+    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, ensino::kRelacaoMatriculado);
     EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
                                       "CodPessoa = :P AND NrSeqHistoricoCurso = 1"),
                        40),
