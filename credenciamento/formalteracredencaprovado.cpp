@@ -178,8 +178,9 @@ void TFormAlteraCredencAprovado::Escolhido(db::DataSet&)
 
 void TFormAlteraCredencAprovado::CarregaQueryAtu(qlonglong origem)
 {
-    // The origin's current row: the latest state of what was granted.
-    const db::RowSet linha = db::select(
+    // The origin's current row: the latest state of what was granted, its
+    // minutes held as read.
+    db::QueryDataSet linha(
         Conexao(),
         QStringLiteral(
             "SELECT S.CodPessoa, S.CodExaminadorExterno, S.CodGrupoNivelCredenciado, S.CodOrgao, "
@@ -188,8 +189,8 @@ void TFormAlteraCredencAprovado::CarregaQueryAtu(qlonglong origem)
             "PAE.NomePessoa || ' - ' || COALESCE(NAE.NomeNivelCursoPG, '') AS NomeAluno, "
             "AEE.NomeAtividadeEnsino, CE.NomeCurso, GE.DenominacaoGrupoNivelCredencia, "
             "%1 AS Escopo, V.DenominacaoVinculoCredenciado, H.PropostaAtuacao, "
-            "H.AtoLegalComissaoPG, H.DataInicio, H.DataFim, D.IdentificacaoDocumento, "
-            "D.DataEmissao, H.DataSolicitacao "
+            "H.AtoLegalComissaoPG, H.DataInicio, H.DataFim, D.DiplomaLegal, "
+            "D.IdentificacaoDocumento, D.AssuntoDiplomaLegal, D.DataEmissao, H.DataSolicitacao "
             "FROM SOLICITACAOCREDENCIAMENTO S "
             "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
             "S.CodSolCredenciamento AND %2 "
@@ -198,14 +199,16 @@ void TFormAlteraCredencAprovado::CarregaQueryAtu(qlonglong origem)
             "LEFT JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = H.AtoLegalComissaoPG %3"
             "WHERE S.CodSolCredenciamento = :Origem")
             .arg(SqlEscopoTexto(QStringLiteral("S")), CondicaoHistoricoAtual(QStringLiteral("H")),
-                 JuncoesEscopo(QStringLiteral("S"), QStringLiteral("EscopoCredenciamento"))),
-        {{QStringLiteral("Origem"), origem}});
+                 JuncoesEscopo(QStringLiteral("S"), QStringLiteral("EscopoCredenciamento"))));
+    linha.setParam(QStringLiteral("Origem"), origem);
+    linha.open();
+    m_ataLida = frame::DiplomaLegalLido::De(linha, QStringLiteral("DiplomaLegal"), kAta);
     if (linha.isEmpty())
         return;
     db::DataSet& q = QueryAlteracao;
     q.field(kCodigo).setValue(origem);
     for (const QString& coluna : colunasCopiadas()) {
-        const QVariant valor = linha.value(0, coluna);
+        const QVariant valor = linha.field(coluna).value();
         if (valor.isValid() && !valor.isNull())
             q.field(coluna).setValue(valor);
     }
@@ -213,12 +216,13 @@ void TFormAlteraCredencAprovado::CarregaQueryAtu(qlonglong origem)
     ui->EditVinculoPrograma->setText(q.field(kNomeVinculo).asString());
     FrameEscopo->RestringeEscoposNovaSolicitacao(q.field(kVinculo).asInteger() ==
                                                  kVinculoNaoDocente);
-    FrameAnexo->AbreAnexos(origem, linha.dateTime(0, kDataSolicitacao));
+    FrameAnexo->AbreAnexos(origem, linha.field(kDataSolicitacao).asDateTime());
 }
 
 void TFormAlteraCredencAprovado::LimpaEscolha()
 {
     TFormCredenciamentoVigente::LimpaEscolha();
+    m_ataLida = {};
     ui->EditVinculoPrograma->clear();
 }
 
@@ -300,12 +304,14 @@ db::UpdateAction TFormAlteraCredencAprovado::GravaAlteracao(db::UpdateKind tipo)
 {
     if (tipo != db::UpdateKind::Insert)
         return db::UpdateAction::Applied;
+    // Minutes read with the origin and kept: still as this window read them.
+    m_ataLida.Exige(Conexao(), QueryAlteracao.field(kAta).asString());
     // Written without the check: rows this save inserted: the request, its
     // history row and its attachments, from the origin held and compared as
-    // read (ExigeOrigem) before this write. The one row read that is
-    // written, an existing instrument of the minutes, has its date and
-    // subject set by RegistraDiplomaLegal only while its key and number are
-    // as its search read them inside this save.
+    // read (ExigeOrigem) before this write. The one row read that may be
+    // written, the instrument of the minutes, is dated again by
+    // RegistraDiplomaLegal only when its date is another and only while as
+    // its search read it, minutes kept as read held and compared just above.
     InsereSolicitacao(Conexao(), QueryAlteracao);
     GravaHistorico(QueryAlteracao, AlteracaoSolicitada);
     FrameAnexo->SalvarAlteracao(m_origem, m_codigo, m_data, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credenciamento/credenciamentosvigentes.h"
+#include "frame/diversasutils.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
 
@@ -57,6 +58,8 @@ private:
     db::UpdateAction GravaAlteracao(db::UpdateKind tipo);
 
     std::unique_ptr<Ui::TFormAlteraCredencAprovado> ui;
+    // The minutes read with the chosen credentialing.
+    frame::DiplomaLegalLido m_ataLida;
 };
 
 } // namespace credenciamento

@@ -44,6 +44,8 @@ const char* const kColunasCorrigidas[] = {"CodPessoa",
                                           "NrSeqAlunoCursoPG",
                                           "CodExaminadorExterno"};
 
+const QString kDiplomaLegal = QStringLiteral("DiplomaLegal");
+
 // The history row of the request by its date, in whatever text of its
 // instant another program stored it.
 QString chaveHistorico(const QSqlDatabase& base)
@@ -77,7 +79,8 @@ TFormCorrecaoSolicitacao::TFormCorrecaoSolicitacao(const frame::Contexto& contex
             "V.DenominacaoVinculoCredenciado, GE.DenominacaoGrupoNivelCredencia, CE.NomeCurso, "
             "AEE.NomeAtividadeEnsino, "
             "PAE.NomePessoa || ' - ' || COALESCE(NAE.NomeNivelCursoPG, '') AS NomeAluno, "
-            "DP.IdentificacaoDocumento, DP.DataEmissao AS DataParecer, %1 AS Escopo "
+            "DP.DiplomaLegal, DP.IdentificacaoDocumento, DP.AssuntoDiplomaLegal, "
+            "DP.DataEmissao AS DataParecer, %1 AS Escopo "
             "FROM SOLICITACAOCREDENCIAMENTO SC "
             "JOIN HISTORICOSOLCREDENCIAMENTO H ON H.CodSolCredenciamento = "
             "SC.CodSolCredenciamento AND %2 "
@@ -239,6 +242,8 @@ void TFormCorrecaoSolicitacao::Carrega(qlonglong codigo)
     QuerySolicitacao.setParam(kCodigo, codigo);
     QuerySolicitacao.open();
     m_versao = VersaoSolicitacao::Le(Conexao(), codigo);
+    m_ataLida = frame::DiplomaLegalLido::De(QuerySolicitacao, kDiplomaLegal, kAta);
+    m_ato.clear();
     ui->LabelDadosCredenciamento->setText(QStringLiteral("Dados do Credenciamento %1").arg(codigo));
     FrameAnexo->AbreAnexos(codigo, QuerySolicitacao.field(kDataSolicitacao).asDateTime());
     ui->EditVinculo->setText(
@@ -387,12 +392,15 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
                        "= :Codigo")
             .arg(atribuicoes.join(QStringLiteral(", "))),
         valores);
+    // The minutes kept are dated again or kept only as this window read them.
+    m_ataLida.Exige(base, q.field(kAta).asString());
     const QString ato = frame::RegistraDiplomaLegal(
         base, q.field(QStringLiteral("IdentificacaoDocumento")).asString(), kTipoAtaComissao,
         q.field(kOrgao).asInteger(), q.field(QStringLiteral("DataParecer")).asDateTime().date(),
         false);
     if (ato.isEmpty())
         throw db::Abort();
+    m_ato = ato;
     m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
     m_situacao = int(q.field(QStringLiteral("SitCredenciamento")).asInteger());
     // The state stays: the request still awaits the Chamber.
@@ -443,6 +451,8 @@ void TFormCorrecaoSolicitacao::ProcedimentosAposSalvamento(bool)
 {
     FrameAnexo->SalvamentoConcluido();
     m_versao = VersaoSolicitacao::Le(Conexao(), m_codigo);
+    if (!m_ato.isEmpty())
+        m_ataLida = frame::DiplomaLegalLido::Le(Conexao(), m_ato);
     ImprimeSolicitacaoGravada(Conexao(), QuerySolicitacao.field(kOrgao).asInteger(), m_codigo,
                               m_situacao, m_data);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credenciamento/versaosolicitacao.h"
+#include "frame/diversasutils.h"
 #include "frame/formancestral.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
@@ -65,6 +66,9 @@ private:
     // The request as read or last saved here: a correction or cancellation
     // is made on it.
     VersaoSolicitacao m_versao;
+    // The request's minutes as read or last saved here.
+    frame::DiplomaLegalLido m_ataLida;
+    QString m_ato;
     int m_situacao = 0;
 };
 

@@ -144,10 +144,10 @@ db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateK
         return db::UpdateAction::Applied;
     // Written without the check: rows this save inserted: the request, its
     // history row and its attachments, from the origin held and compared as
-    // read (ExigeOrigem) before this write. The one row read that is
-    // written, an existing instrument of the minutes, has its date and
-    // subject set by RegistraDiplomaLegal only while its key and number are
-    // as its search read them inside this save.
+    // read (ExigeOrigem) before this write. The one row read that may be
+    // written, an existing instrument of the minutes typed (this window reads
+    // none), is dated again by RegistraDiplomaLegal only when its date is
+    // another and only while as its search read it inside this save.
     CopiaSolicitacao(Conexao(), m_origem, m_codigo);
     GravaHistorico(QueryHistorico, RecredenciamentoSolicitado);
     FrameAnexo->Salvar(m_codigo, 0, m_data);

@@ -396,10 +396,10 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
     db::DataSet& q = QuerySolicitacao;
     const QSqlDatabase base = Conexao();
     // Written without the check: rows this save inserted: the new request,
-    // its history row and its attachments. The one row read that is written,
-    // an existing instrument of the minutes typed, has its date and subject
-    // set by RegistraDiplomaLegal only while its key and number are as its
-    // search read them inside this save.
+    // its history row and its attachments. The one row read that may be
+    // written, an existing instrument of the minutes typed (this window reads
+    // none), is dated again by RegistraDiplomaLegal only when its date is
+    // another and only while as its search read it inside this save.
     InsereSolicitacao(base, q);
     const QString ato = frame::RegistraDiplomaLegal(
         base, q.field(kAta).asString(), kTipoAtaComissao, q.field(kOrgao).asInteger(),

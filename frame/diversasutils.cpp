@@ -2,6 +2,7 @@
 
 #include "components/diplomalegal/dadosdiplomalegal.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
@@ -127,6 +128,14 @@ QString numeroDoDiploma(const QString& identificacao)
     return identificacao.mid(digito);
 }
 
+// The same instrument's identifications: the same whole number, or the same
+// text where there is no number.
+bool mesmoNumero(const QString& a, const QString& b)
+{
+    const QString numero = numeroDoDiploma(a);
+    return numero.isEmpty() ? a == b : numeroDoDiploma(b) == numero;
+}
+
 // The instrument's rows, written inside one save.
 QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
                           qlonglong orgao, const QDate& dataEmissao, bool forcaNovo)
@@ -148,19 +157,20 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
     const QString numero = numeroDoDiploma(identificacao);
     const db::Dialect d = db::Dialect::of(database);
     db::QueryDataSet candidatos(
-        database, QStringLiteral("select DiplomaLegal, IdentificacaoDocumento from "
-                                 "ADMINI.DIPLOMALEGAL where ") +
-                      d.like(QStringLiteral("IdentificacaoDocumento"), QStringLiteral(":Padrao")) +
-                      QStringLiteral(" and OrgaoEmissor=:Orgao and TipoDiplomaLegal=:Tipo "
-                                     "order by DiplomaLegal"));
+        database,
+        QStringLiteral("select DiplomaLegal, IdentificacaoDocumento, "
+                       "AssuntoDiplomaLegal, DataEmissao from ADMINI.DIPLOMALEGAL where ") +
+            d.like(QStringLiteral("IdentificacaoDocumento"), QStringLiteral(":Padrao")) +
+            QStringLiteral(" and OrgaoEmissor=:Orgao and TipoDiplomaLegal=:Tipo "
+                           "order by DiplomaLegal"));
     candidatos.setParam(QStringLiteral("Padrao"), QString(QLatin1Char('%') + numero));
     candidatos.setParam(QStringLiteral("Orgao"), orgao);
     candidatos.setParam(QStringLiteral("Tipo"), tipo);
     candidatos.open();
     bool existe = false;
     for (candidatos.first(); !candidatos.eof() && !existe;) {
-        const QString outra = candidatos.field(QStringLiteral("IdentificacaoDocumento")).asString();
-        existe = numero.isEmpty() ? outra == identificacao : numeroDoDiploma(outra) == numero;
+        existe = mesmoNumero(identificacao,
+                             candidatos.field(QStringLiteral("IdentificacaoDocumento")).asString());
         if (!existe)
             candidatos.next();
     }
@@ -183,8 +193,11 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
             });
     } else {
         chave = candidatos.field(QStringLiteral("DiplomaLegal")).asString();
+        // Minutes of the same date are left as they are.
+        if (candidatos.field(QStringLiteral("DataEmissao")).asDateTime().date() == dataEmissao)
+            return chave;
         // Dated again only while it is still the instrument found: one
-        // another desk renumbered or removed since the read refuses the save.
+        // another desk changed or removed since the read refuses the save.
         const db::RowAsRead lido = candidatos.rowAsRead(QStringLiteral("ADMINI.DIPLOMALEGAL"),
                                                         {QStringLiteral("DiplomaLegal")});
         db::Params p = lido.params;
@@ -214,6 +227,42 @@ QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identi
         chave = gravaDiplomaLegal(database, identificacao, tipo, orgao, dataEmissao, forcaNovo);
     });
     return chave;
+}
+
+DiplomaLegalLido DiplomaLegalLido::De(db::DataSet& q, const QString& campoChave,
+                                      const QString& campoIdentificacao)
+{
+    DiplomaLegalLido lido;
+    if (!q.isActive() || q.isEmpty() || q.field(campoChave).oldValue().isNull())
+        return lido;
+    lido.m_chave = q.field(campoChave).oldValue().toString();
+    lido.m_identificacao = q.field(campoIdentificacao).oldValue().toString();
+    lido.m_comoLido = q.rowAsRead(QStringLiteral("ADMINI.DIPLOMALEGAL"), {campoChave});
+    return lido;
+}
+
+DiplomaLegalLido DiplomaLegalLido::Le(const QSqlDatabase& database, const QString& chave)
+{
+    if (chave.isEmpty())
+        return {};
+    db::QueryDataSet q(database,
+                       QStringLiteral("select DiplomaLegal, IdentificacaoDocumento, "
+                                      "AssuntoDiplomaLegal, DataEmissao from ADMINI.DIPLOMALEGAL "
+                                      "where DiplomaLegal = :Chave"));
+    q.setParam(QStringLiteral("Chave"), chave);
+    q.open();
+    return De(q, QStringLiteral("DiplomaLegal"), QStringLiteral("IdentificacaoDocumento"));
+}
+
+void DiplomaLegalLido::Exige(const QSqlDatabase& database, const QString& identificacao) const
+{
+    if (m_chave.isEmpty() || !mesmoNumero(identificacao, m_identificacao))
+        return;
+    const QString sql = QStringLiteral("select DiplomaLegal from ADMINI.DIPLOMALEGAL where ") +
+                        m_comoLido.asRead + db::Dialect::of(database).forUpdate();
+    const int achadas = int(db::select(database, sql, m_comoLido.params).size());
+    if (achadas != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
 }
 
 } // namespace frame

@@ -7,10 +7,15 @@
 
 #include "frame/sessao.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+
+namespace db {
+class DataSet;
+}
 
 namespace frame {
 
@@ -46,10 +51,39 @@ bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
 // and returns its key; an invalid date shows the message and returns empty.
 // An existing instrument is the issuer's one of that type with the same whole
 // number (the identification from its first digit on), never one that only
-// contains it; its date and subject are written only while its key and
-// identification are still as the search read them, else DbError
-// NoRowAffected (another desk renumbered or removed it meanwhile).
+// contains it; it is dated again (its subject following the identification)
+// only when its date is another, and only while it is still as the search
+// read it, else DbError NoRowAffected (another desk changed or removed it
+// meanwhile). A window that read the minutes holds them first
+// (DiplomaLegalLido::Exige).
 QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
                              qlonglong orgao, const QDate& dataEmissao, bool forcaNovo);
+
+// The legal instrument of a window's minutes as the window read it (its key,
+// identification, subject and date among the columns read), so that the save
+// never dates again, nor keeps, minutes another desk changed since.
+class DiplomaLegalLido
+{
+public:
+    DiplomaLegalLido() = default;
+    // The instrument the row `q` shows read from ADMINI.DIPLOMALEGAL, its key
+    // the field `campoChave` and its identification `campoIdentificacao`;
+    // none when the row holds no instrument.
+    static DiplomaLegalLido De(db::DataSet& q, const QString& campoChave,
+                               const QString& campoIdentificacao);
+    // The instrument `chave` read now; none when empty or gone.
+    static DiplomaLegalLido Le(const QSqlDatabase& database, const QString& chave);
+
+    // Inside the save, before RegistraDiplomaLegal of the minutes
+    // `identificacao`: minutes of the number read are still as read, held
+    // until the save ends on PostgreSQL, else DbError NoRowAffected. Other
+    // minutes typed in their place leave the ones read alone.
+    void Exige(const QSqlDatabase& database, const QString& identificacao) const;
+
+private:
+    QString m_chave;
+    QString m_identificacao;
+    db::RowAsRead m_comoLido;
+};
 
 } // namespace frame

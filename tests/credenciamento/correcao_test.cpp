@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <functional>
 
 namespace {
 
@@ -250,6 +251,137 @@ TEST_F(CorrecaoTest, MinutesReadWithTheRequestAndKeptAreSavedAsStored)
             preview()->parentWidget()->close();
         janela->parentWidget()->close();
         settle();
+    }
+}
+
+// The request's minutes as the window read them: this desk's own new date
+// is saved (and a second correction in the same window compares what it
+// saved), minutes kept as read are not written, and minutes another desk
+// dated again or retitled after the window read them refuse the whole
+// correction, what was typed kept. Other minutes typed in their place leave
+// the ones read alone.
+TEST_F(CorrecaoTest, TheMinutesAreSavedOnlyAsTheWindowReadThem)
+{
+    const QString assunto = u8("Ata da comissão");
+    const auto outraData = [](const QSqlDatabase& base) {
+        db::exec(base,
+                 u8("UPDATE ADMINI.DIPLOMALEGAL SET DataEmissao = :D WHERE DiplomaLegal = "
+                    "'PG00000001'"),
+                 {{u8("D"), QDate(2012, 3, 2)}});
+    };
+    const auto outroAssunto = [](const QSqlDatabase& base) {
+        db::exec(base, u8("UPDATE ADMINI.DIPLOMALEGAL SET AssuntoDiplomaLegal = 'Ata revista' "
+                          "WHERE DiplomaLegal = 'PG00000001'"));
+    };
+    const struct
+    {
+        const char* caso;
+        const char* ata;     // typed over the minutes read; null: kept
+        const char* dataAta; // null: kept
+        std::function<void(const QSqlDatabase&)> outra;
+        QStringList atas; // the instruments after the save
+        const char* ato;  // the request's minutes then
+    } casos[] = {
+        {"own new date",
+         nullptr,
+         "05032012",
+         {},
+         {u8("PG00000001 03/2012 05/03/2012")},
+         "PG00000001"},
+        {"kept", nullptr, nullptr, {}, {u8("PG00000001 Ata da comissão 01/03/2012")}, "PG00000001"},
+        {"dated again by another desk",
+         nullptr,
+         nullptr,
+         outraData,
+         {u8("PG00000001 Ata da comissão 02/03/2012")},
+         nullptr},
+        {"dated again by both desks",
+         nullptr,
+         "05032012",
+         outraData,
+         {u8("PG00000001 Ata da comissão 02/03/2012")},
+         nullptr},
+        {"retitled by another desk",
+         nullptr,
+         nullptr,
+         outroAssunto,
+         {u8("PG00000001 Ata revista 01/03/2012")},
+         nullptr},
+        {"other minutes typed",
+         "04/2012",
+         nullptr,
+         outroAssunto,
+         {u8("PG00000001 Ata revista 01/03/2012"), u8("PG00000002 04/2012 01/03/2012")},
+         "PG00000002"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        credtest::exec(db, "DELETE FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal <> 'PG00000001'");
+        credtest::exec(db,
+                       "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, DataEmissao = :D, "
+                       "AssuntoDiplomaLegal = :A",
+                       {{u8("D"), QDate(2012, 3, 1)}, {u8("A"), assunto}});
+        abre(120);
+        aciona("ActionAlterar");
+        digita("DBEditFim", "31122015");
+        if (c.ata)
+            digita("DBEditAta", c.ata);
+        if (c.dataAta)
+            digita("DBEditDataAta", c.dataAta);
+        const QString dataAta = filho<QLineEdit>("DBEditDataAta")->text();
+        if (c.outra) {
+            ensinotest::OutraMesa outra(tdb->entry());
+            outra.grava(c.outra);
+        }
+        salva(true);
+        EXPECT_EQ(credtest::diplomas(db), c.atas);
+        if (c.ato) {
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+            EXPECT_EQ(historico(120), u8("5 31/12/2015"));
+            EXPECT_EQ(db::selectValue(db, u8("SELECT AtoLegalComissaoPG FROM "
+                                             "HISTORICOSOLCREDENCIAMENTO WHERE "
+                                             "CodSolCredenciamento = 120"))
+                          .toString(),
+                      u8(c.ato));
+            // What this desk saved is what the next correction compares.
+            while (frame::TFormPreview* p = preview()) {
+                p->parentWidget()->close();
+                settle();
+            }
+            aciona("ActionAlterar");
+            digita("DBEditFim", "30112015");
+            salva(true);
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(historico(120), u8("5 30/11/2015"));
+            EXPECT_EQ(credtest::diplomas(db), c.atas);
+        } else {
+            const QStringList vistas = novasMensagens();
+            EXPECT_EQ(vistas.size(), 1);
+            EXPECT_TRUE(vistas.value(0).startsWith(
+                u8("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                   "afetada pela ")))
+                << vistas.join(u'|').toStdString();
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u8("31/12/2015"));
+            EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), dataAta);
+            EXPECT_EQ(historico(120), u8("5 30/06/2016"));
+            EXPECT_TRUE(valor120("DataUltimaAtu").isNull()) << "the request row is not written";
+            EXPECT_EQ(preview(), nullptr);
+            aciona("ActionCancelar");
+        }
+        while (frame::TFormPreview* p = preview()) {
+            p->parentWidget()->close();
+            settle();
+        }
+        janela->parentWidget()->close();
+        settle();
+        credtest::exec(db,
+                       "UPDATE HISTORICOSOLCREDENCIAMENTO SET AtoLegalComissaoPG = 'PG00000001', "
+                       "DataFim = :F WHERE CodSolCredenciamento = 120",
+                       {{u8("F"), quando(2016, 6, 30)}});
+        credtest::exec(db, "UPDATE SOLICITACAOCREDENCIAMENTO SET DataUltimaAtu = NULL WHERE "
+                           "CodSolCredenciamento = 120");
     }
 }
 

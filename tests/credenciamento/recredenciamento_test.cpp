@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -630,6 +631,100 @@ TEST_F(RecredenciamentoTest, AlterationKeepsMinutesReadWithTheCredentialing)
                        "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = 'PG00000001'")),
               1);
     EXPECT_EQ(credtest::diplomas(db), QStringList{u8("PG00000001 Ata 5/2009 20/05/2009")});
+}
+
+// The minutes read with the credentialing, in the alteration: this desk's
+// own new date is saved, minutes kept as read are not written, and minutes
+// another desk dated again or retitled after the window read them refuse the
+// whole filing, what was typed kept.
+TEST_F(RecredenciamentoTest, AlterationSavesTheMinutesOnlyAsTheWindowReadThem)
+{
+    const auto outraData = [](const QSqlDatabase& base) {
+        db::exec(base,
+                 u8("UPDATE ADMINI.DIPLOMALEGAL SET DataEmissao = :D WHERE DiplomaLegal = "
+                    "'PG00000001'"),
+                 {{u8("D"), QDate(2009, 5, 22)}});
+    };
+    const auto outroAssunto = [](const QSqlDatabase& base) {
+        db::exec(base, u8("UPDATE ADMINI.DIPLOMALEGAL SET AssuntoDiplomaLegal = 'Ata revista' "
+                          "WHERE DiplomaLegal = 'PG00000001'"));
+    };
+    const struct
+    {
+        const char* caso;
+        const char* dataAta; // null: kept
+        std::function<void(const QSqlDatabase&)> outra;
+        QString ata; // the instrument after the save
+        bool grava;
+    } casos[] = {
+        {"own new date", "21052009", {}, u8("PG00000001 05/2009 21/05/2009"), true},
+        {"kept", nullptr, {}, u8("PG00000001 Ata da comissão 20/05/2009"), true},
+        {"dated again by another desk", nullptr, outraData,
+         u8("PG00000001 Ata da comissão 22/05/2009"), false},
+        {"dated again by both desks", "21052009", outraData,
+         u8("PG00000001 Ata da comissão 22/05/2009"), false},
+        {"retitled by another desk", nullptr, outroAssunto, u8("PG00000001 Ata revista 20/05/2009"),
+         false},
+    };
+    credtest::diploma(db, "PG00000001", "05/2009", QDate(2009, 5, 20), 16);
+    credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET AtoLegalComissaoPG = 'PG00000001' "
+                       "WHERE CodSolCredenciamento = 90");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        credtest::exec(db,
+                       "UPDATE ADMINI.DIPLOMALEGAL SET OrgaoEmissor = 200, DataEmissao = :D, "
+                       "AssuntoDiplomaLegal = 'Ata da comissão'",
+                       {{u8("D"), QDate(2009, 5, 20)}});
+        auto* alteracao = abreAlteracao(90);
+        ASSERT_NE(alteracao, nullptr);
+        EXPECT_EQ(filho<QLineEdit>("DBEditAta")->text(), u8("05/2009"));
+        digita("DBEditFim", "31122011");
+        filho<ui::DBMemo>("DBMemoOutrasInformacoes")
+            ->insertPlainText(u8("Encerramento antecipado"));
+        if (c.dataAta)
+            digita("DBEditDataAta", c.dataAta);
+        const QString dataAta = filho<QLineEdit>("DBEditDataAta")->text();
+        anexa();
+        if (c.outra) {
+            ensinotest::OutraMesa outra(tdb->entry());
+            outra.grava(c.outra);
+        }
+        if (c.grava)
+            naPesquisa(QVariant(), nullptr, kTituloAlteracao);
+        aciona("ActionSalvar");
+        EXPECT_EQ(credtest::diplomas(db), QStringList{c.ata});
+        if (c.grava) {
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Navegando);
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                               "CodSolCredenciamento = 96 AND AtoLegalComissaoPG = "
+                               "'PG00000001'")),
+                      1);
+        } else {
+            const QStringList vistas = novasMensagens();
+            EXPECT_EQ(vistas.size(), 1);
+            EXPECT_TRUE(vistas.value(0).startsWith(
+                u8("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                   "afetada pela ")))
+                << vistas.join(u'|').toStdString();
+            EXPECT_EQ(alteracao->Estado(), frame::EstadoForm::Inclusao);
+            EXPECT_EQ(filho<QLineEdit>("DBEditFim")->text(), u8("31/12/2011"));
+            EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), dataAta);
+            EXPECT_EQ(requests(), 6);
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOSOLCREDENCIAMENTO")), 6);
+            EXPECT_EQ(preview(), nullptr);
+            aciona("ActionCancelar");
+        }
+        while (frame::TFormPreview* p = preview()) {
+            p->parentWidget()->close();
+            settle();
+        }
+        alteracao->parentWidget()->close();
+        settle();
+        for (const char* tabela :
+             {"ANEXOSOLCREDENCIAMENTO", "HISTORICOSOLCREDENCIAMENTO", "SOLICITACAOCREDENCIAMENTO"})
+            db::exec(db, u8("DELETE FROM %1 WHERE CodSolCredenciamento = 96").arg(u8(tabela)));
+    }
 }
 
 // Changing only the end (decredentialing through an alteration) files a
