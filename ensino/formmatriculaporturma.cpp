@@ -32,18 +32,32 @@ const QString kDuplicada = QStringLiteral("Não é possível matricular a mesma 
                                           "vez \nem uma mesma turma em um mesmo período!");
 
 // Whether the person has a row in the class, whatever its relation, under
-// the link the list shows, and that relation (which a removal compares).
-QString colunaMatriculado(const char* vinculo)
+// the link the list shows, and every column of that row: a removal deletes
+// it only as read, so that a grade, attendance or relation another desk gave
+// since is not lost with it.
+const QString kColunasMatricula = QStringLiteral(
+    "CASE WHEN H.CodPessoa IS NULL THEN 'N' ELSE 'S' END AS Matriculado, H.TipoRelacao AS "
+    "RelacaoMatricula, 0 AS MudaCor, H.CodPessoa AS MatriculaPessoa, H.PeriodoLetivoValidade AS "
+    "MatriculaPeriodo, H.CodAtividadeEnsino AS MatriculaAtividade, H.CodTurma AS "
+    "MatriculaTurma, H.NrSeqTurma AS MatriculaNrSeqTurma, H.NrSeqAlunoCursoPG AS "
+    "MatriculaVinculo, H.NrSeqAlunoDisciplinaPG AS MatriculaVinculoEspecial, H.Conceito AS "
+    "MatriculaConceito, H.Frequencia AS MatriculaFrequencia, H.CodTipoVaga AS "
+    "MatriculaTipoVaga, H.CodTipoAutorizacao AS MatriculaTipoAutorizacao, "
+    "H.NrProcessoJudicial AS MatriculaProcesso");
+
+// The key of the enrolment row as the list reads it.
+const QStringList kChaveDaMatricula{
+    QStringLiteral("MatriculaPessoa"), QStringLiteral("MatriculaPeriodo"),
+    QStringLiteral("MatriculaAtividade"), QStringLiteral("MatriculaTurma"),
+    QStringLiteral("MatriculaNrSeqTurma")};
+
+// The person's row in the class (one at most: the class is in its key).
+QString juncaoMatricula(const char* vinculo)
 {
-    return QStringLiteral(
-               "CASE WHEN EXISTS (SELECT 1 FROM HISTORICOMATRICULATURMAPG H WHERE H.CodPessoa = "
-               "A.CodPessoa AND H.%1 = A.%1 AND H.PeriodoLetivoValidade = :CodPeriodo AND "
-               "H.CodAtividadeEnsino = :CodAtividade AND H.CodTurma = :CodTurma AND "
-               "H.NrSeqTurma = :NrSeqTurma) THEN 'S' ELSE 'N' END AS Matriculado, (SELECT "
-               "MIN(H.TipoRelacao) FROM HISTORICOMATRICULATURMAPG H WHERE H.CodPessoa = "
-               "A.CodPessoa AND H.%1 = A.%1 AND H.PeriodoLetivoValidade = :CodPeriodo AND "
-               "H.CodAtividadeEnsino = :CodAtividade AND H.CodTurma = :CodTurma AND "
-               "H.NrSeqTurma = :NrSeqTurma) AS RelacaoMatricula, 0 AS MudaCor")
+    return QStringLiteral(" LEFT JOIN HISTORICOMATRICULATURMAPG H ON H.CodPessoa = A.CodPessoa "
+                          "AND H.%1 = A.%1 AND H.PeriodoLetivoValidade = :CodPeriodo AND "
+                          "H.CodAtividadeEnsino = :CodAtividade AND H.CodTurma = :CodTurma AND "
+                          "H.NrSeqTurma = :NrSeqTurma")
         .arg(QLatin1String(vinculo));
 }
 
@@ -61,11 +75,12 @@ QString alunosDeCurso(const char* condicao)
     return QStringLiteral("SELECT P.CodPessoa, P.NomePessoa, A.NrSeqAlunoCursoPG AS NrSeqAluno, "
                           "O.CodOrgao, O.NomeOrgao, N.NomeNivelCursoPG, A.DataIngresso, "
                           "N.NomeNivelCursoPG || ' - ' || O.NomeOrgao AS Programa_nivel, ") +
-           colunaMatriculado("NrSeqAlunoCursoPG") +
+           kColunasMatricula +
            QStringLiteral(" FROM ALUNOPG A JOIN ADMINI.v_PESSOA P ON P.CodPessoa = A.CodPessoa "
                           "JOIN NIVELCURSOPG N ON N.CodNivelCursoPG = A.CodNivelCursoPG AND "
                           "N.CodNivelCursoPG < 4 JOIN ADMINI.ORGAO O ON O.CodOrgao = "
-                          "A.CodOrgaoEnsino WHERE ") +
+                          "A.CodOrgaoEnsino") +
+           juncaoMatricula("NrSeqAlunoCursoPG") + QStringLiteral(" WHERE ") +
            QLatin1String(condicao);
 }
 
@@ -81,10 +96,12 @@ Consulta consulta(ModoMatricula modo)
                                "'Aluno Especial' AS NomeNivelCursoPG, A.DataInicio AS "
                                "DataIngresso, 'Aluno Especial - ' || O.NomeOrgao AS "
                                "Programa_nivel, ") +
-                    colunaMatriculado("NrSeqAlunoDisciplinaPG") +
+                    kColunasMatricula +
                     QStringLiteral(" FROM ALUNODISCIPLINAPG A JOIN ADMINI.v_PESSOA P ON "
                                    "P.CodPessoa = A.CodPessoa JOIN ADMINI.ORGAO O ON O.CodOrgao "
-                                   "= A.CodOrgao WHERE A.CodOrgao = :CodPrograma AND "
+                                   "= A.CodOrgao") +
+                    juncaoMatricula("NrSeqAlunoDisciplinaPG") +
+                    QStringLiteral(" WHERE A.CodOrgao = :CodPrograma AND "
                                    "A.PeriodoLetivoInicio <= :Periodo AND A.CodTipoVinculo = '1'"),
                 QStringLiteral("DataInicio"), QStringLiteral("DataFim")};
     case ModoMatricula::OutroPrograma:
@@ -188,7 +205,21 @@ TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, 
           coluna("NomeNivelCursoPG", "NomeNivelCursoPG", 30, db::FieldType::String, false),
           coluna("Matriculado", "Matriculado", 1, db::FieldType::String, false),
           coluna("RelacaoMatricula", "RelacaoMatricula", 2, db::FieldType::Integer, false),
-          coluna("MudaCor", "MudaCor", 1, db::FieldType::Integer, false)})
+          coluna("MudaCor", "MudaCor", 1, db::FieldType::Integer, false),
+          coluna("MatriculaPessoa", "MatriculaPessoa", 7, db::FieldType::Integer, false),
+          coluna("MatriculaPeriodo", "MatriculaPeriodo", 7, db::FieldType::Integer, false),
+          coluna("MatriculaAtividade", "MatriculaAtividade", 6, db::FieldType::Integer, false),
+          coluna("MatriculaTurma", "MatriculaTurma", 2, db::FieldType::String, false),
+          coluna("MatriculaNrSeqTurma", "MatriculaNrSeqTurma", 4, db::FieldType::Integer, false),
+          coluna("MatriculaVinculo", "MatriculaVinculo", 4, db::FieldType::Integer, false),
+          coluna("MatriculaVinculoEspecial", "MatriculaVinculoEspecial", 4, db::FieldType::Integer,
+                 false),
+          coluna("MatriculaConceito", "MatriculaConceito", 2, db::FieldType::String, false),
+          coluna("MatriculaFrequencia", "MatriculaFrequencia", 6, db::FieldType::Decimal, false),
+          coluna("MatriculaTipoVaga", "MatriculaTipoVaga", 4, db::FieldType::Integer, false),
+          coluna("MatriculaTipoAutorizacao", "MatriculaTipoAutorizacao", 4, db::FieldType::Integer,
+                 false),
+          coluna("MatriculaProcesso", "MatriculaProcesso", 25, db::FieldType::String, false)})
         QueryAlunos.addField(f);
     auto* fonte = new ui::DataSource(&QueryAlunos, this);
     fonte->setObjectName(QStringLiteral("DSAlunos"));
@@ -654,7 +685,7 @@ void TFormMatriculaPorTurma::Salvamento()
         qlonglong vinculo;
         bool matriculado;
         QString nome;
-        int relacao; // of the enrolment, as listed
+        db::RowAsRead lida; // of the enrolment, as listed
     };
     std::vector<Marca> marcas;
     QueryAlunos.setFiltered(false);
@@ -663,14 +694,20 @@ void TFormMatriculaPorTurma::Salvamento()
     const int cMatriculado = QueryAlunos.fieldIndex(QStringLiteral("Matriculado"));
     const int cMarca = QueryAlunos.fieldIndex(QStringLiteral("MudaCor"));
     const int cNome = QueryAlunos.fieldIndex(QStringLiteral("NomePessoa"));
-    const int cRelacao = QueryAlunos.fieldIndex(QStringLiteral("RelacaoMatricula"));
-    for (int i = 0, total = QueryAlunos.recordCount(); i < total; ++i)
-        if (QueryAlunos.valueAt(i, cMarca).toInt() == 1)
-            marcas.push_back({QueryAlunos.valueAt(i, cPessoa).toLongLong(),
-                              QueryAlunos.valueAt(i, cVinculo).toLongLong(),
-                              QueryAlunos.valueAt(i, cMatriculado).toString() == QLatin1String("S"),
-                              QueryAlunos.valueAt(i, cNome).toString(),
-                              QueryAlunos.valueAt(i, cRelacao).toInt()});
+    for (int i = 0, total = QueryAlunos.recordCount(); i < total; ++i) {
+        if (QueryAlunos.valueAt(i, cMarca).toInt() != 1)
+            continue;
+        Marca r{QueryAlunos.valueAt(i, cPessoa).toLongLong(),
+                QueryAlunos.valueAt(i, cVinculo).toLongLong(),
+                QueryAlunos.valueAt(i, cMatriculado).toString() == QLatin1String("S"),
+                QueryAlunos.valueAt(i, cNome).toString(),
+                {}};
+        if (r.matriculado) {
+            QueryAlunos.setRecNo(i + 1);
+            r.lida = QueryAlunos.rowAsRead(kTabelaMatricula, kChaveDaMatricula);
+        }
+        marcas.push_back(std::move(r));
+    }
 
     const ChaveOferecimento o = oferecimento();
     const QSqlDatabase base = Conexao();
@@ -709,7 +746,7 @@ void TFormMatriculaPorTurma::Salvamento()
     // Removals first, so that a place they free can be taken in the same save.
     for (const Marca& r : marcas)
         if (r.matriculado)
-            grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, r.relacao); });
+            grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, r.lida); });
     for (const Marca& r : marcas)
         if (!r.matriculado)
             grava(r, [&] {

@@ -7,6 +7,7 @@
 #include "frame/formancestral.h"
 #include "frame/verificaerro.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -63,10 +64,15 @@ QString sqlDisponiveis()
                "M.NrSeqTurma = T.NrSeqTurma)");
 }
 
-// The student's office enrolments in the organ's classes of the period.
+// The student's office enrolments in the organ's classes of the period,
+// with every column of the rows: a class moved out is removed only as read,
+// so that a grade or attendance another desk gave since is not lost with it.
 QString sqlSelecionadas()
 {
     return kColunas.arg(QStringLiteral("H")) +
+           QStringLiteral(", H.CodPessoa, H.PeriodoLetivoValidade, H.NrSeqAlunoCursoPG, "
+                          "H.NrSeqAlunoDisciplinaPG, H.TipoRelacao, H.Conceito, H.Frequencia, "
+                          "H.CodTipoVaga, H.CodTipoAutorizacao, H.NrProcessoJudicial ") +
            QStringLiteral(
                "FROM HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON "
                "AE.CodAtividadeEnsino = H.CodAtividadeEnsino LEFT JOIN HISTORICOTURMA T ON "
@@ -78,13 +84,17 @@ QString sqlSelecionadas()
                           "AND H.TipoRelacao = :Relacao AND AE.CodOrgao = :Orgao");
 }
 
+// The key of an enrolment row as the selected list reads it.
+const QStringList kChaveDaSelecionada{
+    QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
+    QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma")};
+
 // Every row of the student in the organ's classes of the period, whatever
-// its relation: the save's view of what is stored.
+// its relation: a chosen class that holds one is not enrolled again.
 const QString kGravadas = QStringLiteral(
-    "SELECT H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma, H.TipoRelacao, H.NrSeqAlunoCursoPG, "
-    "H.NrSeqAlunoDisciplinaPG FROM HISTORICOMATRICULATURMAPG H JOIN ATIVIDADEENSINO AE ON "
-    "AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE H.CodPessoa = :Pessoa AND "
-    "H.PeriodoLetivoValidade = :Periodo AND AE.CodOrgao = :Orgao");
+    "SELECT H.CodAtividadeEnsino, H.CodTurma, H.NrSeqTurma FROM HISTORICOMATRICULATURMAPG H "
+    "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = H.CodAtividadeEnsino WHERE H.CodPessoa "
+    "= :Pessoa AND H.PeriodoLetivoValidade = :Periodo AND AE.CodOrgao = :Orgao");
 
 using Chave = std::tuple<qlonglong, QString, int>;
 
@@ -108,28 +118,41 @@ Chave chaveDaTurma(const db::RowSet& r, int i)
             static_cast<int>(r.integer(i, QStringLiteral("NrSeqTurma")))};
 }
 
-// The rows of either list statement, by the columns' places in kColunas.
-QList<TurmaDaLista> turmas(const db::RowSet& r)
+// A row of either list statement, by the columns' places in kColunas.
+TurmaDaLista turmaDaLinha(const std::function<QVariant(int)>& coluna)
 {
     enum { Atividade, Turma, NrSeq, SubTitulo, Nome, Sigla, NomeVersao, SiglaVersao };
+    TurmaDaLista t;
+    t.CodAtividadeEnsino = coluna(Atividade).toLongLong();
+    t.CodTurma = coluna(Turma).toString();
+    t.NrSeqTurma = coluna(NrSeq).toInt();
+    t.NomeAtividadeEnsino = coluna(Nome).toString();
+    if (t.NomeAtividadeEnsino.isEmpty())
+        t.NomeAtividadeEnsino = coluna(NomeVersao).toString();
+    const QString subtitulo = coluna(SubTitulo).toString();
+    if (!subtitulo.isEmpty())
+        t.NomeAtividadeEnsino += QStringLiteral(" - ") + subtitulo;
+    t.SiglaAtividadeEnsino = coluna(SiglaVersao).toString();
+    if (t.SiglaAtividadeEnsino.isEmpty())
+        t.SiglaAtividadeEnsino = coluna(Sigla).toString();
+    return t;
+}
+
+QList<TurmaDaLista> turmas(const db::RowSet& r)
+{
     QList<TurmaDaLista> lista;
     lista.reserve(r.size());
-    for (const QVariantList& linha : r.rows()) {
-        TurmaDaLista t;
-        t.CodAtividadeEnsino = linha[Atividade].toLongLong();
-        t.CodTurma = linha[Turma].toString();
-        t.NrSeqTurma = linha[NrSeq].toInt();
-        t.NomeAtividadeEnsino = linha[Nome].toString();
-        if (t.NomeAtividadeEnsino.isEmpty())
-            t.NomeAtividadeEnsino = linha[NomeVersao].toString();
-        const QString subtitulo = linha[SubTitulo].toString();
-        if (!subtitulo.isEmpty())
-            t.NomeAtividadeEnsino += QStringLiteral(" - ") + subtitulo;
-        t.SiglaAtividadeEnsino = linha[SiglaVersao].toString();
-        if (t.SiglaAtividadeEnsino.isEmpty())
-            t.SiglaAtividadeEnsino = linha[Sigla].toString();
-        lista.append(std::move(t));
-    }
+    for (const QVariantList& linha : r.rows())
+        lista.append(turmaDaLinha([&linha](int c) { return linha[c]; }));
+    return lista;
+}
+
+QList<TurmaDaLista> turmas(db::DataSet& r)
+{
+    QList<TurmaDaLista> lista;
+    lista.reserve(r.recordCount());
+    for (int i = 0; i < r.recordCount(); ++i)
+        lista.append(turmaDaLinha([&r, i](int c) { return r.valueAt(i, c); }));
     return lista;
 }
 
@@ -208,8 +231,10 @@ struct TFrameSelecaoAtividades::Impl
     QList<TurmaDaLista> disponiveis;
     QList<TurmaDaLista> selecionadas;
     // The selected list as stored when read or last saved: a save removes
-    // only what the person moved out of it, never what another desk added.
+    // only what the person moved out of it, never what another desk added,
+    // and each as read there (`lidas`, every column of the rows).
     std::set<Chave> carregadas;
+    std::unique_ptr<db::QueryDataSet> lidas;
     db::MemoryDataSet MDDisponiveis;
     db::MemoryDataSet MDSelecionadas;
 
@@ -220,6 +245,17 @@ struct TFrameSelecaoAtividades::Impl
         return {{QStringLiteral("Pessoa"), f.CodPessoa.toLongLong()},
                 {QStringLiteral("Periodo"), f.PeriodoSelecionado.toLongLong()},
                 {QStringLiteral("Orgao"), f.CodOrgao.toLongLong()}};
+    }
+
+    std::unique_ptr<db::QueryDataSet> abreSelecionadas(const TFrameSelecaoAtividades& f) const
+    {
+        auto q = std::make_unique<db::QueryDataSet>(conexao(), sqlSelecionadas());
+        const db::Params p = chaveAluno(f);
+        for (auto it = p.begin(); it != p.end(); ++it)
+            q->setParam(it.key(), it.value());
+        q->setParam(QStringLiteral("Relacao"), kRelacaoMatriculado);
+        q->open();
+        return q;
     }
 
     QList<TurmaDaLista> leSelecionadas(const TFrameSelecaoAtividades& f) const
@@ -391,7 +427,8 @@ void TFrameSelecaoAtividades::CarregaAluno()
 void TFrameSelecaoAtividades::CarregaListas()
 {
     d->disponiveis = d->leDisponiveis(*this);
-    d->selecionadas = d->leSelecionadas(*this);
+    d->lidas = d->abreSelecionadas(*this);
+    d->selecionadas = turmas(*d->lidas);
     d->carregadas = chaves(d->selecionadas);
     d->ordenaDisponiveis();
     d->ordenaSelecionadas();
@@ -404,6 +441,7 @@ void TFrameSelecaoAtividades::LimpaListas()
     d->disponiveis.clear();
     d->selecionadas.clear();
     d->carregadas.clear();
+    d->lidas.reset();
     d->mostraListas();
     AtualizaBotoes();
 }
@@ -506,24 +544,27 @@ void TFrameSelecaoAtividades::GravaDiferenca()
     const QSqlDatabase base = d->conexao();
     const qlonglong pessoa = CodPessoa.toLongLong();
     const qlonglong periodo = PeriodoSelecionado.toLongLong();
-    const db::RowSet gravadas = db::select(base, kGravadas, d->chaveAluno(*this));
     const std::set<Chave> escolhidas = chaves(d->selecionadas);
-    std::set<Chave> existentes;
     // Removals first: the office's rows of this link that the person moved
-    // out of the list; a class another desk enrolled since stays.
-    for (int i = 0; i < gravadas.size(); ++i) {
-        const Chave c = chaveDaTurma(gravadas, i);
-        existentes.insert(c);
-        const bool doVinculo =
-            gravadas.integer(i, QStringLiteral("NrSeqAlunoCursoPG")) == NrSeqAluno ||
-            gravadas.integer(i, QStringLiteral("NrSeqAlunoDisciplinaPG")) == NrSeqAluno;
-        if (gravadas.integer(i, QStringLiteral("TipoRelacao")) != kRelacaoMatriculado ||
-            !doVinculo || escolhidas.contains(c) || !d->carregadas.contains(c))
+    // out of the list, each as the list read it, its grade and attendance
+    // included; a class another desk enrolled since stays.
+    for (const Chave& c : d->carregadas) {
+        if (escolhidas.contains(c) || !d->lidas ||
+            !d->lidas->locate(QStringLiteral("CodAtividadeEnsino;CodTurma;NrSeqTurma"),
+                              {std::get<0>(c), std::get<1>(c), std::get<2>(c)}))
+            continue;
+        if (d->lidas->field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger() != NrSeqAluno &&
+            d->lidas->field(QStringLiteral("NrSeqAlunoDisciplinaPG")).asInteger() != NrSeqAluno)
             continue;
         const ChaveOferecimento o{{std::get<0>(c), std::get<1>(c), std::get<2>(c)}, periodo};
         ExigeTurmaAberta(base, o);
-        RemoveMatricula(base, pessoa, o, NrSeqAluno, kRelacaoMatriculado);
+        RemoveMatricula(base, pessoa, o, NrSeqAluno,
+                        d->lidas->rowAsRead(kTabelaMatricula, kChaveDaSelecionada));
     }
+    const db::RowSet gravadas = db::select(base, kGravadas, d->chaveAluno(*this));
+    std::set<Chave> existentes;
+    for (int i = 0; i < gravadas.size(); ++i)
+        existentes.insert(chaveDaTurma(gravadas, i));
     // Then the chosen classes without a row: a full one refuses the whole save.
     const qlonglong usuario = d->janela.usuario().CodPessoa.toLongLong();
     for (const TurmaDaLista& t : d->selecionadas) {
@@ -571,11 +612,16 @@ void TFrameSelecaoAtividades::EmiteComprovante(int opcaoComprovante)
 bool TFrameSelecaoAtividades::SalvaMatricula(int opcaoComprovante)
 {
     const QSqlDatabase base = d->conexao();
+    std::unique_ptr<db::QueryDataSet> gravadas;
     const bool salvo = executa([&] {
         ExigeMatriculaWebFechada(base, CodOrgao.toLongLong(), PeriodoSelecionado.toLongLong());
         try {
             // A history number another desk took meanwhile: once more.
-            db::Save(base).retryOnDuplicateKey().run([this] { GravaDiferenca(); });
+            db::Save(base).retryOnDuplicateKey().run([&] {
+                GravaDiferenca();
+                // The rows as this save leaves them, for the next one.
+                gravadas = d->abreSelecionadas(*this);
+            });
         } catch (const TurmaFechadaNaGravacao& e) {
             AvisaTurmaFechada(base, e.oferecimento);
             throw db::Abort();
@@ -584,6 +630,7 @@ bool TFrameSelecaoAtividades::SalvaMatricula(int opcaoComprovante)
     if (!salvo)
         return false;
     d->carregadas = chaves(d->selecionadas);
+    d->lidas = std::move(gravadas);
     // The enrolment is saved whatever becomes of its receipt.
     if (EmitirComprovante && (opcaoComprovante == 0 || opcaoComprovante == 1))
         executa([&] { EmiteComprovante(opcaoComprovante); });

@@ -5,7 +5,6 @@
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/field.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/util/validationerror.h"
@@ -152,24 +151,23 @@ void AdicionaMatricula(const QSqlDatabase& db, const Matricula& m, qlonglong usu
 
 void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
                      const ChaveOferecimento& oferecimento, qlonglong nrSeqAlunoCurso,
-                     int relacaoLida)
+                     const db::RowAsRead& lida)
 {
-    db::Params p = chaveOferecimento(oferecimento);
+    db::Params p = lida.params;
+    p.insert(chaveOferecimento(oferecimento));
     p.insert(QStringLiteral("Pessoa"), codPessoa);
     p.insert(QStringLiteral("Vinculo"), nrSeqAlunoCurso);
-    p.insert(QStringLiteral("OLD_TipoRelacao"), relacaoLida);
     const QString daTurma = QStringLiteral(
         "CodPessoa = :Pessoa and CodAtividadeEnsino = :Atividade and CodTurma = :Turma and "
         "NrSeqTurma = :NrSeq and PeriodoLetivoValidade = :Periodo");
     const QString doVinculo =
         QStringLiteral(" and (CAST(:Vinculo AS INTEGER) = 0 or NrSeqAlunoCursoPG = :Vinculo)");
-    const QString relacao = QStringLiteral("TipoRelacao");
-    db::execOneRow(
-        db,
-        QStringLiteral("delete from HISTORICOMATRICULATURMAPG where ") + daTurma +
-            QStringLiteral(" and ") +
-            db::storedAsRead(db::Dialect::of(db), {relacao, relacao, db::FieldType::Integer}),
-        p);
+    // The row of this class as the window read it, its grade and attendance
+    // included: whatever another desk gave it since refuses the removal.
+    db::execOneRow(db,
+                   QStringLiteral("delete from HISTORICOMATRICULATURMAPG where ") + daTurma +
+                       QStringLiteral(" and ") + lida.asRead,
+                   p);
     // Written without the check: details of a compared delete: the
     // validations of the course-history rows that went with the enrolment
     // removed just above; left behind, they would belong to the next history

@@ -5,6 +5,7 @@
 // the caller's transaction.
 
 #include "ensino/registroturma.h"
+#include "platform/db/updatesql.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -66,14 +67,18 @@ bool GravaHistorico(const QSqlDatabase& db, const Matricula& m);
 // when due.
 void AdicionaMatricula(const QSqlDatabase& db, const Matricula& m, qlonglong usuario);
 
-// Removes a class from a student: the enrolment row, which must still hold
-// the relation the window read (else DbError NoRowAffected: another desk
-// removed it or changed it since), then the validations of its
-// course-history rows of that class and period and those rows (only of the
-// course link when one is given).
+// The table of the students' class enrolments.
+inline const QString kTabelaMatricula = QStringLiteral("HISTORICOMATRICULATURMAPG");
+
+// Removes a class from a student: the enrolment row, which must still be as
+// the window read it (`lida`: DataSet::rowAsRead of the row, read with every
+// column of it, the grade and attendance included; else DbError
+// NoRowAffected: another desk removed it or changed it since), then the
+// validations of its course-history rows of that class and period and those
+// rows (only of the course link when one is given).
 void RemoveMatricula(const QSqlDatabase& db, qlonglong codPessoa,
                      const ChaveOferecimento& oferecimento, qlonglong nrSeqAlunoCurso,
-                     int relacaoLida);
+                     const db::RowAsRead& lida);
 
 // Thrown inside a save's transaction by ExigeTurmaAberta: the offering was
 // closed after the list was read. Once the transaction has ended,

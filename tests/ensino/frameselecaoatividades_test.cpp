@@ -281,6 +281,56 @@ TEST_F(FrameSelecaoTest, ASaveKeepsTheClassAnotherDeskEnrolledAfterTheListsWereL
     EXPECT_EQ(linhas(), QStringList{"501/6"});
 }
 
+// A class moved out is removed only as the list read it: a grade,
+// attendance or relation another desk gave the row since, or its removal by
+// another desk, refuses the whole save (the class moved in is not enrolled
+// either) and the lists keep their moves; with no other desk, the row and
+// its history row go.
+TEST_F(FrameSelecaoTest, ARemovalRefusesWhatAnotherDeskDidToTheEnrolmentSinceTheLists)
+{
+    const struct
+    {
+        const char* caso;
+        const char* outraMesa; // what the other desk does to the row of 505; none when null
+        QStringList linhas;    // the student's rows after the save
+    } casos[] = {
+        {"no other desk", nullptr, {"502/6"}},
+        {"a grade", "UPDATE HISTORICOMATRICULATURMAPG SET Conceito = 'B'", {"505/6"}},
+        {"attendance", "UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 75", {"505/6"}},
+        {"a relation", "UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = 2", {"505/2"}},
+        {"deleted", "DELETE FROM HISTORICOMATRICULATURMAPG", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM HISTORICOCURSOALUNOPG"));
+        exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
+        matriculado(505);
+        exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 90"));
+        ensino::TFrameSelecaoAtividades& f = abre();
+        marca("DBGrid2", {"AT505"});
+        clica("BBVolta");
+        marca("DBGrid1", {"AT502"});
+        clica("BBVai");
+        if (c.outraMesa) {
+            ensinotest::OutraMesa outra(tdb->entry());
+            outra.grava([&c](const QSqlDatabase& conexao) {
+                db::exec(conexao, QString::fromUtf8(c.outraMesa));
+            });
+        }
+        novasMensagens();
+        EXPECT_EQ(f.SalvaMatricula(2), !c.outraMesa);
+        EXPECT_EQ(novasMensagens(),
+                  c.outraMesa ? QStringList{u8("O registro foi alterado ou excluído por outro "
+                                               "usuário; nenhuma linha foi afetada pela "
+                                               "exclusão.")}
+                              : QStringList());
+        EXPECT_EQ(linhas(), c.linhas);
+        EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 505")), c.outraMesa ? 1 : 0);
+        EXPECT_EQ(historicos(QStringLiteral("CodAtividadeEnsino = 502")), c.outraMesa ? 0 : 1);
+        EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT502"}) << "the lists keep their moves";
+    }
+}
+
 // Another desk closes the class after this desk loaded its lists: neither
 // a class moved in nor one moved out is changed.
 TEST_F(FrameSelecaoTest, AClassClosedBeforeTheSaveRefusesItAndWritesNothing)

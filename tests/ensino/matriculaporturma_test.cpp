@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -363,6 +364,76 @@ TEST_F(MatriculaPorTurmaTest, AnotherDesksChangesRefuseTheStudentWithTheirOwnMes
     EXPECT_TRUE(ditas.first().contains(u8("falha simulada"))) << ditas.first().toStdString();
     EXPECT_EQ(matriculas(), u8("502:1::6 503:1::6 504:1::2"));
     EXPECT_EQ(linhas(j), u8("ANA:N BRUNO:S CARLA:S DIEGO:S"));
+}
+
+// A removal deletes the enrolment only as the list read it: a grade,
+// attendance or relation another desk gave it since, or its removal by
+// another desk, refuses the student (named, his mark kept) and leaves his
+// rows as they are; with no other desk, the row and its history row go.
+TEST_F(MatriculaPorTurmaTest, ARemovalRefusesWhatAnotherDeskDidToTheEnrolmentSinceTheList)
+{
+    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                              "linha foi afetada pela exclusão.\nMatrículas não excluídas: "
+                              "BRUNO.");
+    const struct
+    {
+        const char* caso;
+        const char* outraMesa; // what the other desk does to Bruno's row; none when null
+        const char* bruno;     // his row after the save: relation/grade/attendance, history rows
+        bool recusada;
+    } casos[] = {
+        {"no other desk", nullptr, "", false},
+        {"a grade", "UPDATE HISTORICOMATRICULATURMAPG SET Conceito = 'B' WHERE CodPessoa = 502",
+         "6/B/9000 1", true},
+        {"attendance", "UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 75 WHERE CodPessoa = 502",
+         "6//7500 1", true},
+        {"a relation", "UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = 2 WHERE CodPessoa = 502",
+         "2//9000 1", true},
+        {"deleted", "DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 502", " 1", true},
+    };
+    const auto bruno = [this] {
+        const db::RowSet r = db::select(
+            db, u8("SELECT TipoRelacao, Conceito, CAST(Frequencia * 100 AS INTEGER) FROM "
+                   "HISTORICOMATRICULATURMAPG WHERE CodPessoa = 502"));
+        const int historicos =
+            db::selectValue(db, u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE "
+                                   "CodPessoa = 502"))
+                .toInt();
+        QString linha;
+        if (!r.isEmpty())
+            linha = QStringLiteral("%1/%2/%3")
+                        .arg(texto(r.value(0, 0)), texto(r.value(0, 1)), texto(r.value(0, 2)));
+        return historicos ? linha + QStringLiteral(" %1").arg(historicos) : linha;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 502"));
+        exec(u8("DELETE FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = 502"));
+        ensinotest::matricula(
+            db, {.pessoa = 502, .atividade = kAtividade, .periodo = kPeriodoMatriculaTurma});
+        exec(u8("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 90 WHERE CodPessoa = 502"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma) VALUES (502, 1, 1, 2026012, 1000, 'A', 1)"));
+        TFormMatriculaPorTurma* j = lista();
+        marca(j, 502);
+        EXPECT_EQ(cor(j, 502), kVermelho);
+        if (c.outraMesa) {
+            ensinotest::OutraMesa outra(tdb->entry());
+            outra.grava([&c](const QSqlDatabase& conexao) { db::exec(conexao, u8(c.outraMesa)); });
+        }
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{c.recusada ? recusa : kSucesso});
+        EXPECT_EQ(bruno(), u8(c.bruno));
+        EXPECT_EQ(matriculas().remove(QRegularExpression(u8("502:\\S* ?"))),
+                  u8("503:1::6 504:1::2"))
+            << "the others as they were";
+        // The list shows what is stored; a refused student keeps his mark
+        // while his row is still there.
+        const bool ficou = c.recusada && QByteArray(c.outraMesa).startsWith("UPDATE");
+        EXPECT_EQ(cor(j, 502), ficou ? kVermelho : QColor(Qt::white));
+    }
 }
 
 // Students saved one by one: the first refused does not stop the others,

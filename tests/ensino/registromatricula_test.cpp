@@ -1,6 +1,7 @@
 #include "ensino/registromatricula.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
@@ -77,6 +78,19 @@ protected:
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("V"), vinculo},
                   {QStringLiteral("N"), numero}});
+    }
+
+    // The person's enrolment row as a window reads it, every column.
+    db::RowAsRead lida(qlonglong pessoa)
+    {
+        db::QueryDataSet q(db, QStringLiteral("SELECT * FROM HISTORICOMATRICULATURMAPG WHERE "
+                                              "CodPessoa = :P"));
+        q.setParam(QStringLiteral("P"), pessoa);
+        q.open();
+        return q.rowAsRead(ensino::kTabelaMatricula,
+                           {QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
+                            QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                            QStringLiteral("NrSeqTurma")});
     }
 
     int contagem(const QString& sql, qlonglong pessoa)
@@ -210,15 +224,18 @@ TEST_F(RegistroMatriculaTest, ASecondEnrolmentInTheClassFailsAndRemovalTakesTheH
     ensino::AdicionaMatricula(db, matricula(40), kUsuario);
     EXPECT_ANY_THROW(ensino::InsereMatricula(db, matricula(40)));
 
-    // A row of another relation than the one read is refused, not removed.
-    linha(41, 2);
+    // A row graded since it was read is refused, not removed.
+    linha(41, 6);
+    const db::RowAsRead antes = lida(41);
+    db::exec(db, QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = 2, Conceito "
+                                "= 'A' WHERE CodPessoa = 41"));
     try {
-        ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 1, ensino::kRelacaoMatriculado);
-        ADD_FAILURE() << "removed a row of relation 2 read as 6";
+        ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 1, antes);
+        ADD_FAILURE() << "removed a row graded since it was read";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.kind(), db::DbError::Kind::NoRowAffected);
     }
-    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, ensino::kRelacaoMatriculado);
+    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, lida(40));
     const QString m =
         QStringLiteral("SELECT COUNT(*) FROM HISTORICOMATRICULATURMAPG WHERE CodPessoa = :P");
     const QString h =
@@ -226,8 +243,8 @@ TEST_F(RegistroMatriculaTest, ASecondEnrolmentInTheClassFailsAndRemovalTakesTheH
     EXPECT_EQ(contagem(m, 40), 0);
     EXPECT_EQ(contagem(h, 40), 0);
     EXPECT_EQ(contagem(m, 41), 1);
-    // Of its own relation, as read.
-    ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 0, 2);
+    // Read again, as it is now.
+    ensino::RemoveMatricula(db, 41, matricula(0).Oferecimento, 0, lida(41));
     EXPECT_EQ(contagem(m, 41), 0);
 }
 
@@ -248,7 +265,7 @@ TEST_F(RegistroMatriculaTest, ARemovedEnrolmentTakesTheValidationsOfItsHistoryRo
     };
     validacao(1, 1);
     validacao(2, 2);
-    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, ensino::kRelacaoMatriculado);
+    ensino::RemoveMatricula(db, 40, matricula(0).Oferecimento, 1, lida(40));
     EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(*) FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE "
                                       "CodPessoa = :P AND NrSeqHistoricoCurso = 1"),
                        40),
