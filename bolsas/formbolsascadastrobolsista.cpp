@@ -139,7 +139,8 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
             "PR.NomePessoa AS NomePessoaResponsavel, "
             "O.CodOrgao, O.NomeOrgao AS NomeOrgaoAtuacao, ORP.NomeOrgao AS NomeOrgaoResponsavel, "
             "A.DataIngresso, NCPG.TipoVinculoPessoa, BC.NomeBanco, CU.NomeCurso, %1 AS "
-            "Responsavel, B.CodOrgaoResponsavel, B.CodPessoaResponsavel "
+            "Responsavel, B.CodOrgaoResponsavel, B.CodPessoaResponsavel, "
+            "B.NrSeqBolsa AS NrSeqBolsaB, B.DataFim AS DataFimBolsa "
             "FROM BOLSASNOVO.OCUPACAOBOLSA OB "
             "JOIN BOLSASNOVO.BOLSA B ON B.NrSeqBolsa = OB.NrSeqBolsa "
             "JOIN BOLSASNOVO.PROGRAMABOLSA PB ON PB.CodProgramaBolsa = B.CodProgramaBolsa AND "
@@ -212,6 +213,8 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
         {"NomeCurso", FieldType::String, nullptr},
         {"CodOrgaoResponsavel", FieldType::Integer, nullptr},
         {"CodPessoaResponsavel", FieldType::Integer, nullptr},
+        {"NrSeqBolsaB", FieldType::Integer, nullptr},
+        {"DataFimBolsa", FieldType::DateTime, nullptr},
     };
     for (const auto& c : campos_)
         q.addField({.name = QLatin1String(c.nome),
@@ -791,15 +794,15 @@ void TFormBolsasCadastroBolsista::ProcedimentosAntesPostDatasetAtivo(bool inclus
     const db::Field fim = q.field(QStringLiteral("DataFim"));
     if (!fim.isNull() &&
         EhProgramaPos(Conexao(), q.field(QStringLiteral("CodProgramaBolsa")).asInteger())) {
-        // Written without the check: a rule's effect inside the save: the
-        // end of the occupation's own scholarship, a column the window does
-        // not read, set to the occupation's end in the occupation's save,
-        // whose compared write follows and takes it back when refused.
-        db::exec(Conexao(),
-                 QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = :Fim WHERE NrSeqBolsa = "
-                                ":Bolsa"),
-                 {{QStringLiteral("Fim"), meiaNoiteOuNulo(fim.asDate())},
-                  {QStringLiteral("Bolsa"), q.field(QStringLiteral("NrSeqBolsa")).asInteger()}});
+        // The scholarship's end is typed in the scholarships' window too:
+        // it takes the occupation's end only while still as this list read it.
+        const db::RowAsRead lida =
+            q.rowAsRead(QStringLiteral("BOLSASNOVO.BOLSA"), {QStringLiteral("NrSeqBolsaB")});
+        db::Params p = lida.params;
+        p.insert(QStringLiteral("Fim"), meiaNoiteOuNulo(fim.asDate()));
+        db::execOneRow(
+            Conexao(),
+            QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = :Fim WHERE ") + lida.asRead, p);
     }
 }
 

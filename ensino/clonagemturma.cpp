@@ -211,9 +211,10 @@ void TClonagemTurma::excluiDestino(const ChaveTurma& turma, qlonglong destino)
     // Details first: the slots' teachers, the slots, the teachers, the offering.
     for (const char* tabela :
          {"DOCENTEHORARIOTURMA", "HORARIOTURMA", "DOCENTETURMA", "HISTORICOTURMA"}) {
-        // Written without the check: rows held first: the destination's
-        // offering and what hangs on it, which the copy's caller requires
-        // offered or not as its list showed before this save replaces them,
+        // Written without the check: details of a compared delete: the
+        // destination's slots and teachers go with its offering, which the
+        // copy's caller holds and compares as its list read it (or finds
+        // still not offered) first in this save; the copy writes them anew,
         // as the person confirmed.
         db::exec(m_db,
                  QStringLiteral("DELETE FROM ") + QLatin1String(tabela) +

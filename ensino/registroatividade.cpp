@@ -341,8 +341,10 @@ void apagaAtividade(const QSqlDatabase& database, const VersaoAtividade& mostrad
     exigeComoLida(database, QStringLiteral("DISCIPLINATEMPORAL"), mostrada.lida, kColunasVersao);
     const Params a = {{kA, mostrada.atividade}};
     const auto apaga = [&](const char* tabela) {
-        // Written without the check: rows held first: the activity's rows,
-        // gone with it once the version the window showed is held as read.
+        // Written without the check: details of a compared delete: the
+        // activity's rows (prerequisites, levels, versions, syllabi, the
+        // activity's own row, a mirror of its versions) go with the version
+        // the window showed, held and compared as read just above.
         db::exec(database,
                  QStringLiteral("DELETE FROM %1 WHERE CodAtividadeEnsino = :A")
                      .arg(QLatin1String(tabela)),

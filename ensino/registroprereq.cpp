@@ -68,8 +68,9 @@ void exigeConjunto(const QSqlDatabase& database, qlonglong atividade, const Conj
 // The groups and components of a set held first as read, which go with it.
 void apagaGrupos(const QSqlDatabase& database, qlonglong atividade, int inicio)
 {
-    // Written without the check: rows held first: the components of the set
-    // held as read just before, removed with it.
+    // Written without the check: details of a compared delete: the
+    // components of the set, which its callers hold as read first and then
+    // delete compared (a move copies them under the new start first).
     db::exec(database,
              QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE CodAtividadeEnsino = :A AND "
                             "PeriodoLetivoInicio = :I"),

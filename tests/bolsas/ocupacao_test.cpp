@@ -579,6 +579,78 @@ TEST_F(OcupacaoTest, ChangedDatesMayNotRunIntoAnotherOccupation)
     EXPECT_EQ(r.date(1, u8("DataInicio")), QDate(2025, 9, 1));
 }
 
+// A graduate program's scholarship ends with its occupation, but its end is
+// typed in the scholarships' window too: it follows only while still as the
+// list read it. Another desk's end since refuses the whole save, the
+// occupation's end staying typed; this desk's own saves follow each other.
+TEST_F(OcupacaoTest, TheScholarshipEndsWithItsOccupationOnlyAsRead)
+{
+    const struct
+    {
+        const char* nome;
+        const char* outra; // what another desk saves meanwhile
+        bool salva;
+        QDate fimBolsa;
+    } casos[] = {
+        {"this desk alone", "", true, QDate(2025, 9, 30)},
+        {"another desk ended the scholarship",
+         "UPDATE BOLSASNOVO.BOLSA SET DataFim = '2025-12-31' WHERE NrSeqBolsa = 17", false,
+         QDate(2025, 12, 31)},
+        {"another desk changed its responsible unit",
+         "UPDATE BOLSASNOVO.BOLSA SET CodOrgaoResponsavel = 300 WHERE NrSeqBolsa = 17", false,
+         QDate()},
+    };
+    const auto fimDaBolsa = [this] {
+        return db::selectValue(db, u8("SELECT DataFim FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 17"))
+            .toDate();
+    };
+    const auto fimDaOcupacao = [this] {
+        return db::selectValue(db, u8("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
+                                      "NrSeqBolsa = 17"))
+            .toDate();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("UPDATE BOLSASNOVO.BOLSA SET DataFim = NULL, CodOrgaoResponsavel = 200 WHERE "
+                "NrSeqBolsa = 17"));
+        exec(u8("UPDATE BOLSASNOVO.OCUPACAOBOLSA SET DataFim = NULL WHERE NrSeqBolsa = 17"));
+        TFormBolsasCadastroBolsista* janela = abre(todos);
+        ASSERT_NE(janela, nullptr);
+        const auto altera = [&](const QString& fim) {
+            ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 17));
+            aciona("ActionAlterar");
+            auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
+            if (bancario->isChecked())
+                bancario->click();
+            digita(*janela, "DBDateEditDtFim", fim);
+        };
+        altera(u8("30/09/2025"));
+        if (*c.outra)
+            exec(u8(c.outra));
+        aciona("ActionSalvar");
+        EXPECT_EQ(fimDaBolsa(), c.fimBolsa);
+        if (c.salva) {
+            EXPECT_EQ(ultima(), u8("Operação completada!"));
+            EXPECT_EQ(fimDaOcupacao(), QDate(2025, 9, 30));
+            // The list read again after the save: the next save follows it.
+            altera(u8("15/09/2025"));
+            aciona("ActionSalvar");
+            EXPECT_EQ(ultima(), u8("Operação completada!"));
+            EXPECT_EQ(fimDaBolsa(), QDate(2025, 9, 15));
+            EXPECT_EQ(fimDaOcupacao(), QDate(2025, 9, 15));
+        } else {
+            EXPECT_TRUE(ultima().contains(u8("alterado ou excluído por outro usuário")))
+                << ultima().toStdString();
+            EXPECT_FALSE(fimDaOcupacao().isValid());
+            EXPECT_EQ(janela->QueryCadBolsista.state(), db::DataSetState::Edit);
+            EXPECT_EQ(controle<QLineEdit>(*janela, "DBDateEditDtFim")->text(), u8("30/09/2025"));
+            aciona("ActionCancelar");
+        }
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+}
+
 TEST_F(OcupacaoTest, APaidOccupationIsNotDeleted)
 {
     TFormBolsasCadastroBolsista* janela = abre(todos);
