@@ -10,6 +10,8 @@
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "frame/verificaerro.h"
+#include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -379,6 +381,9 @@ void TAbaEstruturaCurso::excluiCurriculo()
     try {
         db::save(m_dados.database(), [&] {
             // The activities first: they hang on the curriculum.
+            // Written without the check: details of a compared delete: the
+            // curriculum's activities go with it; the curriculum's own
+            // delete below compares it as read.
             db::exec(m_dados.database(),
                      QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
                                     "CodCurriculoPG = :R"),
@@ -387,6 +392,11 @@ void TAbaEstruturaCurso::excluiCurriculo()
             q.applyUpdates();
         });
         q.commitUpdates();
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            frame::VerificaErro(e);
+        else
+            msg().plain(u8("Não foi possivel realizar exclusão de Curriculo!"));
     } catch (...) {
         msg().plain(u8("Não foi possivel realizar exclusão de Curriculo!"));
     }
@@ -520,17 +530,22 @@ void TAbaEstruturaCurso::excluiAtividade()
     if (EmEdicao(a) || m_janela.CodCursoAtual() == 0 || a.isEmpty())
         return;
     try {
+        // The activity as listed: one another desk changed or removed since
+        // is refused, and said so.
+        const db::RowAsRead lida = a.rowAsRead(
+            QStringLiteral("ATIVIDADECURRICULARPG"),
+            {QStringLiteral("CodCurso"), QStringLiteral("CodCurriculoPG"),
+             QStringLiteral("CodAtividadeEnsino"), QStringLiteral("PeriodoLetivoInicio")});
         db::save(m_dados.database(), [&] {
-            db::exec(
-                m_dados.database(),
-                QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
-                               "PeriodoLetivoInicio = :I AND CodCurriculoPG = :R AND "
-                               "CodAtividadeEnsino = :A"),
-                {{QStringLiteral("C"), m_janela.CodCursoAtual()},
-                 {QStringLiteral("I"), a.field(QStringLiteral("PeriodoLetivoInicio")).value()},
-                 {QStringLiteral("R"), a.field(QStringLiteral("CodCurriculoPG")).value()},
-                 {QStringLiteral("A"), a.field(QStringLiteral("CodAtividadeEnsino")).value()}});
+            db::execOneRow(m_dados.database(),
+                           QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE ") + lida.asRead,
+                           lida.params);
         });
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            frame::VerificaErro(e);
+        else
+            msg().plain(u8("Não foi possivel realizar exclusão de Atividade Curricular!"));
     } catch (...) {
         msg().plain(u8("Não foi possivel realizar exclusão de Atividade Curricular!"));
     }

@@ -4,9 +4,12 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
+#include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 #include "ui_abagrupoingresso.h"
 
@@ -24,6 +27,39 @@ using ui::msg;
 QString textoAparado(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// The columns of a group the tab reads and writes besides its key.
+QList<db::ComparedColumn> colunasLidas()
+{
+    QList<db::ComparedColumn> c;
+    for (const auto& [nome, tipo] :
+         {std::pair{"CodGrupoIngresso", db::FieldType::String},
+          std::pair{"PeriodoLetivoIngresso", db::FieldType::Integer},
+          std::pair{"CodOrgaoInstituicao", db::FieldType::Integer},
+          std::pair{"CodCidade", db::FieldType::Integer}, std::pair{"UF", db::FieldType::String}})
+        c.append({QLatin1String(nome), QLatin1String(nome), tipo});
+    return c;
+}
+
+// The group's row as the tab read it: its key and every column read still
+// as stored, so that another desk's change or delete since is refused.
+db::RowAsRead grupoComoLido(const QSqlDatabase& base, qlonglong codCurso, const GrupoIngresso& g)
+{
+    const db::Dialect dialeto = db::Dialect::of(base);
+    db::RowAsRead r;
+    QStringList condicao{db::keyAsRead(
+        dialeto, {{QStringLiteral("CodCurso"), QStringLiteral("CodCurso"), db::FieldType::Integer},
+                  {QStringLiteral("NrSeqGrupoIngresso"), QStringLiteral("NrSeqGrupoIngresso"),
+                   db::FieldType::Integer}})};
+    r.params.insert(QStringLiteral("OLD_CodCurso"), codCurso);
+    r.params.insert(QStringLiteral("OLD_NrSeqGrupoIngresso"), g.NrSeqGrupoIngresso);
+    for (const db::ComparedColumn& c : colunasLidas()) {
+        condicao << db::storedAsRead(dialeto, c);
+        r.params.insert(QStringLiteral("OLD_") + c.field, g.Lido.value(c.column));
+    }
+    r.asRead = condicao.join(QStringLiteral(" AND "));
+    return r;
 }
 
 } // namespace
@@ -142,6 +178,8 @@ void TAbaGrupoIngresso::Carrega(qlonglong codCurso, qlonglong codOrgaoCurso)
         g.NomeEstado = textoAparado(r.value(i, QStringLiteral("NomeEstado")));
         g.CodCidade = r.value(i, QStringLiteral("CodCidade"));
         g.NomeMunicipio = textoAparado(r.value(i, QStringLiteral("NomeMunicipio")));
+        for (const db::ComparedColumn& c : colunasLidas())
+            g.Lido.insert(c.column, r.value(i, c.column));
         m_grupos.append(g);
     }
     {
@@ -269,13 +307,18 @@ bool TAbaGrupoIngresso::Salva()
                                     ":Codigo, :Periodo, :Orgao, :Cidade, :UF)"),
                      p);
         } else {
+            // The row as read: another desk's change or delete since is
+            // refused, not written over.
             p.insert(QStringLiteral("Seq"), m_atual.NrSeqGrupoIngresso);
-            db::exec(m_db,
-                     QStringLiteral("UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = :Codigo, "
-                                    "PeriodoLetivoIngresso = :Periodo, CodOrgaoInstituicao = "
-                                    ":Orgao, CodCidade = :Cidade, UF = :UF WHERE CodCurso = :C "
-                                    "AND NrSeqGrupoIngresso = :Seq"),
-                     p);
+            const db::RowAsRead lido = grupoComoLido(m_db, m_codCurso, m_atual);
+            db::Params q = lido.params;
+            q.insert(p);
+            db::execOneRow(m_db,
+                           QStringLiteral("UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = :Codigo, "
+                                          "PeriodoLetivoIngresso = :Periodo, CodOrgaoInstituicao = "
+                                          ":Orgao, CodCidade = :Cidade, UF = :UF WHERE ") +
+                               lido.asRead,
+                           q);
         }
     });
     const qlonglong seq = p.value(QStringLiteral("Seq")).toLongLong();
@@ -292,11 +335,11 @@ bool TAbaGrupoIngresso::Exclui()
         return false;
     if (!msg().question(u8("Confirma Exclusão?")))
         return false;
-    db::exec(
-        m_db,
-        QStringLiteral("DELETE FROM GRUPOINGRESSOPG WHERE CodCurso = :C AND "
-                       "NrSeqGrupoIngresso = :Seq"),
-        {{QStringLiteral("C"), m_codCurso}, {QStringLiteral("Seq"), m_atual.NrSeqGrupoIngresso}});
+    // The row as read, or nothing: a group another desk changed or deleted
+    // since is refused.
+    const db::RowAsRead lido = grupoComoLido(m_db, m_codCurso, m_atual);
+    db::execOneRow(m_db, QStringLiteral("DELETE FROM GRUPOINGRESSOPG WHERE ") + lido.asRead,
+                   lido.params);
     Carrega(m_codCurso, m_codOrgaoCurso);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 
 class QLineEdit;
@@ -34,6 +35,9 @@ struct GrupoIngresso
     QString NomeEstado;
     QVariant CodCidade;
     QString NomeMunicipio;
+    // The stored columns as Carrega read them, by column: what a save or a
+    // delete requires the row to hold still.
+    QVariantMap Lido;
 };
 
 // The page "Grupo Ingresso" of the course window: the course's ingress

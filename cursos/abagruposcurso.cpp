@@ -3,9 +3,13 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 #include "ui_abagruposcurso.h"
 
@@ -30,6 +34,14 @@ using ui::msg;
 
 // The activities are alternative ones under this caracter.
 constexpr int kCaraterAlternativo = 2;
+
+db::ComparedColumn inteira(const char* coluna)
+{
+    return {QLatin1String(coluna), QLatin1String(coluna), db::FieldType::Integer};
+}
+
+// The columns of a group the tab reads and writes besides its key.
+constexpr const char* kColunasGrupo[] = {"NrAtividades", "NrCreditos", "CodCarater"};
 
 } // namespace
 
@@ -155,8 +167,11 @@ void TAbaGrupoAlternativo::EscolheGrupo(qlonglong codGrupo)
          {QStringLiteral("G"), codGrupo}});
     limpaCampos();
     m_codGrupo = 0;
+    m_grupoLido.clear();
     if (!r.isEmpty()) {
         m_codGrupo = codGrupo;
+        for (const char* coluna : kColunasGrupo)
+            m_grupoLido.insert(QLatin1String(coluna), r.value(0, QLatin1String(coluna)));
         EditGrupo->setText(QString::number(codGrupo));
         const auto numero = [&](const char* coluna) {
             const QVariant v = r.value(0, QLatin1String(coluna));
@@ -188,7 +203,8 @@ QList<AtividadeAlternativa> TAbaGrupoAlternativo::atividades(bool doGrupo) const
         m_db,
         QStringLiteral("SELECT AE.CodAtividadeEnsino, AE.NomeAtividadeEnsino, "
                        "AE.SiglaAtividadeEnsino, PL.CodPeriodoLetivo, PL.AnoPeriodo, "
-                       "PL.OrdemPeriodo FROM ATIVIDADEENSINO AE "
+                       "PL.OrdemPeriodo, AC.CodGrupoAlternativo, AC.CodCarater "
+                       "FROM ATIVIDADEENSINO AE "
                        "JOIN ATIVIDADECURRICULARPG AC ON AE.CodAtividadeEnsino = "
                        "AC.CodAtividadeEnsino "
                        "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = AC.PeriodoLetivoInicio "
@@ -203,7 +219,9 @@ QList<AtividadeAlternativa> TAbaGrupoAlternativo::atividades(bool doGrupo) const
                       QStringLiteral("%1/%2")
                           .arg(r.integer(i, QStringLiteral("AnoPeriodo")))
                           .arg(r.integer(i, QStringLiteral("OrdemPeriodo"))),
-                      r.integer(i, QStringLiteral("CodPeriodoLetivo"))});
+                      r.integer(i, QStringLiteral("CodPeriodoLetivo")),
+                      r.value(i, QStringLiteral("CodGrupoAlternativo")),
+                      r.value(i, QStringLiteral("CodCarater"))});
     return lista;
 }
 
@@ -368,46 +386,89 @@ bool TAbaGrupoAlternativo::Salva()
     const auto numero = [](const QString& t) {
         return t.isEmpty() ? QVariant() : QVariant(t.toLongLong());
     };
-    const db::Params chaves{{QStringLiteral("C"), m_codCurso},
-                            {QStringLiteral("K"), m_codCurriculo},
-                            {QStringLiteral("G"), grupo}};
-    db::Params linha = chaves;
-    linha.insert(QStringLiteral("NrAtiv"), numero(nrAtiv));
-    linha.insert(QStringLiteral("NrCred"), numero(nrCreditos));
-    linha.insert(QStringLiteral("Carater"), DBLookupComboBox2->currentData());
-    const QString membro =
-        QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = %1 "
-                       "WHERE CodCurso = :C AND CodCurriculoPG = :K AND "
-                       "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :P");
-    const auto atividade = [&](const AtividadeAlternativa& a) {
-        db::Params p = chaves;
-        p.insert(QStringLiteral("A"), a.CodAtividadeEnsino);
-        p.insert(QStringLiteral("P"), a.CodPeriodoLetivo);
-        return p;
-    };
+    db::Params linha{{QStringLiteral("C"), m_codCurso},
+                     {QStringLiteral("K"), m_codCurriculo},
+                     {QStringLiteral("G"), grupo},
+                     {QStringLiteral("NrAtiv"), numero(nrAtiv)},
+                     {QStringLiteral("NrCred"), numero(nrCreditos)},
+                     {QStringLiteral("Carater"), DBLookupComboBox2->currentData()}};
     // The group's row and its activities are written together: on a failure
     // nothing is kept, the error is reported and the user's edit stays as it
     // was, to try again.
     db::save(m_db, [&] {
-        if (m_estado == EstadoForm::Inclusao)
+        if (m_estado == EstadoForm::Inclusao) {
             db::exec(m_db,
                      QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodGrupoAlternativo, "
                                     "NrAtividades, CodCurso, CodCurriculoPG, CodCarater, "
                                     "NrCreditos) VALUES (:G, :NrAtiv, :C, :K, :Carater, :NrCred)"),
                      linha);
-        else
-            db::exec(m_db,
-                     QStringLiteral("UPDATE GRUPOALTERNATIVOPG SET NrAtividades = :NrAtiv, "
-                                    "NrCreditos = :NrCred, CodCarater = :Carater WHERE CodCurso "
-                                    "= :C AND CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
-                     linha);
-        for (const AtividadeAlternativa& a : m_grupo)
-            db::exec(m_db, membro.arg(QStringLiteral(":G")), atividade(a));
-        for (const AtividadeAlternativa& a : m_curriculo)
-            db::exec(m_db, membro.arg(QStringLiteral("NULL")), atividade(a));
+        } else {
+            const db::RowAsRead lido = grupoComoLido();
+            db::Params p = lido.params;
+            p.insert(linha);
+            db::execOneRow(m_db,
+                           QStringLiteral("UPDATE GRUPOALTERNATIVOPG SET NrAtividades = :NrAtiv, "
+                                          "NrCreditos = :NrCred, CodCarater = :Carater WHERE ") +
+                               lido.asRead,
+                           p);
+        }
+        // Every activity of the group as read, and those taken out of it
+        // freed; the others of the left list stay as they are.
+        for (const AtividadeAlternativa& a : std::as_const(m_grupo))
+            mudaGrupo(a, grupo);
+        for (const AtividadeAlternativa& a : std::as_const(m_curriculo))
+            if (!a.GrupoLido.isNull())
+                mudaGrupo(a, QVariant());
+        // Nor an activity another desk put in the group since.
+        const QString membros =
+            QStringLiteral("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG WHERE CodCurso = :C AND "
+                           "CodCurriculoPG = :K AND CodGrupoAlternativo = :G");
+        const int noGrupo = db::selectValue(m_db, membros, linha).toInt();
+        if (noGrupo != m_grupo.size())
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, membros);
     });
     EscolheGrupo(grupo);
     return true;
+}
+
+db::RowAsRead TAbaGrupoAlternativo::grupoComoLido() const
+{
+    const db::Dialect dialeto = db::Dialect::of(m_db);
+    db::RowAsRead r;
+    QStringList condicao{db::keyAsRead(
+        dialeto, {inteira("CodCurso"), inteira("CodCurriculoPG"), inteira("CodGrupoAlternativo")})};
+    r.params = {{QStringLiteral("OLD_CodCurso"), m_codCurso},
+                {QStringLiteral("OLD_CodCurriculoPG"), m_codCurriculo},
+                {QStringLiteral("OLD_CodGrupoAlternativo"), m_codGrupo}};
+    for (const char* coluna : kColunasGrupo) {
+        condicao << db::storedAsRead(dialeto, inteira(coluna));
+        r.params.insert(QStringLiteral("OLD_") + QLatin1String(coluna),
+                        m_grupoLido.value(QLatin1String(coluna)));
+    }
+    r.asRead = condicao.join(QStringLiteral(" AND "));
+    return r;
+}
+
+void TAbaGrupoAlternativo::mudaGrupo(const AtividadeAlternativa& a, const QVariant& grupo) const
+{
+    const db::Dialect dialeto = db::Dialect::of(m_db);
+    const db::Params p{{QStringLiteral("Grupo"), grupo},
+                       {QStringLiteral("OLD_CodCurso"), m_codCurso},
+                       {QStringLiteral("OLD_CodCurriculoPG"), m_codCurriculo},
+                       {QStringLiteral("OLD_CodAtividadeEnsino"), a.CodAtividadeEnsino},
+                       {QStringLiteral("OLD_PeriodoLetivoInicio"), a.CodPeriodoLetivo},
+                       {QStringLiteral("OLD_CodGrupoAlternativo"), a.GrupoLido},
+                       {QStringLiteral("OLD_CodCarater"), a.CaraterLido}};
+    db::execOneRow(m_db,
+                   QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = :Grupo "
+                                  "WHERE ") +
+                       db::keyAsRead(dialeto, {inteira("CodCurso"), inteira("CodCurriculoPG"),
+                                               inteira("CodAtividadeEnsino"),
+                                               inteira("PeriodoLetivoInicio")}) +
+                       QStringLiteral(" AND ") +
+                       db::storedAsRead(dialeto, inteira("CodGrupoAlternativo")) +
+                       QStringLiteral(" AND ") + db::storedAsRead(dialeto, inteira("CodCarater")),
+                   p);
 }
 
 bool TAbaGrupoAlternativo::Exclui()
@@ -421,22 +482,29 @@ bool TAbaGrupoAlternativo::Exclui()
 
 bool TAbaGrupoAlternativo::excluiGrupo()
 {
-    const db::Params chaves{{QStringLiteral("C"), m_codCurso},
-                            {QStringLiteral("K"), m_codCurriculo},
-                            {QStringLiteral("G"), EditGrupo->text().toLongLong()}};
-    // The group's activities are freed with it, or neither happens.
-    db::save(m_db, [&] {
-        db::exec(m_db,
-                 QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = NULL "
-                                "WHERE CodCurso = :C AND CodCurriculoPG = :K AND "
-                                "CodGrupoAlternativo = :G"),
-                 chaves);
-        db::exec(m_db,
-                 QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE CodCurso = :C AND "
-                                "CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
-                 chaves);
-    });
+    // A group never saved leaves nothing to delete.
+    if (m_codGrupo != 0) {
+        // The group's activities as read are freed with it, or neither
+        // happens; a group another desk changed, deleted or gave another
+        // activity since is refused.
+        db::save(m_db, [&] {
+            for (const QList<AtividadeAlternativa>* lista : {&m_grupo, &m_curriculo})
+                for (const AtividadeAlternativa& a : *lista)
+                    if (a.GrupoLido.toLongLong() == m_codGrupo)
+                        mudaGrupo(a, QVariant());
+            const db::RowAsRead lido = grupoComoLido();
+            db::execOneRow(m_db,
+                           QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM ATIVIDADECURRICULARPG A WHERE "
+                                          "A.CodCurso = :OLD_CodCurso AND A.CodCurriculoPG = "
+                                          ":OLD_CodCurriculoPG AND A.CodGrupoAlternativo = "
+                                          ":OLD_CodGrupoAlternativo) AND ") +
+                               lido.asRead,
+                           lido.params);
+        });
+    }
     m_codGrupo = 0;
+    m_grupoLido.clear();
     limpaCampos();
     carregaListas();
     alteraEstado(EstadoForm::Navegando);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 #include <memory>
 
 class QComboBox;
@@ -15,6 +17,9 @@ class QTableWidget;
 
 class QToolButton;
 
+namespace db {
+struct RowAsRead;
+}
 namespace localiza {
 class TLocalizaBDDialog;
 }
@@ -32,6 +37,10 @@ struct AtividadeAlternativa
     QString SiglaAtividadeEnsino;
     QString PeriodoLetivoInicio; // year/order
     qlonglong CodPeriodoLetivo = 0;
+    // The activity's group and caracter as read (null: none), which a save
+    // requires it to hold still.
+    QVariant GrupoLido;
+    QVariant CaraterLido;
 };
 
 // How a list is sorted: descending, in the Portuguese collation.
@@ -89,12 +98,19 @@ private:
     void alteraEstado(EstadoForm estado);
     bool excluiGrupo();
     void limpaCampos();
+    // The current group's row as read: its key and columns still as stored.
+    db::RowAsRead grupoComoLido() const;
+    // Inside the save: puts the activity in the group (null: in none), as
+    // long as it is still as the lists read it.
+    void mudaGrupo(const AtividadeAlternativa& a, const QVariant& grupo) const;
 
     std::unique_ptr<Ui::TAbaGrupoAlternativo> ui;
     QSqlDatabase m_db;
     qlonglong m_codCurso = 0;
     qlonglong m_codCurriculo = 0;
     qlonglong m_codGrupo = 0; // 0: none
+    // The current group's columns as read (NrAtividades, NrCreditos, CodCarater).
+    QVariantMap m_grupoLido;
     QList<AtividadeAlternativa> m_curriculo;
     QList<AtividadeAlternativa> m_grupo;
 

@@ -104,6 +104,8 @@ void MontaAtividadesAlternativas(const QSqlDatabase& database, qlonglong codPess
     db::save(database, [&] {
         // Emptied when it exists; the failed attempt runs under a savepoint, so
         // a caller's transaction goes on.
+        // Written without the check: a work table: this connection's own
+        // temporary list of a student's alternative activities.
         if (!db::execIgnoringError(database, QStringLiteral("delete from ATIVIDADEALTERNATIVAS")))
             db::exec(database, QStringLiteral("CREATE TEMP TABLE ATIVIDADEALTERNATIVAS ("
                                               "CodAtividadeEnsino INTEGER, CodTurma VARCHAR(2), "

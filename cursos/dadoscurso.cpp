@@ -6,7 +6,9 @@
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
 
@@ -684,15 +686,28 @@ void TDadosCurso::concentracaoBeforePost(db::DataSet& q)
 
 db::UpdateAction TDadosCurso::concentracaoUpdateRecord(db::DataSet& q, db::UpdateKind kind)
 {
-    // The code shown with a course area is the program area's own.
-    db::exec(m_db,
-             QStringLiteral("UPDATE AREACONCENTRACAO SET CodCAPES = :CodCAPES "
-                            "WHERE CodPrograma = :CodPrograma AND "
-                            "CodAreaConcentracao = :CodAreaConcentracao"),
-             {{QStringLiteral("CodCAPES"), q.field(QStringLiteral("CodCAPES")).asString()},
-              {QStringLiteral("CodPrograma"), q.field(QStringLiteral("CodPrograma")).value()},
-              {QStringLiteral("CodAreaConcentracao"),
-               q.field(QStringLiteral("CodAreaConcentracao")).value()}});
+    // The code shown with a course area is the program area's own, written
+    // back to it while the program area holds what was read: with the row,
+    // or for a new one when the area was chosen.
+    const bool nova = kind == db::UpdateKind::Insert;
+    db::Params p{{QStringLiteral("CodCAPES"), q.field(QStringLiteral("CodCAPES")).value()},
+                 {QStringLiteral("CodPrograma"), q.field(QStringLiteral("CodPrograma")).value()},
+                 {QStringLiteral("CodAreaConcentracao"),
+                  q.field(QStringLiteral("CodAreaConcentracao")).value()}};
+    const QString nome = QStringLiteral("NomeAreaConcentracao");
+    const QString codigo = QStringLiteral("CodCAPES");
+    for (const QString& coluna : {nome, codigo})
+        p.insert(QStringLiteral("OLD_") + coluna,
+                 nova ? q.field(coluna).value() : q.field(coluna).oldValue());
+    const db::Dialect dialeto = db::Dialect::of(m_db);
+    db::execOneRow(m_db,
+                   QStringLiteral("UPDATE AREACONCENTRACAO SET CodCAPES = :CodCAPES "
+                                  "WHERE CodPrograma = :CodPrograma AND "
+                                  "CodAreaConcentracao = :CodAreaConcentracao AND ") +
+                       db::storedAsRead(dialeto, {nome, nome, db::FieldType::String}) +
+                       QStringLiteral(" AND ") +
+                       db::storedAsRead(dialeto, {codigo, codigo, db::FieldType::String}),
+                   p);
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;
 }
@@ -799,6 +814,10 @@ db::UpdateAction TDadosCurso::curriculoUpdateRecord(db::DataSet& q, db::UpdateKi
 
 void TDadosCurso::fechaAtividades(const Fechamento& f)
 {
+    // Written without the check: a rule's effect inside the save: the
+    // activities of the curriculum this save closes that are still open when
+    // it runs; an end another desk gave one is kept, and no other column is
+    // written.
     db::exec(m_db,
              QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET PeriodoLetivoFim = :Fim "
                             "WHERE CodCurso = :CodCurso AND CodCurriculoPG = :CodCurriculoPG "

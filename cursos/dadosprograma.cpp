@@ -8,7 +8,9 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
 
@@ -102,7 +104,7 @@ void TDadosPrograma::configuraPrograma()
         "A.NomeAreaConhecimento, O.NomeOrgao, O.SiglaOrgao, O.Logradouro, O.NrLogradouro, "
         "O.ComplementoLogradouro, O.Bairro, O.Cidade, O.CEP, O.Telefone, O.Fax, O.EMail, "
         "P.DiplomaLegal, D.IdentificacaoDocumento, O.CodOrgaoHierarquicamSuperior, "
-        "P.IndicadorMultidisciplinar FROM PROGRAMAPG P "
+        "P.IndicadorMultidisciplinar, O.CodOrgao AS CodOrgaoEndereco FROM PROGRAMAPG P "
         "LEFT JOIN AREACONHECIMENTO A ON A.CodAreaConhecimento = P.CodAreaConhecimento "
         "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = P.CodOrgao "
         "LEFT JOIN ADMINI.DIPLOMALEGAL D ON D.DiplomaLegal = P.DiplomaLegal "
@@ -348,10 +350,10 @@ void TDadosPrograma::ExcluiDiplomaSubstituido(const QString& antigo, const QStri
     cursos::ExcluiDiplomaSubstituido(m_db, antigo, novo);
 }
 
-void TDadosPrograma::SalvaEndereco(qlonglong codOrgao, const EnderecoPrograma& endereco) const
+void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
 {
     QStringList atribuicoes;
-    db::Params valores{{QStringLiteral("CodOrgao"), codOrgao}};
+    db::Params valores;
     for (const ColunaEndereco& c : kColunasEndereco) {
         const QString texto = (endereco.*c.valor).trimmed();
         if (texto.isEmpty())
@@ -373,10 +375,18 @@ void TDadosPrograma::SalvaEndereco(qlonglong codOrgao, const EnderecoPrograma& e
     }
     if (atribuicoes.isEmpty())
         return;
-    db::exec(m_db,
-             QStringLiteral("UPDATE ADMINI.ORGAO SET %1 WHERE CodOrgao = :CodOrgao")
-                 .arg(atribuicoes.join(QStringLiteral(", "))),
-             valores);
+    // The unit as the program's row read it: another desk's change or
+    // delete of it since is refused, not written over.
+    const db::RowAsRead lido = QueryPrograma.rowAsRead(QStringLiteral("ADMINI.ORGAO"),
+                                                       {QStringLiteral("CodOrgaoEndereco")});
+    valores.insert(lido.params);
+    db::save(m_db, [&] {
+        db::execOneRow(m_db,
+                       QStringLiteral("UPDATE ADMINI.ORGAO SET %1 WHERE ")
+                               .arg(atribuicoes.join(QStringLiteral(", "))) +
+                           lido.asRead,
+                       valores);
+    });
 }
 
 QString TDadosPrograma::Coordenador(qlonglong codOrgao)

@@ -76,9 +76,10 @@ public:
     // Runs inside the caller's transaction.
     void ExcluiDiplomaSubstituido(const QString& antigo, const QString& novo) const;
 
-    // Writes the filled values of the address to the program's unit; nothing
-    // when none is filled. Numbers that are not numbers are refused.
-    void SalvaEndereco(qlonglong codOrgao, const EnderecoPrograma& endereco) const;
+    // Writes the filled values of the address to the unit of the program's
+    // row, while the unit holds what the row read of it; nothing when none is
+    // filled. Numbers that are not numbers are refused.
+    void SalvaEndereco(const EnderecoPrograma& endereco) const;
 
     // The servant holding the unit's director function; empty when none.
     QString Coordenador(qlonglong codOrgao);

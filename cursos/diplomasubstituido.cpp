@@ -38,6 +38,9 @@ void ExcluiDiplomaSubstituido(const QSqlDatabase& database, const QString& antig
         if (db::selectValue(database, sql, {{QStringLiteral("Chave"), antigo}}).toLongLong() > 0)
             return;
     }
+    // Written without the check: a rule's effect inside the save: the act
+    // the saved row no longer names, deleted only when the save finds no
+    // row that still names it.
     db::exec(database,
              QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave"),
              {{QStringLiteral("Chave"), antigo}});

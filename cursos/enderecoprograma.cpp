@@ -42,7 +42,7 @@ bool TEnderecoPrograma::Salva()
                                     lido(5), lido(6), lido(7), lido(8)};
     if (!endereco.EMail.trimmed().isEmpty())
         frame::ValidaEmail(endereco.EMail.trimmed());
-    m_dados.SalvaEndereco(q.field(QStringLiteral("CodOrgao")).asInteger(), endereco);
+    m_dados.SalvaEndereco(endereco);
     q.cancel();
     if (!q.updatesPending())
         q.refresh();

@@ -6,7 +6,9 @@
 #include "frame/formprincipal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -338,13 +340,16 @@ void TFormCompPrograma::Exclusao()
                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const QVariant ano = QueryUtil.field(kAnoBase).value();
-    // The column comes from the fixed list, never from text.
-    db::exec(QueryUtil.database(),
-             QStringLiteral("UPDATE PROGRAMACAPES SET %1 = NULL WHERE CodPrograma = :Programa "
-                            "AND AnoBase = :Ano")
-                 .arg(colunas.at(m_colunaAbaAtual)),
-             {{QStringLiteral("Programa"), QueryUtil.field(kCodPrograma).value()},
-              {QStringLiteral("Ano"), ano}});
+    // The year as read: one another desk changed or deleted since is
+    // refused. The column comes from the fixed list, never from text.
+    const db::RowAsRead lido = QueryUtil.rowAsRead(kTabelaCapes, {kAnoBase, kCodPrograma});
+    db::save(QueryUtil.database(), [&] {
+        db::execOneRow(QueryUtil.database(),
+                       QStringLiteral("UPDATE PROGRAMACAPES SET %1 = NULL WHERE ")
+                               .arg(colunas.at(m_colunaAbaAtual)) +
+                           lido.asRead,
+                       lido.params);
+    });
     ReordenaDataSet(&QueryUtil);
     QueryUtil.locate(kAnoBase, ano);
 }

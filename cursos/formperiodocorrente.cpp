@@ -3,9 +3,11 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "ui_formperiodocorrente.h"
@@ -151,11 +153,13 @@ void TFormPeriodoCorrente::CarregaPeriodoCorrente(qlonglong codigo)
     const db::RowSet rs = db::select(
         Conexao(),
         QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, CP.CodPeriodoLetivo "
-                       "FROM CONTROLETRELMOSIS CP, PERIODOLETIVO PL WHERE CP.CodCurso "
-                       "= :Curso AND CP.CodPrograma = :Programa AND "
-                       "CP.CodPeriodoLetivo = PL.CodPeriodoLetivo"),
+                       "FROM CONTROLETRELMOSIS CP LEFT JOIN PERIODOLETIVO PL ON "
+                       "CP.CodPeriodoLetivo = PL.CodPeriodoLetivo WHERE CP.CodCurso "
+                       "= :Curso AND CP.CodPrograma = :Programa"),
         {{QStringLiteral("Curso"), CodCurso}, {QStringLiteral("Programa"), CodPrograma}});
-    if (rs.isEmpty()) {
+    m_linhaLida = !rs.isEmpty();
+    m_periodoLido = rs.isEmpty() ? QVariant() : rs.value(0, QStringLiteral("CodPeriodoLetivo"));
+    if (rs.isEmpty() || rs.value(0, QStringLiteral("AnoPeriodo")).isNull()) {
         DefinePeriodo(0, QString());
         return;
     }
@@ -190,26 +194,29 @@ bool TFormPeriodoCorrente::gravaPeriodo()
     const db::Params chave = {{QStringLiteral("Curso"), CodCurso},
                               {QStringLiteral("Programa"), CodPrograma},
                               {QStringLiteral("Periodo"), CodPeriodoLetivo}};
+    // The row as read: another desk's period set since is refused, not
+    // written over; one another desk added since meets this insert's key.
     db::save(base, [&] {
-        const bool existe =
-            db::selectValue(
-                base,
-                QStringLiteral("SELECT COUNT(*) FROM CONTROLETRELMOSIS WHERE CodCurso = "
-                               ":Curso AND CodPrograma = :Programa"),
-                chave)
-                .toInt() > 0;
-        if (existe)
-            db::exec(
+        if (m_linhaLida) {
+            db::Params p = chave;
+            p.insert(QStringLiteral("OLD_CodPeriodoLetivo"), m_periodoLido);
+            db::execOneRow(
                 base,
                 QStringLiteral("UPDATE CONTROLETRELMOSIS SET CodPeriodoLetivo = :Periodo WHERE "
-                               "CodCurso = :Curso AND CodPrograma = :Programa"),
-                chave);
-        else
+                               "CodCurso = :Curso AND CodPrograma = :Programa AND ") +
+                    db::storedAsRead(db::Dialect::of(base),
+                                     {QStringLiteral("CodPeriodoLetivo"),
+                                      QStringLiteral("CodPeriodoLetivo"), db::FieldType::Integer}),
+                p);
+        } else {
             db::exec(base,
                      QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
                                     "CodPeriodoLetivo) VALUES (:Curso, :Programa, :Periodo)"),
                      chave);
+        }
     });
+    m_linhaLida = true;
+    m_periodoLido = CodPeriodoLetivo;
     return true;
 }
 
@@ -245,13 +252,16 @@ void TFormPeriodoPrograma::atualizaPeriodo()
 {
     const db::RowSet rs = db::select(
         Conexao(),
-        QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, PL.CodPeriodoLetivo, "
-                       "TP.DenominacaoTipoPeriodo FROM PROGRAMAPG PPG, PERIODOLETIVO PL, "
-                       "TIPOPERIODO TP WHERE PL.CodTipoPeriodo = TP.CodTipoPeriodo AND "
-                       "PPG.CodPrograma = :Programa AND PPG.PeriodoLetivoPrograma = "
-                       "PL.CodPeriodoLetivo ORDER BY PL.CodPeriodoLetivo DESC"),
+        QStringLiteral("SELECT PPG.PeriodoLetivoPrograma, PL.AnoPeriodo, PL.OrdemPeriodo, "
+                       "PL.CodPeriodoLetivo, TP.DenominacaoTipoPeriodo FROM PROGRAMAPG PPG "
+                       "LEFT JOIN PERIODOLETIVO PL ON PPG.PeriodoLetivoPrograma = "
+                       "PL.CodPeriodoLetivo LEFT JOIN TIPOPERIODO TP ON PL.CodTipoPeriodo = "
+                       "TP.CodTipoPeriodo WHERE PPG.CodPrograma = :Programa"),
         {{QStringLiteral("Programa"), CodPrograma}});
-    if (rs.isEmpty())
+    m_linhaLida = !rs.isEmpty();
+    m_periodoLido =
+        rs.isEmpty() ? QVariant() : rs.value(0, QStringLiteral("PeriodoLetivoPrograma"));
+    if (rs.isEmpty() || rs.value(0, QStringLiteral("CodPeriodoLetivo")).isNull())
         DefinePeriodo(0, QStringLiteral(" "));
     else
         DefinePeriodo(rs.integer(0, QStringLiteral("CodPeriodoLetivo")),
@@ -266,15 +276,22 @@ bool TFormPeriodoPrograma::gravaPeriodo()
     if (CodPrograma == 0 || CodPeriodoLetivo == 0)
         return false;
     const QSqlDatabase base = Conexao();
-    int linhas = 0;
+    // The program's period as read: one another desk set since is refused,
+    // not written over.
     db::save(base, [&] {
-        linhas = db::exec(base,
-                          QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = "
-                                         ":Periodo WHERE CodPrograma = :Programa"),
-                          {{QStringLiteral("Periodo"), CodPeriodoLetivo},
-                           {QStringLiteral("Programa"), CodPrograma}});
+        db::execOneRow(
+            base,
+            QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = :Periodo "
+                           "WHERE CodPrograma = :Programa AND ") +
+                db::storedAsRead(db::Dialect::of(base),
+                                 {QStringLiteral("PeriodoLetivoPrograma"),
+                                  QStringLiteral("PeriodoLetivoPrograma"), db::FieldType::Integer}),
+            {{QStringLiteral("Periodo"), CodPeriodoLetivo},
+             {QStringLiteral("Programa"), CodPrograma},
+             {QStringLiteral("OLD_PeriodoLetivoPrograma"), m_periodoLido}});
     });
-    return linhas > 0;
+    m_periodoLido = CodPeriodoLetivo;
+    return true;
 }
 
 } // namespace cursos

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <memory>
 
@@ -61,6 +62,10 @@ protected:
 
     QLineEdit* EditCurso = nullptr;
     QLineEdit* EditPeriodo = nullptr;
+    // The stored row of the period as last read: whether there was one and
+    // its period (null: none), which the write requires it to hold still.
+    bool m_linhaLida = false;
+    QVariant m_periodoLido;
 
 private:
     frame::Contexto m_contexto;

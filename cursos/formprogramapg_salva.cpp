@@ -150,8 +150,13 @@ void TFormProgramaPG::ExclusaoMestre()
     const db::Params codigo{{QStringLiteral("P"), programa}};
     try {
         db::save(base, [&] {
+            // Written without the check: details of a compared delete: the
+            // program's associated units go with it; the program's own delete
+            // below compares it as read.
             db::exec(base, QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma = :P"),
                      codigo);
+            // Written without the check: details of a compared delete: the
+            // areas of the program's research lines, as above.
             db::exec(base,
                      QStringLiteral("DELETE FROM AREALINHA WHERE CodLinha IN (SELECT CodLinha "
                                     "FROM LINHAPESQUISA WHERE CodPrograma = :P)"),

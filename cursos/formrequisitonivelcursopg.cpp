@@ -4,6 +4,7 @@
 #include "cursos/qrrequisitospornivel.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -436,7 +437,8 @@ bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QS
     }
 
     // The validity in force that the new one meets; the latest comes first.
-    QString sql = QStringLiteral("SELECT DataInicio FROM REQUISITONIVELCURSOPG WHERE "
+    QString sql = QStringLiteral("SELECT NrSeqRequisito, DataInicio, DataFim FROM "
+                                 "REQUISITONIVELCURSOPG WHERE "
                                  "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito "
                                  "AND (DataFim IS NULL OR DataFim >= :DataInicio)");
     if (fim.isValid()) {
@@ -458,6 +460,10 @@ bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QS
                    QMessageBox::Ok | QMessageBox::Cancel, {}, QMessageBox::Ok) != QMessageBox::Ok)
         throw db::Abort();
     m_vigenciaEncerrada = existente;
+    m_seqEncerrada = rs.integer(0, kSeq);
+    m_fimEncerrada = rs.value(0, kFim).isNull()
+                         ? QVariant()
+                         : QVariant(db::Dialect::toDateTime(rs.value(0, kFim)));
     return true;
 }
 
@@ -467,17 +473,24 @@ void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
         return;
     const QDateTime existente = m_vigenciaEncerrada;
     m_vigenciaEncerrada = QDateTime();
-    // The day before, computed here: the engines' date arithmetic differs.
-    db::exec(q.database(),
-             QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET DataFim = :Fim WHERE "
-                            "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito AND ") +
-                 db::Dialect::of(q.database())
-                     .sameInstant(QStringLiteral("DataInicio"), QStringLiteral(":Existente")),
-             {{QStringLiteral("Fim"),
-               QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0))},
-              {QStringLiteral("Nivel"), q.field(kNivel).asInteger()},
-              {QStringLiteral("Requisito"), q.field(kRequisito).asInteger()},
-              {QStringLiteral("Existente"), existente}});
+    // The validity as the check read it: one another desk changed or ended
+    // since is refused. The day before, computed here: the engines' date
+    // arithmetic differs.
+    const db::Dialect dialeto = db::Dialect::of(q.database());
+    db::execOneRow(q.database(),
+                   QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET DataFim = :Fim WHERE "
+                                  "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito "
+                                  "AND NrSeqRequisito = :Seq AND ") +
+                       db::storedAsRead(dialeto, {kInicio, kInicio, db::FieldType::DateTime}) +
+                       QStringLiteral(" AND ") +
+                       db::storedAsRead(dialeto, {kFim, kFim, db::FieldType::DateTime}),
+                   {{QStringLiteral("Fim"),
+                     QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0))},
+                    {QStringLiteral("Nivel"), q.field(kNivel).asInteger()},
+                    {QStringLiteral("Requisito"), q.field(kRequisito).asInteger()},
+                    {QStringLiteral("Seq"), m_seqEncerrada},
+                    {QStringLiteral("OLD_") + kInicio, existente},
+                    {QStringLiteral("OLD_") + kFim, m_fimEncerrada}});
 }
 
 void TFormRequisitoNivelCursoPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -78,8 +79,11 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel2;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaRequisito;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
-    // The start of the validity the saved record ends the day before its own.
+    // The start of the validity the saved record ends the day before its own,
+    // and its number and end as the check read them.
     QDateTime m_vigenciaEncerrada;
+    qlonglong m_seqEncerrada = 0;
+    QVariant m_fimEncerrada;
     qlonglong m_nivelRelatorio = 0;
     QString m_nomeNivelRelatorio;
 };

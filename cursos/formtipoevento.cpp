@@ -2,7 +2,9 @@
 
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 
 namespace cursos {
 
@@ -36,55 +38,77 @@ TFormTipoEvento::TFormTipoEvento(const frame::Contexto& contexto, QWidget* paren
 }
 
 // Runs inside the save or delete transaction: both tables change together.
+// The level-2 row is written as the window read it: the flag read ("X": no
+// row, or a row without a flag) must still be stored, so that another desk's
+// flag set or deleted since is refused, not written over.
 db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::UpdateKind tipo)
 {
     const QSqlDatabase base = query.database();
+    const db::Dialect dialeto = db::Dialect::of(base);
+    const db::ComparedColumn restrita{kRestrita, kRestrita, db::FieldType::String};
+    // The flag as read; none for a new type.
+    const QVariant lida =
+        tipo == db::UpdateKind::Insert ? QVariant() : query.field(kRestrita).oldValue();
+    const bool linhaLida = lida.toString().trimmed() == QLatin1String("S") ||
+                           lida.toString().trimmed() == QLatin1String("N");
+    const db::Params chave{{QStringLiteral("C"), query.field(kCodTipoEvento).oldValue()},
+                           {QStringLiteral("OLD_") + kRestrita, linhaLida ? lida : QVariant()}};
     if (tipo == db::UpdateKind::Delete) {
-        // Every course level's row goes with the type.
+        if (linhaLida)
+            db::execOneRow(base,
+                           QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = "
+                                          ":C AND CodNivelCurso = 2 AND ") +
+                               db::storedAsRead(dialeto, restrita),
+                           chave);
+        // Written without the check: details of a compared delete: the
+        // type's rows of the other course levels (and a level-2 row read
+        // without a flag) go with it; the type's own delete below is compared.
         db::exec(base, QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = :C"),
-                 {{QStringLiteral("C"), query.field(kCodTipoEvento).oldValue()}});
+                 chave);
         query.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
     }
     if (tipo == db::UpdateKind::Insert)
         query.applyUpdateObject(tipo);
 
-    const QVariant codigo = query.field(kCodTipoEvento).value();
     const QString flag = query.field(kRestrita).asString().trimmed();
-    const db::Params nivel{{QStringLiteral("C"), codigo},
-                           {QStringLiteral("U"), contexto().usuario
-                                                     ? QVariant(usuario().CodPessoa.toLongLong())
-                                                     : QVariant()},
-                           {QStringLiteral("D"), db::Clock::nowOn(base)},
-                           {QStringLiteral("F"), flag}};
-    const db::Params chave{{QStringLiteral("C"), codigo}};
-    const bool existe =
-        tipo == db::UpdateKind::Modify &&
-        db::selectValue(base,
-                        QStringLiteral("SELECT COUNT(*) FROM TIPOEVENTONIVELCURSO "
-                                       "WHERE CodTipoEvento = :C AND CodNivelCurso = 2"),
-                        chave)
-                .toInt() > 0;
-    if (flag == QLatin1String("S") || flag == QLatin1String("N")) {
-        // The row records who set the flag and when, also when only the name changed.
-        db::exec(base,
-                 existe ? QStringLiteral("UPDATE TIPOEVENTONIVELCURSO SET "
-                                         "UsuarioUltimaAtualizacao = :U, "
-                                         "DataHoraUltimaAtualizacao = :D, "
-                                         "IndicadorAtualizacaoRestrita = :F "
-                                         "WHERE CodTipoEvento = :C AND CodNivelCurso = 2")
-                        : QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, "
-                                         "CodNivelCurso, UsuarioUltimaAtualizacao, "
-                                         "DataHoraUltimaAtualizacao, "
-                                         "IndicadorAtualizacaoRestrita) "
-                                         "VALUES (:C, 2, :U, :D, :F)"),
-                 nivel);
-    } else if (existe) {
-        db::exec(base,
-                 QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO "
-                                "WHERE CodTipoEvento = :C AND CodNivelCurso = 2"),
-                 chave);
+    db::Params nivel = chave;
+    nivel.insert(QStringLiteral("C"), query.field(kCodTipoEvento).value());
+    nivel.insert(QStringLiteral("U"),
+                 contexto().usuario ? QVariant(usuario().CodPessoa.toLongLong()) : QVariant());
+    nivel.insert(QStringLiteral("D"), db::Clock::nowOn(base));
+    nivel.insert(QStringLiteral("F"), flag);
+    const bool comFlag = flag == QLatin1String("S") || flag == QLatin1String("N");
+    bool insere = comFlag && tipo == db::UpdateKind::Insert;
+    if (tipo == db::UpdateKind::Modify && comFlag) {
+        // The row records who set the flag and when, also when only the name
+        // changed. A row read without a flag may be none at all: then it is
+        // inserted, and one another desk added since meets its key.
+        const QString atualiza =
+            QStringLiteral("UPDATE TIPOEVENTONIVELCURSO SET UsuarioUltimaAtualizacao = :U, "
+                           "DataHoraUltimaAtualizacao = :D, IndicadorAtualizacaoRestrita = :F "
+                           "WHERE CodTipoEvento = :C AND CodNivelCurso = 2 AND ") +
+            db::storedAsRead(dialeto, restrita);
+        if (linhaLida)
+            db::execOneRow(base, atualiza, nivel);
+        else
+            insere = db::exec(base, atualiza, nivel) == 0;
+    } else if (tipo == db::UpdateKind::Modify) {
+        // "Não definir": the level-2 row as read goes, if there was one.
+        const QString apaga = QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE "
+                                             "CodTipoEvento = :C AND CodNivelCurso = 2 AND ") +
+                              db::storedAsRead(dialeto, restrita);
+        if (linhaLida)
+            db::execOneRow(base, apaga, nivel);
+        else
+            db::exec(base, apaga, nivel);
     }
+    if (insere)
+        db::exec(base,
+                 QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
+                                "UsuarioUltimaAtualizacao, DataHoraUltimaAtualizacao, "
+                                "IndicadorAtualizacaoRestrita) VALUES (:C, 2, :U, :D, :F)"),
+                 nivel);
     if (tipo == db::UpdateKind::Modify)
         query.applyUpdateObject(tipo);
     return db::UpdateAction::Applied;

@@ -11,7 +11,9 @@
 #include "frame/formlocareaconhec.h"
 #include "frame/numeroprocesso.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogs.h"
@@ -69,6 +71,22 @@ bool preenchidos(db::DataSet& q, std::initializer_list<Obrigatorio> campos, QWid
             return false;
         }
     return true;
+}
+
+// The course's CURSOPG row as the course's dataset read it (its unit and
+// level), which a write requires it to hold still.
+db::RowAsRead cursoPGComoLido(db::DataSet& q)
+{
+    const db::Dialect dialeto = db::Dialect::of(q.database());
+    db::RowAsRead r;
+    QStringList condicao{QStringLiteral("CodCurso = :OLD_CodCurso")};
+    r.params.insert(QStringLiteral("OLD_CodCurso"), q.field(kCodCurso).oldValue());
+    for (const QString& coluna : {QStringLiteral("CodOrgao"), QStringLiteral("CodNivelCursoPG")}) {
+        condicao << db::storedAsRead(dialeto, {coluna, coluna, db::FieldType::Integer});
+        r.params.insert(QStringLiteral("OLD_") + coluna, q.field(coluna).oldValue());
+    }
+    r.asRead = condicao.join(QStringLiteral(" and "));
+    return r;
 }
 
 const char* const kProcessoInexistente =
@@ -369,14 +387,22 @@ db::UpdateAction TRegistroCursoLato::QueryCursoUpdateRecord(db::DataSet& q, db::
     const QSqlDatabase b = base();
     const db::Params curso{{kCodCurso, q.field(kCodCurso).value()}};
     if (tipo == db::UpdateKind::Delete) {
+        // Written without the check: details of a compared delete: the
+        // course's coordinators go with it; its CURSOPG row and register row
+        // are deleted below as read.
         db::exec(b, QStringLiteral("delete from COORDENADORPGEDICAO where CodCurso = :CodCurso"),
                  curso);
         TTurmasCursoLato::ExcluiSemAlunos(b, q.field(kCodCurso).asInteger(), 0);
-        for (const char* tabela : {"CURSOPGEDICAO", "AREASAFINS", "CURSOPG"})
+        for (const char* tabela : {"CURSOPGEDICAO", "AREASAFINS"}) {
+            // Written without the check: details of a compared delete: the
+            // course's editions and areas, as above.
             db::exec(b,
                      QStringLiteral("delete from %1 where CodCurso = :CodCurso")
                          .arg(QLatin1String(tabela)),
                      curso);
+        }
+        const db::RowAsRead lido = cursoPGComoLido(q);
+        db::execOneRow(b, QStringLiteral("delete from CURSOPG where ") + lido.asRead, lido.params);
         q.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
     }
@@ -385,10 +411,13 @@ db::UpdateAction TRegistroCursoLato::QueryCursoUpdateRecord(db::DataSet& q, db::
     p.insert(QStringLiteral("CodOrgao"), q.field(QStringLiteral("CodOrgao")).value());
     p.insert(QStringLiteral("CodNivelCursoPG"), q.field(QStringLiteral("CodNivelCursoPG")).value());
     if (tipo == db::UpdateKind::Modify) {
-        db::exec(b,
-                 QStringLiteral("update CURSOPG set CodOrgao = :CodOrgao, CodNivelCursoPG = "
-                                ":CodNivelCursoPG where CodCurso = :CodCurso"),
-                 p);
+        const db::RowAsRead lido = cursoPGComoLido(q);
+        p.insert(lido.params);
+        db::execOneRow(b,
+                       QStringLiteral("update CURSOPG set CodOrgao = :CodOrgao, CodNivelCursoPG = "
+                                      ":CodNivelCursoPG where ") +
+                           lido.asRead,
+                       p);
     } else {
         db::exec(b,
                  QStringLiteral("insert into CURSOPG (CodCurso, CodOrgao, CodNivelCursoPG) "
@@ -420,6 +449,8 @@ db::UpdateAction TRegistroCursoLato::QueryEdicaoUpdateRecord(db::DataSet& q, db:
         return db::UpdateAction::Applied;
     }
     const db::Params edicao{{kCodCurso, codCurso}, {kEdicao, q.field(kEdicao).value()}};
+    // Written without the check: details of a compared delete: the edition's
+    // coordinators go with it; the edition itself is deleted as read below.
     db::exec(b,
              QStringLiteral("delete from COORDENADORPGEDICAO where CodCurso = :CodCurso and "
                             "EdicaoCurso = :EdicaoCurso"),
@@ -435,12 +466,23 @@ db::UpdateAction TRegistroCursoLato::QueryEdicaoUpdateRecord(db::DataSet& q, db:
         CursoSegueUltimaEdicao(codCurso);
         return db::UpdateAction::Applied;
     }
-    // The last edition takes the course with it.
-    for (const char* tabela : {"COORDENADORPGEDICAO", "AREASAFINS", "CURSOPG", "CURSOQORVA"})
+    // The last edition takes the course with it, as the window read it.
+    for (const char* tabela : {"COORDENADORPGEDICAO", "AREASAFINS"}) {
+        // Written without the check: details of a compared delete: the
+        // course's coordinators and areas go with it; its CURSOPG row and
+        // register row are deleted below as read.
         db::exec(
             b,
             QStringLiteral("delete from %1 where CodCurso = :CodCurso").arg(QLatin1String(tabela)),
             curso);
+    }
+    db::DataSet& cursoLido = m_janela.QueryCurso;
+    const db::RowAsRead cursoPG = cursoPGComoLido(cursoLido);
+    db::execOneRow(b, QStringLiteral("delete from CURSOPG where ") + cursoPG.asRead,
+                   cursoPG.params);
+    const db::RowAsRead registro = cursoLido.rowAsRead(QStringLiteral("CURSOQORVA"), {kCodCurso});
+    db::execOneRow(b, QStringLiteral("delete from CURSOQORVA where ") + registro.asRead,
+                   registro.params);
     return db::UpdateAction::Applied;
 }
 
@@ -468,6 +510,9 @@ void TRegistroCursoLato::CursoSegueUltimaEdicao(qlonglong codCurso)
     p.insert(QStringLiteral("NomeCurso"), nome);
     const QVariant fim = ultima.value(0, QStringLiteral("DataFim"));
     if (fim.isNull()) {
+        // Written without the check: a rule's effect inside the save: the
+        // course's name follows its latest edition as the save finds it (it
+        // is never typed for the course), written only where it differs.
         db::exec(b,
                  QStringLiteral("update CURSOQORVA set NomeCurso = :NomeCurso where "
                                 "CodCurso = :CodCurso"),
@@ -475,6 +520,8 @@ void TRegistroCursoLato::CursoSegueUltimaEdicao(qlonglong codCurso)
         return;
     }
     p.insert(QStringLiteral("DataFim"), fim);
+    // Written without the check: a rule's effect inside the save: the name
+    // and end the course takes from its latest edition, as above.
     db::exec(b,
              QStringLiteral("update CURSOQORVA set NomeCurso = :NomeCurso, DataFim = :DataFim "
                             "where CodCurso = :CodCurso"),
@@ -606,12 +653,11 @@ void TRegistroCursoLato::ExcluiArea()
     db::DataSet& q = m_janela.QueryAreaConhecimentoCurso;
     if (m_janela.direitos().excluir != 1 || !q.isActive() || q.isEmpty())
         return;
-    db::exec(base(),
-             QStringLiteral("delete from AREASAFINS where CodCurso = :CodCurso and "
-                            "CodAreaConhecimento = :CodAreaConhecimento"),
-             {{kCodCurso, m_codCurso},
-              {QStringLiteral("CodAreaConhecimento"),
-               q.field(QStringLiteral("CodAreaConhecimento")).value()}});
+    // The area as listed: one another desk removed since is refused.
+    const db::RowAsRead lida = q.rowAsRead(QStringLiteral("AREASAFINS"),
+                                           {kCodCurso, QStringLiteral("CodAreaConhecimento")});
+    db::execOneRow(base(), QStringLiteral("delete from AREASAFINS where ") + lida.asRead,
+                   lida.params);
     m_janela.ReordenaDataSet(&q);
 }
 

@@ -50,7 +50,9 @@ QDateTime meiaNoite(const QDate& d)
     return QDateTime(d, QTime(0, 0));
 }
 
-// Classes of the course (or of one edition) without students.
+// Written without the check: details of a compared delete: the classes
+// without students of a course (or of one edition), deleted with it before
+// its own compared delete; a class with a student stays.
 const char* const kTurmasSemAlunos =
     "delete from TURMAPGEDICAO where CodCurso = :CodCurso and (CAST(:EdicaoCurso AS INTEGER) = 0 "
     "or "

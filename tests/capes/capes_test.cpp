@@ -372,6 +372,50 @@ TEST_F(CapesTest, DeletingOnLibraryClearsOnlyThatTextOfThatYear)
     EXPECT_EQ(lidos(2, 2024), textosDe(2, 2024));
 }
 
+// Clearing a text is a write of the year as the window read it: another
+// desk's change of any of its texts, or its delete, since is refused with the
+// usual message and nothing is cleared; with none the text goes.
+TEST_F(CapesTest, ClearingATextOverAnotherDesksChangeOfTheYearIsRefused)
+{
+    const struct
+    {
+        const char* outraMesa; // none: nothing
+        const char* recusa;    // the kind the refusal names; none: cleared
+        int linhas;            // rows of the year after
+    } casos[] = {
+        {nullptr, nullptr, 1},
+        {"UPDATE PROGRAMACAPES SET Laboratorio = 'Outro texto' WHERE AnoBase = 2024", "alteração",
+         1},
+        {"DELETE FROM PROGRAMACAPES WHERE AnoBase = 2024", "alteração", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa ? c.outraMesa : "nothing");
+        exec(QStringLiteral("DELETE FROM PROGRAMACAPES"));
+        grava(1, 2024, textosDe(1, 2024));
+        TFormCompPrograma* janela = abre(1);
+        ASSERT_TRUE(janela->QueryUtil.locate(QStringLiteral("AnoBase"), 2024));
+        mostraAba(janela, "TabSheet10");
+        novasMensagens();
+        if (c.outraMesa)
+            exec(QString::fromUtf8(c.outraMesa));
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        QStringList esperadas{QStringLiteral("Confirma exclusão?")};
+        if (c.recusa)
+            esperadas << QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                        "nenhuma linha foi afetada pela %1.")
+                             .arg(QString::fromUtf8(c.recusa));
+        EXPECT_EQ(novasMensagens(), esperadas);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROGRAMACAPES WHERE AnoBase = 2024")),
+                  c.linhas);
+        if (c.linhas == 1) {
+            EXPECT_EQ(lidos(1, 2024).count(QStringLiteral("Biblioteca")), c.recusa ? 1u : 0u);
+        }
+        janela->close();
+        settle();
+    }
+}
+
 TEST_F(CapesTest, TabCannotChangeWhileEditing)
 {
     grava(1, 2024, textosDe(1, 2024));

@@ -119,6 +119,25 @@ protected:
         curriculo.post();
     }
 
+    // Course 1 given program 1's area 2, as the area's choice fills the row:
+    // the area's name and CAPES code as read then; posted, not saved.
+    void escolheArea2()
+    {
+        janela.programaArea = 1;
+        janela.areaEscolhida = 2;
+        const db::RowSet area =
+            db::select(db, QStringLiteral("SELECT NomeAreaConcentracao, CodCAPES FROM "
+                                          "AREACONCENTRACAO WHERE CodPrograma = 1 AND "
+                                          "CodAreaConcentracao = 2"));
+        ASSERT_EQ(area.size(), 1);
+        db::DataSet& q = dados->QueryConcentracaoCurso;
+        q.append();
+        for (const QString& c :
+             {QStringLiteral("NomeAreaConcentracao"), QStringLiteral("CodCAPES")})
+            q.field(c).setValue(area.value(0, c));
+        q.post();
+    }
+
     // A new course of program 1 with the window's required controls filled.
     void novoCurso(const QString& nome)
     {
@@ -248,13 +267,10 @@ TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
                       .toString(),
                   u8(caso.codigo));
 
-    // A new course area takes the window's choice and rewrites that code too.
+    // A new course area takes the window's choice, with the program area's
+    // name and code as the choice read them; the code stays as read.
     abre(1);
-    janela.programaArea = 1;
-    janela.areaEscolhida = 2;
-    dados->QueryConcentracaoCurso.append();
-    dados->QueryConcentracaoCurso.field(QStringLiteral("CodCAPES")).setValue(u8("7"));
-    dados->QueryConcentracaoCurso.post();
+    escolheArea2();
     ASSERT_EQ(salva(), QStringList());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1 "
                                    "AND CodPrograma = 1 AND CodAreaConcentracao = 2"))
@@ -263,7 +279,7 @@ TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
     EXPECT_EQ(valor(QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE CodPrograma = 1 "
                                    "AND CodAreaConcentracao = 2"))
                   .toString(),
-              u8("7"));
+              u8("12'; --"));
 }
 
 TEST_F(CursoTest, RequirementTakesTheNextSequenceOfItsType)

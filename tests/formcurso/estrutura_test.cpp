@@ -168,6 +168,63 @@ TEST_F(EstruturaTest, DeletingACurriculumTakesItsActivitiesAndAFailureKeepsBoth)
     }
 }
 
+// A curriculum or activity is deleted as the lists read it: another desk's
+// change or delete of it since is refused with the usual message and nothing
+// is deleted; with none the delete goes through.
+TEST_F(EstruturaTest, ADeleteOverAnotherDesksChangeIsRefused)
+{
+    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                              "linha foi afetada pela exclusão.");
+    const QString segunda = u8("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG WHERE "
+                               "PeriodoLetivoInicio = 2005022");
+    const QString curriculos = u8("SELECT COUNT(*) FROM CURRICULOPG");
+    const struct
+    {
+        int subAba; // 0: the curriculum, 1: the activity of 2005/2
+        const char* outraMesa;
+        QString consulta; // what tells the delete
+        int depois;
+    } casos[] = {
+        {1, nullptr, segunda, 0},
+        {1,
+         "UPDATE ATIVIDADECURRICULARPG SET EtapaAconselhada = 3 WHERE PeriodoLetivoInicio = "
+         "2005022",
+         segunda, 1},
+        {1, "DELETE FROM ATIVIDADECURRICULARPG WHERE PeriodoLetivoInicio = 2005022", segunda, 0},
+        {0, "UPDATE CURRICULOPG SET NomeCurriculo = 'Outro' WHERE CodCurriculoPG = 1", curriculos,
+         1},
+        {0, nullptr, curriculos, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa ? c.outraMesa : "nothing");
+        exec(u8("DELETE FROM ATIVIDADECURRICULARPG"));
+        exec(u8("DELETE FROM CURRICULOPG"));
+        exec(u8("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+                "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES "
+                "(1, 1, 'Geral', 'A', 2005012, 7)"));
+        exec(u8("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                "CodAtividadeEnsino, PeriodoLetivoInicio, PeriodoLetivoFim) VALUES "
+                "(1, 1, 1, 2005012, 2005012)"));
+        exec(u8("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                "CodAtividadeEnsino, PeriodoLetivoInicio) VALUES (1, 1, 1, 2005022)"));
+        janela->CarregaCurso(1);
+        subAba(c.subAba);
+        if (c.subAba == 1) {
+            ASSERT_TRUE(atividades().locate(QStringLiteral("PeriodoLetivoInicio"), 2005022));
+        }
+        novasMensagens();
+        if (c.outraMesa)
+            exec(u8(c.outraMesa));
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        QStringList esperadas{u8("Confirma Exclusão?")};
+        if (c.outraMesa)
+            esperadas << recusa;
+        EXPECT_EQ(novasMensagens(), esperadas);
+        EXPECT_EQ(count(c.consulta), c.depois);
+    }
+}
+
 TEST_F(EstruturaTest, ChangingSubTabWhileEditingWarnsAndCancels)
 {
     janela->Alteracao();

@@ -398,6 +398,92 @@ TEST_F(FormCursoTest, ConcentrationAreaComesFromTheProgramAndIsNotRepeated)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
+// A course area's save writes the program area's CAPES code back: another
+// desk's change or delete of the program area between this desk's reading
+// (of the row, or of the area chosen for a new one) and the save is refused
+// whole with the usual message; with none the save goes through.
+TEST_F(FormCursoTest, ACourseAreaSaveOverAnotherDesksChangeOfTheProgramAreaIsRefused)
+{
+    // The refusal names the kind of the course area's write.
+    const auto recusa = [](bool nova) {
+        return u8("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                  "afetada pela ") +
+               (nova ? u8("inclusão.") : u8("alteração."));
+    };
+    const struct
+    {
+        bool nova;             // Análise for a new course area, else the end of Álgebra's
+        const char* outraMesa; // none: nothing
+        const char* capes;     // the program area's code after
+    } casos[] = {
+        {false, nullptr, "C71"},
+        {false,
+         "UPDATE AREACONCENTRACAO SET CodCAPES = 'X' WHERE CodPrograma = 7 AND "
+         "CodAreaConcentracao = 1",
+         "X"},
+        {false,
+         "UPDATE AREACONCENTRACAO SET NomeAreaConcentracao = 'Álgebra Linear' WHERE "
+         "CodPrograma = 7 AND CodAreaConcentracao = 1",
+         "C71"},
+        {true, nullptr, "C72"},
+        {true,
+         "UPDATE AREACONCENTRACAO SET CodCAPES = 'X' WHERE CodPrograma = 7 AND "
+         "CodAreaConcentracao = 2",
+         "X"},
+        {true, "DELETE FROM AREACONCENTRACAO WHERE CodPrograma = 7 AND CodAreaConcentracao = 2",
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nova ? "new, " : "edit, ") +
+                     (c.outraMesa ? c.outraMesa : "nothing"));
+        TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
+        ASSERT_NE(janela, nullptr);
+        aba(*janela, "pg0053");
+        novasMensagens();
+        if (c.nova) {
+            JanelaTest::aciona("ActionNovo");
+            auto* botao =
+                ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
+            pesquisa(*janela, "LocalizaNomeAreaConcentracao", "NomeAreaConcentracao", u8("Análise"),
+                     [botao] { botao->click(); });
+            digita(*janela, "EditDataInicio", QStringLiteral("01032020"));
+        } else {
+            JanelaTest::aciona("ActionAlterar");
+            digita(*janela, "EditDataFim", QStringLiteral("01032021"));
+        }
+        if (c.outraMesa)
+            exec(u8(c.outraMesa));
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.outraMesa ? QStringList{recusa(c.nova)} : QStringList());
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT CodCAPES FROM AREACONCENTRACAO WHERE "
+                                     "CodPrograma = 7 AND CodAreaConcentracao = :A"),
+                                  {{QStringLiteral("A"), c.nova ? 2 : 1}})
+                      .toString(),
+                  u8(c.capes));
+        // This desk's change is written only with the save that went through.
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1 AND "
+                           "(CodAreaConcentracao = 2 OR DataFim IS NOT NULL)")),
+                  c.outraMesa ? 0 : 1);
+        if (c.outraMesa) {
+            EXPECT_EQ(janela->Estado(),
+                      c.nova ? frame::EstadoForm::Inclusao : frame::EstadoForm::Edicao);
+            JanelaTest::aciona("ActionCancelar");
+        }
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        novasMensagens();
+        // The next case starts from the fixture's rows.
+        exec(u8("DELETE FROM CONCENTRACAOCURSO WHERE CodAreaConcentracao = 2"));
+        exec(u8("UPDATE CONCENTRACAOCURSO SET DataFim = NULL"));
+        exec(u8("DELETE FROM AREACONCENTRACAO WHERE CodPrograma = 7 AND CodAreaConcentracao = 2"));
+        exec(u8("UPDATE AREACONCENTRACAO SET CodCAPES = 'C71', NomeAreaConcentracao = 'Álgebra' "
+                "WHERE CodPrograma = 7 AND CodAreaConcentracao = 1"));
+        exec(u8("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
+                "NomeAreaConcentracao, CodCAPES) VALUES (7, 2, 'Análise', 'C72')"));
+    }
+}
+
 TEST_F(FormCursoTest, RelatedAreaIsChosenOnInsertOutsideTheProgramsOwn)
 {
     for (const auto& [codigo, nome] :

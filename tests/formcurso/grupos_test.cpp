@@ -5,6 +5,7 @@
 #include "cursos/formcursopg.h"
 #include "frame/dados.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
 #include "tests/support/barrafalsa.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -35,6 +37,11 @@ const QString kExcede =
     u8("Número de atividades deve ser menor ou igual ao número de atividades selecionadas!");
 const QString kSemAtividades =
     u8("Não há atividades selecionadas e o grupo será excluído! Deseja continuar?");
+// Another desk's change or delete met by a save or by a delete.
+const QString kAlteradoPorOutro = u8("O registro foi alterado ou excluído por outro usuário; "
+                                     "nenhuma linha foi afetada pela alteração.");
+const QString kExcluidoPorOutro = u8("O registro foi alterado ou excluído por outro usuário; "
+                                     "nenhuma linha foi afetada pela exclusão.");
 
 // A page of the course window on its own, on the period tests' units and
 // courses, with the periods 2005/1 and 2005/2.
@@ -171,6 +178,63 @@ protected:
         criaAba();
         aba->Carrega(1, 1, u8("Currículo 1"));
         novasMensagens();
+    }
+
+    // The course window on curriculum 1's groups, group 4 chosen with the
+    // picker.
+    TAbaGrupoAlternativo* abreGrupo4()
+    {
+        cursos::TFormCursoPG* janela = abreJanela("pg0052", true);
+        if (!janela)
+            return nullptr;
+        // Curriculum 1's row of the curricula's list, as a click on it.
+        auto* curriculos = ui::requireChild<ui::DBGrid>(*janela, u8("DBGridCurriculo"));
+        if (!curriculos->dataSource()->dataSet()->locate(u8("CodCurriculoPG"), 1))
+            return nullptr;
+        TAbaGrupoAlternativo* grupos = janela->AbaGrupoAlternativo();
+        auto* subAbas = qobject_cast<QTabWidget*>(grupos->parentWidget()->parentWidget());
+        if (!subAbas)
+            return nullptr;
+        subAbas->setCurrentWidget(grupos);
+        settle();
+        auto* dlg = grupos->findChild<localiza::TLocalizaBDDialog*>(u8("LocalizaGrupo"));
+        dialogs->addScript([dlg](QDialog& d) {
+            ASSERT_TRUE(dlg->Query()->locate(u8("CodGrupoAlternativo"), 4));
+            auto* ok = ui::requireChild<QPushButton>(d, QStringLiteral("btOk"));
+            ok->setEnabled(true);
+            ok->click();
+        });
+        ui::requireChild<QToolButton>(*grupos, u8("BotaoGrupo"))->click();
+        settle();
+        EXPECT_EQ(dialogs->pendingScripts(), 0);
+        // The course window is active again once the picker has closed.
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+        settle();
+        return grupos;
+    }
+
+    // Selects the list's row of the activity, as a click on it.
+    static void seleciona(TAbaGrupoAlternativo& grupos, const char* grade, const char* sigla)
+    {
+        auto* g = ui::requireChild<QTableWidget>(grupos, QLatin1String(grade));
+        g->clearSelection();
+        for (int i = 0; i < g->rowCount(); ++i)
+            if (g->item(i, 0)->text() == QLatin1String(sigla))
+                g->selectRow(i);
+        ASSERT_FALSE(g->selectionModel()->selectedRows().isEmpty()) << sigla;
+    }
+
+    // Group 4 with activity 16 again, as the fixture made them.
+    void refazGrupo4()
+    {
+        exec(u8("DELETE FROM GRUPOALTERNATIVOPG WHERE CodGrupoAlternativo = 4"));
+        exec(u8("INSERT INTO GRUPOALTERNATIVOPG (CodCurso, CodCurriculoPG, CodGrupoAlternativo, "
+                "NrAtividades, CodCarater) VALUES (1, 1, 4, 1, 2)"));
+        exec(u8("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = CASE "
+                "CodAtividadeEnsino WHEN 15 THEN 2 WHEN 16 THEN 4 END"));
     }
 
     static QList<qlonglong> codigos(const QList<AtividadeAlternativa>& lista)
@@ -424,6 +488,124 @@ TEST_F(GruposTest, NewFollowsTheTabsRight)
     }
 }
 
+// Another desk changes group 4 (activity 16) between this desk's reading and
+// its save, which takes MAT016 out and puts MAT010 in: each change is refused
+// whole, with what was typed kept; with none the save goes through.
+TEST_F(GruposTest, ASaveOverAnotherDesksChangeOfTheGroupIsRefused)
+{
+    const auto poe = [](int atividade, int grupo) {
+        return QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = %2 "
+                              "WHERE CodAtividadeEnsino = %1")
+            .arg(atividade)
+            .arg(grupo);
+    };
+    const struct
+    {
+        const char* nome;
+        QString outraMesa; // empty: none
+        QMap<int, int> depois;
+    } casos[] = {
+        {"own edit", {}, {{10, 4}, {16, 0}}},
+        {"the group's row changed",
+         u8("UPDATE GRUPOALTERNATIVOPG SET NrCreditos = 8 WHERE CodGrupoAlternativo = 4"),
+         {{10, 0}, {16, 4}}},
+        {"the group's row deleted",
+         u8("DELETE FROM GRUPOALTERNATIVOPG WHERE CodGrupoAlternativo = 4"),
+         {{10, 0}, {16, 4}}},
+        {"the activity put in given another group", poe(10, 2), {{10, 2}, {16, 4}}},
+        {"the activity taken out given another group", poe(16, 2), {{10, 0}, {16, 2}}},
+        {"another activity put in the group", poe(11, 4), {{10, 0}, {11, 4}, {16, 4}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        refazGrupo4();
+        TAbaGrupoAlternativo* grupos = abreGrupo4();
+        ASSERT_NE(grupos, nullptr);
+        ASSERT_EQ(codigos(grupos->Grupo()), QList<qlonglong>{16});
+        novasMensagens();
+        aciona("ActionAlterar");
+        ASSERT_EQ(grupos->Estado(), frame::EstadoForm::Edicao);
+        seleciona(*grupos, "GridGrupo", "MAT016");
+        ui::requireChild<QToolButton>(*grupos, u8("BBVolta"))->click();
+        seleciona(*grupos, "GridCurriculo", "MAT010");
+        ui::requireChild<QToolButton>(*grupos, u8("BBVai"))->click();
+        if (!c.outraMesa.isEmpty())
+            exec(c.outraMesa);
+        aciona("ActionSalvar");
+        const auto m = membros();
+        for (auto it = c.depois.cbegin(); it != c.depois.cend(); ++it)
+            EXPECT_EQ(m.value(it.key()), it.value()) << it.key();
+        if (c.outraMesa.isEmpty()) {
+            EXPECT_TRUE(novasMensagens().isEmpty());
+            EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Navegando);
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList{kAlteradoPorOutro});
+            EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(codigos(grupos->Grupo()), QList<qlonglong>{10});
+            aciona("ActionCancelar");
+        }
+        fechaJanelas();
+    }
+}
+
+// Deleting group 4 frees its activity as read: another desk's change of the
+// group or of its activities since is refused, and nothing is freed.
+TEST_F(GruposTest, ADeleteOverAnotherDesksChangeOfTheGroupIsRefused)
+{
+    // The activity is freed first, then the group deleted: the refusal
+    // names the statement that met the change.
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa; // none: nothing
+        QString recusa;
+        QList<int> grupos;
+        QMap<int, int> depois;
+    } casos[] = {
+        {"own delete", nullptr, {}, {2}, {{11, 0}, {16, 0}}},
+        {"the group's row changed",
+         "UPDATE GRUPOALTERNATIVOPG SET NrAtividades = 2 WHERE CodGrupoAlternativo = 4",
+         kExcluidoPorOutro,
+         {2, 4},
+         {{11, 0}, {16, 4}}},
+        {"the group's row deleted",
+         "DELETE FROM GRUPOALTERNATIVOPG WHERE CodGrupoAlternativo = 4",
+         kExcluidoPorOutro,
+         {2},
+         {{11, 0}, {16, 4}}},
+        {"its activity given another group",
+         "UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = 2 WHERE CodAtividadeEnsino = 16",
+         kAlteradoPorOutro,
+         {2, 4},
+         {{11, 0}, {16, 2}}},
+        {"another activity put in the group",
+         "UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = 4 WHERE CodAtividadeEnsino = 11",
+         kExcluidoPorOutro,
+         {2, 4},
+         {{11, 4}, {16, 4}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        refazGrupo4();
+        TAbaGrupoAlternativo* grupos = abreGrupo4();
+        ASSERT_NE(grupos, nullptr);
+        novasMensagens();
+        if (c.outraMesa)
+            exec(u8(c.outraMesa));
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        QStringList esperadas{u8("Confirma exclusão?")};
+        if (c.outraMesa)
+            esperadas << c.recusa;
+        EXPECT_EQ(novasMensagens(), esperadas);
+        EXPECT_EQ(this->grupos(), c.grupos);
+        const auto m = membros();
+        for (auto it = c.depois.cbegin(); it != c.depois.cend(); ++it)
+            EXPECT_EQ(m.value(it.key()), it.value()) << it.key();
+        fechaJanelas();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -626,6 +808,67 @@ TEST_F(GrupoIngressoTest, ClearButtons)
         filho<QToolButton>(c.botao)->click();
         EXPECT_TRUE(c.vazio(aba->Atual()));
         EXPECT_TRUE(filho<QLineEdit>(c.edit)->text().isEmpty());
+    }
+}
+
+// Another desk changes or deletes the group between this desk's reading and
+// its save or delete from the toolbar: refused whole with the usual message,
+// what was typed kept; with none, this desk's own edit or delete goes through.
+TEST_F(GrupoIngressoTest, ASaveOrDeleteOverAnotherDesksChangeIsRefused)
+{
+    const QString linha = u8("SELECT CodGrupoIngresso || '/' || COALESCE(UF, '-') FROM "
+                             "GRUPOINGRESSOPG WHERE CodCurso = 1 AND NrSeqGrupoIngresso = 3");
+    const struct
+    {
+        bool exclui;
+        const char* outraMesa; // none: nothing
+        const char* depois;    // the row after ("": none)
+    } casos[] = {
+        {false, nullptr, "NOVO/-"},
+        {false, "UPDATE GRUPOINGRESSOPG SET UF = 'SP' WHERE NrSeqGrupoIngresso = 3", "ANTIGO/SP"},
+        {false, "DELETE FROM GRUPOINGRESSOPG WHERE NrSeqGrupoIngresso = 3", ""},
+        {true, nullptr, ""},
+        {true, "UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = 'OUTRO' WHERE NrSeqGrupoIngresso = 3",
+         "OUTRO/-"},
+        {true, "DELETE FROM GRUPOINGRESSOPG WHERE NrSeqGrupoIngresso = 3", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.exclui ? "delete, " : "save, ") +
+                     (c.outraMesa ? c.outraMesa : "nothing"));
+        exec(u8("DELETE FROM GRUPOINGRESSOPG WHERE CodCurso = 1"));
+        exec(u8("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
+                "PeriodoLetivoIngresso) VALUES (1, 3, 'ANTIGO', 2005012)"));
+        cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+        ASSERT_NE(janela, nullptr);
+        TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+        ASSERT_EQ(pagina->Grupos().size(), 1);
+        novasMensagens();
+        auto* codigo = ui::requireChild<QLineEdit>(*pagina, u8("EditCodigo"));
+        if (!c.exclui) {
+            aciona("ActionAlterar");
+            codigo->setText(u8("NOVO"));
+        }
+        if (c.outraMesa)
+            exec(u8(c.outraMesa));
+        if (c.exclui) {
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+        } else {
+            aciona("ActionSalvar");
+        }
+        QStringList esperadas;
+        if (c.exclui)
+            esperadas << u8("Confirma Exclusão?");
+        if (c.outraMesa)
+            esperadas << (c.exclui ? kExcluidoPorOutro : kAlteradoPorOutro);
+        EXPECT_EQ(novasMensagens(), esperadas);
+        EXPECT_EQ(db::selectValue(db, linha).toString(), u8(c.depois));
+        if (!c.exclui && c.outraMesa) {
+            EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(codigo->text(), u8("NOVO"));
+            aciona("ActionCancelar");
+        }
+        fechaJanelas();
     }
 }
 

@@ -22,6 +22,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+// Failures show the texts.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << texto.toStdString();
+}
+
 namespace {
 
 using cursos::TFormCursoEspecializacao;
@@ -754,6 +760,148 @@ TEST_F(LatoTest, RelatedAreasAreAddedAndRemovedAtOnce)
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(count(conta), 0);
     EXPECT_TRUE(janela()->QueryAreaConhecimentoCurso.isEmpty());
+}
+
+// The course's rows are written as the window read them: another desk's
+// change or delete of the course's CURSOPG row (beside its register row), of
+// the register row the last edition takes along, or of a related area since
+// this desk read them is refused whole with the usual message.
+TEST_F(LatoTest, ACourseWriteOverAnotherDesksChangeIsRefused)
+{
+    const QString alterado = QStringLiteral("O registro foi alterado ou excluído por outro "
+                                            "usuário; nenhuma linha foi afetada pela alteração.");
+    const QString excluido = QStringLiteral("O registro foi alterado ou excluído por outro "
+                                            "usuário; nenhuma linha foi afetada pela exclusão.");
+    // A record's delete says first that it failed, then why.
+    const QStringList naoExcluiu{QStringLiteral("Não foi possível excluir o registro."), excluido};
+    const QString area =
+        valor(QStringLiteral("SELECT MIN(CodAreaConhecimento) FROM AREACONHECIMENTO"));
+    // Courses 20 and 22 as the demonstration made them, put back after each case.
+    const db::RowSet cursoPG = db::select(
+        db, QStringLiteral("SELECT CodCurso, CodOrgao, CodNivelCursoPG FROM CURSOPG WHERE "
+                           "CodCurso IN (20, 22)"));
+    const db::RowSet qorva = db::select(
+        db, QStringLiteral("SELECT CodCurso, NomeCurso, NrProcesso FROM CURSOQORVA WHERE "
+                           "CodCurso IN (20, 22)"));
+    ASSERT_EQ(cursoPG.size(), 2);
+    const auto restaura = [&] {
+        for (int i = 0; i < cursoPG.size(); ++i) {
+            const db::Params p{{QStringLiteral("C"), cursoPG.value(i, 0)},
+                               {QStringLiteral("O"), cursoPG.value(i, 1)},
+                               {QStringLiteral("N"), cursoPG.value(i, 2)}};
+            db::exec(db, QStringLiteral("DELETE FROM CURSOPG WHERE CodCurso = :C"), p);
+            db::exec(db,
+                     QStringLiteral("INSERT INTO CURSOPG (CodCurso, CodOrgao, CodNivelCursoPG) "
+                                    "VALUES (:C, :O, :N)"),
+                     p);
+        }
+        for (int i = 0; i < qorva.size(); ++i)
+            db::exec(db,
+                     QStringLiteral("UPDATE CURSOQORVA SET NomeCurso = :N, NrProcesso = :P "
+                                    "WHERE CodCurso = :C"),
+                     {{QStringLiteral("C"), qorva.value(i, 0)},
+                      {QStringLiteral("N"), qorva.value(i, 1)},
+                      {QStringLiteral("P"), qorva.value(i, 2)}});
+        exec(QStringLiteral("DELETE FROM AREASAFINS WHERE CodCurso = 21"));
+        exec(QStringLiteral("INSERT INTO AREASAFINS (CodCurso, CodAreaConhecimento) VALUES "
+                            "(21, '%1')")
+                 .arg(area));
+    };
+    const QString processo20 =
+        QStringLiteral("SELECT COALESCE(NrProcesso, '-') FROM CURSOQORVA WHERE CodCurso = 20");
+    const QString antes20 = valor(processo20);
+    // Course 22 and its rows.
+    const QString conta22 =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM CURSOQORVA WHERE CodCurso = 22) + "
+                       "(SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 22) + "
+                       "(SELECT COUNT(*) FROM CURSOPGEDICAO WHERE CodCurso = 22)");
+    const struct
+    {
+        const char* nome;
+        qlonglong curso;
+        int aba;
+        int perguntas;         // -1: Alterar, a process number typed, Salvar
+        const char* outraMesa; // none: nothing
+        QStringList mensagens; // none: written
+        QString consulta;      // what tells the write
+        QString depois;
+    } casos[] = {
+        {"course saved",
+         20,
+         TFormCursoEspecializacao::AbaCurso,
+         -1,
+         nullptr,
+         {},
+         processo20,
+         QStringLiteral("618740001232024")},
+        {"its CURSOPG row changed",
+         20,
+         TFormCursoEspecializacao::AbaCurso,
+         -1,
+         "UPDATE CURSOPG SET CodNivelCursoPG = NULL WHERE CodCurso = 20",
+         {alterado},
+         processo20,
+         antes20},
+        {"its CURSOPG row deleted",
+         20,
+         TFormCursoEspecializacao::AbaCurso,
+         -1,
+         "DELETE FROM CURSOPG WHERE CodCurso = 20",
+         {alterado},
+         processo20,
+         antes20},
+        {"course deleted, its CURSOPG row changed", 22, TFormCursoEspecializacao::AbaCurso, 2,
+         "UPDATE CURSOPG SET CodNivelCursoPG = NULL WHERE CodCurso = 22", naoExcluiu, conta22,
+         QStringLiteral("3")},
+        {"last edition deleted, the course renamed", 22, TFormCursoEspecializacao::AbaEdicao, 2,
+         "UPDATE CURSOQORVA SET NomeCurso = 'Outro nome' WHERE CodCurso = 22", naoExcluiu, conta22,
+         QStringLiteral("3")},
+        {"last edition deleted, its CURSOPG row changed", 22, TFormCursoEspecializacao::AbaEdicao,
+         2, "UPDATE CURSOPG SET CodNivelCursoPG = NULL WHERE CodCurso = 22", naoExcluiu, conta22,
+         QStringLiteral("3")},
+        {"related area deleted",
+         21,
+         TFormCursoEspecializacao::AbaArea,
+         0,
+         "DELETE FROM AREASAFINS WHERE CodCurso = 21",
+         {excluido},
+         QStringLiteral("SELECT COUNT(*) FROM AREASAFINS WHERE CodCurso = 21"),
+         QStringLiteral("0")},
+        {"course deleted",
+         22,
+         TFormCursoEspecializacao::AbaCurso,
+         2,
+         nullptr,
+         {},
+         conta22,
+         QStringLiteral("0")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        restaura();
+        abre(1, c.curso, 1, c.curso == 22 ? "" : "U");
+        aba(c.aba);
+        novasMensagens();
+        if (c.perguntas < 0) {
+            aciona("ActionAlterar");
+            digita("EditNrProcesso", QStringLiteral("618740001232024"));
+        }
+        if (c.outraMesa)
+            exec(QString::fromUtf8(c.outraMesa));
+        if (c.perguntas < 0) {
+            aciona("ActionSalvar");
+        } else {
+            for (int i = 0; i < c.perguntas; ++i)
+                messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+        }
+        EXPECT_EQ(novasMensagens().mid(std::max(c.perguntas, 0)), c.mensagens);
+        EXPECT_EQ(valor(c.consulta), c.depois);
+        if (c.perguntas < 0 && !c.mensagens.isEmpty()) {
+            EXPECT_EQ(janela()->QueryCurso.state(), db::DataSetState::Edit);
+            cancela();
+        }
+    }
 }
 
 // Two desks add a class to one edition: the class key proposed at Novo is

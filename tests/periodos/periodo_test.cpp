@@ -227,4 +227,64 @@ TEST_F(PeriodoCorrenteTest, AProgramWithoutPeriodNeverGetsZero)
               QStringLiteral("Programa de Matemática"));
 }
 
+// The period is written over the one the window read: another desk's change
+// or delete of it since is refused with the usual message and nothing is
+// written; with none this desk's choice is stored.
+TEST_F(PeriodoCorrenteTest, APeriodOverAnotherDesksChangeIsRefused)
+{
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    const QString doCurso = QStringLiteral(
+        "SELECT COALESCE(MAX(CodPeriodoLetivo), -1) FROM CONTROLETRELMOSIS WHERE CodCurso = 1");
+    const QString doPrograma = QStringLiteral(
+        "SELECT COALESCE(PeriodoLetivoPrograma, -1) FROM PROGRAMAPG WHERE CodPrograma = 7");
+    const struct
+    {
+        bool programa; // the program's period, else the course's
+        const char* outraMesa;
+        int depois;
+    } casos[] = {
+        {false, nullptr, 2005022},
+        {false, "UPDATE CONTROLETRELMOSIS SET CodPeriodoLetivo = 2006012", 2006012},
+        {false, "DELETE FROM CONTROLETRELMOSIS", -1},
+        {true, nullptr, 2005022},
+        {true, "UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2006012 WHERE CodPrograma = 7",
+         2006012},
+        {true, "UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = NULL WHERE CodPrograma = 7", -1},
+    };
+    // A third period, which another desk chooses.
+    exec(QStringLiteral("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, NrSemanas, AnoPeriodo, "
+                        "SiglaPeriodo, OrdemPeriodo, IndicadorPeriodoEspecial, CodTipoPeriodo, "
+                        "IndicadorPeriodoCorrente) VALUES (2006012, 18, 2006, 'S', 1, 'N', 1, "
+                        "'N')"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa ? c.outraMesa : "nothing");
+        exec(QStringLiteral("DELETE FROM CONTROLETRELMOSIS"));
+        exec(QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
+                            "CodPeriodoLetivo) VALUES (1, 7, 2005012)"));
+        exec(QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE "
+                            "CodPrograma = 7"));
+        aciona(c.programa ? "ActionPeriodoCorrente" : "ActionPeriodoLetivoCorrente");
+        QWidget* janela = ativa();
+        ASSERT_NE(janela, nullptr);
+        escolhe(c.programa ? QStringLiteral("Programa de Matemática")
+                           : QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
+        clica(*janela, "EditCursoBotao");
+        // The period chosen in the period list.
+        dialogs->addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 2005022); });
+        clica(*janela, "EditPeriodoBotao");
+        novasMensagens();
+        if (c.outraMesa)
+            exec(QString::fromUtf8(c.outraMesa));
+        clica(*janela, "BitBtn1");
+        EXPECT_EQ(novasMensagens(), c.outraMesa
+                                        ? QStringList{recusa}
+                                        : QStringList{kAtualizado + QStringLiteral("2005/2 2º S")});
+        EXPECT_EQ(count(c.programa ? doPrograma : doCurso), c.depois);
+        janela->parentWidget()->close();
+        settle();
+    }
+}
+
 } // namespace

@@ -130,6 +130,55 @@ TEST_F(RequisitoTest, ANewValidityEndsTheOpenOneTheDayBefore)
     }
 }
 
+// The open validity is ended as the check read it: another desk's change or
+// delete of it while the question waits is refused whole with the usual
+// message, the new record staying as typed; with none both are written.
+TEST_F(RequisitoTest, EndingTheOpenValidityOverAnotherDesksChangeIsRefused)
+{
+    const struct
+    {
+        const char* outraMesa; // none: nothing
+        QStringList depois;
+    } casos[] = {
+        {nullptr, {QStringLiteral("1:2006-02-28"), QStringLiteral("2:-")}},
+        {"UPDATE REQUISITONIVELCURSOPG SET DataFim = '2005-12-31' WHERE NrSeqRequisito = 1",
+         {QStringLiteral("1:2005-12-31")}},
+        {"DELETE FROM REQUISITONIVELCURSOPG WHERE NrSeqRequisito = 1", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa ? c.outraMesa : "nothing");
+        exec(QStringLiteral("DELETE FROM REQUISITONIVELCURSOPG"));
+        db::exec(db,
+                 QStringLiteral("INSERT INTO REQUISITONIVELCURSOPG (CodNivelCursoPG, "
+                                "CodRequisitoTitulo, NrSeqRequisito, DataInicio, ValorRequisito, "
+                                "PeriodoLetivoInicio) VALUES (2, 1, 1, :I, 24, 2005012)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2004, 3, 1), QTime(0, 0))}});
+        cursos::TFormRequisitoNivelCursoPG* janela = abre();
+        ASSERT_NE(janela, nullptr);
+        // Another desk works while this desk's question waits.
+        messages->setWatcher([&](const ui::ShownMessage& m) {
+            EXPECT_FALSE(db::Transaction(principalDb).isRunning());
+            if (c.outraMesa && QStringList{m.text} == kConfirmacao)
+                exec(QString::fromUtf8(c.outraMesa));
+        });
+        messages->answer(QMessageBox::Ok);
+        insere(*janela, "01/03/2006");
+        QStringList esperadas = kConfirmacao;
+        if (c.outraMesa)
+            esperadas << QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                        "nenhuma linha foi afetada pela alteração.");
+        EXPECT_EQ(novasMensagens(), esperadas);
+        EXPECT_EQ(linhas(), c.depois);
+        if (c.outraMesa) {
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+            aciona("ActionCancelar");
+        }
+        messages->setWatcher({});
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+}
+
 TEST_F(RequisitoTest, TheReportNeedsALevelAndListsItsRequirements)
 {
     // The report's emission date comes from the clock.

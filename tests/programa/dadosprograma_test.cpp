@@ -467,7 +467,8 @@ TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
          13450000}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cidade);
-        dados->SalvaEndereco(200, c.endereco);
+        abre(4); // the unit as the window reads it before each save
+        dados->SalvaEndereco(c.endereco);
         const db::RowSet r = db::select(db, QStringLiteral("SELECT Cidade, Bairro, CEP, "
                                                            "NomeOrgao FROM ADMINI.ORGAO WHERE "
                                                            "CodOrgao = 200"));
@@ -478,7 +479,7 @@ TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
     }
     // The other units keep their address.
     EXPECT_EQ(conta(QStringLiteral("ADMINI.ORGAO WHERE Cidade = 'Brasília'")), 3);
-    EXPECT_THROW(dados->SalvaEndereco(200, {.NrLogradouro = QStringLiteral("12A")}),
+    EXPECT_THROW(dados->SalvaEndereco({.NrLogradouro = QStringLiteral("12A")}),
                  util::ValidationError);
 }
 

@@ -501,6 +501,55 @@ TEST_F(FormProgramaTest, AddressWritesOnlyWhatIsFilled)
     }
 }
 
+// The address is written to the program's unit as the window read it:
+// another desk's change of the unit since is refused whole with the usual
+// message and what was typed stays; with none the address is saved.
+TEST_F(FormProgramaTest, AddressOverAnotherDesksChangeOfTheUnitIsRefused)
+{
+    const struct
+    {
+        const char* outraMesa; // none: nothing
+        const char* cidade;    // stored after
+    } casos[] = {
+        {nullptr, "Goiânia"},
+        {"UPDATE ADMINI.ORGAO SET Bairro = 'Centro' WHERE CodOrgao = 200", "-"},
+        {"UPDATE ADMINI.ORGAO SET NomeOrgao = 'Programa Renomeado' WHERE CodOrgao = 200", "-"},
+    };
+    const QString nomeOriginal = nomeOrgao(200);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa ? c.outraMesa : "nothing");
+        db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Bairro = NULL, Cidade = NULL WHERE "
+                                    "CodOrgao = 200"));
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "TabSheetEnd");
+        novasMensagens();
+        aciona("ActionAlterar");
+        filho<QLineEdit>(janela, "EditCidade")->setText(u8("Goiânia"));
+        if (c.outraMesa)
+            db::exec(db, QString::fromUtf8(c.outraMesa));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  c.outraMesa ? QStringList{u8("O registro foi alterado ou excluído por outro "
+                                               "usuário; nenhuma linha foi afetada pela "
+                                               "alteração.")}
+                              : QStringList());
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COALESCE(Cidade, '-') FROM "
+                                                     "ADMINI.ORGAO WHERE CodOrgao = 200"))
+                      .toString(),
+                  u8(c.cidade));
+        EXPECT_EQ(filho<QLineEdit>(janela, "EditCidade")->text(), u8("Goiânia"));
+        EXPECT_EQ(janela->Estado(),
+                  c.outraMesa ? frame::EstadoForm::Edicao : frame::EstadoForm::Navegando);
+        if (c.outraMesa)
+            aciona("ActionCancelar");
+        janela->close();
+        settle();
+        db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET NomeOrgao = :N WHERE CodOrgao = 200"),
+                 {{QStringLiteral("N"), nomeOriginal}});
+    }
+}
+
 // Lines and projects are entered in the research windows: until those are
 // registered, Novo and Alterar on their tabs stay off.
 TEST_F(FormProgramaTest, LinesAndProjectsTabsOfferOnlyWhatTheResearchWindowsOpen)
