@@ -349,7 +349,9 @@ TAbaCreditoExterno::TAbaCreditoExterno(const frame::Contexto& contexto, QWidget*
     };
     q.events().beforePost = [this](db::DataSet& d) { AntesDoPost(d); };
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
-        // The history rows that stand for the activity go with it.
+        // Written without the check: details of a compared delete: the history
+        // rows that stand for the activity go with it, whose own delete below
+        // compares it as read and otherwise refuses the whole save.
         if (tipo == db::UpdateKind::Delete)
             db::exec(m_contexto.db,
                      QStringLiteral("delete from HISTORICOCURSOALUNOPG where CodPessoa = :P and "

@@ -590,6 +590,10 @@ void TAbaIngresso::EncerraMatriculasEspeciais(db::DataSet& q)
 {
     if (!MatriculasEspeciais || q.field(kIngresso).isNull())
         return;
+    // Written without the check: a rule's effect inside the save: the person's
+    // special-student enrolments still open at the new link's ingress end on
+    // that date; only their end is set, and only where it is still open or
+    // later, so an earlier end another desk gave stays.
     db::exec(m_contexto.db,
              QStringLiteral("update ALUNODISCIPLINAPG set DataFim = :I where CodPessoa = :P and "
                             "(DataFim is null or DataFim > :I)"),
@@ -634,6 +638,9 @@ db::UpdateAction TAbaIngresso::VinculoUpdateRecord(db::DataSet& q, db::UpdateKin
         ConsisteVagas(q);
         EncerraMatriculasEspeciais(q);
     }
+    // Written without the check: details of a compared delete: the link's
+    // joint-supervision agreement goes with the link, whose own delete below
+    // compares it as read and otherwise refuses the whole save.
     if (tipo == db::UpdateKind::Delete)
         db::exec(m_contexto.db,
                  QStringLiteral("delete from COTUTELA where CodPessoa = :P and "
@@ -722,6 +729,8 @@ void TAbaIngresso::ExcluiVinculo()
             // Its failure undoes only itself, without a message.
             db::Savepoint ponto(m_contexto.db);
             try {
+                // Written without the check: a row that is only its key: the
+                // person's student row, gone with the last link anywhere.
                 db::exec(m_contexto.db, QStringLiteral("delete from ALUNO where CodPessoa = :P"),
                          p);
                 ponto.release();

@@ -93,6 +93,10 @@ void mudaFim(const QSqlDatabase& database, const RegistroAcademico& r, const Esc
     for (int i = 0; i < linhas.size(); ++i) {
         if (!escolhe(linhas.value(i, 2)))
             continue;
+        // Written without the check: a rule's effect inside the save: the
+        // advising rows of the link, read again inside the registration's
+        // save and chosen by the end read there, take the end the
+        // registration gives; only that end is set.
         db::execOneRow(
             database,
             QStringLiteral("update ORIENTACAOPG set DataFim = :D where CodPessoa = :P and "
@@ -178,6 +182,9 @@ bool EfeitosRegistro::PerguntaAntesDeSalvar(const RegistroAcademico& r)
 void EfeitosRegistro::AntesDeGravar()
 {
     const RegistroAcademico& r = m_registro;
+    // Written without the check: a rule's effect inside the save: the defence
+    // registration's date becomes the final committee's defence date, as the
+    // person confirmed; only that date is set.
     if (m_atividadeDefesa)
         db::exec(m_db,
                  QStringLiteral("update BANCACURSOPG set DataDefesa = :D where CodPessoa = :P and "
@@ -190,6 +197,9 @@ void EfeitosRegistro::AntesDeGravar()
         mudaFim(
             m_db, r, [&r](const QVariant& fim) { return abertaOuDepois(fim, r.inicio); },
             meiaNoite(r.inicio));
+    // Written without the check: a rule's effect inside the save: the
+    // homologation registration's date becomes the link's projects'
+    // homologation date, as the person confirmed; only that date is set.
     if (m_homologaProjetos)
         db::exec(m_db,
                  QStringLiteral("update PROJETOALUNOPG set DataHomologacao = :D where "
@@ -246,6 +256,10 @@ void EfeitosRegistro::encerraCredenciamentosDaDefesa()
     for (int i = 0; i < historicos.size(); ++i) {
         if (!abertaOuDepois(historicos.value(i, 2), r.inicio))
             continue;
+        // Written without the check: a rule's effect inside the save: the
+        // credentialing history rows made for the student, read inside the
+        // save and still open or ending after the defence, end on it; only
+        // that end is set.
         db::execOneRow(m_db,
                        QStringLiteral("update HISTORICOSOLCREDENCIAMENTO set DataFim = :D where "
                                       "CodSolCredenciamento = :C and %1")
@@ -275,6 +289,9 @@ void EfeitosRegistro::encerraNaHomologacao()
         const QDate credenciamento = data(abertas.value(0, 2));
         const QDate fim =
             credenciamento.isValid() && credenciamento < r.inicio ? credenciamento : r.inicio;
+        // Written without the check: a rule's effect inside the save: the
+        // first advising still open, read inside the save, ends on the
+        // homologation; only its end is set.
         db::execOneRow(
             m_db,
             QStringLiteral("update ORIENTACAOPG set DataFim = :D where CodPessoa = :P and "
@@ -304,6 +321,10 @@ void EfeitosRegistro::encerraNaHomologacao()
         if (encerrados.contains(pedido) || data(fim) <= r.inicio)
             continue;
         encerrados.append(pedido);
+        // Written without the check: a rule's effect inside the save: a
+        // credentialing made for the student, read inside the save as running
+        // past the homologation, ends on it, each history row keeping the end
+        // it replaced.
         db::exec(m_db,
                  QStringLiteral("update HISTORICOSOLCREDENCIAMENTO set DataFim = :D, "
                                 "DataFimAnterior = :A where CodSolCredenciamento = :C"),
@@ -339,6 +360,9 @@ void EfeitosRegistro::AposGravar()
         pessoa);
     if (nivel == 0 || (!atual.isNull() && atual.toInt() >= nivel))
         return;
+    // Written without the check: a rule's effect inside the save: the
+    // diploma raises the person's schooling, read inside the save as lower;
+    // only the schooling is set.
     db::execOneRow(
         m_db, QStringLiteral("update ADMINI.PESSOA set Escolaridade = :E where CodPessoa = :P"),
         {{QStringLiteral("E"), nivel}, {kP, r.pessoa}});
@@ -458,11 +482,17 @@ void EfeitosRegistro::AntesDeApagar()
 {
     const RegistroAcademico& r = m_registro;
     const db::Params vinculo{{kP, r.pessoa}, {kN, r.vinculo}};
+    // Written without the check: a rule's effect inside the save: without the
+    // homologation registration the link's projects lose their homologation
+    // date, as the person confirmed; only that date is cleared.
     if (m_retiraHomologacao)
         db::exec(m_db,
                  QStringLiteral("update PROJETOALUNOPG set DataHomologacao = null where "
                                 "CodPessoa = :P and NrSeqAlunoCursoPG = :N"),
                  vinculo);
+    // Written without the check: a rule's effect inside the save: without the
+    // defence registration the final committee loses its defence date, as the
+    // person confirmed; only that date is cleared.
     if (m_retiraDefesa)
         db::execOneRow(
             m_db,
@@ -490,6 +520,9 @@ void EfeitosRegistro::AposApagar()
                    QStringLiteral("select NrSeqAlunoCursoPG, DataIngresso from ALUNOCURSOPG where "
                                   "CodPessoa = :P and CodCurso = :C"),
                    {{kP, r.pessoa}, {QStringLiteral("C"), r.cursoDestino}});
+    // Written without the check: a rule's effect inside the save: the link the
+    // level change created, found inside the save by its course and date,
+    // goes with that registration, as the person confirmed.
     for (int i = 0; i < criados.size(); ++i)
         if (data(criados.value(i, 1)) == r.inicio)
             db::execOneRow(m_db,

@@ -652,17 +652,22 @@ void TFormAlunoDisciplina::ExcluiRegistro()
         return;
     const db::Params chave{{QStringLiteral("P"), q.field(kCodPessoa).value()},
                            {QStringLiteral("N"), q.field(kNrSeqDisciplina).value()}};
+    // The row goes as read: another desk's change or delete is refused.
+    const db::RowAsRead lida =
+        q.rowAsRead(QStringLiteral("ALUNODISCIPLINAPG"), {kCodPessoa, kNrSeqDisciplina});
     try {
         db::save(Conexao(), [&] {
+            db::execOneRow(Conexao(),
+                           QStringLiteral("delete from ALUNODISCIPLINAPG where ") + lida.asRead,
+                           lida.params);
+            // Written without the check: details of a compared delete: the
+            // enrolment's note goes with the enrolment, whose delete above
+            // compared it as read.
             if (m_tipo == TipoAlunoDisciplina::Especial)
                 db::exec(Conexao(),
                          QStringLiteral("delete from ANOTACAOPG where CodPessoa = :P and "
                                         "NrSeqAlunoDisciplinaPG = :N"),
                          chave);
-            db::exec(Conexao(),
-                     QStringLiteral("delete from ALUNODISCIPLINAPG where CodPessoa = :P and "
-                                    "NrSeqAlunoDisciplinaPG = :N"),
-                     chave);
             const db::Params pessoa{{QStringLiteral("P"), chave.value(QStringLiteral("P"))}};
             const bool aluno =
                 db::selectValue(Conexao(),
@@ -677,6 +682,8 @@ void TFormAlunoDisciplina::ExcluiRegistro()
             // refusal leaves the row's deletion standing.
             db::Savepoint ponto(Conexao());
             try {
+                // Written without the check: a row that is only its key: the
+                // person's student row, gone with the last enrolment or link.
                 db::exec(Conexao(), QStringLiteral("delete from ALUNO where CodPessoa = :P"),
                          pessoa);
                 ponto.release();

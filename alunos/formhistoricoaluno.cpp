@@ -8,6 +8,7 @@
 #include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
+#include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -80,17 +81,15 @@ void declaraLista(db::MemoryDataSet& lista)
     lista.open();
 }
 
-QString periodoDoBanco(const QSqlDatabase& base, const QString& sql, const db::Params& p)
-{
-    return db::selectValue(base, sql, p).toString();
-}
-
 } // namespace
 
 TFormHistoricoAluno::TFormHistoricoAluno(const frame::Contexto& contexto, QWidget* parent)
     : TFormAncestral(contexto, parent), MDHistoricoPos(contexto.db), MDHistoricoCurso(contexto.db),
-      ui(std::make_unique<Ui::TFormHistoricoAluno>())
+      ui(std::make_unique<Ui::TFormHistoricoAluno>()), m_observacao(contexto.db)
 {
+    m_observacao.setSql(QStringLiteral("SELECT CodPessoa, NrSeqAlunoCursoPG, Observacao FROM "
+                                       "OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = :P AND "
+                                       "NrSeqAlunoCursoPG = :N"));
     setObjectName(QStringLiteral("FormHistoricoAluno"));
     setWindowTitle(u8("Histórico do Curso do Aluno"));
     auto* campos = new QWidget(this);
@@ -261,6 +260,7 @@ void TFormHistoricoAluno::EditAlunoButtonClick()
     ui->LabelIngresso->hide();
     ui->EditIngresso->hide();
     ui->Memo1->clear();
+    m_observacao.close();
     d->Escolhe([this](db::DataSet& e) {
         m_pessoa = e.field(QStringLiteral("CodPessoa")).asInteger();
         m_vinculo = e.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
@@ -271,14 +271,22 @@ void TFormHistoricoAluno::EditAlunoButtonClick()
                                       .toString(QStringLiteral("dd/MM/yyyy")));
         ui->LabelIngresso->show();
         ui->EditIngresso->show();
-        ui->Memo1->setPlainText(periodoDoBanco(
-            Conexao(),
-            QStringLiteral("SELECT Observacao FROM OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = "
-                           ":P AND NrSeqAlunoCursoPG = :N"),
-            {{QStringLiteral("P"), m_pessoa}, {QStringLiteral("N"), m_vinculo}}));
+        LeObservacao();
+        ui->Memo1->setPlainText(m_observacao.isEmpty()
+                                    ? QString()
+                                    : m_observacao.field(QStringLiteral("Observacao")).asString());
     });
     CarregaHistoricos();
     AlteraEstadoForm(m_curso.empty() ? EstadoForm::Navegando : EstadoForm::Edicao);
+}
+
+// The link's observation as stored, kept for the save to compare.
+void TFormHistoricoAluno::LeObservacao()
+{
+    m_observacao.close();
+    m_observacao.setParam(QStringLiteral("P"), m_pessoa);
+    m_observacao.setParam(QStringLiteral("N"), m_vinculo);
+    m_observacao.open();
 }
 
 void TFormHistoricoAluno::CarregaHistoricos()
@@ -380,6 +388,11 @@ void TFormHistoricoAluno::MoveAtividade(Item item, historico::Itens& destino)
 
 bool TFormHistoricoAluno::TestaDiplomaLegal(Item& item, bool novo)
 {
+    // A stored row's equivalences as the dialog first reads them: the save
+    // replaces them only while they are still so.
+    if (!novo && !item.EquivalenciasLidas)
+        item.EquivalenciasLidas = historico::EquivalenciasGravadas(Conexao(), m_pessoa, m_vinculo,
+                                                                   item.NrSeqHistoricoCurso);
     Item copia = item;
     if (novo)
         copia.NrSeqHistoricoCurso = ProximoNumero();
@@ -603,14 +616,22 @@ bool TFormHistoricoAluno::Grava()
     g.NrSeqAlunoCursoPG = m_vinculo;
     g.Usuario = usuario().CodPessoa.toLongLong();
     g.Observacao = ui->Memo1->toPlainText();
+    g.ObservacaoLida = &m_observacao;
     try {
         db::save(Conexao(),
                  [&] { historico::GravaHistorico(Conexao(), g, m_curso, m_pos, MDEqui); });
-    } catch (const std::exception&) {
-        // Rolled back whole: the lists and their marks stay as they were.
+    } catch (const std::exception& e) {
+        // Rolled back whole: the lists, their marks and the observation typed
+        // stay as they were; another desk's change or first observation is
+        // said in the usual words.
+        const auto* erro = dynamic_cast<const db::DbError*>(&e);
+        if (erro && (erro->kind() == db::DbError::Kind::NoRowAffected ||
+                     erro->kind() == db::DbError::Kind::DuplicateKey))
+            relataFalha(std::current_exception());
         msg().information(u8("Dados não foram salvos!"));
         return false;
     }
+    LeObservacao();
     std::erase_if(MDEqui, [&](const historico::Equivalencia& e) {
         return e.CodPessoa == m_pessoa && e.NrSeqAlunoCursoPG == m_vinculo;
     });
@@ -641,6 +662,8 @@ void TFormHistoricoAluno::Transcricao(bool imprimir)
     if (!Grava())
         return;
     const QSqlDatabase base = Conexao();
+    // Written without the check: a work table: the transcript's scratch rows
+    // of this connection, emptied before the report fills them again.
     if (!db::execIgnoringError(base, QStringLiteral("DELETE FROM ") + kTabelaHistorico))
         db::exec(base, QStringLiteral("CREATE TEMP TABLE ") + kTabelaHistorico +
                            QStringLiteral(" (Obs VARCHAR(1))"));

@@ -3,6 +3,7 @@
 #include "alunos/historicoaluno.h"
 #include "frame/formancestral.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
 
 #include <memory>
 #include <vector>
@@ -59,6 +60,7 @@ protected:
 
 private:
     void CarregaHistoricos();
+    void LeObservacao();
     void MostraListas();
     void CalculaCreditos();
     void AtualizaSetas();
@@ -82,6 +84,8 @@ private:
     // Equivalences chosen in the validation dialog and not yet written, of
     // every student handled in the window.
     historico::Equivalencias MDEqui;
+    // The link's observation as read.
+    db::QueryDataSet m_observacao;
     qlonglong m_codCurso = 0;
     qlonglong m_orgao = 0;
     qlonglong m_pessoa = 0;

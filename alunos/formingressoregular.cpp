@@ -470,6 +470,10 @@ bool TFormAlunoEspecialParaRegular::Ingressa(int linha, const QDate& ingresso)
         db::Save salva(base);
         salva.retryOnDuplicateKey();
         salva.run([&] {
+            // Written without the check: a rule's effect inside the save: the
+            // special enrolment the list showed ends on the admission; only its
+            // end is set, and only while it is still open, so an end another
+            // desk gave stays.
             db::exec(base,
                      QStringLiteral("update ALUNODISCIPLINAPG set DataFim = :Fim where CodPessoa "
                                     "= :P and %1 and NrSeqAlunoDisciplinaPG = :N and DataFim is "

@@ -136,14 +136,28 @@ bool TFormVinculoProjetoAluno::vinculado(const Tipo& tipo, const db::Params& val
                .toInt() > 0;
 }
 
-void TFormVinculoProjetoAluno::limpaPrincipal(const Tipo& tipo) const
+void TFormVinculoProjetoAluno::limpaPrincipal(const Tipo& tipo, const db::Params& escolhido) const
 {
-    db::exec(m_contexto.db,
-             QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'N' WHERE %2")
-                 .arg(tipo.tabela, kDaAtividade),
-             {{QStringLiteral("Pessoa"), m_codPessoa},
-              {QStringLiteral("Curso"), m_nrSeqAlunoCursoPG},
-              {QStringLiteral("Atividade"), m_nrSeqAcompanhaAtividade}});
+    QString outras = kDaAtividade;
+    db::Params p{{QStringLiteral("Pessoa"), m_codPessoa},
+                 {QStringLiteral("Curso"), m_nrSeqAlunoCursoPG},
+                 {QStringLiteral("Atividade"), m_nrSeqAcompanhaAtividade}};
+    if (!escolhido.isEmpty()) {
+        QStringList mesma;
+        for (const QString& campo : tipo.campos) {
+            mesma << QStringLiteral("%1 = :%1").arg(campo);
+            p.insert(campo, escolhido.value(campo));
+        }
+        outras +=
+            QStringLiteral(" AND NOT (") + mesma.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    // Written without the check: a rule's effect inside the save: an activity
+    // has one principal link of a kind, so its other links of the kind lose
+    // the flag; only the flag is set.
+    db::exec(
+        m_contexto.db,
+        QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'N' WHERE %2").arg(tipo.tabela, outras),
+        p);
 }
 
 void TFormVinculoProjetoAluno::executa(const QString& falha, const std::function<void()>& passo)
@@ -223,16 +237,30 @@ void TFormVinculoProjetoAluno::Excluir()
     std::vector<db::Params> linhas;
     for (const Tipo& tipo : m_desenho.tipos)
         linhas.push_back(chave(tipo, QueryLista));
+    // The link shown goes as read: another desk's change or delete is refused.
+    const Tipo& escolhido = m_desenho.tipos.front();
+    const db::RowAsRead lida = QueryLista.rowAsRead(escolhido.tabela, escolhido.campos);
+    db::Params daLista = lida.params;
+    daLista.insert(chave(escolhido, QueryLista));
     executa(m_desenho.falhaExclusao, [&] {
         // The kinds it hangs on first, the area before the line; only this
         // activity's links.
-        for (std::size_t i = dependentes ? m_desenho.tipos.size() : 1; i-- > 0;) {
+        for (std::size_t i = dependentes ? m_desenho.tipos.size() : 1; i-- > 1;) {
             const Tipo& tipo = m_desenho.tipos[i];
+            // Written without the check: details of a compared delete: the
+            // line and area links that came with the link shown go with it,
+            // as the person chose; its own delete, last, compares it as read
+            // and otherwise refuses the whole save.
             db::exec(
                 m_contexto.db,
                 QStringLiteral("DELETE FROM %1 WHERE %2").arg(tipo.tabela, condicao(tipo, true)),
                 linhas[i]);
         }
+        db::execOneRow(m_contexto.db,
+                       QStringLiteral("DELETE FROM %1 WHERE %2 AND ")
+                               .arg(escolhido.tabela, condicao(escolhido, false)) +
+                           lida.asRead,
+                       daLista);
     });
     AbreLista();
 }
@@ -245,13 +273,17 @@ void TFormVinculoProjetoAluno::MarcaPrincipal()
     if (!sim(m_desenho.perguntaPrincipal))
         return;
     const Tipo& tipo = m_desenho.tipos.front();
-    const db::Params p = chave(tipo, QueryLista);
+    // The link shown becomes the principal only while it is as read.
+    const db::RowAsRead lida = QueryLista.rowAsRead(tipo.tabela, tipo.campos);
+    db::Params p = lida.params;
+    p.insert(chave(tipo, QueryLista));
     executa(m_desenho.falhaPrincipal, [&] {
-        limpaPrincipal(tipo);
-        db::exec(m_contexto.db,
-                 QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'S' WHERE %2")
-                     .arg(tipo.tabela, condicao(tipo, true)),
-                 p);
+        db::execOneRow(m_contexto.db,
+                       QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'S' WHERE %2 AND ")
+                               .arg(tipo.tabela, condicao(tipo, false)) +
+                           lida.asRead,
+                       p);
+        limpaPrincipal(tipo, chave(tipo, QueryLista));
     });
     AbreLista();
 }

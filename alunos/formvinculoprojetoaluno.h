@@ -81,7 +81,9 @@ private:
     db::Params chave(const Tipo& tipo, db::DataSet& linha) const;
     QString condicao(const Tipo& tipo, bool comCoisa) const;
     bool vinculado(const Tipo& tipo, const db::Params& valores) const;
-    void limpaPrincipal(const Tipo& tipo) const;
+    // Clears the principal flag of the activity's links of the kind, but the
+    // chosen one's when given.
+    void limpaPrincipal(const Tipo& tipo, const db::Params& escolhido = {}) const;
     // Runs one change in its own transaction; a failure rolls it back and is
     // told with the dialog's text, when it has one.
     void executa(const QString& falha, const std::function<void()>& passo);

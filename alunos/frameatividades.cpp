@@ -31,6 +31,10 @@ namespace {
 const QString kNrSeqAtividade = QStringLiteral("NrSeqAcompanhaAtividade");
 const QString kTitulo = QStringLiteral("Titulo");
 const QStringList kChave = {kCodPessoa, kNrSeq, kNrSeqAtividade};
+// The common row's number as read, under a name of its own: the lists that
+// show the common row's columns read it, so that its write compares them.
+const QString kAtividadeComum = QStringLiteral("AtividadeComum");
+const QString kTabelaComum = QStringLiteral("ACOMPANHAATIVIDADEENSINOPG");
 
 // The common row's join, on the kind's alias K.
 const QString kJuntaComum =
@@ -218,7 +222,9 @@ void TFrameAcompanhaAtividadeEnsino::montaLista(db::QueryDataSet& q, const QStri
 
 void TFrameAcompanhaAtividadeEnsino::montaListas()
 {
-    const QString comum = QStringLiteral(", A.DataInicio, A.DataFim, A.Titulo");
+    const QString comum =
+        QStringLiteral(", A.DataInicio, A.DataFim, A.Titulo, A.NrSeqAcompanhaAtividade as "
+                       "AtividadeComum");
     montaLista(QueryProjeto,
                QStringLiteral("select K.*") + comum + QStringLiteral(" from PROJETOALUNOPG K") +
                    kJuntaComum + kDoVinculo + QStringLiteral(" order by K.NrSeqAcompanhaAtividade"),
@@ -264,7 +270,9 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
          QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma"), QStringLiteral("NrCreditos"),
          QStringLiteral("UsuarioUltimaAtu"), QStringLiteral("DataUltimaAtu")});
     montaLista(QueryPublicacao,
-               QStringLiteral("select K.*, A.Titulo from PUBLICACAO K") + kJuntaComum + kDoVinculo +
+               QStringLiteral("select K.*, A.Titulo, A.NrSeqAcompanhaAtividade as AtividadeComum "
+                              "from PUBLICACAO K") +
+                   kJuntaComum + kDoVinculo +
                    QStringLiteral(" order by K.DataPublicacao, K.NrSeqAcompanhaAtividade, "
                                   "K.NrSeqPublicacao"),
                QStringLiteral("PUBLICACAO"),
@@ -274,7 +282,8 @@ void TFrameAcompanhaAtividadeEnsino::montaListas()
                 QStringLiteral("Credito"), QStringLiteral("Conceito")});
     // A recital without its type is not listed.
     montaLista(QueryRecital,
-               QStringLiteral("select K.*, A.DataInicio, A.Titulo, TR.DenominacaoTipoRecital, "
+               QStringLiteral("select K.*, A.DataInicio, A.Titulo, A.NrSeqAcompanhaAtividade as "
+                              "AtividadeComum, TR.DenominacaoTipoRecital, "
                               "I.DenominacaoInstrumentoMusical from RECITAL K") +
                    kJuntaComum +
                    QStringLiteral(" join TIPORECITAL TR on TR.CodTipoRecital = K.CodTipoRecital "
@@ -673,11 +682,19 @@ void TFrameAcompanhaAtividadeEnsino::GravaComum(const Tipo& tipo, db::DataSet& l
                  p);
         return;
     }
-    db::exec(m_contexto.db,
-             QStringLiteral("update ACOMPANHAATIVIDADEENSINOPG set DataInicio = :I, DataFim = :F, "
-                            "Titulo = :T where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                            "NrSeqAcompanhaAtividade = :A"),
-             p);
+    // An internship shows nothing of its common row: it stays as inserted.
+    if (!lista.hasField(kAtividadeComum))
+        return;
+    // Written back only while stored as read.
+    const db::RowAsRead lida = lista.rowAsRead(kTabelaComum, {kAtividadeComum});
+    db::Params q = lida.params;
+    q.insert(p);
+    db::execOneRow(m_contexto.db,
+                   QStringLiteral("update ACOMPANHAATIVIDADEENSINOPG set DataInicio = :I, DataFim "
+                                  "= :F, Titulo = :T where CodPessoa = :P and NrSeqAlunoCursoPG = "
+                                  ":N and ") +
+                       lida.asRead,
+                   q);
 }
 
 // The history row of a new activity, numbered over all the student's links.
@@ -709,22 +726,44 @@ void TFrameAcompanhaAtividadeEnsino::ExcluiAtividade(const Tipo& tipo, db::DataS
         m_tese->ExcluiTese(chave);
         return;
     }
-    // The project takes every note of the course link with it.
+    // Written without the check: details of a compared delete: the project
+    // takes every note of the course link with it; the project's own delete
+    // below compares it as read and otherwise refuses the whole save.
     if (tipo.projeto)
         db::exec(base,
                  QStringLiteral("delete from ANOTACAOPG where CodPessoa = :P and "
                                 "NrSeqAlunoCursoPG = :N"),
                  {{QStringLiteral("P"), chave.value(QStringLiteral("P"))},
                   {QStringLiteral("N"), chave.value(QStringLiteral("N"))}});
+    // Written without the check: details of a compared delete: the activity's
+    // history row goes with it, as above.
     db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG") + onde, chave);
     // The project's own row goes after its committees, which hang on its periods.
     if (!tipo.projeto)
         lista.applyUpdateObject(db::UpdateKind::Delete);
+    // Written without the check: details of a compared delete: the activity's
+    // committees with their examiners and links, and the project's periods,
+    // go with the activity, whose row's delete is compared.
     if (tipo.banca || tipo.projeto)
         for (const QString& tabela : tipo.projeto ? kCascataProjeto : kCascataBanca)
             db::exec(base, QStringLiteral("delete from ") + tabela + onde, chave);
     if (tipo.projeto)
         lista.applyUpdateObject(db::UpdateKind::Delete);
+    if (lista.hasField(kAtividadeComum)) {
+        // The common row the list showed goes as read.
+        const db::RowAsRead lida = lista.rowAsRead(kTabelaComum, {kAtividadeComum});
+        db::Params q = lida.params;
+        q.insert(chave);
+        db::execOneRow(base,
+                       QStringLiteral("delete from ACOMPANHAATIVIDADEENSINOPG where CodPessoa = "
+                                      ":P and NrSeqAlunoCursoPG = :N and ") +
+                           lida.asRead,
+                       q);
+        return;
+    }
+    // Written without the check: details of a compared delete: an internship's
+    // common row, none of whose columns it shows, goes with the internship,
+    // whose delete above compares it as read.
     db::exec(base, QStringLiteral("delete from ACOMPANHAATIVIDADEENSINOPG") + onde, chave);
 }
 

@@ -392,6 +392,9 @@ void TFrameProficienciaAluno::Aplica(db::DataSet& q, db::UpdateKind kind)
     case db::UpdateKind::Modify:
         q.applyUpdateObject(kind);
         break;
+    // Written without the check: details of a compared delete: the test's
+    // history row goes with the test, whose own delete below compares it as
+    // read and otherwise refuses the whole save.
     case db::UpdateKind::Delete:
         db::exec(base,
                  QStringLiteral("delete from HISTORICOCURSOALUNOPG where CodPessoa = :P and "

@@ -3,7 +3,11 @@
 #include "alunos/historicocurso.h"
 #include "frame/dados.h"
 #include "platform/db/clock.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/util/utf8.h"
 
 #include <QSet>
@@ -189,9 +193,20 @@ Item itemProficiencia(const db::RowSet& rs, int r)
     return i;
 }
 
+// The columns of a stored row the editor writes: compared as read.
+const struct
+{
+    const char* coluna;
+    db::FieldType tipo;
+} kValidacao[] = {{"DiplomaLegalValidacao", db::FieldType::String},
+                  {"DataValidacao", db::FieldType::DateTime},
+                  {"CodTipoValidacao", db::FieldType::Integer}};
+
 // The stored row's number and validation.
 void lidoDoHistorico(const db::RowSet& rs, int r, Item& i)
 {
+    for (const auto& v : kValidacao)
+        i.Lido.insert(QLatin1String(v.coluna), rs.value(r, QLatin1String(v.coluna)));
     i.NrSeqHistoricoCurso = inteiro(rs, r, "NrSeqHistoricoCurso");
     i.DiplomaLegal = texto(rs, r, "DiplomaLegalValidacao");
     i.DataValidacao = rs.dateTime(r, QStringLiteral("DataValidacao"));
@@ -216,6 +231,50 @@ template <class Chave> void ordena(Itens& itens, Chave chave)
 db::Params chaveVinculo(qlonglong pessoa, qlonglong vinculo)
 {
     return {{QStringLiteral("P"), pessoa}, {QStringLiteral("N"), vinculo}};
+}
+
+// A stored history row of the link (:P, :N, :H) as the editor read it.
+db::RowAsRead historicoComoLido(const db::Dialect& d, const db::Params& daLinha, const Item& i)
+{
+    db::RowAsRead r{u8("CodPessoa = :P AND NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                    daLinha};
+    for (const auto& v : kValidacao) {
+        const QString coluna = QLatin1String(v.coluna);
+        r.asRead += QStringLiteral(" AND ") + db::storedAsRead(d, {coluna, coluna, v.tipo});
+        r.params.insert(QStringLiteral("OLD_") + coluna, i.Lido.value(coluna));
+    }
+    return r;
+}
+
+// An equivalence of a stored history row (:P, :N, :H) as the validation
+// dialog read it.
+db::RowAsRead equivalenciaComoLida(const db::Dialect& d, const db::Params& daLinha,
+                                   const Equivalencia& e)
+{
+    db::RowAsRead r{u8("NrSeqEquivalenciaAtivEnsinoPG = :E AND CodPessoa = :P AND "
+                       "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                    daLinha};
+    r.params.insert(QStringLiteral("E"), e.NrSeqEquivalencia);
+    r.params.insert(QStringLiteral("OLD_CodAtividadeEnsino"), e.CodAtividadeEnsino);
+    r.params.insert(QStringLiteral("OLD_PeriodoLetivoValidade"),
+                    e.PeriodoLetivoValidade != 0 ? QVariant(e.PeriodoLetivoValidade)
+                                                 : QVariant(QMetaType::fromType<qlonglong>()));
+    for (const char* coluna : {"CodAtividadeEnsino", "PeriodoLetivoValidade"})
+        r.asRead += QStringLiteral(" AND ") +
+                    db::storedAsRead(
+                        d, {QLatin1String(coluna), QLatin1String(coluna), db::FieldType::Integer});
+    return r;
+}
+
+// Refused when the table holds a row of the history row that this save
+// neither read nor wrote: another desk's.
+void semOutras(const QSqlDatabase& base, const QString& tabela, const db::Params& daLinha)
+{
+    const QString sql = u8("SELECT COUNT(*) FROM %1 WHERE CodPessoa = :P AND "
+                           "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H")
+                            .arg(tabela);
+    if (db::selectValue(base, sql, daLinha).toLongLong() > 0)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, 0, sql);
 }
 
 } // namespace
@@ -457,24 +516,27 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
         return p;
     };
     const QDateTime agora = db::Clock::nowOn(base);
+    const db::Dialect dialeto = db::Dialect::of(base);
 
     // Stored rows moved back go first, so that no number the right list
     // holds meets a row about to disappear; a number the right list still
-    // holds is never deleted.
+    // holds is never deleted. Each goes as read.
     QSet<qlonglong> naDireita;
     for (const Item& i : direita)
         if (i.NrSeqHistoricoCurso != 0)
             naDireita.insert(i.NrSeqHistoricoCurso);
     for (const Item& i : esquerda) {
-        if (i.NrSeqHistoricoCurso == 0 || naDireita.contains(i.NrSeqHistoricoCurso))
+        if (i.NrSeqHistoricoCurso == 0 || i.Lido.isEmpty() ||
+            naDireita.contains(i.NrSeqHistoricoCurso))
             continue;
         const db::Params p = daLinha(i.NrSeqHistoricoCurso);
+        const db::RowAsRead lida = historicoComoLido(dialeto, p, i);
+        db::execOneRow(base, u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE ") + lida.asRead,
+                       lida.params);
+        // Written without the check: details of a compared delete: the row's
+        // equivalences go with it, whose delete just above compared it as read.
         db::exec(base,
                  u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
-                    "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
-                 p);
-        db::exec(base,
-                 u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND "
                     "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
                  p);
     }
@@ -521,7 +583,8 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
             }
             dados.InsereHistoricoCursoAluno(h);
         } else if (i.Alterar) {
-            db::Params p = daLinha(i.NrSeqHistoricoCurso);
+            db::RowAsRead lida = historicoComoLido(dialeto, daLinha(i.NrSeqHistoricoCurso), i);
+            db::Params& p = lida.params;
             p.insert(QStringLiteral("T"), i.CodTipoValidacao);
             const bool semAta =
                 i.CodTipoValidacao == static_cast<int>(TipoValidacao::AproveitamentoSemAta);
@@ -530,19 +593,35 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
                                               : QVariant(i.DiplomaLegal));
             p.insert(QStringLiteral("V"),
                      semAta ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(agora));
-            db::exec(base,
-                     u8("UPDATE HISTORICOCURSOALUNOPG SET DiplomaLegalValidacao = :D, "
-                        "DataValidacao = :V, CodTipoValidacao = :T WHERE CodPessoa = :P AND "
-                        "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
-                     p);
+            db::execOneRow(base,
+                           u8("UPDATE HISTORICOCURSOALUNOPG SET DiplomaLegalValidacao = :D, "
+                              "DataValidacao = :V, CodTipoValidacao = :T WHERE ") +
+                               lida.asRead,
+                           p);
         } else {
             continue;
         }
-        // The item's equivalences are exactly its pending ones.
-        db::exec(base,
-                 u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
-                    "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
-                 daLinha(i.NrSeqHistoricoCurso));
+        // The item's equivalences are exactly its pending ones: those the
+        // validation dialog read go as read, and none another desk wrote
+        // since may be there.
+        const db::Params linha = daLinha(i.NrSeqHistoricoCurso);
+        if (i.EquivalenciasLidas) {
+            for (const Equivalencia& e : *i.EquivalenciasLidas) {
+                const db::RowAsRead lida = equivalenciaComoLida(dialeto, linha, e);
+                db::execOneRow(base,
+                               u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE ") + lida.asRead,
+                               lida.params);
+            }
+            semOutras(base, QStringLiteral("EQUIVALENCIAATIVIDADEENSINOPG"), linha);
+        } else {
+            // Written without the check: rows this save inserted: a row
+            // inserted just above without the dialog has no equivalence but
+            // what a row once deleted under its number left.
+            db::exec(base,
+                     u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
+                        "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
+                     linha);
+        }
         for (const Equivalencia& e : pendentes) {
             if (e.CodPessoa != g.CodPessoa || e.NrSeqAlunoCursoPG != g.NrSeqAlunoCursoPG ||
                 e.NrSeqHistoricoCurso != i.NrSeqHistoricoCurso)
@@ -564,18 +643,36 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
         }
     }
 
-    db::exec(base,
-             u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = :P AND "
-                "NrSeqAlunoCursoPG = :N"),
-             vinculo);
-    if (!g.Observacao.isEmpty()) {
+    // The observation, only when it changed: the one read goes as read (a
+    // cleared one is deleted), a first one is inserted (another desk's first
+    // one meets its key).
+    db::DataSet* lida = g.ObservacaoLida;
+    const bool havia = lida && lida->isActive() && !lida->isEmpty();
+    if (g.Observacao == (havia ? lida->field(QStringLiteral("Observacao")).asString() : QString()))
+        return;
+    if (!havia) {
         db::Params p = vinculo;
         p.insert(QStringLiteral("O"), g.Observacao);
         db::exec(base,
                  u8("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                     "Observacao) VALUES (:P, :N, :O)"),
                  p);
+        return;
     }
+    db::RowAsRead observacao =
+        lida->rowAsRead(QStringLiteral("OBSERVACAOHISTORICOALUNOPG"),
+                        {QStringLiteral("CodPessoa"), QStringLiteral("NrSeqAlunoCursoPG")});
+    if (g.Observacao.isEmpty()) {
+        db::execOneRow(base,
+                       u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE ") + observacao.asRead,
+                       observacao.params);
+        return;
+    }
+    observacao.params.insert(QStringLiteral("O"), g.Observacao);
+    db::execOneRow(base,
+                   u8("UPDATE OBSERVACAOHISTORICOALUNOPG SET Observacao = :O WHERE ") +
+                       observacao.asRead,
+                   observacao.params);
 }
 
 } // namespace alunos::historico

@@ -4,12 +4,33 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 #include <vector>
+
+namespace db {
+class DataSet;
+}
 
 // The items of a course link's history as the history editor shows them:
 // what the person did anywhere (left list) and what the link's history holds
 // (right list), with the pending equivalences of the validation dialog.
 namespace alunos::historico {
+
+// An activity of the course that a history row stands for.
+struct Equivalencia
+{
+    qlonglong NrSeqEquivalencia = 0; // a number of the dialog until saved
+    qlonglong CodPessoa = 0;
+    qlonglong NrSeqAlunoCursoPG = 0;
+    qlonglong NrSeqHistoricoCurso = 0;
+    qlonglong CodAtividadeEnsino = 0;
+    qlonglong PeriodoLetivoValidade = 0;
+    QString NomeAtividadeEnsino;
+    QString Periodo;
+};
+
+using Equivalencias = std::vector<Equivalencia>;
 
 struct Item
 {
@@ -45,6 +66,12 @@ struct Item
     // The special-student enrolment a class comes from; 0 for none.
     qlonglong NrSeqAlunoDisciplinaPGOrigem = 0;
     double Creditos = 0;
+    // The stored row's validation columns as read (empty: not a stored row);
+    // the save writes the row only while it is still so.
+    QVariantMap Lido;
+    // The stored row's equivalences as the validation dialog first read
+    // them; the save replaces them only while they are still so.
+    std::optional<Equivalencias> EquivalenciasLidas;
 
     bool turma() const { return CodAtividadeEnsino != 0 && !CodTurma.isEmpty(); }
     bool externo() const { return CodAtividadeExtra != 0; }
@@ -52,21 +79,7 @@ struct Item
     bool acompanhamento() const { return NrSeqAcompanhaAtividade != 0; }
 };
 
-// An activity of the course that a history row stands for.
-struct Equivalencia
-{
-    qlonglong NrSeqEquivalencia = 0; // a number of the dialog until saved
-    qlonglong CodPessoa = 0;
-    qlonglong NrSeqAlunoCursoPG = 0;
-    qlonglong NrSeqHistoricoCurso = 0;
-    qlonglong CodAtividadeEnsino = 0;
-    qlonglong PeriodoLetivoValidade = 0;
-    QString NomeAtividadeEnsino;
-    QString Periodo;
-};
-
 using Itens = std::vector<Item>;
-using Equivalencias = std::vector<Equivalencia>;
 
 // "2024/01" of the period 202401.
 QString TextoPeriodo(qlonglong periodo);
@@ -97,13 +110,19 @@ bool AtividadeDoIngresso(const QSqlDatabase& base, qlonglong codPessoa, qlonglon
 
 // What the editor writes, in one transaction of the caller: the moved-back
 // stored rows deleted first, then the right list's new and changed rows with
-// their equivalences, then the observation.
+// their equivalences, then the observation. Each stored row, its
+// equivalences and the observation are written only while they are stored
+// as read: another desk's change or delete is refused (db::DbError
+// NoRowAffected).
 struct Gravacao
 {
     qlonglong CodPessoa = 0;
     qlonglong NrSeqAlunoCursoPG = 0;
     qlonglong Usuario = 0;
     QString Observacao;
+    // The link's observation as the editor read it (no row: none); written
+    // only when it changed, and only while it is still as read.
+    db::DataSet* ObservacaoLida = nullptr;
 };
 void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
                     const Itens& esquerda, const Equivalencias& pendentes);

@@ -11,6 +11,7 @@
 #include "frame/biblioteca.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -156,6 +157,13 @@ TProjetoTese::TProjetoTese(const frame::Contexto& contexto, db::QueryDataSet& pr
         for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
             if (banca->isActive() && !banca->isEmpty() && !editando(*banca))
                 banca->edit();
+    };
+    // Kept before the list moves on to another project.
+    m_projeto.events().beforeDelete = [this](db::DataSet&) {
+        m_bancaAoExcluir.reset();
+        if (TemBanca())
+            m_bancaAoExcluir =
+                QueryBancaTese.rowAsRead(QStringLiteral("BANCACURSOPG"), {kNrSeqBanca});
     };
     m_projeto.events().afterCancel = [this](db::DataSet&) {
         for (db::DataSet* banca : {&QueryBancaTese, &QueryPeriodo})
@@ -521,11 +529,13 @@ TProjetoTese::Dados TProjetoTese::dados()
 
 TProjetoTese::Registros TProjetoTese::leRegistros() const
 {
+    // Inside the save they are held (PostgreSQL) until it ends.
     const db::RowSet rs = db::select(
         m_contexto.db,
         QStringLiteral("select NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio from "
                        "REGISTROALUNOPG where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                       "CodRegistroAluno in (15, 16, 17) order by NrSeqRegistroAlunoPG"),
+                       "CodRegistroAluno in (15, 16, 17) order by NrSeqRegistroAlunoPG") +
+            db::Dialect::of(m_contexto.db).forUpdate(),
         vinculo());
     Registros r;
     for (int i = 0; i < rs.size(); ++i) {
@@ -702,6 +712,10 @@ void TProjetoTese::excluiRegistro(const Registro& r)
 {
     db::Params p = vinculo();
     p.insert(QStringLiteral("R"), r.nr);
+    // Written without the check: a rule's effect inside the save: a title
+    // registration follows the thesis' date; it was read and held inside this
+    // save (leRegistros) and the questions it leads to compared with those the
+    // person answered.
     db::exec(m_contexto.db,
              QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
                             "NrSeqAlunoCursoPG = :N and NrSeqRegistroAlunoPG = :R"),
@@ -721,6 +735,8 @@ void TProjetoTese::acertaRegistro(Registro& r, int codigo, const QDate& dia)
         db::Params p = vinculo();
         p.insert(QStringLiteral("R"), r.nr);
         p.insert(QStringLiteral("D"), data(dia));
+        // Written without the check: a rule's effect inside the save: as in
+        // excluiRegistro, only the registration's date is set.
         db::exec(m_contexto.db,
                  QStringLiteral("update REGISTROALUNOPG set DataInicio = :D where CodPessoa = :P "
                                 "and NrSeqAlunoCursoPG = :N and NrSeqRegistroAlunoPG = :R"),
@@ -755,6 +771,9 @@ void TProjetoTese::Grava(bool tese, const std::function<void()>& comum,
             for (int codigo : {kRegistroDiploma, kRegistroHomologacao, kRegistroDefesa}) {
                 db::Params p = vinculo();
                 p.insert(QStringLiteral("C"), codigo);
+                // Written without the check: a rule's effect inside the save:
+                // a failed thesis takes the link's title registrations, held
+                // inside this save and confirmed by the person.
                 db::exec(base,
                          QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
                                         "NrSeqAlunoCursoPG = :N and CodRegistroAluno = :C"),
@@ -769,11 +788,16 @@ void TProjetoTese::Grava(bool tese, const std::function<void()>& comum,
         db::Params p = vinculo();
         if (d.homologacao.isValid()) {
             p.insert(QStringLiteral("D"), data(d.homologacao));
+            // Written without the check: a rule's effect inside the save: the
+            // homologation registration, held inside this save, follows the
+            // project's homologation date; only its date is set.
             db::exec(base,
                      QStringLiteral("update REGISTROALUNOPG set DataInicio = :D where CodPessoa "
                                     "= :P and NrSeqAlunoCursoPG = :N and CodRegistroAluno = 16"),
                      p);
         } else {
+            // Written without the check: a rule's effect inside the save: as
+            // above, gone with the project's homologation date.
             db::exec(base,
                      QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
                                     "NrSeqAlunoCursoPG = :N and CodRegistroAluno = 16"),
@@ -825,27 +849,44 @@ void TProjetoTese::gravaBancaProjeto()
     if (!valoresBanca(b, p))
         return;
     const bool nova = b.field(kNrSeqBanca).isNull();
-    db::exec(base,
-             nova ? QStringLiteral("insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "
-                                   "DataDefesa, ParecerBanca, DataUltimaAtualizacao, "
-                                   "UsuarioUltimaAtualizacao) values (:P, :N, :A, :B, 'P', :D, "
-                                   ":R, :H, :U)")
-                  : QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = :R, "
-                                   "DataUltimaAtualizacao = :H, UsuarioUltimaAtualizacao = :U "
-                                   "where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                                   "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B and "
-                                   "TipoBanca = 'P'"),
-             p);
+    if (nova) {
+        db::exec(base,
+                 QStringLiteral("insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "
+                                "DataDefesa, ParecerBanca, DataUltimaAtualizacao, "
+                                "UsuarioUltimaAtualizacao) values (:P, :N, :A, :B, 'P', :D, "
+                                ":R, :H, :U)"),
+                 p);
+    } else {
+        // Written back whole only while stored as read.
+        const db::RowAsRead lida = b.rowAsRead(QStringLiteral("BANCACURSOPG"), {kNrSeqBanca});
+        db::Params q = lida.params;
+        q.insert(p);
+        db::execOneRow(base,
+                       QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = "
+                                      ":R, DataUltimaAtualizacao = :H, "
+                                      "UsuarioUltimaAtualizacao = :U where CodPessoa = :P and "
+                                      "NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A "
+                                      "and TipoBanca = 'P' and ") +
+                           lida.asRead,
+                       q);
+    }
     gravaLinhasBanca(QueryExaminadorPeriodo, p.value(QStringLiteral("B")).toLongLong());
     if (!nova)
         return;
-    p.insert(QStringLiteral("S"), b.field(QStringLiteral("NrSeqHistoricoProjeto")).value());
-    db::exec(base,
-             QStringLiteral("update HISTORICOPROJETOALUNOPG set NrSeqBancaCursoPG = :B where "
-                            "CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                            "NrSeqAcompanhaAtividade = :A and NrSeqHistoricoProjeto = :S"),
-             p);
+    // The period takes the new committee while it still has none and is as
+    // read.
+    const db::RowAsRead periodo = b.rowAsRead(QStringLiteral("HISTORICOPROJETOALUNOPG"),
+                                              {QStringLiteral("NrSeqHistoricoProjeto")});
+    db::Params q = periodo.params;
+    q.insert(p);
+    db::execOneRow(base,
+                   QStringLiteral("update HISTORICOPROJETOALUNOPG set NrSeqBancaCursoPG = :B "
+                                  "where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                  "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG is null "
+                                  "and ") +
+                       periodo.asRead,
+                   q);
 }
 
 // The committees' examiners, named by the university's person or by the
@@ -1222,22 +1263,31 @@ void TProjetoTese::gravaBanca()
     p.insert(QStringLiteral("IA"), textoOuNulo(b.field(kAprovado).value()));
     p.insert(QStringLiteral("IR"), textoOuNulo(b.field(kRecomendacao).value()));
     p.insert(QStringLiteral("IV"), textoOuNulo(b.field(kVotoLouvor).value()));
-    db::exec(
-        base,
-        nova ? QStringLiteral(
-                   "insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                   "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, DataDefesa, "
-                   "LocalBanca, ParecerBanca, Conceito, IndicadorAprovado, "
-                   "IndicadorRecomendacao, IndicadorVotoLouvor, DataUltimaAtualizacao, "
-                   "UsuarioUltimaAtualizacao) values (:P, :N, :A, :B, 'F', :D, :L, :R, :C, "
-                   ":IA, :IR, :IV, :H, :U)")
-             : QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = :R, "
-                              "DataUltimaAtualizacao = :H, UsuarioUltimaAtualizacao = :U, "
-                              "IndicadorVotoLouvor = :IV, IndicadorAprovado = :IA, "
-                              "IndicadorRecomendacao = :IR, LocalBanca = :L, Conceito = :C, "
-                              "TipoBanca = 'F' where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                              "NrSeqAcompanhaAtividade = :A and NrSeqBancaCursoPG = :B"),
-        p);
+    if (nova) {
+        db::exec(base,
+                 QStringLiteral("insert into BANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                                "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, TipoBanca, "
+                                "DataDefesa, LocalBanca, ParecerBanca, Conceito, "
+                                "IndicadorAprovado, IndicadorRecomendacao, IndicadorVotoLouvor, "
+                                "DataUltimaAtualizacao, UsuarioUltimaAtualizacao) values (:P, "
+                                ":N, :A, :B, 'F', :D, :L, :R, :C, :IA, :IR, :IV, :H, :U)"),
+                 p);
+    } else {
+        // Written back whole only while stored as read.
+        const db::RowAsRead lida = b.rowAsRead(QStringLiteral("BANCACURSOPG"), {kNrSeqBanca});
+        db::Params q = lida.params;
+        q.insert(p);
+        db::execOneRow(base,
+                       QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = "
+                                      ":R, DataUltimaAtualizacao = :H, "
+                                      "UsuarioUltimaAtualizacao = :U, IndicadorVotoLouvor = :IV, "
+                                      "IndicadorAprovado = :IA, IndicadorRecomendacao = :IR, "
+                                      "LocalBanca = :L, Conceito = :C, TipoBanca = 'F' where "
+                                      "CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                      "NrSeqAcompanhaAtividade = :A and ") +
+                           lida.asRead,
+                       q);
+    }
     const qlonglong numero = p.value(QStringLiteral("B")).toLongLong();
     gravaLinhasBanca(QueryExaminadorTese, numero);
     gravaLinhasBanca(QueryDiplomaTese, numero);
@@ -1253,31 +1303,48 @@ void TProjetoTese::ExcluiTese(const db::Params& chave)
     db::Params p = chave;
     const QString daAtividade = QStringLiteral(
         " where CodPessoa = :P and NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A");
-    // The committee shown: the activity's greatest final one.
-    const QVariant banca =
-        db::selectValue(base,
-                        QStringLiteral("select max(NrSeqBancaCursoPG) from BANCACURSOPG") +
-                            daAtividade + QStringLiteral(" and TipoBanca = 'F'"),
-                        p);
-    if (!banca.isNull()) {
-        p.insert(QStringLiteral("B"), banca.toLongLong());
-        // The instruments the links named stay registered.
-        for (const char* tabela :
-             {"DIPLOMALEGALBANCACURSOPG", "EXAMINADORBANCACURSOPG", "BANCACURSOPG"})
+    // The project loses its thesis only while it is as read.
+    const db::RowAsRead projeto =
+        m_projeto.rowAsRead(QStringLiteral("PROJETOALUNOPG"), kChaveAtividade);
+    db::execOneRow(base,
+                   QStringLiteral("update PROJETOALUNOPG set NroSistemaBiblioteca = null, "
+                                  "DataHomologacao = null where ") +
+                       projeto.asRead,
+                   projeto.params);
+    // The committee shown (the activity's greatest final one) goes as read;
+    // one another desk gave the thesis since is refused, not deleted unseen.
+    if (m_bancaAoExcluir) {
+        const db::RowAsRead& banca = *m_bancaAoExcluir;
+        p.insert(QStringLiteral("B"), banca.params.value(QStringLiteral("OLD_") + kNrSeqBanca));
+        // Written without the check: details of a compared delete: the
+        // committee's instrument links and examiners go with it, whose delete
+        // below compares it as read; the instruments stay registered.
+        for (const char* tabela : {"DIPLOMALEGALBANCACURSOPG", "EXAMINADORBANCACURSOPG"})
             db::exec(base,
                      QStringLiteral("delete from ") + QLatin1String(tabela) + daAtividade +
                          QStringLiteral(" and NrSeqBancaCursoPG = :B"),
                      p);
+        db::Params q = banca.params;
+        q.insert(p);
+        db::execOneRow(base,
+                       QStringLiteral("delete from BANCACURSOPG where CodPessoa = :P and "
+                                      "NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A "
+                                      "and TipoBanca = 'F' and ") +
+                           banca.asRead,
+                       q);
         p.remove(QStringLiteral("B"));
+    } else {
+        const QString outra = QStringLiteral("select count(*) from BANCACURSOPG") + daAtividade +
+                              QStringLiteral(" and TipoBanca = 'F'");
+        if (db::selectValue(base, outra, p).toLongLong() > 0)
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, 0, outra);
     }
-    db::exec(base,
-             QStringLiteral("update PROJETOALUNOPG set NroSistemaBiblioteca = null, "
-                            "DataHomologacao = null") +
-                 daAtividade,
-             p);
     p.remove(QStringLiteral("A"));
     for (int codigo : {kRegistroHomologacao, kRegistroDefesa}) {
         p.insert(QStringLiteral("C"), codigo);
+        // Written without the check: a rule's effect inside the save: the
+        // link's homologation and defence registrations follow the thesis and
+        // go with it.
         db::exec(base,
                  QStringLiteral("delete from REGISTROALUNOPG where CodPessoa = :P and "
                                 "NrSeqAlunoCursoPG = :N and CodRegistroAluno = :C"),

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QBoxLayout;
 class QCheckBox;
@@ -172,6 +173,9 @@ private:
     qlonglong m_nrSeqProjeto = 0;
     QStringList m_confirmadas; // the questions the person answered Yes
     QDate m_homologacaoLida;   // the project's, when its editing began
+    // The thesis committee shown when the project's delete began, as read: a
+    // deleted thesis takes it only while it is still so.
+    std::optional<db::RowAsRead> m_bancaAoExcluir;
 };
 
 } // namespace alunos

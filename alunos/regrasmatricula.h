@@ -87,6 +87,10 @@ inline void ExcluiHistoricoDaTurma(const QSqlDatabase& base, const QVariant& pes
                                   "HISTORICOCURSOALUNOPG where ") +
                        dasLinhas,
                    chave);
+    // Written without the check: details of a compared delete: the class's
+    // history rows and their validations go with the class enrolment, whose
+    // own delete, by its update object right after, compares it as read and
+    // otherwise refuses the whole save.
     for (int i = 0; i < linhas.size(); ++i)
         db::exec(base,
                  QStringLiteral("delete from EQUIVALENCIAATIVIDADEENSINOPG where CodPessoa = :P "
@@ -94,6 +98,7 @@ inline void ExcluiHistoricoDaTurma(const QSqlDatabase& base, const QVariant& pes
                  {{QStringLiteral("P"), pessoa},
                   {QStringLiteral("V"), linhas.value(i, QStringLiteral("NrSeqAlunoCursoPG"))},
                   {QStringLiteral("H"), linhas.value(i, QStringLiteral("NrSeqHistoricoCurso"))}});
+    // Written without the check: details of a compared delete: as above.
     if (!linhas.isEmpty())
         db::exec(base, QStringLiteral("delete from HISTORICOCURSOALUNOPG where ") + dasLinhas,
                  chave);

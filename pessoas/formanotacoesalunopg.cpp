@@ -2,9 +2,11 @@
 
 #include "frame/dados.h"
 #include "platform/db/clock.h"
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
 #include "ui_formanotacoesalunopg.h"
 
 #include <QPushButton>
@@ -25,7 +27,7 @@ QVariant codigoOuNulo(const QString& texto)
 TFormAnotacoesAlunoPG::TFormAnotacoesAlunoPG(const frame::Contexto& contexto, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TFormAnotacoesAlunoPG>()), m_contexto(contexto)
+      ui(std::make_unique<Ui::TFormAnotacoesAlunoPG>()), m_contexto(contexto), m_notas(contexto.db)
 {
     setObjectName(QStringLiteral("FormAnotacoesAlunoPG"));
     ui->setupUi(this);
@@ -75,16 +77,19 @@ void TFormAnotacoesAlunoPG::AbreJanela()
     ui->MemoAnotacao->setReadOnly(true);
     QVariantMap valores;
     const QString dono = condicaoDono(valores);
-    const db::RowSet notas =
-        db::select(m_contexto.db,
-                   QStringLiteral("SELECT A.NrSeqAnotacao, A.Anotacao, COALESCE(P.NomePessoa, "
+    // The notes are kept as read: a save compares each with what is stored.
+    m_notas.close();
+    m_notas.setSql(QStringLiteral("SELECT A.NrSeqAnotacao, A.Anotacao, A.UsuarioUltimaAtu, "
+                                  "A.DataHoraUltimaAtu, COALESCE(P.NomePessoa, "
                                   "E.NomePessoaExterna) AS NomePessoa FROM ANOTACAOPG A "
                                   "LEFT JOIN ADMINI.v_PESSOA P ON (A.CodPessoa = P.CodPessoa) "
                                   "LEFT JOIN PESSOAEXTERNAENSINO E ON (A.CodExaminadorExterno = "
                                   "E.CodPessoaExterna) WHERE ") +
-                       dono + QStringLiteral(" ORDER BY A.NrSeqAnotacao"),
-                   valores);
-    m_existe = !notas.isEmpty();
+                   dono + QStringLiteral(" ORDER BY A.NrSeqAnotacao"));
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        m_notas.setParam(it.key(), it.value());
+    m_notas.open();
+    m_existe = !m_notas.isEmpty();
     if (!m_existe) {
         // The memo fills the window.
         ui->LabelNome->hide();
@@ -92,9 +97,10 @@ void TFormAnotacoesAlunoPG::AbreJanela()
         return;
     }
     habilita(false, true, true, false, false);
-    ui->LabelNome->setText(QStringLiteral("Aluno: ") + notas.text(0, QStringLiteral("NomePessoa")));
+    ui->LabelNome->setText(QStringLiteral("Aluno: ") +
+                           m_notas.field(QStringLiteral("NomePessoa")).asString());
     ui->LabelNome->show();
-    ui->MemoAnotacao->setPlainText(notas.text(0, QStringLiteral("Anotacao")));
+    ui->MemoAnotacao->setPlainText(m_notas.field(QStringLiteral("Anotacao")).asString());
 }
 
 void TFormAnotacoesAlunoPG::editaMemo()
@@ -122,28 +128,47 @@ void TFormAnotacoesAlunoPG::Salvar()
     const QVariant usuario =
         m_contexto.usuario ? codigoOuNulo(m_contexto.usuario->CodPessoa) : codigoOuNulo(QString());
     // A failed save is rolled back whole and said in the program's words;
-    // the window then shows the note as stored.
-    ui::reportErrors([&] {
+    // the window keeps what was typed.
+    const bool salvo = ui::reportErrors([&] {
         db::Save gravacao(m_contexto.db);
         gravacao.retryOnDuplicateKey();
         gravacao.run([&] {
             const QDateTime agora = db::Clock::nowOn(m_contexto.db);
-            QVariantMap valores;
-            const QString dono = condicaoDono(valores);
             if (m_existe) {
-                valores.insert(QStringLiteral("Texto"), texto);
-                valores.insert(QStringLiteral("Usuario"), usuario);
-                valores.insert(QStringLiteral("Agora"), agora);
-                // Every note of the owner takes the text.
-                db::exec(m_contexto.db,
-                         QStringLiteral("UPDATE ANOTACAOPG SET Anotacao = :Texto, "
-                                        "UsuarioUltimaAtu = :Usuario, DataHoraUltimaAtu = :Agora "
-                                        "WHERE NrSeqAnotacao IN (SELECT A.NrSeqAnotacao FROM "
-                                        "ANOTACAOPG A WHERE ") +
-                             dono + QLatin1Char(')'),
-                         valores);
+                // Every note read takes the text, each still as read: another
+                // desk's text is not written over, nor a note it deleted
+                // taken for saved.
+                for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
+                    const db::RowAsRead lida = m_notas.rowAsRead(QStringLiteral("ANOTACAOPG"),
+                                                                 {QStringLiteral("NrSeqAnotacao")});
+                    db::Params p = lida.params;
+                    p.insert(QStringLiteral("Texto"), texto);
+                    p.insert(QStringLiteral("Usuario"), usuario);
+                    p.insert(QStringLiteral("Agora"), agora);
+                    db::execOneRow(m_contexto.db,
+                                   QStringLiteral("UPDATE ANOTACAOPG SET Anotacao = :Texto, "
+                                                  "UsuarioUltimaAtu = :Usuario, "
+                                                  "DataHoraUltimaAtu = :Agora WHERE ") +
+                                       lida.asRead,
+                                   p);
+                }
+                m_notas.first();
                 return;
             }
+            // The owner's row held until the end, so that two desks writing a
+            // first note take turns; one another desk wrote since the read
+            // would hide this one.
+            QVariantMap valores;
+            const QString dono = condicaoDono(valores);
+            seguraDono();
+            if (db::selectValue(m_contexto.db,
+                                QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG A WHERE ") + dono,
+                                valores)
+                    .toLongLong() > 0)
+                throw util::ValidationError(
+                    QStringLiteral("Outro usuário incluiu uma anotação enquanto esta era "
+                                   "digitada; nada foi gravado. Cancele para ver a anotação "
+                                   "gravada."));
             const qlonglong chave = frame::MaxCodigo(m_contexto.db, QStringLiteral("NrSeqAnotacao"),
                                                      QStringLiteral("ANOTACAOPG")) +
                                     1;
@@ -163,7 +188,8 @@ void TFormAnotacoesAlunoPG::Salvar()
                       {QStringLiteral("Agora"), agora}});
         });
     });
-    AbreJanela();
+    if (salvo)
+        AbreJanela();
 }
 
 void TFormAnotacoesAlunoPG::Excluir()
@@ -172,20 +198,43 @@ void TFormAnotacoesAlunoPG::Excluir()
         ui::MessageKind::Warning,
         QStringLiteral("Tem certeza que deseja EXCLUIR as anotações do(a) Aluno(a)?"),
         QMessageBox::Yes | QMessageBox::No, QStringLiteral("Avisos Importantes!"), QMessageBox::No);
-    if (resposta == QMessageBox::Yes) {
-        ui::reportErrors([&] {
-            db::save(m_contexto.db, [&] {
-                QVariantMap valores;
-                const QString dono = condicaoDono(valores);
-                db::exec(m_contexto.db,
-                         QStringLiteral("DELETE FROM ANOTACAOPG WHERE NrSeqAnotacao IN (SELECT "
-                                        "A.NrSeqAnotacao FROM ANOTACAOPG A WHERE ") +
-                             dono + QLatin1Char(')'),
-                         valores);
-            });
+    if (resposta != QMessageBox::Yes)
+        return;
+    // Each note read goes as read; a refusal shows the notes as now stored.
+    ui::reportErrors([&] {
+        db::save(m_contexto.db, [&] {
+            for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
+                const db::RowAsRead lida = m_notas.rowAsRead(QStringLiteral("ANOTACAOPG"),
+                                                             {QStringLiteral("NrSeqAnotacao")});
+                db::execOneRow(m_contexto.db,
+                               QStringLiteral("DELETE FROM ANOTACAOPG WHERE ") + lida.asRead,
+                               lida.params);
+            }
         });
-    }
+    });
     AbreJanela();
+}
+
+// The owner's own row, held on PostgreSQL until the save ends.
+void TFormAnotacoesAlunoPG::seguraDono()
+{
+    QVariantMap valores;
+    QString sql;
+    if (!CodExaminadorExterno.trimmed().isEmpty()) {
+        valores.insert(QStringLiteral("Externo"), codigoOuNulo(CodExaminadorExterno));
+        sql = QStringLiteral("SELECT CodPessoaExterna FROM PESSOAEXTERNAENSINO "
+                             "WHERE CodPessoaExterna = :Externo");
+    } else {
+        valores.insert(QStringLiteral("Pessoa"), codigoOuNulo(CodPessoa));
+        const bool curso = !NrSeqAlunoCursoPG.trimmed().isEmpty();
+        valores.insert(QStringLiteral("Seq"),
+                       codigoOuNulo(curso ? NrSeqAlunoCursoPG : NrSeqAlunoDisciplinaPG));
+        sql = curso ? QStringLiteral("SELECT CodPessoa FROM ALUNOCURSOPG WHERE CodPessoa = "
+                                     ":Pessoa AND NrSeqAlunoCursoPG = :Seq")
+                    : QStringLiteral("SELECT CodPessoa FROM ALUNODISCIPLINAPG WHERE CodPessoa = "
+                                     ":Pessoa AND NrSeqAlunoDisciplinaPG = :Seq");
+    }
+    db::select(m_contexto.db, sql + db::Dialect::of(m_contexto.db).forUpdate(), valores);
 }
 
 void TFormAnotacoesAlunoPG::Cancelar()

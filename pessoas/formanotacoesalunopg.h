@@ -1,14 +1,12 @@
 #pragma once
 
 #include "frame/contexto.h"
+#include "platform/db/querydataset.h"
 
 #include <QString>
 #include <QWidget>
 #include <memory>
 
-namespace db {
-class RowSet;
-}
 namespace Ui {
 class TFormAnotacoesAlunoPG;
 }
@@ -49,9 +47,11 @@ private:
     void editaMemo();
     // The condition that names the owner's rows, with its bound values.
     QString condicaoDono(QVariantMap& valores) const;
+    void seguraDono();
 
     std::unique_ptr<Ui::TFormAnotacoesAlunoPG> ui;
     frame::Contexto m_contexto;
+    db::QueryDataSet m_notas; // the owner's notes as read, the first shown
     bool m_existe = false;
 };
 

@@ -252,7 +252,9 @@ bool TFormExaminadorExterno::PassouConsistenciaAntesSalvamento(QWidget*& control
 
 db::UpdateAction TFormExaminadorExterno::aplica(db::DataSet& d, db::UpdateKind tipo)
 {
-    // The notes go with the person, in the same transaction.
+    // Written without the check: details of a compared delete: the person's
+    // notes go with the person, in the same transaction, whose own delete
+    // below compares it as read and otherwise refuses the whole save.
     if (tipo == db::UpdateKind::Delete)
         db::exec(d.database(),
                  QStringLiteral("DELETE FROM ANOTACAOPG WHERE CodExaminadorExterno = :Codigo"),

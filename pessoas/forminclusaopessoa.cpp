@@ -160,6 +160,8 @@ void esvaziaTabela(const QSqlDatabase& base, const Fonte& f, bool externa)
     const bool transacao = db::Transaction(base).isRunning();
     const QString familia = externa ? QStringLiteral("E") : QStringLiteral("P");
     if (!transacao && driver->property(kMarcaTabela).toString() == familia) {
+        // Written without the check: a work table: this session's search
+        // rows, emptied before the next search fills them.
         db::exec(base, QStringLiteral("DELETE FROM TEMP_PESSOA"));
         return;
     }

@@ -6,7 +6,10 @@
 #include "pessoas/campos.h"
 #include "pessoas/pesquisaslugares.h"
 #include "pessoas/registropessoa.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
@@ -32,7 +35,8 @@ db::UpdateSql statements(const QSqlDatabase& base, const QString& tabela, const 
 // hold) is listed all the same, with the name empty.
 const QString kSqlEnderecos = QStringLiteral(
     "SELECT EA.*, TE.DenominacaoTipoEndereco, UF.NomeEstado, P.NomePais, TA.Telefone, "
-    "TA.Ramal, TA.Fax, MA.EMail, EE.NomeEmpresa, EE.NomeCargo "
+    "TA.Ramal, TA.Fax, MA.EMail, EE.NomeEmpresa, EE.NomeCargo, TA.NrSeqTelefone, "
+    "MA.NrSeqEMail, EE.NrSeqEndereco AS NrSeqEnderecoEmpresa "
     "FROM ADMINI.ENDERECOALTERNATIVO EA "
     "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = EA.CodTipoEndereco "
     "LEFT JOIN ADMINI.PAIS P ON P.CodPais = EA.CodPais "
@@ -47,6 +51,16 @@ const QString kSqlEnderecos = QStringLiteral(
 
 // A work address names the employer.
 constexpr int kEnderecoTrabalho = 2;
+
+// The contact tables an address carries a row of, and the field that holds
+// that row's key as read (null: none read).
+const struct
+{
+    const char* tabela;
+    const char* chave;
+} kContatosDoEndereco[] = {{"ADMINI.TELEFONEALTERNATIVO", "NrSeqTelefone"},
+                           {"ADMINI.EMAILALTERNATIVO", "NrSeqEMail"},
+                           {"ADMINI.ENDERECOVINCULOEMPRESA", "NrSeqEnderecoEmpresa"}};
 
 QString aparado(db::DataSet& q, const char* campo)
 {
@@ -70,6 +84,13 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
                                             "FROM ADMINI.TIPOENDERECO "
                                             "ORDER BY DenominacaoTipoEndereco"));
     QueryEnderecoAlternativo.setSql(kSqlEnderecos);
+    // The keys of the contacts read, for the save only.
+    for (const auto& c : kContatosDoEndereco) {
+        db::FieldDef chave;
+        chave.name = QLatin1String(c.chave);
+        chave.visible = false;
+        QueryEnderecoAlternativo.addField(chave);
+    }
     QueryTelefoneAlternativo.setSql(
         QStringLiteral("SELECT TA.*, TE.DenominacaoTipoEndereco FROM ADMINI.TELEFONEALTERNATIVO TA "
                        "JOIN ADMINI.TIPOENDERECO TE ON TE.CodTipoEndereco = TA.CodTipoEndereco "
@@ -194,14 +215,29 @@ db::UpdateAction TFrameContatosAlternativos::AplicaEnderecoComContatos(db::DataS
     const db::Params chave{{QStringLiteral("P"), exclusao ? pessoa.oldValue() : pessoa.value()},
                            {QStringLiteral("E"), exclusao ? numero.oldValue() : numero.value()}};
     if (tipo != db::UpdateKind::Insert) {
+        // The contacts read go as read; one another desk changed, deleted or
+        // added under the address since is refused, not written over.
         const db::Params antiga{{QStringLiteral("P"), pessoa.oldValue()},
                                 {QStringLiteral("E"), numero.oldValue()}};
-        for (const char* tabela : {"ADMINI.TELEFONEALTERNATIVO", "ADMINI.EMAILALTERNATIVO",
-                                   "ADMINI.ENDERECOVINCULOEMPRESA"})
-            db::exec(base,
-                     QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P AND NrSeqEndereco = :E")
-                         .arg(QLatin1String(tabela)),
-                     antiga);
+        for (const auto& c : kContatosDoEndereco) {
+            const QString tabela = QLatin1String(c.tabela);
+            if (!q.field(QLatin1String(c.chave)).oldValue().isNull()) {
+                const db::RowAsRead lido = q.rowAsRead(tabela, {QLatin1String(c.chave)});
+                db::Params p = lido.params;
+                p.insert(antiga);
+                db::execOneRow(
+                    base,
+                    QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P AND ").arg(tabela) +
+                        lido.asRead,
+                    p);
+            }
+            const QString resta =
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM %1 WHERE CodPessoa = :P AND NrSeqEndereco = :E")
+                    .arg(tabela);
+            if (db::selectValue(base, resta, antiga).toLongLong() > 0)
+                throw db::rowChangedByAnotherUser(tipo, 0, resta);
+        }
     }
     q.applyUpdateObject(tipo);
     if (exclusao)

@@ -2,7 +2,6 @@
 
 #include "components/localiza/pesquisa.h"
 #include "pessoas/campos.h"
-#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
@@ -274,39 +273,27 @@ void TFrameNecessidadesEspeciais::Salva(qlonglong codPessoa)
 db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind tipo)
 {
     db::DataSet& n = QueryNecessidades;
-    const db::Params chave{{QStringLiteral("P"), m_pessoaSalva},
-                           {QStringLiteral("S"), n.field(kNrSeq).oldValue()}};
-    // A saved need is found as it was read: another desk's change or delete
-    // is refused, not written over.
-    const auto comoLida = [&] {
-        db::Params p = chave;
-        QStringList lida;
-        const db::Dialect dialeto = db::Dialect::of(m_db);
-        for (const auto& [coluna, tipoColuna] :
-             {std::pair{kTipoNecessidade, db::FieldType::Integer},
-              std::pair{QStringLiteral("Descricao"), db::FieldType::String}}) {
-            lida << db::storedAsRead(dialeto, {coluna, coluna, tipoColuna});
-            p.insert(QStringLiteral("OLD_") + coluna, n.field(coluna).oldValue());
-        }
-        return std::pair{QStringLiteral(" AND ") + lida.join(QStringLiteral(" AND ")), p};
-    };
+    const QString tabela = QStringLiteral("ADMINI.NECESSIDADEESPECIALPESSOA");
+    const QStringList chave{kCodPessoa, kNrSeq};
+    // A saved need is found as it was read, its texts by the bytes read:
+    // another desk's change or delete is refused, not written over.
     switch (tipo) {
     case db::UpdateKind::Modify: {
-        auto [lida, p] = comoLida();
-        const QString descricao = n.field(QStringLiteral("Descricao")).asString();
-        p.insert(QStringLiteral("D"), descricao);
-        db::execOneRow(m_db,
-                       QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = :D "
-                                      "WHERE CodPessoa = :P AND NrSeqNecessidadeEspecial = :S") +
-                           lida,
-                       p);
+        const db::RowAsRead lida = n.rowAsRead(tabela, chave);
+        db::Params p = lida.params;
+        p.insert(QStringLiteral("D"), n.field(QStringLiteral("Descricao")).asString());
+        db::execOneRow(
+            m_db,
+            QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = :D WHERE ") +
+                lida.asRead,
+            p);
         break;
     }
     case db::UpdateKind::Insert: {
         const qlonglong provisorio = n.field(kNrSeq).asInteger();
         const qlonglong numero =
-            db::maxValue(m_db, QStringLiteral("ADMINI.NECESSIDADEESPECIALPESSOA"), kNrSeq,
-                         QStringLiteral("CodPessoa = :P"), {{QStringLiteral("P"), m_pessoaSalva}}) +
+            db::maxValue(m_db, tabela, kNrSeq, QStringLiteral("CodPessoa = :P"),
+                         {{QStringLiteral("P"), m_pessoaSalva}}) +
             1;
         db::exec(m_db,
                  QStringLiteral("INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, "
@@ -321,20 +308,24 @@ db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind t
         break;
     }
     case db::UpdateKind::Delete: {
+        const db::Params daNecessidade{{QStringLiteral("P"), m_pessoaSalva},
+                                       {QStringLiteral("S"), n.field(kNrSeq).oldValue()}};
         // Its support rows go with it, also those not removed one by one;
-        // the need itself last, compared.
-        for (const QString& tabela : {m_recursos->tabela, m_apoios->tabela})
+        // the need itself last (they refer to it), compared.
+        // Written without the check: details of a compared delete: the need's
+        // support rows, only keys, go with the need, whose delete below
+        // compares it as read and otherwise refuses the whole save.
+        for (const QString& detalhe : {m_recursos->tabela, m_apoios->tabela})
             db::exec(m_db,
                      QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
                                     "AND NrSeqNecessidadeEspecial = :S")
-                         .arg(tabela),
-                     chave);
-        const auto [lida, p] = comoLida();
+                         .arg(detalhe),
+                     daNecessidade);
+        const db::RowAsRead lida = n.rowAsRead(tabela, chave);
         db::execOneRow(m_db,
-                       QStringLiteral("DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA WHERE "
-                                      "CodPessoa = :P AND NrSeqNecessidadeEspecial = :S") +
-                           lida,
-                       p);
+                       QStringLiteral("DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA WHERE ") +
+                           lida.asRead,
+                       lida.params);
         m_excluidas.insert(n.field(kNrSeq).oldValue().toLongLong());
         break;
     }
@@ -385,13 +376,9 @@ db::UpdateAction TFrameNecessidadesEspeciais::AplicaDetalhe(Detalhe& d, db::Upda
         // key, and a row another desk removed meanwhile is refused.
         if (m_excluidas.contains(r.field(kNrSeq).oldValue().toLongLong()))
             return db::UpdateAction::Applied;
-        db::execOneRow(m_db,
-                       QStringLiteral("DELETE FROM %1 WHERE CodPessoa = :P "
-                                      "AND NrSeqNecessidadeEspecial = :S AND %2 = :T")
-                           .arg(d.tabela, d.tipo),
-                       {{QStringLiteral("P"), m_pessoaSalva},
-                        {QStringLiteral("S"), r.field(kNrSeq).oldValue()},
-                        {QStringLiteral("T"), r.field(d.tipo).oldValue()}});
+        const db::RowAsRead lida = r.rowAsRead(d.tabela, {kCodPessoa, kNrSeq, d.tipo});
+        db::execOneRow(m_db, QStringLiteral("DELETE FROM %1 WHERE ").arg(d.tabela) + lida.asRead,
+                       lida.params);
     }
     return db::UpdateAction::Applied;
 }

@@ -354,11 +354,17 @@ void AtualizaBolsa(const QSqlDatabase& database, const BolsaDoPeriodo& b)
                        {QStringLiteral("Carga"), b.cargaHoraria},
                        {QStringLiteral("Usuario"), b.usuario},
                        {QStringLiteral("Agora"), b.agora}};
+    // Written without the check: a rule's effect inside the save: the
+    // scholarship of the period, found inside the save by the period's
+    // person, unit and start, follows the period just written compared: only
+    // its end (and below its weekly hours) and the last change are set.
     db::exec(database,
              QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataFim = :Fim, "
                             "UsuarioUltimaAtualizacao = :Usuario, DataHoraUltimaAtualizacao = "
                             ":Agora WHERE NrSeqBolsa = :Bolsa"),
              p);
+    // Written without the check: a rule's effect inside the save: as above,
+    // the scholarship's holding.
     db::exec(database,
              QStringLiteral("UPDATE BOLSASNOVO.OCUPACAOBOLSA SET DataFim = :Fim, "
                             "CargaHorariaSemanal = :Carga, UsuarioUltimaAtualizacao = :Usuario, "

@@ -211,9 +211,12 @@ bool TCompDipLegal::SalvaDiplomaLegal()
     const TValoresDipLegalLicencaPremio valores = m_janela->Valores();
     if (RegistroVazio(valores))
         return false;
-    const QString chave = GravaDiplomaLegal(m_db, m_sigla, valores);
+    std::shared_ptr<DiplomaLegalLido> comoGravado;
+    const QString chave = GravaDiplomaLegal(m_db, m_sigla, valores, &comoGravado);
     if (chave != valores.DiplomaLegal)
         m_janela->DefineChave(chave);
+    // The next save compares with what this one wrote.
+    m_janela->DefineLido(comoGravado);
     return true;
 }
 

@@ -122,7 +122,8 @@ public:
     bool CarregaDiplomaLegalComOpcoes(const QString& chave, bool mostraMensagem,
                                       bool esvaziaSeNaoAchar);
     // Writes the window's record; false (and nothing written) when it holds
-    // nothing. Database errors reach the caller.
+    // nothing. An instrument read is written back only while stored as read
+    // (GravaDiplomaLegal). Database errors reach the caller.
     bool SalvaDiplomaLegal();
     bool ExcluiDiplomaLegal(const QString& chave);
     QString DiplomaLegalAtual() const;

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -29,9 +30,9 @@ QVariant texto(const QString& valor)
     return valor.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(valor);
 }
 
-QDateTime comoDataHora(const QVariant& valor)
+QDateTime comoDataHora(const db::Field& f)
 {
-    return valor.isNull() ? QDateTime() : db::Dialect::toDateTime(valor);
+    return f.isNull() ? QDateTime() : QDateTime(f.asDate(), QTime(0, 0));
 }
 
 db::Params valoresDiploma(const TValoresDipLegal& v, const QString& chave)
@@ -76,34 +77,118 @@ void insere(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio& v
         db::exec(database, kInsereLicenca, valoresLicenca(v, chave));
 }
 
-void atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio& v,
+// The values a save binds, a null text as an empty one: what tells an edit
+// from the values read.
+QVariantList comparaveis(const TValoresDipLegalLicencaPremio& v)
+{
+    db::Params p = valoresDiploma(v, QString());
+    if (v.TipoDiplomaLegal == kTipoLicencaPremio)
+        p.insert(valoresLicenca(v, QString()));
+    QVariantList r;
+    for (const QVariant& valor : std::as_const(p))
+        r.append(valor.typeId() == QMetaType::QString && valor.isNull() ? QVariant(QString())
+                                                                        : valor);
+    return r;
+}
+
+// The instrument with its organ's name and its premium-leave data, as stored.
+const QString kSqlLido =
+    QStringLiteral("SELECT DI.*, OG.NomeOrgao, OG.CodOrgao, "
+                   "DILP.DiplomaLegal AS LP_DiplomaLegal, "
+                   "DILP.NrDiasAdquiridos AS LP_NrDiasAdquiridos, "
+                   "DILP.DataInicioAquisicao AS LP_DataInicioAquisicao, "
+                   "DILP.DataFimAquisicao AS LP_DataFimAquisicao, "
+                   "DILP.NrDiasUsadosAbonoPermanencia AS LP_NrDiasUsadosAbono "
+                   "FROM ADMINI.DIPLOMALEGAL DI "
+                   "INNER JOIN ADMINI.ORGAO OG ON (DI.OrgaoEmissor = OG.CodOrgao) "
+                   "LEFT OUTER JOIN ADMINI.DIPLOMALEGALLICENCAPREMIO DILP "
+                   "ON (DILP.DiplomaLegal = DI.DiplomaLegal) "
+                   "WHERE DI.DiplomaLegal = :Chave");
+
+} // namespace
+
+// The row read, kept for the save that writes the instrument back.
+class DiplomaLegalLido
+{
+public:
+    explicit DiplomaLegalLido(const QSqlDatabase& database) : linha(database, kSqlLido) {}
+    db::QueryDataSet linha;
+};
+
+namespace {
+
+// The values of the instrument read; none when it was not found.
+std::optional<TValoresDipLegalLicencaPremio> valoresDe(db::DataSet& rs)
+{
+    if (rs.isEmpty())
+        return std::nullopt;
+    const auto f = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    TValoresDipLegalLicencaPremio v;
+    v.DiplomaLegal = f("DiplomaLegal").asString();
+    v.AssuntoDiplomaLegal = f("AssuntoDiplomaLegal").asString();
+    v.TextoEstendido = f("TextoEstendido").asString();
+    v.OrgaoEmissor = f("CodOrgao").asInteger();
+    v.NomeOrgao = f("NomeOrgao").asString();
+    v.DataEmissao = comoDataHora(f("DataEmissao"));
+    v.DataPublicacao = comoDataHora(f("DataPublicacao"));
+    v.DataVigencia = comoDataHora(f("DataVigencia"));
+    v.DataEfeitoFinanceiro = comoDataHora(f("DataEfeitoFinanceiro"));
+    v.IdentificacaoDocumento = f("IdentificacaoDocumento").asString();
+    v.TipoDiplomaLegal = f("TipoDiplomaLegal").asInteger();
+    v.LP_NrDiasAdquiridos = f("LP_NrDiasAdquiridos").asInteger();
+    v.LP_DataInicioAquisicao = comoDataHora(f("LP_DataInicioAquisicao"));
+    v.LP_DataFimAquisicao = comoDataHora(f("LP_DataFimAquisicao"));
+    v.LP_NrDiasUsadosAbonoPermanencia = f("LP_NrDiasUsadosAbono").asInteger();
+    return v;
+}
+
+// The instrument written back, each row only while it is as read: another
+// desk's change or delete since is refused, not written over nor taken for
+// saved. Nothing is written (false) when no value changed.
+bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio& v,
               const QString& chave)
 {
-    db::exec(database,
-             QStringLiteral("UPDATE ADMINI.DIPLOMALEGAL SET TipoDiplomaLegal = :Tipo, "
-                            "IdentificacaoDocumento = :Identificacao, "
-                            "AssuntoDiplomaLegal = :Assunto, TextoEstendido = :Texto, "
-                            "OrgaoEmissor = :Orgao, DataEmissao = :Emissao, "
-                            "DataPublicacao = :Publicacao, DataVigencia = :Vigencia, "
-                            "DataEfeitoFinanceiro = :Efeito WHERE DiplomaLegal = :Chave"),
-             valoresDiploma(v, chave));
+    db::DataSet* lido = v.Lido ? &v.Lido->linha : nullptr;
+    if (!lido || lido->isEmpty() || lido->field(QStringLiteral("DiplomaLegal")).asString() != chave)
+        throw util::ValidationError(
+            QStringLiteral("O diploma legal %1 não foi lido antes de ser gravado.").arg(chave));
+    std::optional<TValoresDipLegalLicencaPremio> comoLido = valoresDe(*lido);
+    if (comoLido && comparaveis(*comoLido) == comparaveis(v))
+        return false;
+    const db::RowAsRead diploma =
+        lido->rowAsRead(QStringLiteral("ADMINI.DIPLOMALEGAL"), {QStringLiteral("DiplomaLegal")});
+    db::Params p = diploma.params;
+    p.insert(valoresDiploma(v, chave));
+    p.remove(QStringLiteral("Chave"));
+    db::execOneRow(database,
+                   QStringLiteral("UPDATE ADMINI.DIPLOMALEGAL SET TipoDiplomaLegal = :Tipo, "
+                                  "IdentificacaoDocumento = :Identificacao, "
+                                  "AssuntoDiplomaLegal = :Assunto, TextoEstendido = :Texto, "
+                                  "OrgaoEmissor = :Orgao, DataEmissao = :Emissao, "
+                                  "DataPublicacao = :Publicacao, DataVigencia = :Vigencia, "
+                                  "DataEfeitoFinanceiro = :Efeito WHERE ") +
+                       diploma.asRead,
+                   p);
     if (v.TipoDiplomaLegal != kTipoLicencaPremio)
-        return;
-    const int existentes =
-        db::selectValue(database,
-                        QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGALLICENCAPREMIO "
-                                       "WHERE DiplomaLegal = :Chave"),
-                        {{QStringLiteral("Chave"), chave}})
-            .toInt();
-    if (existentes == 0) {
+        return true;
+    // None read: inserted, and refused as a duplicate when another desk
+    // wrote one since.
+    if (lido->field(QStringLiteral("LP_DiplomaLegal")).isNull()) {
         db::exec(database, kInsereLicenca, valoresLicenca(v, chave));
-        return;
+        return true;
     }
-    db::exec(database,
-             QStringLiteral("UPDATE ADMINI.DIPLOMALEGALLICENCAPREMIO SET NrDiasAdquiridos = :Dias, "
-                            "DataInicioAquisicao = :Inicio, DataFimAquisicao = :Fim, "
-                            "NrDiasUsadosAbonoPermanencia = :Abono WHERE DiplomaLegal = :Chave"),
-             valoresLicenca(v, chave));
+    const db::RowAsRead licenca = lido->rowAsRead(
+        QStringLiteral("ADMINI.DIPLOMALEGALLICENCAPREMIO"), {QStringLiteral("LP_DiplomaLegal")});
+    p = licenca.params;
+    p.insert(valoresLicenca(v, chave));
+    p.remove(QStringLiteral("Chave"));
+    db::execOneRow(database,
+                   QStringLiteral("UPDATE ADMINI.DIPLOMALEGALLICENCAPREMIO SET NrDiasAdquiridos = "
+                                  ":Dias, DataInicioAquisicao = :Inicio, DataFimAquisicao = :Fim, "
+                                  "NrDiasUsadosAbonoPermanencia = :Abono WHERE ") +
+                       licenca.asRead,
+                   p);
+    return true;
 }
 
 } // namespace
@@ -159,13 +244,27 @@ bool RegistroVazio(const TValoresDipLegal& v)
 }
 
 QString GravaDiplomaLegal(const QSqlDatabase& database, const QString& codSistema,
-                          const TValoresDipLegalLicencaPremio& valores)
+                          const TValoresDipLegalLicencaPremio& valores,
+                          std::shared_ptr<DiplomaLegalLido>* comoGravado)
 {
-    const QString chave = valores.DiplomaLegal.trimmed();
-    if (chave.isEmpty())
-        return InsereComChaveNova(database, codSistema,
-                                  [&](const QString& nova) { insere(database, valores, nova); });
-    db::save(database, [&] { atualiza(database, valores, chave); });
+    QString chave = valores.DiplomaLegal.trimmed();
+    db::save(database, [&] {
+        bool escrito = true;
+        if (chave.isEmpty())
+            chave = InsereComChaveNova(database, codSistema, [&](const QString& nova) {
+                insere(database, valores, nova);
+            });
+        else
+            escrito = atualiza(database, valores, chave);
+        if (!comoGravado)
+            return;
+        // Read inside the save: what this desk wrote, not what another desk
+        // may write after. Unwritten, it stays as read.
+        *comoGravado = valores.Lido;
+        if (escrito)
+            if (const auto v = LeDiplomaLegal(database, chave))
+                *comoGravado = v->Lido;
+    });
     return chave;
 }
 
@@ -174,38 +273,14 @@ std::optional<TValoresDipLegalLicencaPremio> LeDiplomaLegal(const QSqlDatabase& 
 {
     if (chave.trimmed().isEmpty())
         return std::nullopt;
-    const db::RowSet rs =
-        db::select(database,
-                   QStringLiteral("SELECT DI.*, OG.NomeOrgao, OG.CodOrgao, "
-                                  "DILP.NrDiasAdquiridos AS LP_NrDiasAdquiridos, "
-                                  "DILP.DataInicioAquisicao AS LP_DataInicioAquisicao, "
-                                  "DILP.DataFimAquisicao AS LP_DataFimAquisicao, "
-                                  "DILP.NrDiasUsadosAbonoPermanencia AS LP_NrDiasUsadosAbono "
-                                  "FROM ADMINI.DIPLOMALEGAL DI "
-                                  "INNER JOIN ADMINI.ORGAO OG ON (DI.OrgaoEmissor = OG.CodOrgao) "
-                                  "LEFT OUTER JOIN ADMINI.DIPLOMALEGALLICENCAPREMIO DILP "
-                                  "ON (DILP.DiplomaLegal = DI.DiplomaLegal) "
-                                  "WHERE DI.DiplomaLegal = :Chave"),
-                   {{QStringLiteral("Chave"), chave}});
-    if (rs.isEmpty())
-        return std::nullopt;
-    TValoresDipLegalLicencaPremio v;
-    v.DiplomaLegal = rs.text(0, QStringLiteral("DiplomaLegal"));
-    v.AssuntoDiplomaLegal = rs.text(0, QStringLiteral("AssuntoDiplomaLegal"));
-    v.TextoEstendido = rs.text(0, QStringLiteral("TextoEstendido"));
-    v.OrgaoEmissor = rs.integer(0, QStringLiteral("CodOrgao"));
-    v.NomeOrgao = rs.text(0, QStringLiteral("NomeOrgao"));
-    v.DataEmissao = comoDataHora(rs.value(0, QStringLiteral("DataEmissao")));
-    v.DataPublicacao = comoDataHora(rs.value(0, QStringLiteral("DataPublicacao")));
-    v.DataVigencia = comoDataHora(rs.value(0, QStringLiteral("DataVigencia")));
-    v.DataEfeitoFinanceiro = comoDataHora(rs.value(0, QStringLiteral("DataEfeitoFinanceiro")));
-    v.IdentificacaoDocumento = rs.text(0, QStringLiteral("IdentificacaoDocumento"));
-    v.TipoDiplomaLegal = rs.integer(0, QStringLiteral("TipoDiplomaLegal"));
-    v.DenominacaoTipoDiplomaLegal = DenominacaoTipo(database, v.TipoDiplomaLegal);
-    v.LP_NrDiasAdquiridos = rs.integer(0, QStringLiteral("LP_NrDiasAdquiridos"));
-    v.LP_DataInicioAquisicao = comoDataHora(rs.value(0, QStringLiteral("LP_DataInicioAquisicao")));
-    v.LP_DataFimAquisicao = comoDataHora(rs.value(0, QStringLiteral("LP_DataFimAquisicao")));
-    v.LP_NrDiasUsadosAbonoPermanencia = rs.integer(0, QStringLiteral("LP_NrDiasUsadosAbono"));
+    auto lido = std::make_shared<DiplomaLegalLido>(database);
+    lido->linha.setParam(QStringLiteral("Chave"), chave);
+    lido->linha.open();
+    std::optional<TValoresDipLegalLicencaPremio> v = valoresDe(lido->linha);
+    if (v) {
+        v->DenominacaoTipoDiplomaLegal = DenominacaoTipo(database, v->TipoDiplomaLegal);
+        v->Lido = std::move(lido);
+    }
     return v;
 }
 
@@ -223,10 +298,17 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave)
     try {
         db::save(database, [&] {
             const db::Params p{{QStringLiteral("Chave"), chave}};
+            // Written without the check: a rule's effect inside the save: the
+            // program deletes an instrument only where the save that dropped
+            // its last link found no row naming it any more (alunos'
+            // ExcluiInstrumentoSemUso); no window holds it for editing then.
+            // Its premium-leave row goes with it.
             db::exec(database,
                      QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO "
                                     "WHERE DiplomaLegal = :Chave"),
                      p);
+            // Written without the check: a rule's effect inside the save: the
+            // instrument no row names any more, as above.
             db::exec(database,
                      QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave"),
                      p);

@@ -4,9 +4,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace diplomalegal {
+
+class DiplomaLegalLido;
 
 // One instrument's values, as the window's record holds them. Integers are 0
 // and dates null when not filled in.
@@ -35,6 +38,9 @@ struct TValoresDipLegalLicencaPremio : TValoresDipLegal
     QDateTime LP_DataInicioAquisicao;
     QDateTime LP_DataFimAquisicao;
     qlonglong LP_NrDiasUsadosAbonoPermanencia = 0;
+    // The instrument as LeDiplomaLegal read it (its rows, stored bytes and
+    // all); none for an instrument not yet written.
+    std::shared_ptr<DiplomaLegalLido> Lido;
 };
 
 inline constexpr qlonglong kTipoLicencaPremio = 21;
@@ -56,13 +62,20 @@ QString InsereComChaveNova(const QSqlDatabase& database, const QString& codSiste
 bool RegistroVazio(const TValoresDipLegal& valores);
 
 // Writes the instrument: a new one (empty key) under a new key of the code,
-// else the one with its key; with kind 21 also its premium-leave row. All or
-// nothing, in the caller's transaction when one runs. Returns the key.
+// else the one with its key, with kind 21 also its premium-leave row. An
+// instrument with a key is written back only as valores.Lido read it: a
+// change or delete another desk made since is refused (db::DbError
+// NoRowAffected) and a key not read so is refused too; nothing is written
+// when no value differs from the read. All or nothing, in the caller's
+// transaction when one runs. Returns the key; comoGravado, when given,
+// receives the instrument as the save leaves it, read inside the save.
 QString GravaDiplomaLegal(const QSqlDatabase& database, const QString& codSistema,
-                          const TValoresDipLegalLicencaPremio& valores);
+                          const TValoresDipLegalLicencaPremio& valores,
+                          std::shared_ptr<DiplomaLegalLido>* comoGravado = nullptr);
 
 // Reads an instrument with its organ's name, its kind's name and its
-// premium-leave data; none when the key is blank or unknown.
+// premium-leave data, kept in Lido for the save; none when the key is blank
+// or unknown.
 std::optional<TValoresDipLegalLicencaPremio> LeDiplomaLegal(const QSqlDatabase& database,
                                                             const QString& chave);
 

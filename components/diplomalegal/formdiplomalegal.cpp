@@ -39,6 +39,8 @@ const QString kInicio = QStringLiteral("LP_DataInicioAquisicao");
 const QString kFim = QStringLiteral("LP_DataFimAquisicao");
 const QString kAbono = QStringLiteral("LP_NrDiasUsadosAbonoPermanencia");
 const QString kTexto = QStringLiteral("TextoEstendido");
+// The number of the read kept for the record (m_lidos); null for a new one.
+const QString kLeitura = QStringLiteral("LeituraDiploma");
 
 db::FieldDef campo(const QString& nome, db::FieldType tipo, int tamanho = 0)
 {
@@ -57,11 +59,6 @@ QDateTime dataHora(const db::Field& f)
 QVariant comoData(const QDateTime& d)
 {
     return d.isValid() ? QVariant(d.date()) : QVariant();
-}
-
-QVariant inteiro(const QVariant& v)
-{
-    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
 
 // The kinds of a comma-separated list, numbers only.
@@ -172,7 +169,8 @@ void TFCompDiplomaLegal::CriaCampos()
           campo(kVigencia, T::Date), campo(kEfeito, T::Date), campo(kChave, T::String, 20),
           campo(kAssunto, T::String, 255), campo(kTipo, T::Integer),
           campo(kDenominacao, T::String, 72), campo(kDias, T::Integer), campo(kInicio, T::Date),
-          campo(kFim, T::Date), campo(kAbono, T::Integer), campo(kTexto, T::String)})
+          campo(kFim, T::Date), campo(kAbono, T::Integer), campo(kTexto, T::String),
+          campo(kLeitura, T::Integer)})
         MDDipLegal.addField(d);
     MDTipoDipLegal.addField(campo(kTipo, T::Integer));
     MDDipLegal.open();
@@ -450,28 +448,48 @@ void TFCompDiplomaLegal::BBLocalizaClick()
 
 void TFCompDiplomaLegal::CopiaDaPesquisa(db::DataSet& q)
 {
+    // Read again by its key, to be kept as read for the save.
+    const std::optional<TValoresDipLegalLicencaPremio> v =
+        LeDiplomaLegal(m_db, q.field(kChave).asString());
+    if (!v) {
+        AvisaUsuario(QStringLiteral("Não foi possível abrir o Diploma Legal..."), tmuAviso);
+        return;
+    }
+    MostraLido(*v);
+}
+
+void TFCompDiplomaLegal::MostraLido(const TValoresDipLegalLicencaPremio& v)
+{
     MDDipLegal.append();
     auto f = [&](const QString& nome) { return MDDipLegal.field(nome); };
-    f(kIdentificacao).setValue(q.field(kIdentificacao).value());
-    f(kOrgao).setValue(q.field(QStringLiteral("CodOrgao")).value());
-    f(kNomeOrgao).setValue(q.field(kNomeOrgao).value());
-    f(kAssunto).setValue(q.field(kAssunto).value());
-    for (const QString& d : {kEmissao, kPublicacao, kVigencia, kEfeito})
-        f(d).setValue(q.field(d).value());
-    f(kChave).setValue(q.field(kChave).value());
-    const qlonglong tipo = q.field(kTipo).asInteger();
-    f(kTipo).setValue(tipo);
-    f(kDenominacao).setValue(DenominacaoTipo(m_db, tipo));
-    f(kDias).setValue(inteiro(q.field(kDias).value()));
-    f(kInicio).setValue(q.field(kInicio).value());
-    f(kFim).setValue(q.field(kFim).value());
-    f(kAbono).setValue(inteiro(q.field(QStringLiteral("LP_NrDiasUsadosAbono")).value()));
-    f(kTexto).setValue(db::selectValue(m_db,
-                                       QStringLiteral("SELECT TextoEstendido FROM "
-                                                      "ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = "
-                                                      ":Chave"),
-                                       {{QStringLiteral("Chave"), f(kChave).value()}}));
+    f(kChave).setValue(v.DiplomaLegal);
+    f(kAssunto).setValue(v.AssuntoDiplomaLegal);
+    f(kTexto).setValue(v.TextoEstendido);
+    f(kOrgao).setValue(v.OrgaoEmissor);
+    f(kNomeOrgao).setValue(v.NomeOrgao);
+    f(kEmissao).setValue(comoData(v.DataEmissao));
+    f(kPublicacao).setValue(comoData(v.DataPublicacao));
+    f(kVigencia).setValue(comoData(v.DataVigencia));
+    f(kEfeito).setValue(comoData(v.DataEfeitoFinanceiro));
+    f(kIdentificacao).setValue(v.IdentificacaoDocumento);
+    f(kTipo).setValue(v.TipoDiplomaLegal);
+    f(kDenominacao).setValue(v.DenominacaoTipoDiplomaLegal);
+    if (v.LP_NrDiasAdquiridos != 0)
+        f(kDias).setValue(v.LP_NrDiasAdquiridos);
+    f(kInicio).setValue(comoData(v.LP_DataInicioAquisicao));
+    f(kFim).setValue(comoData(v.LP_DataFimAquisicao));
+    if (v.LP_NrDiasUsadosAbonoPermanencia != 0)
+        f(kAbono).setValue(v.LP_NrDiasUsadosAbonoPermanencia);
+    f(kLeitura).setValue(GuardaLido(v.Lido));
     MDDipLegal.post();
+}
+
+QVariant TFCompDiplomaLegal::GuardaLido(std::shared_ptr<DiplomaLegalLido> lido)
+{
+    if (!lido)
+        return {};
+    m_lidos[++m_leituras] = std::move(lido);
+    return m_leituras;
 }
 
 void TFCompDiplomaLegal::BBNovoClick()
@@ -740,6 +758,7 @@ void TFCompDiplomaLegal::ReabreRegistro()
 {
     MDDipLegal.close();
     MDDipLegal.open();
+    m_lidos.clear();
 }
 
 bool TFCompDiplomaLegal::CarregaPorChave(const QString& chave, bool mostraMensagem,
@@ -756,27 +775,7 @@ bool TFCompDiplomaLegal::CarregaPorChave(const QString& chave, bool mostraMensag
         return false;
     }
     ReabreRegistro();
-    MDDipLegal.append();
-    auto f = [&](const QString& nome) { return MDDipLegal.field(nome); };
-    f(kChave).setValue(v->DiplomaLegal);
-    f(kAssunto).setValue(v->AssuntoDiplomaLegal);
-    f(kTexto).setValue(v->TextoEstendido);
-    f(kOrgao).setValue(v->OrgaoEmissor);
-    f(kNomeOrgao).setValue(v->NomeOrgao);
-    f(kEmissao).setValue(comoData(v->DataEmissao));
-    f(kPublicacao).setValue(comoData(v->DataPublicacao));
-    f(kVigencia).setValue(comoData(v->DataVigencia));
-    f(kEfeito).setValue(comoData(v->DataEfeitoFinanceiro));
-    f(kIdentificacao).setValue(v->IdentificacaoDocumento);
-    f(kTipo).setValue(v->TipoDiplomaLegal);
-    f(kDenominacao).setValue(v->DenominacaoTipoDiplomaLegal);
-    if (v->LP_NrDiasAdquiridos != 0)
-        f(kDias).setValue(v->LP_NrDiasAdquiridos);
-    f(kInicio).setValue(comoData(v->LP_DataInicioAquisicao));
-    f(kFim).setValue(comoData(v->LP_DataFimAquisicao));
-    if (v->LP_NrDiasUsadosAbonoPermanencia != 0)
-        f(kAbono).setValue(v->LP_NrDiasUsadosAbonoPermanencia);
-    MDDipLegal.post();
+    MostraLido(*v);
     return true;
 }
 
@@ -802,6 +801,8 @@ TValoresDipLegalLicencaPremio TFCompDiplomaLegal::Valores()
     v.LP_DataInicioAquisicao = dataHora(f(kInicio));
     v.LP_DataFimAquisicao = dataHora(f(kFim));
     v.LP_NrDiasUsadosAbonoPermanencia = f(kAbono).asInteger();
+    if (const auto lido = m_lidos.find(f(kLeitura).asInteger()); lido != m_lidos.end())
+        v.Lido = lido->second;
     return v;
 }
 
@@ -813,6 +814,17 @@ void TFCompDiplomaLegal::DefineChave(const QString& chave)
     if (!editando)
         MDDipLegal.edit();
     MDDipLegal.field(kChave).setValue(chave);
+    MDDipLegal.post();
+}
+
+void TFCompDiplomaLegal::DefineLido(std::shared_ptr<DiplomaLegalLido> lido)
+{
+    if (MDDipLegal.isEmpty())
+        return;
+    const bool editando = Editando();
+    if (!editando)
+        MDDipLegal.edit();
+    MDDipLegal.field(kLeitura).setValue(GuardaLido(std::move(lido)));
     MDDipLegal.post();
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QMenu;
@@ -78,6 +79,9 @@ public:
     // The record's values (with the premium-leave ones).
     TValoresDipLegalLicencaPremio Valores();
     void DefineChave(const QString& chave);
+    // The record's instrument as the save left it: the next save compares
+    // with it.
+    void DefineLido(std::shared_ptr<DiplomaLegalLido> lido);
     // The kind chosen in the kind list; 0 when none.
     qlonglong TipoSelecionado();
 
@@ -113,6 +117,10 @@ private:
     bool Verifica(QString& mensagem, QWidget*& controle);
     bool ExisteDuplicado(const QString& identificacao, qlonglong orgao, qlonglong tipo);
     void CopiaDaPesquisa(db::DataSet& q);
+    // Appends the instrument read as a record, its read kept.
+    void MostraLido(const TValoresDipLegalLicencaPremio& v);
+    // Keeps a read; its number for the record (null for none).
+    QVariant GuardaLido(std::shared_ptr<DiplomaLegalLido> lido);
     void ReabreRegistro();
     bool Editando() const;
 
@@ -128,6 +136,9 @@ private:
     int m_escolha = eiNenhuma;
     db::DataSetState m_estadoAnterior = db::DataSetState::Inactive;
     bool m_orgaoBloqueado = false;
+    // The instruments as read, by the number their records hold.
+    std::map<qlonglong, std::shared_ptr<DiplomaLegalLido>> m_lidos;
+    qlonglong m_leituras = 0;
 };
 
 } // namespace diplomalegal

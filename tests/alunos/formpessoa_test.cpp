@@ -1422,3 +1422,82 @@ TEST_F(SituacaoTest, FailedWriteLeavesNothingAndKeepsTheTyping)
 }
 
 } // namespace
+
+namespace {
+
+// A work address is written back with the phone and e-mail it carries only
+// while they are stored as read: another desk's change or delete of one, or
+// one it added under the address, is refused with the usual message and
+// nothing of the save is written; this desk's own edit keeps them.
+TEST_F(AlunoTest, AnAddressesContactsAreRewrittenOnlyAsRead)
+{
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa; // between the read and the save; none: this desk alone
+        const char* fica;      // "street|phone|e-mail" stored after
+    } casos[] = {
+        {"own edit", nullptr, "Rua Nova|3222-1000|"},
+        {"phone changed there", "UPDATE ADMINI.TELEFONEALTERNATIVO SET Telefone = '3222-9999'",
+         "Rua do Porto|3222-9999|"},
+        {"phone deleted there", "DELETE FROM ADMINI.TELEFONEALTERNATIVO", "Rua do Porto||"},
+        {"e-mail added there",
+         "INSERT INTO ADMINI.EMAILALTERNATIVO (CodPessoa, NrSeqEMail, EMail, CodTipoEndereco, "
+         "NrSeqEndereco) VALUES (501, 1, 'dela@qorva.edu.br', 2, 1)",
+         "Rua do Porto|3222-1000|dela@qorva.edu.br"},
+    };
+    const auto gravado = [&] {
+        const QString doEndereco = u8(" WHERE CodPessoa = 501 AND NrSeqEndereco = 1");
+        return db::selectValue(db,
+                               u8("SELECT Logradouro FROM ADMINI.ENDERECOALTERNATIVO") + doEndereco)
+                   .toString() +
+               QLatin1Char('|') +
+               db::selectValue(db,
+                               u8("SELECT Telefone FROM ADMINI.TELEFONEALTERNATIVO") + doEndereco)
+                   .toString() +
+               QLatin1Char('|') +
+               db::selectValue(db, u8("SELECT EMail FROM ADMINI.EMAILALTERNATIVO") + doEndereco)
+                   .toString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* sql :
+             {"DELETE FROM ADMINI.TELEFONEALTERNATIVO", "DELETE FROM ADMINI.EMAILALTERNATIVO",
+              "DELETE FROM ADMINI.ENDERECOALTERNATIVO",
+              "INSERT INTO ADMINI.ENDERECOALTERNATIVO (CodPessoa, NrSeqEndereco, Logradouro, "
+              "Cidade, CodTipoEndereco) VALUES (501, 1, 'Rua do Porto', 'Qorva', 2)",
+              "INSERT INTO ADMINI.TELEFONEALTERNATIVO (NrSeqTelefone, CodPessoa, "
+              "CodTipoEndereco, Telefone, NrSeqEndereco) VALUES (1, 501, 2, '3222-1000', 1)"})
+            exec(u8(sql));
+        abre(501, "ANA");
+        aba(TFormPessoa::AbaEndereco);
+        controle<QTabWidget>("PageControlEndereco")
+            ->setCurrentWidget(controle<QWidget>("TabSheetContatos"));
+        controle<QTabWidget>("PageControlContatos")
+            ->setCurrentWidget(controle<QWidget>("TabEnderecoAlternativo"));
+        aciona("ActionAlterar");
+        digita(controle("EditLogradouroAlt"), u8("Rua Nova"));
+        if (c.outraMesa)
+            exec(u8(c.outraMesa));
+        novasMensagens();
+        aciona("ActionSalvar");
+        const QStringList caixas = novasMensagens();
+        if (c.outraMesa) {
+            ASSERT_FALSE(caixas.isEmpty());
+            EXPECT_TRUE(caixas.join(QLatin1Char('\n'))
+                            .contains(u8("O registro foi alterado ou excluído por outro usuário")))
+                << caixas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+            EXPECT_EQ(controle("EditLogradouroAlt")->text(), u8("Rua Nova"));
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_EQ(caixas, QStringList());
+        }
+        EXPECT_EQ(gravado(), u8(c.fica));
+        janela()->close();
+        settle();
+        novasMensagens();
+    }
+}
+
+} // namespace

@@ -499,3 +499,98 @@ TEST_F(HistoricoAlunoTest, ValidationDialogRequiresTheInstrumentAndAnActivity)
 }
 
 } // namespace
+
+namespace {
+
+// The observation typed and the stored rows moved back are written only
+// while stored as read: another desk's change or delete is refused with the
+// usual message, nothing of the save is written and the editor keeps what
+// was typed and moved; this desk's own edit is saved.
+TEST_F(HistoricoAlunoTest, TheObservationAndTheRowsMovedBackAreWrittenOnlyAsRead)
+{
+    const struct
+    {
+        const char* nome;
+        const char* lida;      // the observation stored when read; none: no row
+        const char* digitada;  // typed over it; none: a stored row moved back instead
+        const char* outraMesa; // between the read and the save; none: this desk alone
+        const char* fica;      // the observation stored after, "-" for none
+        int linhas;            // the link's stored rows after
+    } casos[] = {
+        {"observation edited", "Antiga", "Nova", nullptr, "Nova", 3},
+        {"observation edited, changed there", "Antiga", "Nova",
+         "UPDATE OBSERVACAOHISTORICOALUNOPG SET Observacao = 'Dela'", "Dela", 3},
+        {"observation edited, deleted there", "Antiga", "Nova",
+         "DELETE FROM OBSERVACAOHISTORICOALUNOPG", "-", 3},
+        {"observation cleared", "Antiga", "", nullptr, "-", 3},
+        {"observation cleared, changed there", "Antiga", "",
+         "UPDATE OBSERVACAOHISTORICOALUNOPG SET Observacao = 'Dela'", "Dela", 3},
+        {"first observation", nullptr, "Nova", nullptr, "Nova", 3},
+        {"first observation, one written there", nullptr, "Nova",
+         "INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, Observacao) "
+         "VALUES (501, 2, 'Dela')",
+         "Dela", 3},
+        {"row moved back", "Antiga", nullptr, nullptr, "Antiga", 2},
+        {"row moved back, validated there", "Antiga", nullptr,
+         "UPDATE HISTORICOCURSOALUNOPG SET CodTipoValidacao = 2 WHERE NrSeqHistoricoCurso = 3",
+         "Antiga", 3},
+        {"row moved back, deleted there", "Antiga", nullptr,
+         "DELETE FROM HISTORICOCURSOALUNOPG WHERE NrSeqHistoricoCurso = 3", "Antiga", 2},
+    };
+    const auto observacao = [&] {
+        const QVariant o = db::selectValue(db, u8("SELECT Observacao FROM "
+                                                  "OBSERVACAOHISTORICOALUNOPG"));
+        return o.isValid() ? o.toString() : QStringLiteral("-");
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG"));
+        if (c.lida)
+            exec(u8("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "Observacao) VALUES (501, 2, '%1')")
+                     .arg(QLatin1String(c.lida)));
+        exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                "NrSeqHistoricoCurso = 3"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES "
+                "(501, 2, 3, 202401, 1003, 'A', 1, 'A', 'N', 2)"));
+        TFormHistoricoAluno* j = abre(501);
+        auto* memo = j->findChild<QPlainTextEdit*>(u8("Memo1"));
+        EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.lida ? c.lida : ""));
+        if (c.digitada) {
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClick(memo, Qt::Key_Delete);
+            QTest::keyClicks(memo, QString::fromUtf8(c.digitada));
+        } else {
+            seleciona(*j, "GridCurso", "Acústica");
+            filho(*j, "BBVolta")->click();
+        }
+        if (c.outraMesa)
+            exec(QString::fromUtf8(c.outraMesa));
+        aciona("ActionSalvar");
+        const QStringList caixas = novasMensagens();
+        if (c.outraMesa) {
+            ASSERT_EQ(caixas.size(), 2) << caixas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caixas.first().contains(
+                c.lida ? u8("O registro foi alterado ou excluído por outro usuário")
+                       : u8("Existe um registro que usa esse código!")))
+                << caixas.first().toStdString();
+            EXPECT_EQ(caixas.last(), u8("Dados não foram salvos!"));
+            EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.digitada ? c.digitada : c.lida));
+            EXPECT_EQ(atividades(j->Curso()).contains(u8("Acústica")), c.digitada != nullptr);
+        } else {
+            EXPECT_EQ(caixas, QStringList());
+        }
+        EXPECT_EQ(observacao(), QString::fromUtf8(c.fica));
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                           "NrSeqAlunoCursoPG = 2")),
+                  c.linhas);
+        j->parentWidget()->close();
+        settle();
+        novasMensagens();
+    }
+}
+
+} // namespace

@@ -876,3 +876,78 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
 }
 
 } // namespace
+
+namespace {
+
+// A committee is written back whole (date, opinion, place, grade) only while
+// stored as read: the thesis committee from its sub-tab, the selected
+// period's project committee from "Projeto". Another desk's change or delete
+// is refused with the usual message, nothing of the save is written and the
+// window keeps what was typed; this desk's own edit is saved.
+TEST_F(ProjetoTeseTest, ACommitteeIsWrittenBackOnlyWhileStoredAsRead)
+{
+    const struct
+    {
+        const char* nome;
+        bool tese;             // the thesis sub-tab, else "Projeto"
+        const char* outraMesa; // between the read and the save; none: this desk alone
+        const char* fica;      // "place|opinion|date" of the committee, "-" when gone
+    } casos[] = {
+        {"thesis, own edit", true, nullptr, "Sala 2||2025-05-20"},
+        {"thesis, opinion changed there", true,
+         "UPDATE BANCACURSOPG SET ParecerBanca = 'Dela' WHERE NrSeqBancaCursoPG = 2",
+         "|Dela|2025-05-20"},
+        {"thesis, deleted there", true, "DELETE FROM BANCACURSOPG WHERE NrSeqBancaCursoPG = 2",
+         "-"},
+        {"project, own edit", false, nullptr, "||2024-12-10"},
+        {"project, opinion changed there", false,
+         "UPDATE BANCACURSOPG SET ParecerBanca = 'Dela' WHERE NrSeqBancaCursoPG = 1", "|Dela|"},
+        {"project, deleted there", false, "DELETE FROM BANCACURSOPG WHERE NrSeqBancaCursoPG = 1",
+         "-"},
+    };
+    const auto gravada = [&](bool tese) {
+        const db::RowSet b =
+            db::select(db,
+                       u8("SELECT LocalBanca, ParecerBanca, DataDefesa FROM BANCACURSOPG WHERE "
+                          "NrSeqBancaCursoPG = :B"),
+                       {{QStringLiteral("B"), tese ? 2 : 1}});
+        if (b.isEmpty())
+            return QStringLiteral("-");
+        return b.text(0, QStringLiteral("LocalBanca")) + QLatin1Char('|') +
+               b.text(0, QStringLiteral("ParecerBanca")) + QLatin1Char('|') +
+               b.date(0, QStringLiteral("DataDefesa")).toString(Qt::ISODate);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* sql :
+             {"DELETE FROM HISTORICOPROJETOALUNOPG", "DELETE FROM BANCACURSOPG",
+              "DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 503", "DELETE FROM PESSOAEXTERNAENSINO"})
+            exec(QString::fromUtf8(sql));
+        bancasDoProjeto();
+        abreTese(c.tese);
+        aciona("ActionAlterar");
+        const char* campo = c.tese ? "EditLocalBanca" : "EditDefesaProjeto";
+        const QString digitado = c.tese ? QStringLiteral("Sala 2") : QStringLiteral("10/12/2024");
+        digita(controle(campo), digitado);
+        if (c.outraMesa)
+            exec(QString::fromUtf8(c.outraMesa));
+        aciona("ActionSalvar");
+        const QStringList caixas = novasMensagens();
+        if (c.outraMesa) {
+            ASSERT_EQ(caixas.size(), 1) << caixas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caixas.first().contains(
+                u8("O registro foi alterado ou excluído por outro usuário")))
+                << caixas.first().toStdString();
+            EXPECT_EQ(controle(campo)->text(), digitado);
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_EQ(caixas, QStringList());
+        }
+        EXPECT_EQ(gravada(c.tese), QString::fromUtf8(c.fica));
+        janela()->parentWidget()->close();
+        settle();
+        novasMensagens();
+    }
+}
+
+} // namespace

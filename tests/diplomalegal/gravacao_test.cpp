@@ -1,10 +1,14 @@
 #include "components/diplomalegal/dadosdiplomalegal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
 #include "tests/diplomalegal/diplomalegalfixture.h"
 
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QThread>
 #include <thread>
 
@@ -226,3 +230,101 @@ TEST_F(GravacaoTest, TwoConnectionsSavingAtOnceGetDistinctKeys)
 }
 
 } // namespace
+
+// An instrument a caller loaded, edited in the window and saved: written
+// back only while stored as read. Another desk's change to any of its
+// columns, to its premium-leave row, or its delete is refused with the usual
+// message and nothing of the save stays; the window keeps what was typed.
+TEST_F(GravacaoTest, AnInstrumentIsWrittenBackOnlyWhileStoredAsRead)
+{
+    const QSqlDatabase outra = tdb->openConnection(QStringLiteral("outra"));
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa; // run between the read and the save; none: own edit
+        const char* assuntoFica;
+    } casos[] = {
+        {"own edit", nullptr, "Bancas de 2005"},
+        {"another desk's subject",
+         "UPDATE ADMINI.DIPLOMALEGAL SET AssuntoDiplomaLegal = 'Dela' WHERE DiplomaLegal = "
+         "'PG00000001'",
+         "Dela"},
+        {"another desk's extended text",
+         "UPDATE ADMINI.DIPLOMALEGAL SET TextoEstendido = 'Texto dela' WHERE DiplomaLegal = "
+         "'PG00000001'",
+         "Assunto"},
+        {"another desk's premium-leave days",
+         "UPDATE ADMINI.DIPLOMALEGALLICENCAPREMIO SET NrDiasAdquiridos = 45", "Assunto"},
+        {"another desk deleted it", "DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO", nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db::exec(db, QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO"));
+        db::exec(db, QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL"));
+        insereDiploma(QStringLiteral("PG00000001"), 21, QStringLiteral("Portaria 1"), 1);
+        db::exec(db, QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGALLICENCAPREMIO (DiplomaLegal, "
+                                    "NrDiasAdquiridos, DataInicioAquisicao, DataFimAquisicao) "
+                                    "VALUES ('PG00000001', 30, '2001-01-01', '2005-12-31')"));
+        auto c = componente();
+        c->setTiposDiplomaLegal(QStringLiteral("21"));
+        ASSERT_TRUE(c->CarregaDiplomaLegal(QStringLiteral("PG00000001")));
+        dialogs->addScript([&](QDialog& d) {
+            filho(d, "BBEditar")->click();
+            auto* assunto = filho<QPlainTextEdit>(d, "DBEditTexto");
+            assunto->selectAll();
+            QTest::keyClicks(assunto, QStringLiteral("Bancas de 2005"));
+            filho(d, "BBOk")->click();
+        });
+        ASSERT_TRUE(c->Execute());
+        if (caso.outraMesa) {
+            db::exec(outra, QString::fromUtf8(caso.outraMesa));
+            if (QByteArray(caso.outraMesa).startsWith("DELETE"))
+                db::exec(outra, QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL"));
+        }
+        const qsizetype antes = messages->texts().size();
+        const bool salvo = ui::reportErrors([&] { db::save(db, [&] { c->SalvaDiplomaLegal(); }); });
+        EXPECT_EQ(salvo, caso.outraMesa == nullptr);
+        const QStringList caixas = messages->texts().mid(antes);
+        ASSERT_EQ(caixas.size(), caso.outraMesa ? 1 : 0);
+        if (caso.outraMesa) {
+            EXPECT_TRUE(caixas.first().contains(
+                QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
+                << caixas.first().toStdString();
+        }
+        EXPECT_EQ(c->Janela().Valores().AssuntoDiplomaLegal, QStringLiteral("Bancas de 2005"));
+        const QVariant assunto = db::selectValue(
+            db, QStringLiteral("SELECT AssuntoDiplomaLegal FROM ADMINI.DIPLOMALEGAL"));
+        EXPECT_EQ(assunto.isValid() ? assunto.toString() : QString(),
+                  QString::fromUtf8(caso.assuntoFica));
+        EXPECT_FALSE(db::Transaction(db).isRunning());
+    }
+}
+
+// Saved again, an instrument compares with what this desk wrote; one only
+// picked and left as read is not written, so another desk's change to it
+// meanwhile stays and refuses nothing.
+TEST_F(GravacaoTest, AnInstrumentLeftAsReadIsNotWrittenAndOwnSavesFollowEachOther)
+{
+    insereDiploma(QStringLiteral("PG00000001"), 16, QStringLiteral("Ata 1"), 300);
+    auto c = componente();
+    ASSERT_TRUE(c->CarregaDiplomaLegal(QStringLiteral("PG00000001")));
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("UPDATE ADMINI.DIPLOMALEGAL SET TextoEstendido = 'Texto dela'"));
+    EXPECT_TRUE(c->SalvaDiplomaLegal());
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT TextoEstendido FROM ADMINI.DIPLOMALEGAL"))
+                  .toString(),
+              QStringLiteral("Texto dela"));
+
+    ASSERT_TRUE(c->CarregaDiplomaLegal(QStringLiteral("PG00000001")));
+    db::MemoryDataSet& r = c->Janela().MDDipLegal;
+    for (const char* assunto : {"Primeira", "Segunda"}) {
+        r.edit();
+        r.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(QString::fromUtf8(assunto));
+        r.post();
+        ASSERT_TRUE(c->SalvaDiplomaLegal()) << assunto;
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT AssuntoDiplomaLegal || ':' || "
+                                                     "TextoEstendido FROM ADMINI.DIPLOMALEGAL"))
+                      .toString(),
+                  QString::fromUtf8(assunto) + QStringLiteral(":Texto dela"));
+    }
+}

@@ -442,8 +442,94 @@ TEST_F(AnotacoesTest, OwnersAreSeparateAndAFailedSaveIsShown)
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG")), 2);
     EXPECT_FALSE(db::Transaction(principalDb).isRunning());
-    EXPECT_EQ(botoes(n), QStringLiteral("10000"));
+    // What was typed stays, to be saved again or cancelled.
+    EXPECT_EQ(botoes(n), QStringLiteral("00011"));
+    EXPECT_EQ(filho<QPlainTextEdit>(n, "MemoAnotacao")->toPlainText(), QStringLiteral("Perdida"));
     n->close();
+}
+
+// The note is written back and deleted only as read. Another desk's text is
+// not written over, a note another desk deleted is not taken for saved, a
+// first note another desk wrote meanwhile is not hidden behind this one:
+// each is refused and says so, nothing is written and what was typed stays.
+TEST_F(AnotacoesTest, ANoteIsWrittenOnlyAsReadAndARefusalKeepsTheText)
+{
+    externa(1, "OTÁVIO LEME", "M");
+    const QString alterada =
+        QStringLiteral("O registro foi alterado ou excluído por outro usuário");
+    const QString primeira = QStringLiteral(
+        "Outro usuário incluiu uma anotação enquanto esta era digitada; nada foi gravado. "
+        "Cancele para ver a anotação gravada.");
+    const struct
+    {
+        const char* nome;
+        const char* botao;     // Alterar, Excluir or Incluir
+        const char* outraMesa; // between the read and the save; none: this desk alone
+        const QString* recusa;
+        const char* fica; // the owner's notes as stored, "|" between them
+    } casos[] = {
+        {"edited here", "BotaoAlterar", nullptr, nullptr, "Daqui"},
+        {"edited here, changed there", "BotaoAlterar", "UPDATE ANOTACAOPG SET Anotacao = 'De lá'",
+         &alterada, "De lá"},
+        {"edited here, deleted there", "BotaoAlterar", "DELETE FROM ANOTACAOPG", &alterada, ""},
+        {"deleted here", "BotaoExcluir", nullptr, nullptr, ""},
+        {"deleted here, changed there", "BotaoExcluir", "UPDATE ANOTACAOPG SET Anotacao = 'De lá'",
+         &alterada, "De lá"},
+        {"deleted here and there", "BotaoExcluir", "DELETE FROM ANOTACAOPG", &alterada, ""},
+        {"first note here", "BotaoIncluir", nullptr, nullptr, "Daqui"},
+        {"first note here and there", "BotaoIncluir",
+         "INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodExaminadorExterno, Anotacao) "
+         "VALUES (7, 1, 'De lá')",
+         &primeira, "De lá"},
+    };
+    const auto gravadas = [&] {
+        const db::RowSet r = db::select(db, QStringLiteral("SELECT Anotacao FROM ANOTACAOPG "
+                                                           "ORDER BY NrSeqAnotacao"));
+        QStringList textos;
+        for (int i = 0; i < r.size(); ++i)
+            textos << r.text(i, QStringLiteral("Anotacao"));
+        return textos.join(QLatin1Char('|'));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string botao = c.botao;
+        exec(QStringLiteral("DELETE FROM ANOTACAOPG"));
+        if (botao != "BotaoIncluir")
+            nota(1, 1, "Prefere videoconferência.");
+        auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
+        n->CodExaminadorExterno = QStringLiteral("1");
+        n->AbreJanela();
+        novasMensagens();
+        if (botao == "BotaoExcluir") {
+            if (c.outraMesa)
+                exec(QString::fromUtf8(c.outraMesa));
+            messages->answer(QMessageBox::Yes);
+            clica(n, "BotaoExcluir");
+        } else {
+            clica(n, c.botao);
+            auto* memo = filho<QPlainTextEdit>(n, "MemoAnotacao");
+            memo->selectAll();
+            QTest::keyClicks(memo, QStringLiteral("Daqui"));
+            if (c.outraMesa)
+                exec(QString::fromUtf8(c.outraMesa));
+            clica(n, "BotaoSalvar");
+        }
+        QStringList caixas = novasMensagens();
+        if (botao == "BotaoExcluir")
+            caixas.removeFirst(); // the question
+        ASSERT_EQ(caixas.size(), c.recusa ? 1 : 0);
+        if (c.recusa) {
+            EXPECT_TRUE(caixas.first().contains(*c.recusa)) << caixas.first().toStdString();
+        }
+        EXPECT_EQ(gravadas(), QString::fromUtf8(c.fica));
+        EXPECT_FALSE(db::Transaction(principalDb).isRunning());
+        if (c.recusa && botao != "BotaoExcluir") {
+            EXPECT_EQ(botoes(n), QStringLiteral("00011"));
+            EXPECT_EQ(filho<QPlainTextEdit>(n, "MemoAnotacao")->toPlainText(),
+                      QStringLiteral("Daqui"));
+        }
+        n->close();
+    }
 }
 
 class InstituicaoTest : public ExternosTest

@@ -457,3 +457,43 @@ TEST_F(FramesPessoaTest, ANeedAnotherDeskChangedIsRefusedNotWrittenOver)
 }
 
 } // namespace
+
+namespace {
+
+// A description another program stored in Latin-1 bytes is compared by the
+// bytes read: editing it and removing the need are saved, not blamed on
+// another desk.
+TEST_F(FramesPessoaTest, ANeedWhoseTextIsNotUtf8IsEditedAndRemoved)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8";
+    const auto latin1 = [&] {
+        exec(QStringLiteral("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = "
+                            "CAST(X'426169786120766973E36F' AS TEXT) WHERE CodPessoa = 500"));
+        janela->AbrePessoa(500);
+        settle();
+    };
+    latin1();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    auto* memo = controle<QPlainTextEdit>("MemoDescricao");
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral(" leve"));
+    controle("GridNecessidades")->setFocus();
+    settle();
+    clica("BotaoSalvaNecessidades");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_TRUE(
+        valor("SELECT Descricao FROM ADMINI.NECESSIDADEESPECIALPESSOA WHERE CodPessoa = 500")
+            .toString()
+            .endsWith(QStringLiteral(" leve")));
+
+    latin1();
+    clica("BotaoRemoveNecessidade");
+    clica("BotaoSalvaNecessidades");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.NECESSIDADEESPECIALPESSOA")), 0);
+}
+
+} // namespace
