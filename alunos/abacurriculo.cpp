@@ -352,12 +352,15 @@ void TAbaCurriculo::Exclui()
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
     // Through the update object: a row another desk changed or deleted since
-    // it was read is refused, and the list keeps it.
+    // it was read is refused, and the list keeps it, current as the person
+    // chose it.
+    const db::Bookmark escolhida = q.bookmark();
     q.deleteRecord();
     try {
         db::saveUpdates(m_contexto.db, {&q});
     } catch (...) {
         q.cancelUpdates();
+        q.gotoBookmark(escolhida);
         throw;
     }
     Abre();

@@ -122,6 +122,16 @@ int runCommandLine(const QStringList& args)
     }
 }
 
+// A start refused before the login: said on standard error and in a box, as
+// the box alone is lost on a display that fails and a first start from a
+// desktop menu has no terminal.
+void refuseStart(ui::MessageKind kind, const QString& text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
+    ui::MessageService::instance().show(kind, text);
+}
+
 // The production entry's databases before the login: created on a first start
 // when the administrator's password is given, else the person is told what to do.
 bool databasesReady(const app::StartSettings& settings)
@@ -131,16 +141,13 @@ bool databasesReady(const app::StartSettings& settings)
     try {
         status = schema::databaseStatus(production);
     } catch (const db::DbError& e) {
-        // To the terminal too: the box alone is lost on a display that fails.
-        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-        ui::MessageService::instance().error(e.text());
+        refuseStart(ui::MessageKind::Error, e.text());
         return false;
     }
     if (status.state == schema::DatabaseStatus::Complete)
         return true;
     if (status.state == schema::DatabaseStatus::Incomplete) {
-        std::fprintf(stderr, "%s\n", qPrintable(status.message));
-        ui::MessageService::instance().error(status.message);
+        refuseStart(ui::MessageKind::Error, status.message);
         return false;
     }
     const QString password = qEnvironmentVariable(app::kPasswordVariable);
@@ -148,21 +155,16 @@ bool databasesReady(const app::StartSettings& settings)
         const QString text = QStringLiteral(
             "Os bancos de dados ainda não existem.\n\nCrie os bancos de demonstração com:\n"
             "  TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        ui::MessageService::instance().information(text);
+        refuseStart(ui::MessageKind::Information, text);
         return false;
     }
-    // What went wrong goes to the terminal and to a box: a first start from a
-    // desktop menu has no terminal.
     QTextStream out(stdout);
     QString problems;
     QTextStream err(&problems);
     const bool created = app::createDemo(settings.servidores, password, out, err) == 0;
     err.flush();
-    if (!created) {
-        std::fprintf(stderr, "%s", qPrintable(problems));
-        ui::MessageService::instance().error(problems.trimmed());
-    }
+    if (!created)
+        refuseStart(ui::MessageKind::Error, problems.trimmed());
     return created;
 }
 
@@ -186,13 +188,12 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     app::prepareApplication();
-    ui::MessageService& messages = ui::MessageService::instance();
 
     app::StartSettings settings;
     try {
         settings = app::loadStartSettings();
     } catch (const util::SettingsError& e) {
-        messages.error(e.message());
+        refuseStart(ui::MessageKind::Error, e.message());
         return ui::ProgramEnd::kStartFailed;
     }
     schema::registerAll();

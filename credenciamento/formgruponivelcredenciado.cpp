@@ -13,6 +13,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -115,6 +116,10 @@ TFormGrupoNivelCredenciado::TFormGrupoNivelCredenciado(const frame::Contexto& co
     m_gradeGrupos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_gradeGrupos->setMinimumRows(6);
     layout->addWidget(m_gradeGrupos, 1);
+    // Headings start at their column's left edge, as in the reference tables:
+    // centred over a name's wide column they would be cut at the grid's edge.
+    for (ui::DBGrid* grade : {m_gradeNiveis, m_gradeGrupos})
+        grade->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui::bindControls(*this);
     FormCreate();
 }

@@ -9,6 +9,7 @@
 #include "ui_formtextoajuda.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace cursos {
@@ -18,6 +19,8 @@ namespace {
 const QString kSistema = QLatin1String(util::kSystemCode);
 const QString kTituloSistema = QStringLiteral("Sistema Trelmo");
 const QString kTabelaAjuda = QStringLiteral("ADMINI.TEXTOAJUDA");
+// The window's designed size, its frame included.
+constexpr QSize kTamanhoProjetado(640, 480);
 
 // A column of the grid is headed by its own name.
 void declaraCampo(db::DataSet& query, const char* nome, db::FieldType tipo, bool naGrade,
@@ -48,6 +51,16 @@ TFormTextoAjuda::TFormTextoAjuda(const frame::Contexto& contexto, QWidget* paren
     layout->addWidget(campos);
     if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))
         rotulo->setText(QStringLiteral("&Localiza:"));
+    // An identification of 20 characters shows whole, wide letters too: the
+    // edit's width for its usual 17 letters made one for 20 wide ones, with
+    // room for its frame.
+    const QFontMetrics letras = ui->EditIdCampo->fontMetrics();
+    ui->EditIdCampo->setMinimumWidth(
+        ui->EditIdCampo->sizeHint().width() - 17 * letras.horizontalAdvance(QLatin1Char('x')) +
+        letras.horizontalAdvance(QString(20, QLatin1Char('W'))) +
+        ui->EditIdCampo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    TamanhoInicial = kTamanhoProjetado;
+    CentradaNaPrincipal = true;
 
     // Only this system's rows; the identification second, for the locator.
     Query.setSql(QStringLiteral("SELECT cd_sistema, IdCampo, CodAjuda, TextoCompacto, TextoExtenso "

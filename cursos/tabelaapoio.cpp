@@ -13,6 +13,7 @@
 #include "platform/util/utf8.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -136,13 +137,22 @@ void TFormTabelaApoio::montaControles()
     auto* grade = new QGridLayout(Campos());
     grade->setContentsMargins(0, 0, 0, 0);
     int linha = 0;
-    auto poe = [&](const char* rotulo, QWidget* controle, const char* sufixo = nullptr) {
+    QHBoxLayout* lado = nullptr; // the row a control beside the one before joins
+    auto poe = [&](const char* rotulo, QWidget* controle, const char* sufixo = nullptr,
+                   bool aoLado = false) {
+        if (aoLado && lado) {
+            lado->addWidget(controle);
+            return;
+        }
         if (rotulo) {
             auto* l = new QLabel(u8(rotulo), Campos());
             l->setBuddy(controle);
             grade->addWidget(l, linha, 0);
         }
-        grade->addWidget(controle, linha, 1, 1, sufixo ? 1 : 2);
+        lado = new QHBoxLayout;
+        lado->setContentsMargins(0, 0, 0, 0);
+        lado->addWidget(controle);
+        grade->addLayout(lado, linha, 1, 1, sufixo ? 1 : 2);
         if (sufixo)
             grade->addWidget(new QLabel(u8(sufixo), Campos()), linha, 2);
         ++linha;
@@ -205,7 +215,7 @@ void TFormTabelaApoio::montaControles()
             break;
         }
         }
-        poe(e.controle == Controle::Radio ? nullptr : e.rotulo, w, e.sufixo);
+        poe(e.controle == Controle::Radio ? nullptr : e.rotulo, w, e.sufixo, e.aoLado);
         m_extras.append(w);
     }
     // Every control shows without scrolling; the grid takes what is left.

@@ -58,6 +58,7 @@ struct Extra
     const char* valorInicial = nullptr; // of a new row
     const char* obrigatorio = nullptr;  // message when left empty
     const char* sufixo = nullptr;       // text after the control
+    bool aoLado = false;                // on the row of the control before it
 };
 
 // A text shown for the value of another column.

@@ -4,6 +4,7 @@
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
 #include "frame/rolagem.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -115,6 +116,48 @@ private:
     db::DataSet& m_ds;
     std::function<db::UpdateAction(db::DataSet&, const db::DbError&, db::UpdateKind)> m_original;
     bool m_ativo;
+};
+
+// While active, another desk's change met by the dataset's writes is told by
+// the person's act (RecusaPeloAto) before the dataset's own handler sees it;
+// without a handler that answers it, the reworded error leaves the save.
+class RecusaNoAto
+{
+public:
+    RecusaNoAto(db::DataSet& ds, db::UpdateKind ato)
+        : m_ds(ds), m_update(ds.events().updateError), m_delete(ds.events().deleteError)
+    {
+        m_ds.events().updateError = [original = m_update, ato](db::DataSet& d, const db::DbError& e,
+                                                               db::UpdateKind tipo) {
+            const db::DbError dito = RecusaPeloAto(e, ato);
+            const db::UpdateAction resposta =
+                original ? original(d, dito, tipo) : db::UpdateAction::Fail;
+            if (resposta == db::UpdateAction::Fail && dito.text() != e.text())
+                throw dito;
+            return resposta;
+        };
+        if (m_delete)
+            m_ds.events().deleteError = [original = m_delete, ato](db::DataSet& d,
+                                                                   const db::DbError& e) {
+                const db::DbError dito = RecusaPeloAto(e, ato);
+                const db::UpdateAction resposta = original(d, dito);
+                if (resposta == db::UpdateAction::Fail && dito.text() != e.text())
+                    throw dito;
+                return resposta;
+            };
+    }
+    ~RecusaNoAto()
+    {
+        m_ds.events().updateError = m_update;
+        m_ds.events().deleteError = m_delete;
+    }
+    RecusaNoAto(const RecusaNoAto&) = delete;
+    RecusaNoAto& operator=(const RecusaNoAto&) = delete;
+
+private:
+    db::DataSet& m_ds;
+    std::function<db::UpdateAction(db::DataSet&, const db::DbError&, db::UpdateKind)> m_update;
+    std::function<db::UpdateAction(db::DataSet&, const db::DbError&)> m_delete;
 };
 
 } // namespace
@@ -497,6 +540,12 @@ void TFormAncestral::SalvaDataSetAtivo()
     db::DataSet& ds = *m_dataSetAtivo;
     const bool inclusao = ds.state() == db::DataSetState::Insert;
     const bool pendentesAntes = ds.updatesPending();
+    // The person's act, whatever the window caches for it (a key changed is
+    // a delete and an insert) and whatever else its save writes.
+    const db::UpdateKind ato = Estado() == EstadoForm::Edicao     ? db::UpdateKind::Modify
+                               : Estado() == EstadoForm::Inclusao ? db::UpdateKind::Insert
+                               : inclusao                         ? db::UpdateKind::Insert
+                                                                  : db::UpdateKind::Modify;
     const db::Bookmark registro = ds.bookmark();
     // A new row's key (largest plus one) may be taken by another station
     // between its reading and the insert: a save in a transaction of its own
@@ -520,6 +569,7 @@ void TFormAncestral::SalvaDataSetAtivo()
         postou = true;
         if (ds.updatesPending()) {
             BeforeDataSetAtivoApplyUpdates(this, 0);
+            RecusaNoAto dito(ds, ato);
             ChaveDuplicadaSemAviso silencio(ds, salva.mayRetry());
             ds.applyUpdates();
             AfterDataSetAtivoApplyUpdates(this, 0);
@@ -568,8 +618,18 @@ void TFormAncestral::Exclusao()
         msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
+    const db::Bookmark escolhida = ds->bookmark();
     ds->deleteRecord();
-    ExcluiDataSetAtivo();
+    try {
+        ExcluiDataSetAtivo();
+    } catch (...) {
+        // A refused delete leaves the person on the row they chose, not on
+        // the one the delete had moved to.
+        if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
+            ds->bookmarkValid(escolhida))
+            ds->gotoBookmark(escolhida);
+        throw;
+    }
     ProcedimentosAposExclusao();
     if (m_aposExcluir)
         m_aposExcluir(this);
@@ -583,6 +643,7 @@ void TFormAncestral::ExcluiDataSetAtivo()
     try {
         db::save(ds.database(), [&] {
             BeforeDataSetAtivoApplyUpdates(this, 1);
+            RecusaNoAto dito(ds, db::UpdateKind::Delete);
             ds.applyUpdates();
             AfterDataSetAtivoApplyUpdates(this, 1);
         });

@@ -2,6 +2,7 @@
 
 #include "frame/controles.h"
 #include "frame/verificaerro.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -9,8 +10,11 @@
 #include "ui_formcadastroancestral.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -138,15 +142,115 @@ void TFormCadastroAncestral::FormCreate()
 void TFormCadastroAncestral::showEvent(QShowEvent* event)
 {
     TFormAncestral::showEvent(event);
-    // The child windows of this kind open at the area's top-left corner,
-    // large enough for their fields whole and some rows of the grid.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_posicionada) {
-        m_posicionada = true;
-        MostraCamposInteiros(Campos());
-        const QSize moldura = sub->sizeHint() - sizeHint(); // title bar and frame
-        const QSize janela = TamanhoNecessario();
-        sub->setGeometry(0, 0, std::max(kLargura, janela.width() + moldura.width()),
-                         std::max(kAltura, janela.height() + moldura.height()));
+    // The child windows of this kind open at the area's top-left corner (or
+    // centred on the main window), large enough for their fields whole and
+    // some rows of the grid, and never beyond the area: the grid gives up
+    // rows first, so that its scroll bars stay in reach.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || m_posicionada)
+        return;
+    m_posicionada = true;
+    MostraCamposInteiros(Campos());
+    const QSize moldura = sub->sizeHint() - sizeHint(); // title bar and frame
+    const QSize janela = TamanhoNecessario();
+    QSize tamanho = QSize(std::max(kLargura, janela.width() + moldura.width()),
+                          std::max(kAltura, janela.height() + moldura.height()))
+                        .expandedTo(TamanhoInicial);
+    QMdiArea* area = sub->mdiArea();
+    const QSize livre = area ? area->viewport()->size() : tamanho;
+    if (area)
+        tamanho = tamanho.boundedTo(livre).expandedTo(minimumSizeHint() + moldura);
+    sub->setGeometry(QRect(QPoint(0, 0), tamanho));
+    ColunasAVista(livre.width());
+    if (area && CentradaNaPrincipal) {
+        const QWidget* principal = area->window();
+        const QPoint centro = area->viewport()->mapFrom(principal, principal->rect().center());
+        sub->move(
+            std::clamp(centro.x() - sub->width() / 2, 0, std::max(0, livre.width() - sub->width())),
+            std::clamp(centro.y() - sub->height() / 2, 0,
+                       std::max(0, livre.height() - sub->height())));
+    }
+}
+
+void TFormCadastroAncestral::ColunasAVista(int larguraLivre)
+{
+    ui::DBGrid* grade = ui->Grid;
+    const db::DataSetModel* modelo = grade->dataSetModel();
+    if (!modelo || !Query.isActive())
+        return;
+    if (QLayout* l = layout())
+        l->activate();
+    // The room of the rows, a vertical scroll bar counted: more rows may come.
+    auto vistaDaGrade = [grade] {
+        return grade->width() - 2 * grade->frameWidth() -
+               (grade->verticalHeader()->isVisible() ? grade->verticalHeader()->width() : 0) -
+               grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    };
+    int vista = vistaDaGrade();
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    // As the grid measures a column: characters of the field, two more,
+    // never narrower than its heading.
+    const int caractere = grade->fontMetrics().averageCharWidth();
+    struct Coluna
+    {
+        int coluna, largura, titulo;
+    };
+    QList<Coluna> colunas;
+    int total = 0;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (cabecalho->isSectionHidden(c))
+            continue;
+        const int titulo = std::max(
+            cabecalho->sectionSizeHint(c),
+            int(Query.fieldDef(modelo->fieldIndexOfColumn(c)).label().size() + 2) * caractere);
+        colunas.append({c, grade->columnWidth(c), titulo});
+        total += grade->columnWidth(c);
+    }
+    if (total <= vista)
+        return;
+    // Headings that do not fit even at their least widen the window, as far
+    // as the area goes.
+    int titulos = 0;
+    for (const Coluna& c : colunas)
+        titulos += c.titulo;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (titulos > vista && sub) {
+        const int mais = std::min(titulos - vista, larguraLivre - sub->x() - sub->width());
+        if (mais > 0) {
+            sub->resize(sub->width() + mais, sub->height());
+            if (QLayout* l = layout())
+                l->activate();
+            vista = vistaDaGrade();
+        }
+    }
+    // The largest width every column may keep: the widest share what is
+    // left after the others, none narrower than its heading.
+    auto soma = [&colunas](int teto) {
+        int s = 0;
+        for (const Coluna& c : colunas)
+            s += std::max(std::min(c.largura, teto), c.titulo);
+        return s;
+    };
+    int baixo = 0;
+    int alto = 0;
+    for (const Coluna& c : colunas)
+        alto = std::max(alto, c.largura);
+    while (baixo < alto) {
+        const int meio = (baixo + alto + 1) / 2;
+        if (soma(meio) <= vista)
+            baixo = meio;
+        else
+            alto = meio - 1;
+    }
+    // Kept in characters by the field, so that the grid keeps it when the
+    // rows are read again.
+    for (const Coluna& c : colunas) {
+        if (c.largura <= baixo)
+            continue;
+        const int caracteres = std::max(1, std::max(baixo, c.titulo) / caractere - 2);
+        Query.field(modelo->fieldIndexOfColumn(c.coluna)).setDisplayWidth(caracteres);
+        grade->setColumnWidth(
+            c.coluna, std::max((caracteres + 2) * caractere, cabecalho->sectionSizeHint(c.coluna)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 
+#include <QSize>
 #include <memory>
 
 class QLineEdit;
@@ -57,12 +58,22 @@ protected:
 
     db::QueryDataSet Query;
     ui::DataSource* DataSource = nullptr;
+    // The least size of the window's frame in the main window's area at its
+    // first showing; empty keeps the ancestor's.
+    QSize TamanhoInicial;
+    // The window opens centred on the main window instead of at the area's
+    // top-left corner.
+    bool CentradaNaPrincipal = false;
 
 private:
     QWidget* controleDoNome() const;
     void exigeNome(db::DataSet& query);
     // The fields whole and ten grid rows.
     QSize TamanhoNecessario() const;
+    // The widest columns give up width, never below their headings, until
+    // every heading of the grid is in sight; headings that need more widen
+    // the window within the area's width.
+    void ColunasAVista(int larguraLivre);
 
     std::unique_ptr<Ui::TFormCadastroAncestral> ui;
     bool m_posicionada = false;

@@ -2,8 +2,6 @@
 
 #include "platform/ui/messages.h"
 
-#include <QMdiSubWindow>
-
 namespace frame {
 
 TFormCadastroChaveAlteravel::TFormCadastroChaveAlteravel(const Contexto& contexto, QWidget* parent)
@@ -36,17 +34,6 @@ void TFormCadastroChaveAlteravel::substitui(const QVariantList& valores)
     for (int i = 0; i < Query.fieldCount() && i < valores.size(); ++i)
         if (Query.fieldDef(i).kind == db::FieldKind::Data)
             Query.field(i).setValue(valores.at(i));
-}
-
-void TFormCadastroChaveAlteravel::showEvent(QShowEvent* event)
-{
-    TFormCadastroAncestral::showEvent(event);
-    // The designed size, unless the fields and rows need more.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && !m_dimensionada && TamanhoInicial.isValid()) {
-        m_dimensionada = true;
-        sub->resize(sub->size().expandedTo(TamanhoInicial));
-    }
 }
 
 void TFormCadastroChaveAlteravel::FormActivate()

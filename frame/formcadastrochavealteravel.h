@@ -2,7 +2,6 @@
 
 #include "frame/formcadastroancestral.h"
 
-#include <QSize>
 #include <QStringList>
 #include <QVariantList>
 
@@ -25,12 +24,8 @@ public:
     void Cancelamento() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // The caption goes to the main window's title bar.
     void FormActivate() override;
-    // The least size of the window's frame in the main window's area at its
-    // first showing; empty keeps the ancestor's.
-    QSize TamanhoInicial;
 
     // The key fields of the row, "A;B" as for locate.
     virtual QString CamposChave() const = 0;
@@ -45,7 +40,6 @@ private:
     void substitui(const QVariantList& valores);
 
     bool m_alterando = false;
-    bool m_dimensionada = false;
     QVariantList m_chaveAnterior;
 };
 

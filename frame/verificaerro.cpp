@@ -5,6 +5,8 @@
 #include "platform/util/peererror.h"
 #include "platform/util/validationerror.h"
 
+#include <QRegularExpression>
+
 namespace frame {
 
 ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
@@ -52,6 +54,26 @@ void VerificaErro(const std::exception& erro)
 {
     const ui::MessageService::Wording w = RedacaoDoErro(erro);
     ui::MessageService::instance().show(w.kind, w.text);
+}
+
+db::DbError RecusaPeloAto(const db::DbError& erro, db::UpdateKind ato)
+{
+    if (erro.kind() != db::DbError::Kind::NoRowAffected)
+        return erro;
+    // The layer's wording of the statement's own kind, for none or several
+    // rows touched, said again with the person's act.
+    QList<int> tocadas{0};
+    const QRegularExpressionMatch numero =
+        QRegularExpression(QStringLiteral("(\\d+) linhas")).match(erro.text());
+    if (numero.hasMatch())
+        tocadas << numero.captured(1).toInt();
+    for (const db::UpdateKind tipo :
+         {db::UpdateKind::Insert, db::UpdateKind::Modify, db::UpdateKind::Delete})
+        for (const int n : tocadas)
+            if (tipo != ato &&
+                db::rowChangedByAnotherUser(tipo, n, erro.statement()).text() == erro.text())
+                return db::rowChangedByAnotherUser(ato, n, erro.statement());
+    return erro;
 }
 
 } // namespace frame

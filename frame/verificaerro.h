@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dberror.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 
 #include <exception>
@@ -19,5 +21,11 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro);
 // written, anything else as an internal error with its message.
 // Windows call it from their datasets' update-error and delete-error handlers.
 void VerificaErro(const std::exception& erro);
+
+// Another desk's change met by a save, told by what the person did (an edit
+// reads "alteração", a delete "exclusão", a new record "inclusão") whatever
+// statements the save was made of: an edit written as a delete and an insert
+// is an edit. Other errors come back as they are.
+db::DbError RecusaPeloAto(const db::DbError& erro, db::UpdateKind ato);
 
 } // namespace frame

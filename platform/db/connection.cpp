@@ -19,6 +19,7 @@
 #include <optional>
 #include <poll.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -365,12 +366,30 @@ QString sqliteFolderProblem(const ServerEntry& entry)
         return inicio + QStringLiteral("o disco que a guarda está montado só para leitura. Monte-o "
                                        "para gravação %1e inicie o programa de novo.")
                             .arg(outraPasta);
-    if (::access(caminho.constData(), W_OK | X_OK) != 0)
+    if (::access(caminho.constData(), W_OK | X_OK) != 0) {
+        const QString usuario = qEnvironmentVariable("USER", QStringLiteral("atual"));
+        struct stat dono
+        {
+        };
+        // A folder of one's own: the permission is the person's to give.
+        if (::stat(caminho.constData(), &dono) == 0 && dono.st_uid == ::geteuid()) {
+            QString falta;
+            if (!(dono.st_mode & S_IWUSR))
+                falta += QLatin1Char('w');
+            if (!(dono.st_mode & S_IXUSR))
+                falta += QLatin1Char('x');
+            return inicio +
+                   QStringLiteral("o usuário %1 não tem permissão de gravar em %2, que é uma pasta "
+                                  "sua. Dê a você mesmo essa permissão (chmod u+%3 %2) %4e inicie "
+                                  "o programa de novo.")
+                       .arg(usuario, existente, falta.isEmpty() ? QStringLiteral("w") : falta,
+                            outraPasta);
+        }
         return inicio + QStringLiteral("o usuário %1 não tem permissão de gravar em %2. Peça ao "
                                        "administrador do computador essa permissão %3e inicie o "
                                        "programa de novo.")
-                            .arg(qEnvironmentVariable("USER", QStringLiteral("atual")), existente,
-                                 outraPasta);
+                            .arg(usuario, existente, outraPasta);
+    }
     if (temDisco && disco.f_bavail == 0)
         return inicio + QStringLiteral("o disco que a guarda está cheio. Libere espaço nele %1e "
                                        "inicie o programa de novo.")

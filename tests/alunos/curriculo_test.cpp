@@ -2,6 +2,7 @@
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
 #include "frame/direitos.h"
+#include "platform/ui/dbgrid.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/falhasimulada.h"
@@ -430,8 +431,10 @@ TEST_F(CurriculoTest, DeleteAsksAndRemovesTheRow)
 
 // An edit and a deletion find the curriculum as it was read: another desk's
 // change or removal between the read and the save is refused with the usual
-// message and nothing is written (an edit stays in edit with what was
-// typed); this desk's own edit and deletion go through.
+// message, worded by what the person did (the edit is written as a delete and
+// an insert, and still reads as an edit), and nothing is written (an edit
+// stays in edit with what was typed); this desk's own edit and deletion go
+// through.
 TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
 {
     const struct
@@ -463,9 +466,10 @@ TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
             }
             const QStringList caixas = novasMensagens();
             ASSERT_FALSE(caixas.isEmpty());
-            EXPECT_TRUE(
-                caixas.last().contains(u8("O registro foi alterado ou excluído por outro usuário")))
-                << caixas.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(caixas.last(),
+                      u8("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                         "afetada pela %1.")
+                          .arg(exclui ? u8("exclusão") : u8("alteração")));
             EXPECT_EQ(gravados(), c.ficam);
             if (!exclui) {
                 EXPECT_EQ(lista().state(), db::DataSetState::Edit);
@@ -492,6 +496,44 @@ TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
     EXPECT_EQ(gravados(), QStringList());
+}
+
+// A refused deletion leaves the row the person chose current, wherever it
+// stands in the list: a second Excluir aims at the same curriculum.
+TEST_F(CurriculoTest, ARefusedDeleteKeepsTheChosenRow)
+{
+    for (const int escolhido : {2, 3}) {
+        SCOPED_TRACE(escolhido);
+        exec(u8("DELETE FROM ALUNOCURRICULOPG"));
+        curriculo(2, periodo(2023, 1), "2023-03-01", periodo(2023, 2), "2023-12-20");
+        curriculo(3, periodo(2024, 1), "2024-03-01");
+        abre(501, "ANA");
+        auto* grade = campo<ui::DBGrid>("DBGrid4");
+        const QString nome = escolhido == 2 ? u8("Currículo 2023") : u8("Currículo 2024");
+        QModelIndex celula;
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                if (!grade->isColumnHidden(c) && grade->model()->index(r, c).data() == nome)
+                    celula = grade->model()->index(r, c);
+        ASSERT_TRUE(celula.isValid());
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(celula).center());
+        ASSERT_EQ(lista().field(QStringLiteral("CodCurriculoPG")).asInteger(), escolhido);
+        db::exec(db, u8("UPDATE ALUNOCURRICULOPG SET DataInicio = :D WHERE CodCurriculoPG = :K"),
+                 {{QStringLiteral("D"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+                  {QStringLiteral("K"), escolhido}});
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        EXPECT_EQ(novasMensagens().last(),
+                  u8("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                     "afetada pela exclusão."));
+        EXPECT_EQ(lista().recordCount(), 2);
+        EXPECT_EQ(lista().field(QStringLiteral("CodCurriculoPG")).asInteger(), escolhido);
+        EXPECT_EQ(grade->currentIndex().row(), celula.row());
+        janela()->close();
+        settle();
+        novasMensagens();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -186,8 +187,9 @@ TEST_F(TabelasApoioTest, WindowsOpenWithTheirFieldsWholeAndTenRows)
 
 // Every reference window's grid, opened from its item: its columns under the
 // headings of its kind (the column's own name where the window gives none),
-// and each heading whose column begins in sight drawn whole in sight, so that
-// a wide column does not centre its heading out of view.
+// each heading drawn whole in sight at the window's opening size (a long
+// text's column gives up width for the columns after it), and the window
+// inside the main window's area, so that the grid's scroll bars are in reach.
 TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
 {
     const struct
@@ -253,23 +255,59 @@ TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
         for (int i = 0; i < colunas.size(); ++i) {
             const int inicio = cabecalho->sectionViewportPosition(colunas[i]);
             const int tamanho = cabecalho->sectionSize(colunas[i]);
-            const int comeco = metricas.horizontalAdvance(titulos[i].left(3));
-            if (inicio + margem + comeco >= vista)
-                continue; // a column at the edge or beyond: reached by scrolling
             const int largura = metricas.horizontalAdvance(titulos[i]);
             const int texto = inicio + (aEsquerda ? margem : (tamanho - largura) / 2);
-            // A heading starts in sight, and is whole there when its column is.
             EXPECT_GE(texto, 0) << titulos[i].toStdString();
-            EXPECT_LT(texto + comeco, vista)
+            EXPECT_LE(texto + largura, std::min(inicio + tamanho, vista))
                 << titulos[i].toStdString() << " in a section of " << tamanho << " at " << inicio
                 << ", the grid showing " << vista;
-            if (inicio + tamanho <= vista) {
-                EXPECT_LE(texto + largura, inicio + tamanho) << titulos[i].toStdString();
-            }
         }
+        const QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
+        EXPECT_TRUE(principal->mdiArea()->viewport()->rect().contains(sub->geometry()))
+            << "the window at " << sub->x() << "," << sub->y() << " of " << sub->width() << "x"
+            << sub->height() << " beyond the area";
         fechaTodas();
     }
     EXPECT_TRUE(novasMensagens().isEmpty());
+}
+
+// A delete refused because another desk changed the row leaves the row the
+// person chose current, wherever it stands, and says so as a delete.
+TEST_F(TabelasApoioTest, ARefusedDeleteKeepsTheChosenRow)
+{
+    for (const char* escolhido : {"Fevereiro", "Março"}) {
+        SCOPED_TRACE(escolhido);
+        exec(QStringLiteral("DELETE FROM MES"));
+        exec(QStringLiteral("INSERT INTO MES (CodMes, DenominacaoMes) VALUES (1, 'Janeiro'), "
+                            "(2, 'Fevereiro'), (3, 'Março')"));
+        QWidget* janela = abre("ActionMes");
+        ASSERT_NE(janela, nullptr);
+        auto* grade = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("Grid"));
+        QModelIndex celula;
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                if (grade->model()->index(r, c).data() == QString::fromUtf8(escolhido))
+                    celula = grade->model()->index(r, c);
+        ASSERT_TRUE(celula.isValid());
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(celula).center());
+        db::exec(tdb->openConnection(QStringLiteral("outra")),
+                 QStringLiteral("UPDATE MES SET DenominacaoMes = DenominacaoMes || '.' WHERE "
+                                "DenominacaoMes = :N"),
+                 {{QStringLiteral("N"), QString::fromUtf8(escolhido)}});
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        const QStringList caixas = novasMensagens();
+        EXPECT_TRUE(caixas.contains(
+            QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                           "linha foi afetada pela exclusão.")))
+            << caixas.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dados(janela).recordCount(), 3);
+        EXPECT_EQ(dados(janela).field(QStringLiteral("DenominacaoMes")).asString(),
+                  QString::fromUtf8(escolhido));
+        EXPECT_EQ(grade->currentIndex().row(), celula.row());
+        fechaTodas();
+    }
 }
 
 TEST_F(TabelasApoioTest, SituationCodesAreOneDigitAndNoneFollowsNine)
@@ -555,6 +593,97 @@ TEST_F(TipoEventoTest, AChangeOverAnotherDesksRenameWritesNothing)
     EXPECT_EQ(dados(janela).state(), db::DataSetState::Edit);
 }
 
+// The level-2 row is written as the window read it: another desk's flag set,
+// changed or deleted since is refused whole with the usual message (a row
+// added where none was read meets its key), and the type stays as typed.
+TEST_F(TipoEventoTest, TheLevelTwoRowOverAnotherDesksChangeIsRefused)
+{
+    const QString alterado = QStringLiteral(
+        "O registro foi alterado ou excluído por outro usuário; nenhuma linha foi afetada pela "
+        "alteração.");
+    const QString excluido = QStringLiteral(
+        "O registro foi alterado ou excluído por outro usuário; nenhuma linha foi afetada pela "
+        "exclusão.");
+    const QString outraN = QStringLiteral(
+        "UPDATE TIPOEVENTONIVELCURSO SET IndicadorAtualizacaoRestrita = 'N', "
+        "UsuarioUltimaAtualizacao = 9 WHERE CodTipoEvento = %1 AND CodNivelCurso = 2");
+    const struct
+    {
+        const char* nome;
+        int codigo;  // 1 reads "Sim", 2 no level-2 row
+        int escolha; // -1: only the name changes; -2: the type is deleted
+        QString outraMesa;
+        const char* depois; // the level-2 row after
+        QString mensagem;   // none: saved
+    } casos[] = {
+        {"own edit", 1, 1, {}, "N 1001 agora", {}},
+        {"own edit where none was", 2, 0, {}, "S 1001 agora", {}},
+        {"the flag changed", 1, 1, outraN.arg(1), "N 9 antes", alterado},
+        {"the row deleted", 1, 1,
+         QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = 1"), "", alterado},
+        {"the flag changed, a rename", 1, -1, outraN.arg(1), "N 9 antes", alterado},
+        {"the flag changed, its row dropped", 1, 2, outraN.arg(1), "N 9 antes", alterado},
+        {"a row added where none was", 2, 0,
+         QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO VALUES (2, 2, 9, NULL, 'N')"),
+         "N 9 antes", QStringLiteral("Existe um registro que usa esse código!")},
+        {"the flag changed, the type deleted", 1, -2, outraN.arg(1), "N 9 antes", excluido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO"));
+        exec(QStringLiteral("DELETE FROM TIPOEVENTO"));
+        tipo(1, "Matrícula", "S");
+        tipo(2, "Lançamento de notas", nullptr);
+        QWidget* janela = abre("ActionTipoEvento");
+        ASSERT_NE(janela, nullptr);
+        db::DataSet& q = dados(janela);
+        ASSERT_TRUE(q.locate(QStringLiteral("CodTipoEvento"), c.codigo));
+        novasMensagens();
+        if (c.escolha == -2) {
+            exec(c.outraMesa);
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            // After the question, why the delete failed and that it did.
+            EXPECT_EQ(
+                novasMensagens().mid(1),
+                (QStringList{c.mensagem, QStringLiteral("Não foi possível excluir o registro.")}));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOEVENTO WHERE "
+                                           "CodTipoEvento = 1")),
+                      1);
+        } else {
+            aciona("ActionAlterar");
+            if (c.escolha >= 0)
+                escolhe(janela, "RadioGroupAtualizacaoRestrita", c.escolha);
+            // Typed at the name's end.
+            ui::DBEdit* nome = edit(janela, "DBEditDenominacao");
+            nome->setFocus();
+            nome->end(false);
+            QTest::keyClicks(nome, QStringLiteral(" final"));
+            if (!c.outraMesa.isEmpty())
+                exec(c.outraMesa);
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(),
+                      c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+            // The type's own row goes with the level-2 row, or stays.
+            const QString gravado = texto(QStringLiteral("SELECT DenominacaoTipoEvento FROM "
+                                                         "TIPOEVENTO WHERE CodTipoEvento = :C"),
+                                          {{QStringLiteral("C"), c.codigo}});
+            EXPECT_EQ(gravado.trimmed().endsWith(QLatin1String(" final")), c.mensagem.isEmpty());
+            if (!c.mensagem.isEmpty()) {
+                EXPECT_EQ(q.state(), db::DataSetState::Edit);
+                EXPECT_TRUE(q.field(QStringLiteral("DenominacaoTipoEvento"))
+                                .asString()
+                                .trimmed()
+                                .endsWith(QLatin1String(" final")));
+                aciona("ActionCancelar");
+                novasMensagens();
+            }
+        }
+        EXPECT_EQ(nivel2(c.codigo), QString::fromUtf8(c.depois));
+        fechaTodas();
+    }
+}
+
 TEST_F(TipoEventoTest, NewTypeNeedsBothChoicesAndStartsWithNoExecution)
 {
     tipo(4, "Matrícula", nullptr);
@@ -675,6 +804,41 @@ TEST_F(TextoAjudaTest, TextsAreNumberedAndCheckedWithinThisSystemOnly)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.TEXTOAJUDA "
                                    "WHERE cd_sistema = 'outrosis'")),
               3);
+}
+
+// The window opens centred on the main window, whole in its area, and its
+// identification field shows an identification of 20 characters whole.
+TEST_F(TextoAjudaTest, OpensCentredWithAWholeIdentification)
+{
+    const QString id = QStringLiteral("DataPeriodoLetivoFim");
+    ASSERT_EQ(id.size(), 20);
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.TEXTOAJUDA (cd_sistema, CodAjuda, IdCampo) "
+                            "VALUES ('trelmosis', 1, :I)"),
+             {{QStringLiteral("I"), id}});
+    QWidget* janela = abreTextos();
+    ASSERT_NE(janela, nullptr);
+    confereTamanhoInicial(*janela);
+    const QMdiArea* area = principal->mdiArea();
+    const QMdiSubWindow* sub = area->activeSubWindow();
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
+    const QPoint centro = area->viewport()->mapFrom(principal.get(), principal->rect().center());
+    EXPECT_LE((sub->geometry().center() - centro).manhattanLength(), 2)
+        << "centred at " << sub->geometry().center().x() << "," << sub->geometry().center().y()
+        << ", the main window's centre at " << centro.x() << "," << centro.y();
+
+    ui::DBEdit* campo = edit(janela, "EditIdCampo");
+    EXPECT_EQ(campo->text(), id);
+    QStyleOptionFrame opcao;
+    opcao.initFrom(campo);
+    opcao.rect = campo->rect();
+    opcao.lineWidth = campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, campo);
+    const QMargins margens = campo->textMargins();
+    const int livre =
+        campo->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, campo).width() -
+        margens.left() - margens.right() - 2 * 2; // the edit's own margin each side
+    for (const QString& texto : {id, QString(20, QLatin1Char('W'))})
+        EXPECT_LE(campo->fontMetrics().horizontalAdvance(texto), livre) << texto.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/ui/widgets.h"
 #include "tests/support/janelafixture.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -403,24 +405,37 @@ TEST_F(GrupoNivelTest, TheToolbarFollowsTheRightsOfTheWindow)
     EXPECT_EQ(barra(), QStringLiteral("01000"));
 }
 
-} // namespace
-namespace {
-TEST_F(GrupoNivelTest, ZZFoto)
+// As the window opens, the headings of both grids are drawn whole in sight.
+TEST_F(GrupoNivelTest, GridHeadingsAreWholeAsTheWindowOpens)
 {
-    QWidget* janela = abre();
+    abre();
     settle();
-    janela->parentWidget()->grab().save(
-        QStringLiteral("/tmp/gruponivel_%1.png").arg(QGuiApplication::platformName()));
-    for (const char* n : {"DBGridNiveis", "DBGridGrupos"}) {
-        auto* g = filho<ui::DBGrid>(n);
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-            if (!g->horizontalHeader()->isSectionHidden(c))
-                printf("%s col %d w=%d hint=%d text=%d font=%s hdrfont=%s\n", n, c,
-                       g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c),
-                       QFontMetrics(g->horizontalHeader()->font())
-                           .horizontalAdvance(g->model()->headerData(c, Qt::Horizontal).toString()),
-                       qPrintable(g->font().toString()),
-                       qPrintable(g->horizontalHeader()->font().toString()));
+    for (const char* nome : {"DBGridNiveis", "DBGridGrupos"}) {
+        SCOPED_TRACE(nome);
+        auto* grade = filho<ui::DBGrid>(nome);
+        const QHeaderView* cabecalho = grade->horizontalHeader();
+        const QFontMetrics metricas(cabecalho->font());
+        const int margem = cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        const int vista = cabecalho->viewport()->width();
+        int vistos = 0;
+        for (int c = 0; c < cabecalho->count(); ++c) {
+            if (cabecalho->isSectionHidden(c))
+                continue;
+            ++vistos;
+            const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+            const int inicio = cabecalho->sectionViewportPosition(c);
+            const int tamanho = cabecalho->sectionSize(c);
+            const int largura = metricas.horizontalAdvance(titulo);
+            const int texto =
+                inicio +
+                (cabecalho->defaultAlignment() & Qt::AlignLeft ? margem : (tamanho - largura) / 2);
+            EXPECT_GE(texto, 0) << titulo.toStdString();
+            EXPECT_LE(texto + largura, std::min(inicio + tamanho, vista))
+                << titulo.toStdString() << " in a section of " << tamanho << " at " << inicio
+                << ", the grid showing " << vista;
+        }
+        EXPECT_EQ(vistos, 1);
     }
 }
+
 } // namespace

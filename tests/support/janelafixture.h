@@ -135,7 +135,8 @@ protected:
     }
 
     // A record window as it opened: its fields whole (the box around them
-    // scrolls neither way) and its grid showing at least ten rows.
+    // scrolls neither way), inside the main window's area and its grid
+    // showing at least ten rows (fewer only in a window as high as the area).
     static void confereTamanhoInicial(QWidget& janela)
     {
         settle();
@@ -147,7 +148,15 @@ protected:
         EXPECT_GE(caixa->viewport()->width(), caixa->widget()->minimumSizeHint().width());
         auto* grade = janela.findChild<QTableView*>(QStringLiteral("Grid"));
         ASSERT_NE(grade, nullptr);
-        EXPECT_GE(linhasVisiveis(*grade), 10) << "grid rows";
+        // Fewer rows only when the window takes the whole height of the main
+        // window's area, inside which it opens.
+        const auto* sub = qobject_cast<const QMdiSubWindow*>(janela.parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(sub->geometry())) << "the window beyond the area";
+        if (sub->height() < area.height()) {
+            EXPECT_GE(linhasVisiveis(*grade), 10) << "grid rows";
+        }
     }
 
     // A window laid out by hand as it opened: no smaller than its layout
