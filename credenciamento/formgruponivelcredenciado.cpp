@@ -226,6 +226,8 @@ void TFormGrupoNivelCredenciado::Exclusao()
     bool excluiu = false;
     bool outraMesa = false;
     QString motivo;
+    // A refused delete leaves the chosen group current.
+    const QVariant escolhido = QueryGrupos.field(kCodGrupoNivel).value();
     try {
         QueryGrupos.deleteRecord();
         db::save(Conexao(), [this] { QueryGrupos.applyUpdates(); });
@@ -239,7 +241,7 @@ void TFormGrupoNivelCredenciado::Exclusao()
     } catch (const std::exception&) {
         QueryGrupos.cancelUpdates();
     }
-    Reabre({});
+    Reabre(excluiu ? QVariant() : escolhido);
     if (!excluiu)
         ui::msg().warning(QStringLiteral("Não foi possivel realizar a exclusão!"));
     if (outraMesa)

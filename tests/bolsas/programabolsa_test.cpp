@@ -316,12 +316,13 @@ TEST_F(ProgramaBolsaTest, ANewValueClosesThePreviousOneInItsOwnSave)
 
 namespace {
 
+// Worded by the person's act: a new value is an inclusion, the boxes an edit.
+const QString kOutroUsuarioInclusao =
+    QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
+                   "afetada pela inclusão.");
 const QString kOutroUsuarioAlteracao =
     QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
                    "afetada pela alteração.");
-const QString kOutroUsuarioExclusao =
-    QStringLiteral("O registro foi alterado ou excluído por outro usuário; nenhuma linha foi "
-                   "afetada pela exclusão.");
 const QString kMesmoCodigo = QStringLiteral("Existe um registro que usa esse código!");
 
 class ProgramaBolsaOutraMesaTest : public ProgramaBolsaTest
@@ -375,11 +376,11 @@ TEST_F(ProgramaBolsaOutraMesaTest, ANewValueClosesThePreviousOneOnlyAsItWasRead)
         {"this desk alone", "", {}, {"2000 2024-08-01/2025-01-31", "2300 2025-02-01/2025-07-31"}},
         {"another desk changed it",
          "UPDATE BOLSASNOVO.VALORBOLSA SET ValorBolsa = 2100 WHERE CodValorBolsa = 7",
-         {kOutroUsuarioAlteracao},
+         {kOutroUsuarioInclusao},
          {"2100 2024-08-01/2025-07-31"}},
         {"another desk deleted it",
          "DELETE FROM BOLSASNOVO.VALORBOLSA WHERE CodValorBolsa = 7",
-         {kOutroUsuarioAlteracao},
+         {kOutroUsuarioInclusao},
          {}},
     };
     for (const auto& c : casos) {
@@ -432,13 +433,13 @@ TEST_F(ProgramaBolsaOutraMesaTest, TheTargetPublicChangesOnlyWhatItsBoxesChanged
          "DELETE FROM BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA WHERE CodProgramaBolsa = 32 AND "
          "TipoVinculoPessoa = 6",
          {"CheckBox1"},
-         {kOutroUsuarioExclusao},
+         {kOutroUsuarioAlteracao},
          {"7"}},
         {"another desk changed a type cleared here",
          "UPDATE BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA SET TipoVinculoPessoa = 16 WHERE "
          "CodProgramaBolsa = 32 AND TipoVinculoPessoa = 6",
          {"CheckBox1"},
-         {kOutroUsuarioExclusao},
+         {kOutroUsuarioAlteracao},
          {"7", "16"}},
         {"another desk added a type checked here",
          "INSERT INTO BOLSASNOVO.PUBLICOALVOPROGRAMABOLSA (CodProgramaBolsa, TipoVinculoPessoa) "

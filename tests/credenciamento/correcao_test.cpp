@@ -510,10 +510,12 @@ TEST_F(CorrecaoTest, AWriteThatTouchesNoRowFailsTheSave)
         if (pg)
             credtest::exec(db, "DROP FUNCTION t_pula_historico()");
     });
-    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
-                              "linha foi afetada pela alteração.");
     for (const bool exclui : {false, true}) {
         SCOPED_TRACE(exclui);
+        // Worded by the person's act.
+        const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                                  "linha foi afetada pela %1.")
+                                   .arg(exclui ? u8("exclusão") : u8("alteração"));
         abre(120);
         if (exclui) {
             messages->answer(QMessageBox::Yes);

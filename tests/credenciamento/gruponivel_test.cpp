@@ -75,6 +75,9 @@ protected:
         QTest::keyClicks(edit, nome);
     }
 
+    // The name of the group the window shows as current.
+    QString grupoAtual() { return filho<ui::DBEdit>("DBEditNome")->text(); }
+
     // Novo, the name, the levels, Salvar.
     void novoGrupo(const QString& nome, const QStringList& niveis)
     {
@@ -196,6 +199,7 @@ TEST_F(GrupoNivelTest, AGroupARequestNamesIsNotDeleted)
               (QStringList{QStringLiteral("Confirma Exclusão?"),
                            QStringLiteral("Não foi possivel realizar a exclusão!")}));
     EXPECT_EQ(grupos(), iniciais);
+    EXPECT_EQ(grupoAtual(), QStringLiteral("Mestrados")) << "the chosen group stays current";
 
     clicaLinha("DBGridGrupos", QStringLiteral("Doutorado"));
     messages->answer(QMessageBox::Yes);
@@ -253,6 +257,7 @@ TEST_F(GrupoNivelTest, AGroupAnotherDeskChangedIsNeitherOverwrittenNorDeleted)
                       (QStringList{QStringLiteral("Confirma Exclusão?"),
                                    QStringLiteral("Não foi possivel realizar a exclusão!"),
                                    recusa("exclusão")}));
+            EXPECT_EQ(grupoAtual(), QStringLiteral("Mestrados Novos"));
         } else {
             aciona("ActionAlterar");
             escreveNome(QStringLiteral("Mestrado Academico"));

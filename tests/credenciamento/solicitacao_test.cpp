@@ -671,7 +671,7 @@ TEST_F(SolicitacaoGravacaoTest, TheMinutesAreDatedAgainOnlyWhileAsTheSaveFoundTh
     if (testsupport::testEngine() == db::Engine::Postgres) {
         EXPECT_EQ(novasMensagens(),
                   QStringList{u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
-                                 "linha foi afetada pela alteração.")});
+                                 "linha foi afetada pela inclusão.")});
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
         EXPECT_EQ(filho<QLineEdit>("DBEditDataAta")->text(), u8("25/11/2009"));
         EXPECT_EQ(requests(), antes);
