@@ -46,20 +46,15 @@ QList<db::ComparedColumn> colunasLidas()
 // as stored, so that another desk's change or delete since is refused.
 db::RowAsRead grupoComoLido(const QSqlDatabase& base, qlonglong codCurso, const GrupoIngresso& g)
 {
-    const db::Dialect dialeto = db::Dialect::of(base);
-    db::RowAsRead r;
-    QStringList condicao{db::keyAsRead(
-        dialeto, {{QStringLiteral("CodCurso"), QStringLiteral("CodCurso"), db::FieldType::Integer},
-                  {QStringLiteral("NrSeqGrupoIngresso"), QStringLiteral("NrSeqGrupoIngresso"),
-                   db::FieldType::Integer}})};
-    r.params.insert(QStringLiteral("OLD_CodCurso"), codCurso);
-    r.params.insert(QStringLiteral("OLD_NrSeqGrupoIngresso"), g.NrSeqGrupoIngresso);
-    for (const db::ComparedColumn& c : colunasLidas()) {
-        condicao << db::storedAsRead(dialeto, c);
-        r.params.insert(QStringLiteral("OLD_") + c.field, g.Lido.value(c.column));
-    }
-    r.asRead = condicao.join(QStringLiteral(" AND "));
-    return r;
+    QVariantMap lido = g.Lido;
+    lido.insert(QStringLiteral("CodCurso"), codCurso);
+    lido.insert(QStringLiteral("NrSeqGrupoIngresso"), g.NrSeqGrupoIngresso);
+    return db::valuesAsRead(
+        db::Dialect::of(base),
+        {{QStringLiteral("CodCurso"), QStringLiteral("CodCurso"), db::FieldType::Integer},
+         {QStringLiteral("NrSeqGrupoIngresso"), QStringLiteral("NrSeqGrupoIngresso"),
+          db::FieldType::Integer}},
+        colunasLidas(), lido);
 }
 
 } // namespace

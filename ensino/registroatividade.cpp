@@ -72,9 +72,6 @@ const Coluna kColunasConteudo[] = {
     {"MetodoTrabalho", db::FieldType::String},
 };
 
-const QString kChaveLida = QStringLiteral("CodAtividadeEnsino = :OLD_CodAtividadeEnsino AND "
-                                          "PeriodoLetivoInicio = :OLD_PeriodoLetivoInicio");
-
 // The columns of the row `linha` of the activity as read, by name.
 QVariantMap lidaDe(const db::RowSet& r, int linha, qlonglong atividade,
                    std::span<const Coluna> colunas)
@@ -94,20 +91,15 @@ db::RowAsRead comoLida(const QSqlDatabase& database, const QVariantMap& lida,
 {
     if (lida.isEmpty())
         throw util::ValidationError(QStringLiteral("A versão a gravar não foi lida."));
-    const db::Dialect dialeto = db::Dialect::of(database);
-    db::RowAsRead r;
-    QStringList condicao{kChaveLida};
-    r.params.insert(QStringLiteral("OLD_CodAtividadeEnsino"),
-                    lida.value(QStringLiteral("CodAtividadeEnsino")));
-    r.params.insert(QStringLiteral("OLD_PeriodoLetivoInicio"),
-                    lida.value(QStringLiteral("PeriodoLetivoInicio")));
-    for (const Coluna& c : colunas) {
-        const QString nome = QLatin1String(c.nome);
-        condicao << db::storedAsRead(dialeto, {nome, nome, c.tipo});
-        r.params.insert(QStringLiteral("OLD_") + nome, lida.value(nome));
-    }
-    r.asRead = condicao.join(QStringLiteral(" AND "));
-    return r;
+    QList<db::ComparedColumn> comparadas;
+    for (const Coluna& c : colunas)
+        comparadas.append({QLatin1String(c.nome), QLatin1String(c.nome), c.tipo});
+    const QString atividade = QStringLiteral("CodAtividadeEnsino");
+    const QString inicio = QStringLiteral("PeriodoLetivoInicio");
+    return db::valuesAsRead(
+        db::Dialect::of(database),
+        {{atividade, atividade, db::FieldType::Integer}, {inicio, inicio, db::FieldType::Integer}},
+        comparadas, lida);
 }
 
 // Holds the row of the table as read (on PostgreSQL until the save ends);
