@@ -1215,6 +1215,53 @@ RowAsRead DataSet::rowAsRead(const QString& table, const QStringList& keyFields)
     return r;
 }
 
+RowWrite DataSet::writeAsRead(const QString& table, const QStringList& keyFields,
+                              const QList<ColumnValue>& values) const
+{
+    const RowAsRead read = rowAsRead(table, keyFields);
+    RowWrite w{QString(), read.asRead, read.params};
+    ApplyContext ctx(m_db);
+    std::vector<int> fields;
+    const QList<ComparedColumn> compared = ctx.comparedColumns(table, *this, &fields);
+    const Dialect dialect = Dialect::of(m_db);
+    QStringList set;
+    for (const ColumnValue& v : values) {
+        int f = -1;
+        for (qsizetype i = 0; i < compared.size() && f < 0; ++i)
+            if (compared[i].column.compare(v.column, Qt::CaseInsensitive) == 0)
+                f = fields[std::size_t(i)];
+        if (f >= 0 && !v.always && sameAsRead(f, v.value))
+            continue;
+        const QString param = QStringLiteral("SET_") + v.column;
+        set.append(dialect.quoteIdentifier(v.column) + QStringLiteral(" = :") + param);
+        w.params.insert(param, v.value);
+    }
+    w.set = set.join(QStringLiteral(", "));
+    return w;
+}
+
+// Whether a value a save gives a field is the one the active row read: in
+// the field's type, a null alike an empty text.
+bool DataSet::sameAsRead(int field, const QVariant& value) const
+{
+    const FieldDef& def = m_fields[field];
+    const QVariant read = readOldValue(field);
+    const auto empty = [&](const QVariant& v) {
+        return v.isNull() || (def.type == FieldType::String && v.toString().isEmpty());
+    };
+    if (empty(value) || empty(read))
+        return empty(value) && empty(read);
+    QVariant typed;
+    try {
+        typed = fieldvalue::fromInput(def, value);
+    } catch (const DbError&) {
+        return false;
+    } catch (const util::ValidationError&) {
+        return false; // a text too long for the column: post() refuses it
+    }
+    return typed == read;
+}
+
 void DataSet::applyChange(const Change& change, ApplyContext&)
 {
     Row* row = change.row.get();

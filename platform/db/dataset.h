@@ -265,6 +265,14 @@ public:
     // the read is refused. A key its reader could not read is refused here,
     // saying so (util::ValidationError).
     RowAsRead rowAsRead(const QString& table, const QStringList& keyFields) const;
+    // rowAsRead's condition with the SET list of the values given that
+    // differ from the row as read (a column the dataset did not read from
+    // `table` is always set): a box shown as read and saved untouched writes
+    // nothing, whatever the reader could not hold of the stored value. A
+    // value is compared in the field's type; a null and an empty text are
+    // alike, as a box shows both empty.
+    RowWrite writeAsRead(const QString& table, const QStringList& keyFields,
+                         const QList<ColumnValue>& values) const;
 
     // --- master-detail: the detail's parameters come from the master's
     // current row ("Param=MasterField", or one name for both), and the detail
@@ -449,6 +457,7 @@ private:
     // field's type (null included), so reading it is a copy; else nullptr.
     const detail::Cell* typedCell(int index) const;
     QVariant readOldValue(int index) const;
+    bool sameAsRead(int field, const QVariant& value) const; // writeAsRead
     void writeValue(int index, const QVariant& typed, bool internal = false);
     void ensureCalc(Row* row) const;
     bool accepts(Row* row);

@@ -58,6 +58,29 @@ struct RowAsRead
     QVariantMap params;
 };
 
+// A column a hand-written UPDATE of a read row may set, and the value this
+// save gives it. `always`: set even when it holds the value read (what the
+// save itself sets: the stamp of who and when).
+struct ColumnValue
+{
+    QString column;
+    QVariant value;
+    bool always = false;
+};
+
+// A hand-written UPDATE of a row as read (DataSet::writeAsRead): `set`, to
+// follow "SET ", names only the columns given whose value differs from the
+// one read (empty when none does, and then nothing needs writing), so that
+// a value the reader could not hold, and the person did not touch, stays as
+// stored; `asRead` is RowAsRead's condition; `params` binds both.
+struct RowWrite
+{
+    QString set;
+    QString asRead;
+    QVariantMap params;
+    bool changes() const { return !set.isEmpty(); }
+};
+
 // The RowAsRead of a row whose values as read a window kept itself (not a
 // dataset's row): keyAsRead for the key, storedAsRead for the other
 // columns, each ":OLD_<field>" bound to `read`'s value of its column.

@@ -2,6 +2,7 @@
 // condition: this desk's own write is saved, another desk's change or delete
 // since the read is refused, whatever form another program stored the row's
 // values in.
+#include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/transaction.h"
 #include "platform/util/validationerror.h"
@@ -151,6 +152,86 @@ TEST_F(RowAsReadTest, AHandWrittenWriteOfTheRowReadSavesOnlyWhatNoOtherDeskChang
             EXPECT_EQ(ds.field(QStringLiteral("Nome")).asString(), QStringLiteral("digitado"))
                 << "what was typed stays";
             ds.cancel();
+        }
+    }
+}
+
+// A write of every box of a window, shown as read and saved with one of them
+// changed, sets only that one: whatever the reader could not hold of the
+// others stays as stored, and another desk's change is still refused.
+TEST_F(RowAsReadTest, AWriteOfTheBoxesSetsOnlyWhatThePersonChanged)
+{
+    exec("CREATE TABLE T_LIDA (Cod INTEGER NOT NULL, Dia DATE NOT NULL, Momento TIMESTAMP(3) NOT "
+         "NULL, Nome VARCHAR(40), Valor NUMERIC(14,2), Quando TIMESTAMP(3), Obs VARCHAR(40), "
+         "PRIMARY KEY (Cod, Dia, Momento))");
+    enum class Engines { Both, Sqlite, Postgres };
+    const struct
+    {
+        const char* name;
+        Engines engines;
+        const char* stored;    // what another program left
+        const char* otherDesk; // after the read; none: no other desk
+    } cases[] = {
+        {"the program's own forms", Engines::Both, nullptr, nullptr},
+        {"a text never given, shown empty", Engines::Both, "Nome = NULL", nullptr},
+        {"a Latin-1 text", Engines::Sqlite, "Nome = CAST(X'4AE96F' AS TEXT)", nullptr},
+        {"text in a number column", Engines::Sqlite, "Valor = 'dez'", nullptr},
+        {"a date-time the reader does not decode", Engines::Sqlite, "Quando = '10/03/2024 08:00'",
+         nullptr},
+        {"NaN in a decimal", Engines::Postgres, "Valor = 'NaN'", nullptr},
+        {"infinity in a date-time", Engines::Postgres, "Quando = 'infinity'", nullptr},
+        {"a Latin-1 text, another desk's change", Engines::Sqlite, "Nome = CAST(X'4AE96F' AS TEXT)",
+         "UPDATE T_LIDA SET Valor = 11"},
+        {"NaN in a decimal, another desk's NULL", Engines::Postgres, "Valor = 'NaN'",
+         "UPDATE T_LIDA SET Valor = NULL"},
+    };
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    const QStringList keys{QStringLiteral("Cod"), QStringLiteral("Dia"), QStringLiteral("Momento")};
+    const QStringList boxes{QStringLiteral("Nome"), QStringLiteral("Valor"),
+                            QStringLiteral("Quando"), QStringLiteral("Obs")};
+    for (const auto& c : cases) {
+        if (c.engines != Engines::Both && (c.engines == Engines::Postgres) != onPostgres())
+            continue;
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM T_LIDA");
+        exec("INSERT INTO T_LIDA (Cod, Dia, Momento, Nome, Valor, Quando) VALUES (1, :D, :M, "
+             "'Ana', 10, :M)",
+             {{"D", QDate(2024, 3, 10)}, {"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0))}});
+        if (c.stored)
+            exec(("UPDATE T_LIDA SET " + std::string(c.stored)).c_str());
+        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Dia, Momento, Nome, Valor, Quando, "
+                                               "Obs FROM T_LIDA WHERE Cod = 1"));
+        ds.open();
+        ASSERT_FALSE(ds.eof());
+        // Every box as the window shows it (a text empty where nothing was
+        // given), then the one the person typed in.
+        QList<db::ColumnValue> values;
+        for (const QString& box : boxes)
+            values.append({box, ds.field(box).isNull() && box == QStringLiteral("Nome")
+                                    ? QVariant(QString(""))
+                                    : ds.field(box).value()});
+        EXPECT_FALSE(ds.writeAsRead(QStringLiteral("T_LIDA"), keys, values).changes())
+            << "nothing typed, nothing to write";
+        values.last().value = QStringLiteral("editado");
+        if (c.otherDesk)
+            exec(other, c.otherDesk);
+        const QString before = raw();
+        const db::RowWrite w = ds.writeAsRead(QStringLiteral("T_LIDA"), keys, values);
+        EXPECT_EQ(w.set, QStringLiteral("%1 = :SET_Obs")
+                             .arg(db::Dialect::of(db).quoteIdentifier(QStringLiteral("Obs"))));
+        try {
+            db::execOneRow(db,
+                           QStringLiteral("UPDATE T_LIDA SET ") + w.set +
+                               QStringLiteral(" WHERE ") + w.asRead,
+                           w.params);
+            EXPECT_EQ(c.otherDesk, nullptr) << "saved over another desk's change";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM T_LIDA WHERE Obs = 'editado'"), 1);
+            exec("UPDATE T_LIDA SET Obs = NULL");
+            EXPECT_EQ(raw(), before) << "every other column stays as stored";
+        } catch (const DbError& e) {
+            EXPECT_NE(c.otherDesk, nullptr) << e.text().toStdString();
+            EXPECT_EQ(e.kind(), DbError::Kind::NoRowAffected);
+            EXPECT_EQ(raw(), before) << "the other desk's row stays as it saved it";
         }
     }
 }
