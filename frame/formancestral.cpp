@@ -124,11 +124,15 @@ private:
 class RecusaNoAto
 {
 public:
-    RecusaNoAto(db::DataSet& ds, db::UpdateKind ato)
+    // `recusada` is set when another desk's change is met, whoever then
+    // shows it.
+    RecusaNoAto(db::DataSet& ds, db::UpdateKind ato, bool* recusada = nullptr)
         : m_ds(ds), m_update(ds.events().updateError), m_delete(ds.events().deleteError)
     {
-        m_ds.events().updateError = [original = m_update, ato](db::DataSet& d, const db::DbError& e,
-                                                               db::UpdateKind tipo) {
+        m_ds.events().updateError = [original = m_update, ato, recusada](
+                                        db::DataSet& d, const db::DbError& e, db::UpdateKind tipo) {
+            if (recusada && e.kind() == db::DbError::Kind::NoRowAffected)
+                *recusada = true;
             const db::DbError dito = RecusaPeloAto(e, ato);
             const db::UpdateAction resposta =
                 original ? original(d, dito, tipo) : db::UpdateAction::Fail;
@@ -561,7 +565,8 @@ void TFormAncestral::SalvaDataSetAtivo()
     });
     if (inclusao && !pendentesAntes)
         salva.retryOnDuplicateKey([&ds](const db::DbError&) { return emEdicao(&ds); });
-    salva.run([&] {
+    m_recusadaPorOutro = false;
+    const auto grava = [&] {
         postou = false;
         ProcedimentosAntesPostDatasetAtivo(inclusao);
         digitados = valoresDigitados(ds);
@@ -569,12 +574,18 @@ void TFormAncestral::SalvaDataSetAtivo()
         postou = true;
         if (ds.updatesPending()) {
             BeforeDataSetAtivoApplyUpdates(this, 0);
-            RecusaNoAto dito(ds, ato);
+            RecusaNoAto dito(ds, ato, &m_recusadaPorOutro);
             ChaveDuplicadaSemAviso silencio(ds, salva.mayRetry());
             ds.applyUpdates();
             AfterDataSetAtivoApplyUpdates(this, 0);
         }
-    });
+    };
+    try {
+        salva.run(grava);
+    } catch (const db::DbError& e) {
+        m_recusadaPorOutro = e.kind() == db::DbError::Kind::NoRowAffected;
+        throw;
+    }
     ds.commitUpdates();
 }
 
@@ -595,6 +606,10 @@ void TFormAncestral::Cancelamento()
     AlteraEstadoForm(EstadoForm::Navegando);
     m_aoSalvar = nullptr;
     m_aoSalvarArmado = false;
+    // The copy kept is the one another desk's change made stale: shown again
+    // as it was read, every retry would be refused.
+    if (std::exchange(m_recusadaPorOutro, false) && ds->isActive() && !ds->updatesPending())
+        ds->refresh();
 }
 
 void TFormAncestral::Exclusao()

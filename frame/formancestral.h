@@ -241,6 +241,9 @@ private:
     bool m_imprimeHabilitado = false;
     Handler m_aoSalvar;
     bool m_aoSalvarArmado = false;
+    // Another desk's change refused the last save: "Cancelar" then reads the
+    // rows again, so that the next try compares what is stored now.
+    bool m_recusadaPorOutro = false;
     Handler m_aposExcluir;
     QPointer<QMdiSubWindow> m_subJanela;
     // The area's active window is this one (a dialog over it does not count).

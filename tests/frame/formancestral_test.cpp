@@ -505,6 +505,35 @@ TEST_F(FormAncestralTest, DuplicateKeyRollsTheWholeSaveBackAndKeepsWhatWasTyped)
     }
 }
 
+// After another desk's change refused a save, "Cancelar" shows the row as
+// it now stands, so that the next try compares what is stored and saves.
+TEST_F(FormAncestralTest, CancelAfterAnotherDesksChangeShowsTheRowAsItNowStandsAndTheRetrySaves)
+{
+    tiposDeAluno({"Regular", "Especial"});
+    JanelaTeste* janela = abreTeste();
+    ASSERT_TRUE(janela->query().locate(QStringLiteral("CodTipoAluno"), 2));
+    aciona("ActionAlterar");
+    janela->set("NomeTipoAluno", QStringLiteral("Meu"));
+    exec(QStringLiteral("UPDATE TIPOALUNO SET NomeTipoAluno = 'Da outra' WHERE CodTipoAluno = 2"));
+    aciona("ActionSalvar");
+    const QStringList recusa = novasMensagens();
+    ASSERT_EQ(recusa.size(), 1);
+    EXPECT_TRUE(recusa.first().startsWith(
+        QStringLiteral("O registro foi alterado ou excluído por outro usuário")));
+
+    aciona("ActionCancelar");
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(janela->query().field(QStringLiteral("CodTipoAluno")).asInteger(), 2);
+    EXPECT_EQ(janela->query().field(QStringLiteral("NomeTipoAluno")).asString(),
+              QStringLiteral("Da outra"));
+
+    aciona("ActionAlterar");
+    janela->set("NomeTipoAluno", QStringLiteral("Meu"));
+    aciona("ActionSalvar");
+    EXPECT_TRUE(novasMensagens().isEmpty());
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Meu"));
+}
+
 // What the step before the transaction left (documents sent to a peer) is
 // taken back by its counterpart once the save failed and rolled back,
 // whichever step failed; never when the checks refused before it, nor after
