@@ -5,6 +5,7 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "frame/controles.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -14,7 +15,10 @@
 #include "platform/ui/messages.h"
 #include "ui_abacurriculo.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace alunos {
 
@@ -101,6 +105,7 @@ TAbaCurriculo::TAbaCurriculo(const frame::Contexto& contexto, QWidget* parent)
     m_fonte = new ui::DataSource(&q, this);
     m_fonte->setObjectName(QStringLiteral("DataSourceCurriculo"));
     ui->DBGrid4->setDataSource(m_fonte);
+    ui->DBGrid4->viewport()->installEventFilter(this);
     ui::bindControls(*this);
     ligaControles();
 }
@@ -156,9 +161,59 @@ void TAbaCurriculo::Abre()
     q.open();
     cursos::MostraColunas(ui->DBGrid4, {{"NomeCurriculo", "Nome Currículo"},
                                         {"PeriodoInicioAluno", "Período Início"}});
-    // A link has a few curricula: both columns fit their names and periods.
-    ui->DBGrid4->resizeColumnsToContents();
+    AjustaColunas();
     MostraCabecalho();
+}
+
+void TAbaCurriculo::AjustaColunas()
+{
+    ui::DBGrid* grade = ui->DBGrid4;
+    const db::DataSetModel* modelo = grade->dataSetModel();
+    db::DataSet& q = QueryCurriculo;
+    if (!modelo || !q.isActive())
+        return;
+    int nome = -1;
+    int periodo = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        const QString campo = q.fieldDef(modelo->fieldIndexOfColumn(c)).name;
+        if (campo.compare(QLatin1String("NomeCurriculo"), Qt::CaseInsensitive) == 0)
+            nome = c;
+        else if (campo.compare(QLatin1String("PeriodoInicioAluno"), Qt::CaseInsensitive) == 0)
+            periodo = c;
+    }
+    if (nome < 0 || periodo < 0)
+        return;
+    // The period whole; the name in what is left of the grid (its whole text
+    // is in its box). Kept in characters by the fields, measured as the grid
+    // measures a column from its field, so that the grid keeps both when it
+    // reads the rows anew (a refused save puts them back).
+    const int caractere = grade->fontMetrics().averageCharWidth();
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    const auto medida = [&](int coluna, int caracteres) {
+        const auto titulo = q.fieldDef(modelo->fieldIndexOfColumn(coluna)).label().size();
+        return std::max((std::max(caracteres, int(titulo)) + 2) * caractere,
+                        cabecalho->sectionSizeHint(coluna));
+    };
+    grade->resizeColumnToContents(periodo);
+    grade->resizeColumnToContents(nome);
+    const int caracteresPeriodo =
+        std::max(1, (grade->columnWidth(periodo) + caractere - 1) / caractere - 2);
+    const int larguraPeriodo = medida(periodo, caracteresPeriodo);
+    const int livre = grade->viewport()->width() - larguraPeriodo;
+    const int caracteresNome =
+        std::max(1, std::min(grade->columnWidth(nome), livre) / caractere - 2);
+    q.field(QStringLiteral("PeriodoInicioAluno")).setDisplayWidth(caracteresPeriodo);
+    q.field(QStringLiteral("NomeCurriculo")).setDisplayWidth(caracteresNome);
+    grade->setColumnWidth(periodo, larguraPeriodo);
+    grade->setColumnWidth(nome, medida(nome, caracteresNome));
+}
+
+bool TAbaCurriculo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The name's column follows the room the grid has.
+    if (objeto == ui->DBGrid4->viewport() && evento->type() == QEvent::Resize)
+        AjustaColunas();
+    return TAbaVinculoAluno::eventFilter(objeto, evento);
 }
 
 void TAbaCurriculo::MostraCabecalho()

@@ -52,8 +52,13 @@ public:
 
     db::QueryDataSet QueryCurriculo;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void ligaControles();
+    // Both columns of the list in sight, whatever the grid's room.
+    void AjustaColunas();
     void MostraCabecalho();
     void NovoRegistro(db::DataSet& q);
     // Writes one cached row inside the window's save transaction.

@@ -11,6 +11,7 @@
 #include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "frame/verificaerro.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
 #include "pessoas/framenecessidades.h"
@@ -288,7 +289,10 @@ void TFormAlunoDisciplina::Salvamento()
 
 void TFormAlunoDisciplina::SalvaNecessidades()
 {
-    db::save(Conexao(), [this] { m_necessidades->Salva(m_codPessoa); });
+    frame::SalvaPeloAto(Conexao(),
+                        m_estadoNecessidades == EstadoForm::Inclusao ? db::UpdateKind::Insert
+                                                                     : db::UpdateKind::Modify,
+                        [this] { m_necessidades->Salva(m_codPessoa); });
     m_estadoNecessidades = EstadoForm::Navegando;
     AlteraEstadoForm(EstadoForm::Navegando);
 }
@@ -656,7 +660,7 @@ void TFormAlunoDisciplina::ExcluiRegistro()
     const db::RowAsRead lida =
         q.rowAsRead(QStringLiteral("ALUNODISCIPLINAPG"), {kCodPessoa, kNrSeqDisciplina});
     try {
-        db::save(Conexao(), [&] {
+        frame::SalvaPeloAto(Conexao(), db::UpdateKind::Delete, [&] {
             db::execOneRow(Conexao(),
                            QStringLiteral("delete from ALUNODISCIPLINAPG where ") + lida.asRead,
                            lida.params);

@@ -338,16 +338,25 @@ void TFormBanca::EscolheDiploma()
             "Clique no botão 'Incluir Diploma Legal' antes de escolher um diploma!"));
         return;
     }
+    // The instrument the link has as stored; none for a link not yet saved.
+    const QString salvo =
+        q.state() != db::DataSetState::Insert && q.updateStatus() != db::UpdateStatus::Inserted
+            ? q.field(QStringLiteral("DiplomaLegal")).oldValue().toString()
+            : QString();
+    bool registrada = false;
     const QString nova = EscolheInstrumento(
-        *m_dipLegal, anterior, OrgaoDoVinculo(m_contexto.db, m_codPessoa, m_nrSeqAlunoCurso));
+        *m_dipLegal, anterior, OrgaoDoVinculo(m_contexto.db, m_codPessoa, m_nrSeqAlunoCurso),
+        &registrada);
     if (nova.isEmpty())
         return;
     if (nova != anterior) {
-        m_escritos.insert(nova);
-        if (m_escritos.contains(anterior))
-            descartaInstrumentos({anterior});
-        else if (!anterior.isEmpty())
-            m_removidos.insert(anterior);
+        // Only an instrument registered in this editing is this editing's to
+        // remove; one picked in the search existed before and stays.
+        if (registrada)
+            m_escritos.insert(nova);
+        descartaInstrumentos({anterior});
+        if (!salvo.isEmpty() && salvo != nova)
+            m_removidos.insert(salvo);
     }
     alterou();
     if (q.state() == db::DataSetState::Browse)

@@ -8,8 +8,8 @@
 #include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
+#include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -618,8 +618,11 @@ bool TFormHistoricoAluno::Grava()
     g.Observacao = ui->Memo1->toPlainText();
     g.ObservacaoLida = &m_observacao;
     try {
-        db::save(Conexao(),
-                 [&] { historico::GravaHistorico(Conexao(), g, m_curso, m_pos, MDEqui); });
+        // The history as edited: a line taken out or an observation cleared
+        // is part of the change.
+        frame::SalvaPeloAto(Conexao(), db::UpdateKind::Modify, [&] {
+            historico::GravaHistorico(Conexao(), g, m_curso, m_pos, MDEqui);
+        });
     } catch (const std::exception& e) {
         // Rolled back whole: the lists, their marks and the observation typed
         // stay as they were; another desk's change or first observation is

@@ -13,6 +13,7 @@
 #include "alunos/pessoaaluno.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "frame/verificaerro.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
 #include "pessoas/framenecessidades.h"
@@ -277,7 +278,10 @@ void TFormPessoa::Salvamento()
 void TFormPessoa::SalvaNecessidades()
 {
     // One transaction: rolled back whole when the frame's save fails.
-    db::save(Conexao(), [this] { m_necessidades->Salva(m_codPessoa); });
+    frame::SalvaPeloAto(Conexao(),
+                        m_estadoNecessidades == EstadoForm::Inclusao ? db::UpdateKind::Insert
+                                                                     : db::UpdateKind::Modify,
+                        [this] { m_necessidades->Salva(m_codPessoa); });
     m_estadoNecessidades = EstadoForm::Navegando;
     AlteraEstadoForm(EstadoForm::Navegando);
 }

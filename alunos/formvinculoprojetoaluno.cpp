@@ -4,7 +4,6 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/clausuladireitos.h"
 #include "frame/verificaerro.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -160,11 +159,12 @@ void TFormVinculoProjetoAluno::limpaPrincipal(const Tipo& tipo, const db::Params
         p);
 }
 
-void TFormVinculoProjetoAluno::executa(const QString& falha, const std::function<void()>& passo)
+void TFormVinculoProjetoAluno::executa(db::UpdateKind ato, const QString& falha,
+                                       const std::function<void()>& passo)
 {
     // The box comes after the rollback: no transaction waits for the person.
     try {
-        db::save(m_contexto.db, passo);
+        frame::SalvaPeloAto(m_contexto.db, ato, passo);
     } catch (const std::exception& erro) {
         if (falha.isEmpty())
             frame::VerificaErro(erro);
@@ -201,7 +201,7 @@ void TFormVinculoProjetoAluno::Incluir()
         }) ||
         linhas.empty())
         return AbreLista();
-    executa(m_desenho.falhaInclusao, [&] {
+    executa(db::UpdateKind::Insert, m_desenho.falhaInclusao, [&] {
         if (principal)
             for (const Tipo& tipo : m_desenho.tipos)
                 limpaPrincipal(tipo);
@@ -242,7 +242,7 @@ void TFormVinculoProjetoAluno::Excluir()
     const db::RowAsRead lida = QueryLista.rowAsRead(escolhido.tabela, escolhido.campos);
     db::Params daLista = lida.params;
     daLista.insert(chave(escolhido, QueryLista));
-    executa(m_desenho.falhaExclusao, [&] {
+    executa(db::UpdateKind::Delete, m_desenho.falhaExclusao, [&] {
         // The kinds it hangs on first, the area before the line; only this
         // activity's links.
         for (std::size_t i = dependentes ? m_desenho.tipos.size() : 1; i-- > 1;) {
@@ -277,7 +277,7 @@ void TFormVinculoProjetoAluno::MarcaPrincipal()
     const db::RowAsRead lida = QueryLista.rowAsRead(tipo.tabela, tipo.campos);
     db::Params p = lida.params;
     p.insert(chave(tipo, QueryLista));
-    executa(m_desenho.falhaPrincipal, [&] {
+    executa(db::UpdateKind::Modify, m_desenho.falhaPrincipal, [&] {
         db::execOneRow(m_contexto.db,
                        QStringLiteral("UPDATE %1 SET IndicadorPrincipal = 'S' WHERE %2 AND ")
                                .arg(tipo.tabela, condicao(tipo, false)) +

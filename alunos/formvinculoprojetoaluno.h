@@ -85,8 +85,9 @@ private:
     // chosen one's when given.
     void limpaPrincipal(const Tipo& tipo, const db::Params& escolhido = {}) const;
     // Runs one change in its own transaction; a failure rolls it back and is
-    // told with the dialog's text, when it has one.
-    void executa(const QString& falha, const std::function<void()>& passo);
+    // told with the dialog's text, when it has one, another desk's change by
+    // the person's act.
+    void executa(db::UpdateKind ato, const QString& falha, const std::function<void()>& passo);
 
     frame::Contexto m_contexto;
     Desenho m_desenho;

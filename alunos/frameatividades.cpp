@@ -685,16 +685,23 @@ void TFrameAcompanhaAtividadeEnsino::GravaComum(const Tipo& tipo, db::DataSet& l
     // An internship shows nothing of its common row: it stays as inserted.
     if (!lista.hasField(kAtividadeComum))
         return;
-    // Written back only while stored as read.
-    const db::RowAsRead lida = lista.rowAsRead(kTabelaComum, {kAtividadeComum});
+    // Written back only while stored as read, and only what differs from it:
+    // a value the list could not show stays as stored. Unchanged, the row is
+    // still required as read: its number is written over itself.
+    const db::RowWrite lida = lista.writeAsRead(kTabelaComum, {kAtividadeComum},
+                                                {{kInicio, p.value(QStringLiteral("I"))},
+                                                 {kFim, p.value(QStringLiteral("F"))},
+                                                 {kTitulo, p.value(QStringLiteral("T"))}});
     db::Params q = lida.params;
-    q.insert(p);
-    db::execOneRow(m_contexto.db,
-                   QStringLiteral("update ACOMPANHAATIVIDADEENSINOPG set DataInicio = :I, DataFim "
-                                  "= :F, Titulo = :T where CodPessoa = :P and NrSeqAlunoCursoPG = "
-                                  ":N and ") +
-                       lida.asRead,
-                   q);
+    q.insert(QStringLiteral("P"), p.value(QStringLiteral("P")));
+    q.insert(QStringLiteral("N"), p.value(QStringLiteral("N")));
+    db::execOneRow(
+        m_contexto.db,
+        QStringLiteral("update ACOMPANHAATIVIDADEENSINOPG set ") +
+            (lida.changes() ? lida.set
+                            : QStringLiteral("NrSeqAcompanhaAtividade = NrSeqAcompanhaAtividade")) +
+            QStringLiteral(" where CodPessoa = :P and NrSeqAlunoCursoPG = :N and ") + lida.asRead,
+        q);
 }
 
 // The history row of a new activity, numbered over all the student's links.
@@ -726,9 +733,9 @@ void TFrameAcompanhaAtividadeEnsino::ExcluiAtividade(const Tipo& tipo, db::DataS
         m_tese->ExcluiTese(chave);
         return;
     }
-    // Written without the check: details of a compared delete: the project
-    // takes every note of the course link with it; the project's own delete
-    // below compares it as read and otherwise refuses the whole save.
+    // Written without the check: a rule's effect inside the save: deleting the
+    // project takes every note of the course link with it; the project's own
+    // delete below compares it as read and otherwise refuses the whole save.
     if (tipo.projeto)
         db::exec(base,
                  QStringLiteral("delete from ANOTACAOPG where CodPessoa = :P and "

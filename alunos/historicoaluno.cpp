@@ -6,6 +6,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/util/utf8.h"
@@ -193,26 +195,50 @@ Item itemProficiencia(const db::RowSet& rs, int r)
     return i;
 }
 
-// The columns of a stored row the editor writes: compared as read.
-const struct
+const QString kTabelaHistorico = u8("HISTORICOCURSOALUNOPG");
+const QStringList kChaveHistorico{u8("CodPessoa"), u8("NrSeqAlunoCursoPG"),
+                                  u8("NrSeqHistoricoCurso")};
+
+// The link's stored rows with the columns the editor writes, read before the
+// rows it lists: what a save of a row compares.
+std::shared_ptr<db::QueryDataSet> linhasLidas(const QSqlDatabase& base, const db::Params& vinculo)
 {
-    const char* coluna;
-    db::FieldType tipo;
-} kValidacao[] = {{"DiplomaLegalValidacao", db::FieldType::String},
-                  {"DataValidacao", db::FieldType::DateTime},
-                  {"CodTipoValidacao", db::FieldType::Integer}};
+    auto lidas = std::make_shared<db::QueryDataSet>(
+        base, u8("SELECT CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, "
+                 "DiplomaLegalValidacao, DataValidacao, CodTipoValidacao FROM "
+                 "HISTORICOCURSOALUNOPG WHERE CodPessoa = :P AND NrSeqAlunoCursoPG = :N"));
+    for (auto it = vinculo.cbegin(); it != vinculo.cend(); ++it)
+        lidas->setParam(it.key(), it.value());
+    lidas->open();
+    return lidas;
+}
+
+// The stored rows read, on the item's row. A row listed but not read
+// beside the others came from another desk meanwhile.
+db::QueryDataSet& linhaLida(const Item& i, db::UpdateKind tipo)
+{
+    if (!i.Lido || !i.Lido->locate(u8("NrSeqHistoricoCurso"), i.NrSeqHistoricoCurso))
+        throw db::rowChangedByAnotherUser(tipo, 0, kTabelaHistorico);
+    return *i.Lido;
+}
 
 // The stored row's number and validation.
-void lidoDoHistorico(const db::RowSet& rs, int r, Item& i)
+void lidoDoHistorico(const db::RowSet& rs, int r, Item& i,
+                     const std::shared_ptr<db::QueryDataSet>& lidas)
 {
-    for (const auto& v : kValidacao)
-        i.Lido.insert(QLatin1String(v.coluna), rs.value(r, QLatin1String(v.coluna)));
+    i.Lido = lidas;
     i.NrSeqHistoricoCurso = inteiro(rs, r, "NrSeqHistoricoCurso");
     i.DiplomaLegal = texto(rs, r, "DiplomaLegalValidacao");
     i.DataValidacao = rs.dateTime(r, QStringLiteral("DataValidacao"));
     i.CodTipoValidacao = static_cast<int>(inteiro(rs, r, "CodTipoValidacao"));
     i.NrSeqAlunoCursoPGOrigem = inteiro(rs, r, "NrSeqAlunoCursoPGOrigem");
     i.NrSeqAlunoDisciplinaPGOrigem = inteiro(rs, r, "NrSeqAlunoDisciplinaPGOrigem");
+    // The validation as the compared row holds it.
+    if (lidas->locate(u8("NrSeqHistoricoCurso"), i.NrSeqHistoricoCurso)) {
+        i.DiplomaLegal = lidas->field(u8("DiplomaLegalValidacao")).asString();
+        i.DataValidacao = lidas->field(u8("DataValidacao")).asDateTime();
+        i.CodTipoValidacao = static_cast<int>(lidas->field(u8("CodTipoValidacao")).asInteger());
+    }
 }
 
 template <class Chave> void ordena(Itens& itens, Chave chave)
@@ -233,47 +259,26 @@ db::Params chaveVinculo(qlonglong pessoa, qlonglong vinculo)
     return {{QStringLiteral("P"), pessoa}, {QStringLiteral("N"), vinculo}};
 }
 
-// A stored history row of the link (:P, :N, :H) as the editor read it.
-db::RowAsRead historicoComoLido(const db::Dialect& d, const db::Params& daLinha, const Item& i)
+const QString kTabelaEquivalencia = u8("EQUIVALENCIAATIVIDADEENSINOPG");
+const QString kNrSeqEquivalencia = u8("NrSeqEquivalenciaAtivEnsinoPG");
+
+// The equivalences of the history row read with the equivalence, on its row.
+db::QueryDataSet& equivalenciaLida(const Equivalencia& e)
 {
-    db::RowAsRead r{u8("CodPessoa = :P AND NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
-                    daLinha};
-    for (const auto& v : kValidacao) {
-        const QString coluna = QLatin1String(v.coluna);
-        r.asRead += QStringLiteral(" AND ") + db::storedAsRead(d, {coluna, coluna, v.tipo});
-        r.params.insert(QStringLiteral("OLD_") + coluna, i.Lido.value(coluna));
-    }
-    return r;
+    if (!e.Lida || !e.Lida->locate(kNrSeqEquivalencia, e.NrSeqEquivalencia))
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, 0, kTabelaEquivalencia);
+    return *e.Lida;
 }
 
-// An equivalence of a stored history row (:P, :N, :H) as the validation
-// dialog read it.
-db::RowAsRead equivalenciaComoLida(const db::Dialect& d, const db::Params& daLinha,
-                                   const Equivalencia& e)
-{
-    db::RowAsRead r{u8("NrSeqEquivalenciaAtivEnsinoPG = :E AND CodPessoa = :P AND "
-                       "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
-                    daLinha};
-    r.params.insert(QStringLiteral("E"), e.NrSeqEquivalencia);
-    r.params.insert(QStringLiteral("OLD_CodAtividadeEnsino"), e.CodAtividadeEnsino);
-    r.params.insert(QStringLiteral("OLD_PeriodoLetivoValidade"),
-                    e.PeriodoLetivoValidade != 0 ? QVariant(e.PeriodoLetivoValidade)
-                                                 : QVariant(QMetaType::fromType<qlonglong>()));
-    for (const char* coluna : {"CodAtividadeEnsino", "PeriodoLetivoValidade"})
-        r.asRead += QStringLiteral(" AND ") +
-                    db::storedAsRead(
-                        d, {QLatin1String(coluna), QLatin1String(coluna), db::FieldType::Integer});
-    return r;
-}
-
-// Refused when the table holds a row of the history row that this save
-// neither read nor wrote: another desk's.
-void semOutras(const QSqlDatabase& base, const QString& tabela, const db::Params& daLinha)
+// Refused when the table holds another number of rows of the history row
+// than those this save kept as read: another desk's.
+void semOutras(const QSqlDatabase& base, const QString& tabela, const db::Params& daLinha,
+               qlonglong mantidas = 0)
 {
     const QString sql = u8("SELECT COUNT(*) FROM %1 WHERE CodPessoa = :P AND "
                            "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H")
                             .arg(tabela);
-    if (db::selectValue(base, sql, daLinha).toLongLong() > 0)
+    if (db::selectValue(base, sql, daLinha).toLongLong() != mantidas)
         throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, 0, sql);
 }
 
@@ -366,6 +371,7 @@ Itens ItensDisponiveis(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
 Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo)
 {
     const db::Params p = chaveVinculo(pessoa, vinculo);
+    const std::shared_ptr<db::QueryDataSet> lidas = linhasLidas(base, p);
     Itens itens;
 
     const db::RowSet turmas = db::select(
@@ -379,7 +385,7 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
         p);
     for (int r = 0; r < turmas.size(); ++r) {
         Item i = itemTurma(turmas, r);
-        lidoDoHistorico(turmas, r, i);
+        lidoDoHistorico(turmas, r, i, lidas);
         if (i.NrSeqAlunoCursoPGOrigem != vinculo)
             i.Situacao = u8("Validação");
         itens.push_back(i);
@@ -397,7 +403,7 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
         Item i;
         if (!itemAcompanhamento(atividades, r, i))
             continue;
-        lidoDoHistorico(atividades, r, i);
+        lidoDoHistorico(atividades, r, i, lidas);
         if (i.Atividade == u8("Estágio Docente") && i.NrSeqAlunoCursoPGOrigem != vinculo)
             i.Situacao = u8("Validação");
         itens.push_back(i);
@@ -412,7 +418,7 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
                    p);
     for (int r = 0; r < externos.size(); ++r) {
         Item i = itemExterno(externos, r);
-        lidoDoHistorico(externos, r, i);
+        lidoDoHistorico(externos, r, i, lidas);
         itens.push_back(i);
     }
 
@@ -426,7 +432,7 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
         p);
     for (int r = 0; r < provas.size(); ++r) {
         Item i = itemProficiencia(provas, r);
-        lidoDoHistorico(provas, r, i);
+        lidoDoHistorico(provas, r, i, lidas);
         itens.push_back(i);
     }
     ordena(itens, [](const Item& i) { return i.NrSeqAlunoCursoPGOrigem; });
@@ -436,32 +442,40 @@ Itens ItensDoHistorico(const QSqlDatabase& base, qlonglong pessoa, qlonglong vin
 Equivalencias EquivalenciasGravadas(const QSqlDatabase& base, qlonglong pessoa, qlonglong vinculo,
                                     qlonglong nrSeqHistorico)
 {
-    db::Params p = chaveVinculo(pessoa, vinculo);
-    p.insert(QStringLiteral("H"), nrSeqHistorico);
-    const db::RowSet rs = db::select(
+    // Read as stored, held by a save that keeps them (requireRowsAsRead).
+    auto lidas = std::make_shared<db::QueryDataSet>(
         base,
-        u8("SELECT E.NrSeqEquivalenciaAtivEnsinoPG, E.CodAtividadeEnsino, "
-           "E.PeriodoLetivoValidade, AE.NomeAtividadeEnsino, TP.DenominacaoTipoPeriodo "
+        u8("SELECT E.NrSeqEquivalenciaAtivEnsinoPG, E.CodPessoa, E.NrSeqAlunoCursoPG, "
+           "E.NrSeqHistoricoCurso, E.CodAtividadeEnsino, E.PeriodoLetivoValidade, "
+           "AE.NomeAtividadeEnsino, TP.DenominacaoTipoPeriodo "
            "FROM EQUIVALENCIAATIVIDADEENSINOPG E "
            "JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = E.CodAtividadeEnsino "
            "LEFT JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = E.PeriodoLetivoValidade "
            "LEFT JOIN TIPOPERIODO TP ON TP.CodTipoPeriodo = PL.CodTipoPeriodo "
            "WHERE E.CodPessoa = :P AND E.NrSeqAlunoCursoPG = :N AND E.NrSeqHistoricoCurso = :H "
-           "ORDER BY E.NrSeqEquivalenciaAtivEnsinoPG"),
-        p);
+           "ORDER BY E.NrSeqEquivalenciaAtivEnsinoPG"));
+    lidas->setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(base), kTabelaEquivalencia, {kNrSeqEquivalencia},
+                                {u8("CodAtividadeEnsino"), u8("PeriodoLetivoValidade")}));
+    lidas->setParam(QStringLiteral("P"), pessoa);
+    lidas->setParam(QStringLiteral("N"), vinculo);
+    lidas->setParam(QStringLiteral("H"), nrSeqHistorico);
+    lidas->open();
     Equivalencias lista;
-    for (int r = 0; r < rs.size(); ++r) {
+    for (lidas->first(); !lidas->eof(); lidas->next()) {
+        const auto campo = [&lidas](const char* nome) { return lidas->field(u8(nome)); };
         Equivalencia e;
-        e.NrSeqEquivalencia = inteiro(rs, r, "NrSeqEquivalenciaAtivEnsinoPG");
+        e.NrSeqEquivalencia = campo("NrSeqEquivalenciaAtivEnsinoPG").asInteger();
         e.CodPessoa = pessoa;
         e.NrSeqAlunoCursoPG = vinculo;
         e.NrSeqHistoricoCurso = nrSeqHistorico;
-        e.CodAtividadeEnsino = inteiro(rs, r, "CodAtividadeEnsino");
-        e.PeriodoLetivoValidade = inteiro(rs, r, "PeriodoLetivoValidade");
-        e.NomeAtividadeEnsino = texto(rs, r, "NomeAtividadeEnsino");
+        e.CodAtividadeEnsino = campo("CodAtividadeEnsino").asInteger();
+        e.PeriodoLetivoValidade = campo("PeriodoLetivoValidade").asInteger();
+        e.NomeAtividadeEnsino = campo("NomeAtividadeEnsino").asString();
         e.Periodo = TextoPeriodo(e.PeriodoLetivoValidade);
         if (!e.Periodo.isEmpty())
-            e.Periodo += QStringLiteral(" - ") + texto(rs, r, "DenominacaoTipoPeriodo");
+            e.Periodo += QStringLiteral(" - ") + campo("DenominacaoTipoPeriodo").asString();
+        e.Lida = lidas;
         lista.push_back(e);
     }
     return lista;
@@ -516,7 +530,6 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
         return p;
     };
     const QDateTime agora = db::Clock::nowOn(base);
-    const db::Dialect dialeto = db::Dialect::of(base);
 
     // Stored rows moved back go first, so that no number the right list
     // holds meets a row about to disappear; a number the right list still
@@ -526,11 +539,11 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
         if (i.NrSeqHistoricoCurso != 0)
             naDireita.insert(i.NrSeqHistoricoCurso);
     for (const Item& i : esquerda) {
-        if (i.NrSeqHistoricoCurso == 0 || i.Lido.isEmpty() ||
-            naDireita.contains(i.NrSeqHistoricoCurso))
+        if (i.NrSeqHistoricoCurso == 0 || !i.Lido || naDireita.contains(i.NrSeqHistoricoCurso))
             continue;
         const db::Params p = daLinha(i.NrSeqHistoricoCurso);
-        const db::RowAsRead lida = historicoComoLido(dialeto, p, i);
+        const db::RowAsRead lida =
+            linhaLida(i, db::UpdateKind::Delete).rowAsRead(kTabelaHistorico, kChaveHistorico);
         db::execOneRow(base, u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE ") + lida.asRead,
                        lida.params);
         // Written without the check: details of a compared delete: the row's
@@ -583,54 +596,78 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
             }
             dados.InsereHistoricoCursoAluno(h);
         } else if (i.Alterar) {
-            db::RowAsRead lida = historicoComoLido(dialeto, daLinha(i.NrSeqHistoricoCurso), i);
-            db::Params& p = lida.params;
-            p.insert(QStringLiteral("T"), i.CodTipoValidacao);
+            // The row as read: what the validation left as shown stays as
+            // stored; the date is this save's.
             const bool semAta =
                 i.CodTipoValidacao == static_cast<int>(TipoValidacao::AproveitamentoSemAta);
-            p.insert(QStringLiteral("D"), semAta || i.DiplomaLegal.isEmpty()
-                                              ? QVariant(QMetaType::fromType<QString>())
-                                              : QVariant(i.DiplomaLegal));
-            p.insert(QStringLiteral("V"),
-                     semAta ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(agora));
-            db::execOneRow(base,
-                           u8("UPDATE HISTORICOCURSOALUNOPG SET DiplomaLegalValidacao = :D, "
-                              "DataValidacao = :V, CodTipoValidacao = :T WHERE ") +
-                               lida.asRead,
-                           p);
+            const db::RowWrite w =
+                linhaLida(i, db::UpdateKind::Modify)
+                    .writeAsRead(
+                        kTabelaHistorico, kChaveHistorico,
+                        {{u8("DiplomaLegalValidacao"),
+                          semAta || i.DiplomaLegal.isEmpty()
+                              ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(i.DiplomaLegal)},
+                         {u8("DataValidacao"),
+                          semAta ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(agora),
+                          true},
+                         {u8("CodTipoValidacao"), i.CodTipoValidacao}});
+            if (w.changes())
+                db::execOneRow(base,
+                               u8("UPDATE HISTORICOCURSOALUNOPG SET ") + w.set + u8(" WHERE ") +
+                                   w.asRead,
+                               w.params);
         } else {
             continue;
         }
-        // The item's equivalences are exactly its pending ones: those the
-        // validation dialog read go as read, and none another desk wrote
-        // since may be there.
+        // The item's equivalences are exactly its pending ones. Those the
+        // validation dialog read are held as read: one still pending as read
+        // stays as stored, the others go; none another desk wrote since may
+        // be there.
         const db::Params linha = daLinha(i.NrSeqHistoricoCurso);
+        const auto doItem = [&](const Equivalencia& e) {
+            return e.CodPessoa == g.CodPessoa && e.NrSeqAlunoCursoPG == g.NrSeqAlunoCursoPG &&
+                   e.NrSeqHistoricoCurso == i.NrSeqHistoricoCurso;
+        };
+        QSet<qlonglong> mantidas;
         if (i.EquivalenciasLidas) {
-            for (const Equivalencia& e : *i.EquivalenciasLidas) {
-                const db::RowAsRead lida = equivalenciaComoLida(dialeto, linha, e);
+            const Equivalencias& lidas = *i.EquivalenciasLidas;
+            if (!lidas.empty() && lidas.front().Lida)
+                lidas.front().Lida->requireRowsAsRead();
+            for (const Equivalencia& e : lidas) {
+                const bool mantida =
+                    std::any_of(pendentes.begin(), pendentes.end(), [&](const Equivalencia& p) {
+                        return doItem(p) && p.NrSeqEquivalencia == e.NrSeqEquivalencia &&
+                               p.CodAtividadeEnsino == e.CodAtividadeEnsino &&
+                               p.PeriodoLetivoValidade == e.PeriodoLetivoValidade;
+                    });
+                if (mantida) {
+                    mantidas.insert(e.NrSeqEquivalencia);
+                    continue;
+                }
+                const db::RowAsRead lida =
+                    equivalenciaLida(e).rowAsRead(kTabelaEquivalencia, {kNrSeqEquivalencia});
                 db::execOneRow(base,
                                u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE ") + lida.asRead,
                                lida.params);
             }
-            semOutras(base, QStringLiteral("EQUIVALENCIAATIVIDADEENSINOPG"), linha);
+            semOutras(base, kTabelaEquivalencia, linha, mantidas.size());
         } else {
-            // Written without the check: rows this save inserted: a row
-            // inserted just above without the dialog has no equivalence but
-            // what a row once deleted under its number left.
+            // Written without the check: rows under a row this save inserted:
+            // the equivalences under the number of the row inserted just above
+            // (a stored row comes here only through the dialog, which read
+            // them): only what a row once deleted under that number left.
             db::exec(base,
                      u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = :P AND "
                         "NrSeqAlunoCursoPG = :N AND NrSeqHistoricoCurso = :H"),
                      linha);
         }
         for (const Equivalencia& e : pendentes) {
-            if (e.CodPessoa != g.CodPessoa || e.NrSeqAlunoCursoPG != g.NrSeqAlunoCursoPG ||
-                e.NrSeqHistoricoCurso != i.NrSeqHistoricoCurso)
+            if (!doItem(e) || mantidas.contains(e.NrSeqEquivalencia))
                 continue;
             db::Params p = daLinha(i.NrSeqHistoricoCurso);
             p.insert(QStringLiteral("E"),
-                     db::maxValue(base, QStringLiteral("EQUIVALENCIAATIVIDADEENSINOPG"),
-                                  QStringLiteral("NrSeqEquivalenciaAtivEnsinoPG")) +
-                         1);
+                     db::maxValue(base, kTabelaEquivalencia, kNrSeqEquivalencia) + 1);
             p.insert(QStringLiteral("A"), e.CodAtividadeEnsino);
             p.insert(QStringLiteral("Q"), e.PeriodoLetivoValidade != 0
                                               ? QVariant(e.PeriodoLetivoValidade)

@@ -4,13 +4,14 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
 class DataSet;
-}
+class QueryDataSet;
+} // namespace db
 
 // The items of a course link's history as the history editor shows them:
 // what the person did anywhere (left list) and what the link's history holds
@@ -28,6 +29,10 @@ struct Equivalencia
     qlonglong PeriodoLetivoValidade = 0;
     QString NomeAtividadeEnsino;
     QString Periodo;
+    // The stored equivalences of its history row read with it, as stored
+    // (none: not a stored one); a save keeps or deletes it only while it is
+    // still so.
+    std::shared_ptr<db::QueryDataSet> Lida;
 };
 
 using Equivalencias = std::vector<Equivalencia>;
@@ -66,11 +71,13 @@ struct Item
     // The special-student enrolment a class comes from; 0 for none.
     qlonglong NrSeqAlunoDisciplinaPGOrigem = 0;
     double Creditos = 0;
-    // The stored row's validation columns as read (empty: not a stored row);
-    // the save writes the row only while it is still so.
-    QVariantMap Lido;
+    // The link's stored rows as the editor read them, texts as their stored
+    // bytes (none: not a stored row); the save deletes or writes the item's
+    // row only while it is still so.
+    std::shared_ptr<db::QueryDataSet> Lido;
     // The stored row's equivalences as the validation dialog first read
-    // them; the save replaces them only while they are still so.
+    // them; the save keeps those still pending and deletes the others, only
+    // while they are still so.
     std::optional<Equivalencias> EquivalenciasLidas;
 
     bool turma() const { return CodAtividadeEnsino != 0 && !CodTurma.isEmpty(); }

@@ -31,8 +31,10 @@ qlonglong OrgaoDoVinculo(const QSqlDatabase& base, qlonglong codPessoa, qlonglon
 }
 
 QString EscolheInstrumento(diplomalegal::TCompDipLegal& dipLegal, const QString& atual,
-                           qlonglong orgao)
+                           qlonglong orgao, bool* registrada)
 {
+    if (registrada)
+        *registrada = false;
     if (!atual.isEmpty())
         dipLegal.CarregaDiplomaLegal(atual);
     else
@@ -48,8 +50,13 @@ QString EscolheInstrumento(diplomalegal::TCompDipLegal& dipLegal, const QString&
         diplomalegal::TCompDipLegal& d;
         ~Fim() { d.FinalizaUso(); }
     } fim{dipLegal};
+    // Without a key, what the dialog holds is a new instrument (one picked
+    // in its search comes with its key).
+    const bool nova = dipLegal.DiplomaLegalAtual().trimmed().isEmpty();
     if (!dipLegal.SalvaDiplomaLegal())
         return {};
+    if (registrada)
+        *registrada = nova;
     return dipLegal.DiplomaLegalAtual();
 }
 
@@ -62,32 +69,10 @@ QDate DataHomologacao(const QSqlDatabase& base, qlonglong codPessoa, qlonglong n
         {{QStringLiteral("P"), codPessoa}, {QStringLiteral("N"), nrSeqAlunoCurso}}));
 }
 
-bool InstrumentoCitado(const QSqlDatabase& base, const QString& chave)
-{
-    // Every table of the program that names an instrument.
-    static const char* const tabelas[] = {"DIPLOMALEGALBANCACURSOPG",
-                                          "PROGRAMAPG",
-                                          "CURSOQORVA",
-                                          "CURSOPG",
-                                          "COMISSAO",
-                                          "HISTORICOAVALIAPROGRAMAPG",
-                                          "HISTORICOAVALIACAOCURSO",
-                                          "PUBLICACAO"};
-    const db::Params p{{QStringLiteral("C"), chave}};
-    for (const char* tabela : tabelas)
-        if (db::selectValue(base,
-                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DiplomaLegal = :C")
-                                .arg(QLatin1String(tabela)),
-                            p)
-                .toLongLong() > 0)
-            return true;
-    return false;
-}
-
 void ExcluiInstrumentoSemUso(const QSqlDatabase& base, const QString& chave)
 {
-    if (!chave.isEmpty() && !InstrumentoCitado(base, chave))
-        diplomalegal::ExcluiDiplomaLegal(base, chave);
+    if (!chave.isEmpty())
+        diplomalegal::ExcluiDiplomaLegal(base, chave, diplomalegal::SeCitado::Mantem);
 }
 
 } // namespace alunos

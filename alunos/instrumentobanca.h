@@ -22,18 +22,17 @@ qlonglong OrgaoDoVinculo(const QSqlDatabase& base, qlonglong codPessoa, qlonglon
 
 // Runs the instrument dialog on the instrument given (a new one when blank)
 // within the unit, and writes what was confirmed: its key, or empty when
-// the dialog was not confirmed or held nothing.
+// the dialog was not confirmed or held nothing. registrada, when given,
+// tells whether the dialog registered a new instrument (rather than one
+// that existed before it was picked).
 QString EscolheInstrumento(diplomalegal::TCompDipLegal& dipLegal, const QString& atual,
-                           qlonglong orgao);
+                           qlonglong orgao, bool* registrada = nullptr);
 
 // The date of a course link's homologation registration; invalid when none.
 QDate DataHomologacao(const QSqlDatabase& base, qlonglong codPessoa, qlonglong nrSeqAlunoCurso);
 
-// Whether a committee link or another record names the instrument.
-bool InstrumentoCitado(const QSqlDatabase& base, const QString& chave);
-
-// Deletes the instrument unless something still names it (the instrument
-// table protects none of its users: they live in other database files).
+// Deletes the instrument unless a row still names it, in the caller's
+// transaction when one runs: the link dropped stays dropped either way.
 void ExcluiInstrumentoSemUso(const QSqlDatabase& base, const QString& chave);
 
 } // namespace alunos

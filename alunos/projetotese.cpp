@@ -839,6 +839,20 @@ bool TProjetoTese::valoresBanca(db::DataSet& b, db::Params& p)
     return true;
 }
 
+// The update of a committee row as read (b's current row): its defence date
+// and opinion, the other values given, and the last change always.
+db::RowWrite TProjetoTese::escritaBanca(db::DataSet& b, const db::Params& p,
+                                        const QList<db::ColumnValue>& outros) const
+{
+    QList<db::ColumnValue> valores{{kDefesa, p.value(QStringLiteral("D"))},
+                                   {QStringLiteral("ParecerBanca"), p.value(QStringLiteral("R"))}};
+    valores += outros;
+    valores.append({QStringLiteral("DataUltimaAtualizacao"), p.value(QStringLiteral("H")), true});
+    valores.append(
+        {QStringLiteral("UsuarioUltimaAtualizacao"), p.value(QStringLiteral("U")), true});
+    return b.writeAsRead(QStringLiteral("BANCACURSOPG"), {kNrSeqBanca}, valores);
+}
+
 // The selected period's project committee: created, with the activity's
 // next number, and linked to the period on the first save made on it.
 void TProjetoTese::gravaBancaProjeto()
@@ -858,17 +872,17 @@ void TProjetoTese::gravaBancaProjeto()
                                 ":R, :H, :U)"),
                  p);
     } else {
-        // Written back whole only while stored as read.
-        const db::RowAsRead lida = b.rowAsRead(QStringLiteral("BANCACURSOPG"), {kNrSeqBanca});
-        db::Params q = lida.params;
-        q.insert(p);
+        // Written back only while stored as read, setting what this save
+        // changes.
+        const db::RowWrite w = escritaBanca(b, p, {});
+        db::Params q = w.params;
+        q.insert(atividade());
         db::execOneRow(base,
-                       QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = "
-                                      ":R, DataUltimaAtualizacao = :H, "
-                                      "UsuarioUltimaAtualizacao = :U where CodPessoa = :P and "
-                                      "NrSeqAlunoCursoPG = :N and NrSeqAcompanhaAtividade = :A "
-                                      "and TipoBanca = 'P' and ") +
-                           lida.asRead,
+                       QStringLiteral("update BANCACURSOPG set ") + w.set +
+                           QStringLiteral(" where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                          "NrSeqAcompanhaAtividade = :A and TipoBanca = 'P' "
+                                          "and ") +
+                           w.asRead,
                        q);
     }
     gravaLinhasBanca(QueryExaminadorPeriodo, p.value(QStringLiteral("B")).toLongLong());
@@ -1109,17 +1123,29 @@ void TProjetoTese::escolheDiploma()
         diplomalegal::TCompDipLegal& d;
         ~Fim() { d.FinalizaUso(); }
     } fim{d};
-    if (!edicao || !d.SalvaDiplomaLegal())
+    if (!edicao)
+        return;
+    // Without a key, what the dialog holds is a new instrument (one picked
+    // in its search comes with its key).
+    const bool registrada = d.DiplomaLegalAtual().trimmed().isEmpty();
+    // The instrument the link has as stored; none for a link not yet saved.
+    const QString salvo =
+        q.state() != db::DataSetState::Insert && q.updateStatus() != db::UpdateStatus::Inserted
+            ? q.field(kDiplomaLegal).oldValue().toString()
+            : QString();
+    if (!d.SalvaDiplomaLegal())
         return;
     const QString nova = d.DiplomaLegalAtual();
     if (nova != anterior) {
-        m_escritos.insert(nova);
-        // Chosen in this editing and replaced again: it goes now; a saved
-        // link's goes with the save.
-        if (m_escritos.contains(anterior))
-            descartaInstrumentos({anterior});
-        else if (!anterior.isEmpty())
-            m_removidos.insert(anterior);
+        // Only an instrument registered in this editing is this editing's to
+        // remove: registered and replaced again, it goes now; one picked in
+        // the search existed before and stays. A saved link's goes with the
+        // save when nothing names it then.
+        if (registrada)
+            m_escritos.insert(nova);
+        descartaInstrumentos({anterior});
+        if (!salvo.isEmpty() && salvo != nova)
+            m_removidos.insert(salvo);
     }
     if (!editando(q))
         q.edit();
@@ -1273,19 +1299,23 @@ void TProjetoTese::gravaBanca()
                                 ":N, :A, :B, 'F', :D, :L, :R, :C, :IA, :IR, :IV, :H, :U)"),
                  p);
     } else {
-        // Written back whole only while stored as read.
-        const db::RowAsRead lida = b.rowAsRead(QStringLiteral("BANCACURSOPG"), {kNrSeqBanca});
-        db::Params q = lida.params;
-        q.insert(p);
+        // Written back only while stored as read, setting what this save
+        // changes: an opinion left as shown stays as stored.
+        const db::RowWrite w =
+            escritaBanca(b, p,
+                         {{QStringLiteral("LocalBanca"), p.value(QStringLiteral("L"))},
+                          {kConceito, p.value(QStringLiteral("C"))},
+                          {kAprovado, p.value(QStringLiteral("IA"))},
+                          {kRecomendacao, p.value(QStringLiteral("IR"))},
+                          {kVotoLouvor, p.value(QStringLiteral("IV"))}});
+        db::Params q = w.params;
+        q.insert(atividade());
         db::execOneRow(base,
-                       QStringLiteral("update BANCACURSOPG set DataDefesa = :D, ParecerBanca = "
-                                      ":R, DataUltimaAtualizacao = :H, "
-                                      "UsuarioUltimaAtualizacao = :U, IndicadorVotoLouvor = :IV, "
-                                      "IndicadorAprovado = :IA, IndicadorRecomendacao = :IR, "
-                                      "LocalBanca = :L, Conceito = :C, TipoBanca = 'F' where "
-                                      "CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                                      "NrSeqAcompanhaAtividade = :A and ") +
-                           lida.asRead,
+                       QStringLiteral("update BANCACURSOPG set ") + w.set +
+                           QStringLiteral(" where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                          "NrSeqAcompanhaAtividade = :A and TipoBanca = 'F' "
+                                          "and ") +
+                           w.asRead,
                        q);
     }
     const qlonglong numero = p.value(QStringLiteral("B")).toLongLong();

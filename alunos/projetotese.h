@@ -119,6 +119,8 @@ private:
     void gravaBanca();
     void gravaBancaProjeto();
     bool valoresBanca(db::DataSet& b, db::Params& p);
+    db::RowWrite escritaBanca(db::DataSet& b, const db::Params& p,
+                              const QList<db::ColumnValue>& outros) const;
     void gravaLinhasBanca(db::DataSet& linhas, qlonglong banca);
     void montaListasBanca();
     // The examiner grid of a committee with its two buttons and its note.

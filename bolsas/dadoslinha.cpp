@@ -200,11 +200,11 @@ void TDadosLinha::configuraDetalhes()
                             QStringLiteral("NULL"))
             .writesConstant(db::UpdateKind::Delete, QStringLiteral("IndicadorVinculoProjeto"),
                             QStringLiteral("'I'"));
-    // Written without the check: a rule's effect inside the save: the project
-    // picked (the picker lists isolated projects only) takes this line and is
-    // marked linked; only those two columns are written, and only while the
-    // project is isolated still, so another desk's link is refused, not
-    // overwritten.
+    // Written without the check: a compared write: the project picked (the
+    // picker lists isolated projects only) takes this line and is marked
+    // linked; only those two columns are written, and only while they hold
+    // what the picker listed (isolated still), so another desk's link is
+    // refused, not overwritten.
     projeto.setSql(db::UpdateKind::Insert,
                    {QStringLiteral("UPDATE PROJETOPESQUISA SET CodLinha = :CodLinha, "
                                    "IndicadorVinculoProjeto = 'L' WHERE CodProjeto = :CodProjeto "

@@ -8,9 +8,9 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
 #include "ui_formprojpesq.h"
@@ -243,10 +243,10 @@ void TFormProjPesq::salvaPalavra()
         TFormCadastroMestreDetalhe::Salvamento();
     } else {
         // A keyword is its row's key: the old one goes and the new one comes
-        // in one transaction.
+        // in one transaction, a change of the keyword to the person.
         k.cancel();
         try {
-            db::save(Conexao(), [&] {
+            frame::SalvaPeloAto(Conexao(), db::UpdateKind::Modify, [&] {
                 k.deleteRecord();
                 k.append();
                 k.field(QStringLiteral("PalavraChave")).setValue(palavra);
@@ -344,7 +344,7 @@ void TFormProjPesq::incluiApoio()
     try {
         l.Escolhe([&](db::DataSet& orgao) {
             const QVariant codigo = orgao.field(QStringLiteral("CodOrgao")).value();
-            db::save(Conexao(), [&] {
+            frame::SalvaPeloAto(Conexao(), db::UpdateKind::Insert, [&] {
                 db::exec(Conexao(),
                          QStringLiteral("INSERT INTO APOIOEXTERNOPROJETO (CodProjeto, CodOrgao) "
                                         "VALUES (:P, :O)"),
@@ -375,11 +375,12 @@ void TFormProjPesq::excluiApoio()
         return;
     }
     // The institution as the page read it: one another desk removed or moved
-    // meanwhile refuses the removal.
+    // meanwhile refuses the removal, as does a change of the project its
+    // stamp meets.
     const db::RowAsRead lido =
         apoio.rowAsRead(QStringLiteral("APOIOEXTERNOPROJETO"),
                         {QStringLiteral("CodProjeto"), QStringLiteral("CodOrgao")});
-    db::save(Conexao(), [&] {
+    frame::SalvaPeloAto(Conexao(), db::UpdateKind::Delete, [&] {
         d.UPDATEProjetoPesquisa(usuario().CodPessoa.toLongLong());
         db::execOneRow(Conexao(),
                        QStringLiteral("DELETE FROM APOIOEXTERNOPROJETO WHERE ") + lido.asRead,

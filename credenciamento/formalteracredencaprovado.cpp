@@ -309,9 +309,10 @@ db::UpdateAction TFormAlteraCredencAprovado::GravaAlteracao(db::UpdateKind tipo)
     // Written without the check: rows this save inserted: the request, its
     // history row and its attachments, from the origin held and compared as
     // read (ExigeOrigem) before this write. The one row read that may be
-    // written, the instrument of the minutes, is dated again by
-    // RegistraDiplomaLegal only when its date is another and only while as
-    // its search read it, minutes kept as read held and compared just above.
+    // written, the instrument of the minutes, is given their date and, as
+    // its subject, their identification by RegistraDiplomaLegal, each only
+    // where it differs and only while as its search read it, minutes kept
+    // as read held and compared just above.
     InsereSolicitacao(Conexao(), QueryAlteracao);
     GravaHistorico(QueryAlteracao, AlteracaoSolicitada);
     FrameAnexo->SalvarAlteracao(m_origem, m_codigo, m_data, 0);

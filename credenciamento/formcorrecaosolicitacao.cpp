@@ -376,22 +376,22 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     }
     if (tipo != db::UpdateKind::Modify)
         return db::UpdateAction::Applied;
-    db::Params valores{{QStringLiteral("Codigo"), q.field(kCodigo).oldValue()}};
-    QStringList atribuicoes;
+    // Held above with every history row, the request is also written only as
+    // read, and only in what this correction changed: a value the window
+    // could not show stays as stored.
+    QList<db::ColumnValue> corrigidas;
     for (const char* coluna : kColunasCorrigidas) {
         const QString nome = QString::fromLatin1(coluna);
-        valores.insert(nome, q.field(nome).value());
-        atribuicoes << nome + QStringLiteral(" = :") + nome;
+        const bool carimbo =
+            nome == QLatin1String("DataUltimaAtu") || nome == QLatin1String("UsuarioUltimaAtu");
+        corrigidas.append({nome, q.field(nome).value(), carimbo});
     }
-    // Written without the check: rows held first: the request row, held and
-    // compared as read with every history row (m_versao.Exige) above; the
-    // attachments compare their own rows.
-    db::execOneRow(
-        base,
-        QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET %1 WHERE CodSolCredenciamento "
-                       "= :Codigo")
-            .arg(atribuicoes.join(QStringLiteral(", "))),
-        valores);
+    const db::RowWrite pedido =
+        q.writeAsRead(QStringLiteral("SOLICITACAOCREDENCIAMENTO"), {kCodigo}, corrigidas);
+    db::execOneRow(base,
+                   QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET ") + pedido.set +
+                       QStringLiteral(" WHERE ") + pedido.asRead,
+                   pedido.params);
     // The minutes kept are dated again or kept only as this window read them.
     m_ataLida.Exige(base, q.field(kAta).asString());
     const QString ato = frame::RegistraDiplomaLegal(
@@ -403,24 +403,28 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     m_ato = ato;
     m_data = meiaNoite(q.field(kDataSolicitacao).asDateTime().date());
     m_situacao = int(q.field(QStringLiteral("SitCredenciamento")).asInteger());
-    // The state stays: the request still awaits the Chamber.
-    // Written without the check: rows held first: the history row read,
-    // held and compared as read with the request (m_versao.Exige) above.
-    db::execOneRow(
-        base,
-        QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataInicio = :Inicio, "
-                       "DataFim = :Fim, AtoLegalComissaoPG = :Ato, DataUltimaAtu = :Agora, "
-                       "UsuarioUltimaAtu = :Usuario, PropostaAtuacao = :Proposta WHERE "
-                       "CodSolCredenciamento = :Codigo AND %1")
-            .arg(chaveHistorico(base)),
-        {{QStringLiteral("Inicio"), meiaNoite(q.field(kInicio).asDateTime().date())},
-         {QStringLiteral("Fim"), meiaNoite(q.field(kFim).asDateTime().date())},
-         {QStringLiteral("Ato"), ato},
-         {QStringLiteral("Agora"), db::Clock::nowOn(base)},
-         {QStringLiteral("Usuario"), usuario().CodPessoa.toLongLong()},
-         {QStringLiteral("Proposta"), q.field(kProposta).value()},
-         {QStringLiteral("Codigo"), q.field(kCodigo).oldValue()},
-         {QStringLiteral("Data"), q.field(kDataSolicitacao).oldValue()}});
+    // The state stays: the request still awaits the Chamber. The history row
+    // read (its request's code is the request's, read above) takes what this
+    // correction changed and who made it when, as read; a date typed is a
+    // day, one left as shown keeps its time.
+    const auto dia = [&q](const QString& nome) {
+        const db::Field f = q.field(nome);
+        return f.value() == f.oldValue() ? f.value() : QVariant(meiaNoite(f.asDateTime().date()));
+    };
+    const db::RowWrite linha =
+        q.writeAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), {kDataSolicitacao},
+                      {{kInicio, dia(kInicio)},
+                       {kFim, dia(kFim)},
+                       {QStringLiteral("AtoLegalComissaoPG"), ato},
+                       {QStringLiteral("DataUltimaAtu"), db::Clock::nowOn(base), true},
+                       {QStringLiteral("UsuarioUltimaAtu"), usuario().CodPessoa.toLongLong(), true},
+                       {kProposta, q.field(kProposta).value()}});
+    db::Params p = linha.params;
+    p.insert(QStringLiteral("Codigo"), q.field(kCodigo).oldValue());
+    db::execOneRow(base,
+                   QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET ") + linha.set +
+                       QStringLiteral(" WHERE CodSolCredenciamento = :Codigo AND ") + linha.asRead,
+                   p);
     FrameAnexo->Salvar(m_codigo, 0, m_data);
     return db::UpdateAction::Applied;
 }
@@ -450,6 +454,9 @@ void TFormCorrecaoSolicitacao::Cancelamento()
 void TFormCorrecaoSolicitacao::ProcedimentosAposSalvamento(bool)
 {
     FrameAnexo->SalvamentoConcluido();
+    // What the save left stored (a value it did not write, the minutes it
+    // registered) is what the next correction compares.
+    QuerySolicitacao.refresh();
     m_versao = VersaoSolicitacao::Le(Conexao(), m_codigo);
     if (!m_ato.isEmpty())
         m_ataLida = frame::DiplomaLegalLido::Le(Conexao(), m_ato);

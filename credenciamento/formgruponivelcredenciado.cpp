@@ -3,9 +3,9 @@
 #include "credenciamento/frameselecaonivelcursopg.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
@@ -13,9 +13,16 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace credenciamento {
 
@@ -135,6 +142,40 @@ void TFormGrupoNivelCredenciado::FormCreate()
     AlteraEstadoForm(EstadoForm::Navegando);
 }
 
+void TFormGrupoNivelCredenciado::showEvent(QShowEvent* event)
+{
+    TFormAncestral::showEvent(event);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || m_dimensionada)
+        return;
+    m_dimensionada = true;
+    // Its fields alone would open the window narrower than its title: the
+    // window opens as wide as the title bar needs to show it whole, as far
+    // as the main window's area goes.
+    QStyleOptionTitleBar opcao;
+    opcao.initFrom(sub);
+    opcao.subControls = QStyle::SC_All;
+    opcao.titleBarFlags = sub->windowFlags();
+    opcao.titleBarState = sub->windowState();
+    // The bar as the subwindow lays it out: inside a border of 4 pixels
+    // unless the style draws none.
+    const int borda = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opcao, sub) ? 0 : 4;
+    opcao.rect = QRect(borda, borda, sub->width() - 2 * borda,
+                       sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, sub) - borda);
+    opcao.text = sub->windowTitle();
+    const int rotulo =
+        sub->style()
+            ->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarLabel, sub)
+            .width();
+    const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                           .horizontalAdvance(sub->windowTitle());
+    int largura = sub->width() + std::max(0, titulo - rotulo);
+    if (const QMdiArea* area = sub->mdiArea())
+        largura = std::min(largura, area->viewport()->width() - sub->x());
+    if (largura > sub->width())
+        sub->resize(largura, sub->height());
+}
+
 void TFormGrupoNivelCredenciado::FormActivate()
 {
     SetDataSetAtivo(&QueryGrupos);
@@ -230,7 +271,8 @@ void TFormGrupoNivelCredenciado::Exclusao()
     const QVariant escolhido = QueryGrupos.field(kCodGrupoNivel).value();
     try {
         QueryGrupos.deleteRecord();
-        db::save(Conexao(), [this] { QueryGrupos.applyUpdates(); });
+        frame::SalvaPeloAto(Conexao(), db::UpdateKind::Delete,
+                            [this] { QueryGrupos.applyUpdates(); });
         QueryGrupos.commitUpdates();
         excluiu = true;
     } catch (const db::DbError& e) {

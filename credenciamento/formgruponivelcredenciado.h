@@ -39,6 +39,7 @@ protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void AfterDataSetAtivoApplyUpdates(QObject* sender, int tipo) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Both queries read again, on the group of that code when it is there.
@@ -48,6 +49,7 @@ private:
     ui::DBGrid* m_gradeNiveis;
     ui::DBGrid* m_gradeGrupos;
     TFrameSelecaoNivelCursoPG* m_selecao;
+    bool m_dimensionada = false;
 };
 
 } // namespace credenciamento

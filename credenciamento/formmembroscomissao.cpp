@@ -322,16 +322,16 @@ void TFormMembrosComissao::RetiraPerfilDaCamara(const QVariant& codPessoa)
     if (!grupo.isValid() || grupo.isNull())
         return;
     const db::Params perfil{{QStringLiteral("P"), codPessoa}, {QStringLiteral("G"), grupo}};
-    // Written without the check: details of a compared delete: the Chamber
+    // Written without the check: a rule's effect inside the save: the Chamber
     // profile's scopes of the member being removed, who loses the profile
-    // with the membership; the member's own delete, in the same save,
-    // compares the row as read, so they go only with it.
+    // found just above with the membership; the member's own delete, in the
+    // same save, compares the row as read, so they go only with it.
     db::exec(
         Conexao(),
         QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :P AND cd_grupo = :G"),
         perfil);
-    // Written without the check: details of a compared delete: the member's
-    // Chamber profile itself, on the same terms.
+    // Written without the check: a rule's effect inside the save: the
+    // member's Chamber profile itself, on the same terms.
     db::exec(
         Conexao(),
         QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = :P AND cd_grupo = :G"),

@@ -51,6 +51,8 @@ const QString kMotivo = QStringLiteral("TextoSitCredenciamento");
 const QString kOrigem = QStringLiteral("SolCredenciamentoOrigem");
 const QString kServidor = QStringLiteral("Servidor");
 const QString kExterno = QStringLiteral("Externo");
+// The request's own code, read from the request under a name of its own.
+const QString kPedido = QStringLiteral("CodPedido");
 
 constexpr int kTipoParecerCamara = 14;
 // The committee's minutes, of the graduate system's kind of act.
@@ -118,7 +120,8 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
             "S.EscopoCredenciamento, S.CodOrgao, S.CodTipoVinculoCredenciado, S.CodPessoa, "
             "S.CodExaminadorExterno, S.CodPessoaAlunoPG, S.NrSeqAlunoCursoPG, "
             "S.CodAtividadeEnsino, S.CodCurso, S.CodGrupoNivelCredenciado, "
-            "S.SolCredenciamentoOrigem, COALESCE(P.NomePessoa, E.NomePessoaExterna) AS "
+            "S.SolCredenciamentoOrigem, S.CodSolCredenciamento AS CodPedido, "
+            "COALESCE(P.NomePessoa, E.NomePessoaExterna) AS "
             "NomePessoa, SUBSTR(O.NomeOrgao, 30, 75) AS NomeOrgao, "
             "V.DenominacaoVinculoCredenciado, PAE.NomePessoa AS NomeAluno, "
             "AEE.NomeAtividadeEnsino, CE.NomeCurso, GE.DenominacaoGrupoNivelCredencia, "
@@ -147,21 +150,6 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
         QueryHistorico.addField(campoData(nome));
     QueryHistorico.setCachedUpdates(true);
     const db::Dialect dialeto = db::Dialect::of(Conexao());
-    // Written without the check: rows held first: the history row the opinion
-    // writes, held and compared as read with the request and every other
-    // history row (m_versao.Exige) before this write.
-    QueryHistorico.setUpdateObject(db::UpdateSql(
-        QStringLiteral(
-            "UPDATE HISTORICOSOLCREDENCIAMENTO SET SitCredenciamento = :SitCredenciamento, "
-            "PropostaAtuacao = :PropostaAtuacao, DataInicio = :DataInicio, DataFim = :DataFim, "
-            "DiplomaLegalCamaraPG = :DiplomaLegalCamaraPG, DataUltimaAtu = :DataUltimaAtu, "
-            "AtoLegalComissaoPG = :AtoLegalComissaoPG, UsuarioUltimaAtu = :UsuarioUltimaAtu, "
-            "TextoComplementar = :TextoComplementar, TextoSitCredenciamento = "
-            ":TextoSitCredenciamento WHERE CodSolCredenciamento = :OLD_CodSolCredenciamento AND "
-            "%1")
-            .arg(dialeto.sameInstant(QStringLiteral("DataSolicitacao"),
-                                     QStringLiteral(":OLD_DataSolicitacao"))),
-        {}, {}));
     QueryHistorico.events().updateRecord = [this](db::DataSet&, db::UpdateKind tipo) {
         return GravaParecer(tipo);
     };
@@ -679,27 +667,38 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
                   {QStringLiteral("Fim"), q.field(m_descredenciamento ? kFim : kInicio).value()}});
     }
     FechaManifestos(base, m_codigo, usuarioAtual);
-    // Written without the check: rows held first: the request row, held and
-    // compared as read with every history row (m_versao.Exige) before the
-    // save's writes.
-    db::execOneRow(
-        base,
-        QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET CodTipoVinculoCredenciado = :V, "
-                       "EscopoCredenciamento = :E, CodPessoaAlunoPG = :PA, "
-                       "CodGrupoNivelCredenciado = :G, NrSeqAlunoCursoPG = :SA, "
-                       "CodAtividadeEnsino = :A, CodCurso = :C, DataUltimaAtu = :Agora, "
-                       "UsuarioUltimaAtu = :U WHERE CodSolCredenciamento = :S"),
-        {{QStringLiteral("V"), nuloSeVazio(q.field(kVinculo))},
-         {QStringLiteral("E"), nuloSeVazio(q.field(kEscopo))},
-         {QStringLiteral("PA"), nuloSeVazio(q.field(QStringLiteral("CodPessoaAlunoPG")))},
-         {QStringLiteral("G"), nuloSeVazio(q.field(QStringLiteral("CodGrupoNivelCredenciado")))},
-         {QStringLiteral("SA"), nuloSeVazio(q.field(QStringLiteral("NrSeqAlunoCursoPG")))},
-         {QStringLiteral("A"), nuloSeVazio(q.field(QStringLiteral("CodAtividadeEnsino")))},
-         {QStringLiteral("C"), nuloSeVazio(q.field(QStringLiteral("CodCurso")))},
-         {QStringLiteral("Agora"), db::Clock::nowOn(base)},
-         {QStringLiteral("U"), usuarioAtual},
-         {QStringLiteral("S"), m_codigo}});
-    q.applyUpdateObject(db::UpdateKind::Modify);
+    // Held with every history row (m_versao.Exige) before the save's writes,
+    // the request and the history row are also written only as read, and
+    // only in what the opinion changed and who gave it when: a value the
+    // window could not show stays as stored.
+    QList<db::ColumnValue> pedido;
+    for (const QString& coluna :
+         {kVinculo, kEscopo, QStringLiteral("CodPessoaAlunoPG"),
+          QStringLiteral("CodGrupoNivelCredenciado"), QStringLiteral("NrSeqAlunoCursoPG"),
+          QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodCurso")})
+        pedido.append({coluna, nuloSeVazio(q.field(coluna))});
+    pedido.append({QStringLiteral("DataUltimaAtu"), db::Clock::nowOn(base), true});
+    pedido.append({QStringLiteral("UsuarioUltimaAtu"), usuarioAtual, true});
+    const db::RowWrite solicitacao =
+        q.writeAsRead(QStringLiteral("SOLICITACAOCREDENCIAMENTO"), {kPedido}, pedido);
+    db::execOneRow(base,
+                   QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET ") + solicitacao.set +
+                       QStringLiteral(" WHERE ") + solicitacao.asRead,
+                   solicitacao.params);
+    QList<db::ColumnValue> parecer;
+    for (const QString& coluna :
+         {kSituacao, kProposta, kInicio, kFim, QStringLiteral("DiplomaLegalCamaraPG"),
+          QStringLiteral("AtoLegalComissaoPG"), QStringLiteral("TextoComplementar"), kMotivo})
+        parecer.append({coluna, q.field(coluna).value()});
+    for (const QString& carimbo :
+         {QStringLiteral("DataUltimaAtu"), QStringLiteral("UsuarioUltimaAtu")})
+        parecer.append({carimbo, q.field(carimbo).value(), true});
+    const db::RowWrite historico = q.writeAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
+                                                 {kCodigo, kDataSolicitacao}, parecer);
+    db::execOneRow(base,
+                   QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET ") + historico.set +
+                       QStringLiteral(" WHERE ") + historico.asRead,
+                   historico.params);
     EnviaAvisoCredenciamento(m_fila,
                              m_descredenciamento ? TipoAviso::ParecerDescredenciamento
                                                  : TipoAviso::ParecerCredenciamento,

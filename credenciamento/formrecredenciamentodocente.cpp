@@ -146,8 +146,9 @@ db::UpdateAction TFormRecredenciamentoDocente::GravaRecredenciamento(db::UpdateK
     // history row and its attachments, from the origin held and compared as
     // read (ExigeOrigem) before this write. The one row read that may be
     // written, an existing instrument of the minutes typed (this window reads
-    // none), is dated again by RegistraDiplomaLegal only when its date is
-    // another and only while as its search read it inside this save.
+    // none), is given their date and, as its subject, their identification
+    // by RegistraDiplomaLegal, each only where it differs and only while as
+    // its search read it inside this save.
     CopiaSolicitacao(Conexao(), m_origem, m_codigo);
     GravaHistorico(QueryHistorico, RecredenciamentoSolicitado);
     FrameAnexo->Salvar(m_codigo, 0, m_data);

@@ -398,8 +398,9 @@ db::UpdateAction TFormSolCredenciamentoDocente::GravaSolicitacao(db::UpdateKind 
     // Written without the check: rows this save inserted: the new request,
     // its history row and its attachments. The one row read that may be
     // written, an existing instrument of the minutes typed (this window reads
-    // none), is dated again by RegistraDiplomaLegal only when its date is
-    // another and only while as its search read it inside this save.
+    // none), is given their date and, as its subject, their identification
+    // by RegistraDiplomaLegal, each only where it differs and only while as
+    // its search read it inside this save.
     InsereSolicitacao(base, q);
     const QString ato = frame::RegistraDiplomaLegal(
         base, q.field(kAta).asString(), kTipoAtaComissao, q.field(kOrgao).asInteger(),

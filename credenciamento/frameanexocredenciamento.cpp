@@ -725,10 +725,11 @@ void TFrameAnexoCredenciamento::daNomesGuardados()
     if (!ficam.isEmpty())
         ui::reportErrors([&] {
             db::save(m_db, [&] {
-                // Written without the check: rows this save inserted: the
-                // attachment rows and listings just committed under a stored
-                // name the save chose free, made to name where the document
-                // is; nothing but that name changes.
+                // Written without the check: a rule's effect inside the save:
+                // the attachment rows and listings that name the stored name
+                // the save just committed chose free, where no document is,
+                // made to name where the document is; only that name is set,
+                // and only where it is still that name.
                 for (const auto& [enviado, guardado] : std::as_const(ficam))
                     for (const char* tabela :
                          {"ANEXOSOLCREDENCIAMENTO", "DILIGENCIAANEXOSOLCREDENCIAMEN"})

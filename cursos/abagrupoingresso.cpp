@@ -4,13 +4,15 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
-#include "platform/db/dialect.h"
+#include "frame/verificaerro.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
 #include "ui_abagrupoingresso.h"
 
 #include <QHeaderView>
@@ -29,38 +31,25 @@ QString textoAparado(const QVariant& v)
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-// The columns of a group the tab reads and writes besides its key.
-QList<db::ComparedColumn> colunasLidas()
-{
-    QList<db::ComparedColumn> c;
-    for (const auto& [nome, tipo] :
-         {std::pair{"CodGrupoIngresso", db::FieldType::String},
-          std::pair{"PeriodoLetivoIngresso", db::FieldType::Integer},
-          std::pair{"CodOrgaoInstituicao", db::FieldType::Integer},
-          std::pair{"CodCidade", db::FieldType::Integer}, std::pair{"UF", db::FieldType::String}})
-        c.append({QLatin1String(nome), QLatin1String(nome), tipo});
-    return c;
-}
-
-// The group's row as the tab read it: its key and every column read still
-// as stored, so that another desk's change or delete since is refused.
-db::RowAsRead grupoComoLido(const QSqlDatabase& base, qlonglong codCurso, const GrupoIngresso& g)
-{
-    QVariantMap lido = g.Lido;
-    lido.insert(QStringLiteral("CodCurso"), codCurso);
-    lido.insert(QStringLiteral("NrSeqGrupoIngresso"), g.NrSeqGrupoIngresso);
-    return db::valuesAsRead(
-        db::Dialect::of(base),
-        {{QStringLiteral("CodCurso"), QStringLiteral("CodCurso"), db::FieldType::Integer},
-         {QStringLiteral("NrSeqGrupoIngresso"), QStringLiteral("NrSeqGrupoIngresso"),
-          db::FieldType::Integer}},
-        colunasLidas(), lido);
-}
+const QString kTabela = QStringLiteral("GRUPOINGRESSOPG");
+const QStringList kChave{QStringLiteral("CodCurso"), QStringLiteral("NrSeqGrupoIngresso")};
 
 } // namespace
 
 TAbaGrupoIngresso::TAbaGrupoIngresso(const QSqlDatabase& database, QWidget* parent)
-    : frame::TAbaRegistro(parent), ui(std::make_unique<Ui::TAbaGrupoIngresso>()), m_db(database)
+    : frame::TAbaRegistro(parent), ui(std::make_unique<Ui::TAbaGrupoIngresso>()), m_db(database),
+      m_lidos(std::make_unique<db::QueryDataSet>(
+          database,
+          QStringLiteral(
+              "SELECT GI.CodCurso, GI.NrSeqGrupoIngresso, GI.CodGrupoIngresso, "
+              "GI.PeriodoLetivoIngresso, PL.AnoPeriodo, PL.OrdemPeriodo, GI.CodOrgaoInstituicao, "
+              "O.NomeOrgao, GI.UF, UF.NomeEstado, GI.CodCidade, M.NomeMunicipio "
+              "FROM GRUPOINGRESSOPG GI "
+              "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = GI.PeriodoLetivoIngresso "
+              "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = GI.CodOrgaoInstituicao "
+              "LEFT JOIN ADMINI.UF UF ON UF.UF = GI.UF "
+              "LEFT JOIN ADMINI.MUNICIPIO M ON M.CodMunicipio = GI.CodCidade "
+              "WHERE GI.CodCurso = :C ORDER BY PL.CodPeriodoLetivo DESC, GI.NrSeqGrupoIngresso")))
 {
     ui->setupUi(this);
     EditCodigo = ui->EditCodigo;
@@ -146,35 +135,26 @@ void TAbaGrupoIngresso::Carrega(qlonglong codCurso, qlonglong codOrgaoCurso)
 {
     m_codCurso = codCurso;
     m_codOrgaoCurso = codOrgaoCurso;
-    const db::RowSet r = db::select(
-        m_db,
-        QStringLiteral(
-            "SELECT GI.NrSeqGrupoIngresso, GI.CodGrupoIngresso, GI.PeriodoLetivoIngresso, "
-            "PL.AnoPeriodo, PL.OrdemPeriodo, GI.CodOrgaoInstituicao, O.NomeOrgao, GI.UF, "
-            "UF.NomeEstado, GI.CodCidade, M.NomeMunicipio FROM GRUPOINGRESSOPG GI "
-            "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = GI.PeriodoLetivoIngresso "
-            "LEFT JOIN ADMINI.ORGAO O ON O.CodOrgao = GI.CodOrgaoInstituicao "
-            "LEFT JOIN ADMINI.UF UF ON UF.UF = GI.UF "
-            "LEFT JOIN ADMINI.MUNICIPIO M ON M.CodMunicipio = GI.CodCidade "
-            "WHERE GI.CodCurso = :C ORDER BY PL.CodPeriodoLetivo DESC, GI.NrSeqGrupoIngresso"),
-        {{QStringLiteral("C"), codCurso}});
+    db::QueryDataSet& q = *m_lidos;
+    q.close();
+    q.setParam(QStringLiteral("C"), codCurso);
+    q.open();
     m_grupos.clear();
-    for (int i = 0; i < r.size(); ++i) {
+    for (q.first(); !q.eof(); q.next()) {
+        const auto campo = [&q](const char* nome) { return q.field(QLatin1String(nome)); };
         GrupoIngresso g;
-        g.NrSeqGrupoIngresso = r.integer(i, QStringLiteral("NrSeqGrupoIngresso"));
-        g.CodGrupoIngresso = r.text(i, QStringLiteral("CodGrupoIngresso")).trimmed();
-        g.PeriodoLetivoIngresso = r.value(i, QStringLiteral("PeriodoLetivoIngresso"));
+        g.NrSeqGrupoIngresso = campo("NrSeqGrupoIngresso").asInteger();
+        g.CodGrupoIngresso = campo("CodGrupoIngresso").asString().trimmed();
+        g.PeriodoLetivoIngresso = campo("PeriodoLetivoIngresso").value();
         g.PeriodoLetivo = QStringLiteral("%1/%2")
-                              .arg(r.integer(i, QStringLiteral("AnoPeriodo")))
-                              .arg(r.integer(i, QStringLiteral("OrdemPeriodo")));
-        g.CodOrgaoInstituicao = r.value(i, QStringLiteral("CodOrgaoInstituicao"));
-        g.NomeOrgao = textoAparado(r.value(i, QStringLiteral("NomeOrgao")));
-        g.UF = r.value(i, QStringLiteral("UF"));
-        g.NomeEstado = textoAparado(r.value(i, QStringLiteral("NomeEstado")));
-        g.CodCidade = r.value(i, QStringLiteral("CodCidade"));
-        g.NomeMunicipio = textoAparado(r.value(i, QStringLiteral("NomeMunicipio")));
-        for (const db::ComparedColumn& c : colunasLidas())
-            g.Lido.insert(c.column, r.value(i, c.column));
+                              .arg(campo("AnoPeriodo").asInteger())
+                              .arg(campo("OrdemPeriodo").asInteger());
+        g.CodOrgaoInstituicao = campo("CodOrgaoInstituicao").value();
+        g.NomeOrgao = campo("NomeOrgao").asString().trimmed();
+        g.UF = campo("UF").value();
+        g.NomeEstado = campo("NomeEstado").asString().trimmed();
+        g.CodCidade = campo("CodCidade").value();
+        g.NomeMunicipio = campo("NomeMunicipio").asString().trimmed();
         m_grupos.append(g);
     }
     {
@@ -277,46 +257,55 @@ bool TAbaGrupoIngresso::Salva()
         EditPeriodo->setFocus();
         return false;
     }
-    db::Params p{{QStringLiteral("C"), m_codCurso},
-                 {QStringLiteral("Codigo"), m_atual.CodGrupoIngresso},
-                 {QStringLiteral("Periodo"), m_atual.PeriodoLetivoIngresso},
-                 {QStringLiteral("Orgao"), m_atual.CodOrgaoInstituicao},
-                 {QStringLiteral("Cidade"), m_atual.CodCidade},
-                 {QStringLiteral("UF"), m_atual.UF}};
+    const bool inclusao = m_estado == EstadoForm::Inclusao;
+    qlonglong seq = m_atual.NrSeqGrupoIngresso;
     // The row stays in edit with what was typed when the save fails; a number
-    // taken meanwhile by another station is read again once.
-    db::Save(m_db).retryOnDuplicateKey().run([&] {
-        if (m_estado == EstadoForm::Inclusao) {
-            // Numbered within the course.
-            p.insert(QStringLiteral("Seq"),
-                     db::selectValue(m_db,
-                                     QStringLiteral("SELECT MAX(NrSeqGrupoIngresso) FROM "
-                                                    "GRUPOINGRESSOPG WHERE CodCurso = :C"),
-                                     {{QStringLiteral("C"), m_codCurso}})
-                             .toLongLong() +
-                         1);
-            db::exec(m_db,
-                     QStringLiteral("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, "
-                                    "CodGrupoIngresso, PeriodoLetivoIngresso, "
-                                    "CodOrgaoInstituicao, CodCidade, UF) VALUES (:C, :Seq, "
-                                    ":Codigo, :Periodo, :Orgao, :Cidade, :UF)"),
-                     p);
-        } else {
+    // taken meanwhile by another station is read again once; another desk's
+    // change met is told by the person's act.
+    try {
+        db::Save(m_db).retryOnDuplicateKey().run([&] {
+            if (inclusao) {
+                // Numbered within the course.
+                seq = db::selectValue(m_db,
+                                      QStringLiteral("SELECT MAX(NrSeqGrupoIngresso) FROM "
+                                                     "GRUPOINGRESSOPG WHERE CodCurso = :C"),
+                                      {{QStringLiteral("C"), m_codCurso}})
+                          .toLongLong() +
+                      1;
+                db::exec(
+                    m_db,
+                    QStringLiteral("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, "
+                                   "CodGrupoIngresso, PeriodoLetivoIngresso, "
+                                   "CodOrgaoInstituicao, CodCidade, UF) VALUES (:C, :Seq, "
+                                   ":Codigo, :Periodo, :Orgao, :Cidade, :UF)"),
+                    {{QStringLiteral("C"), m_codCurso},
+                     {QStringLiteral("Seq"), seq},
+                     {QStringLiteral("Codigo"), m_atual.CodGrupoIngresso},
+                     {QStringLiteral("Periodo"), m_atual.PeriodoLetivoIngresso},
+                     {QStringLiteral("Orgao"), m_atual.CodOrgaoInstituicao},
+                     {QStringLiteral("Cidade"), m_atual.CodCidade},
+                     {QStringLiteral("UF"), m_atual.UF}});
+                return;
+            }
             // The row as read: another desk's change or delete since is
-            // refused, not written over.
-            p.insert(QStringLiteral("Seq"), m_atual.NrSeqGrupoIngresso);
-            const db::RowAsRead lido = grupoComoLido(m_db, m_codCurso, m_atual);
-            db::Params q = lido.params;
-            q.insert(p);
-            db::execOneRow(m_db,
-                           QStringLiteral("UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = :Codigo, "
-                                          "PeriodoLetivoIngresso = :Periodo, CodOrgaoInstituicao = "
-                                          ":Orgao, CodCidade = :Cidade, UF = :UF WHERE ") +
-                               lido.asRead,
-                           q);
-        }
-    });
-    const qlonglong seq = p.value(QStringLiteral("Seq")).toLongLong();
+            // refused, not written over; what this desk left as it was shown
+            // stays as stored.
+            const db::RowWrite w = comoLido(m_atual).writeAsRead(
+                kTabela, kChave,
+                {{QStringLiteral("CodGrupoIngresso"), m_atual.CodGrupoIngresso},
+                 {QStringLiteral("PeriodoLetivoIngresso"), m_atual.PeriodoLetivoIngresso},
+                 {QStringLiteral("CodOrgaoInstituicao"), m_atual.CodOrgaoInstituicao},
+                 {QStringLiteral("CodCidade"), m_atual.CodCidade},
+                 {QStringLiteral("UF"), m_atual.UF}});
+            if (w.changes())
+                db::execOneRow(m_db,
+                               QStringLiteral("UPDATE GRUPOINGRESSOPG SET ") + w.set +
+                                   QStringLiteral(" WHERE ") + w.asRead,
+                               w.params);
+        });
+    } catch (const db::DbError& e) {
+        throw frame::RecusaPeloAto(e, inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify);
+    }
     Carrega(m_codCurso, m_codOrgaoCurso);
     for (int i = 0; i < m_grupos.size(); ++i)
         if (m_grupos.at(i).NrSeqGrupoIngresso == seq)
@@ -332,11 +321,21 @@ bool TAbaGrupoIngresso::Exclui()
         return false;
     // The row as read, or nothing: a group another desk changed or deleted
     // since is refused.
-    const db::RowAsRead lido = grupoComoLido(m_db, m_codCurso, m_atual);
-    db::execOneRow(m_db, QStringLiteral("DELETE FROM GRUPOINGRESSOPG WHERE ") + lido.asRead,
-                   lido.params);
+    frame::SalvaPeloAto(m_db, db::UpdateKind::Delete, [&] {
+        const db::RowAsRead lido = comoLido(m_atual).rowAsRead(kTabela, kChave);
+        db::execOneRow(m_db, QStringLiteral("DELETE FROM GRUPOINGRESSOPG WHERE ") + lido.asRead,
+                       lido.params);
+    });
     Carrega(m_codCurso, m_codOrgaoCurso);
     return true;
+}
+
+db::QueryDataSet& TAbaGrupoIngresso::comoLido(const GrupoIngresso& grupo) const
+{
+    db::QueryDataSet& q = *m_lidos;
+    if (!q.isActive() || !q.locate(QStringLiteral("NrSeqGrupoIngresso"), grupo.NrSeqGrupoIngresso))
+        throw util::ValidationError(QStringLiteral("O grupo de ingresso não foi lido."));
+    return q;
 }
 
 void TAbaGrupoIngresso::EscolhePeriodo(qlonglong codigo, const QString& texto)

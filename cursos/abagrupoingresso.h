@@ -6,13 +6,15 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <memory>
 
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
 
+namespace db {
+class QueryDataSet;
+}
 namespace localiza {
 class TLocalizaBDDialog;
 }
@@ -35,9 +37,6 @@ struct GrupoIngresso
     QString NomeEstado;
     QVariant CodCidade;
     QString NomeMunicipio;
-    // The stored columns as Carrega read them, by column: what a save or a
-    // delete requires the row to hold still.
-    QVariantMap Lido;
 };
 
 // The page "Grupo Ingresso" of the course window: the course's ingress
@@ -80,6 +79,9 @@ private:
     // The pickers' boxes only: the typed code stays.
     void mostraEscolhas();
     void alteraEstado(EstadoForm estado);
+    // The rows as Carrega read them, on the group's row: what its save or
+    // delete requires the row to hold still.
+    db::QueryDataSet& comoLido(const GrupoIngresso& grupo) const;
 
     std::unique_ptr<Ui::TAbaGrupoIngresso> ui;
     QSqlDatabase m_db;
@@ -88,6 +90,9 @@ private:
     int m_linha = -1;
     QList<GrupoIngresso> m_grupos;
     GrupoIngresso m_atual;
+    // The course's groups as stored (texts as their bytes, a value the
+    // reader could not hold by its stored form): the rows m_grupos shows.
+    std::unique_ptr<db::QueryDataSet> m_lidos;
 
     QLineEdit* EditCodigo = nullptr;
     QLineEdit* EditPeriodo = nullptr;

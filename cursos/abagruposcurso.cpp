@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
+#include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
@@ -11,6 +12,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
 #include "ui_abagruposcurso.h"
 
 #include <QCollator>
@@ -35,13 +37,25 @@ using ui::msg;
 // The activities are alternative ones under this caracter.
 constexpr int kCaraterAlternativo = 2;
 
-db::ComparedColumn inteira(const char* coluna)
-{
-    return {QLatin1String(coluna), QLatin1String(coluna), db::FieldType::Integer};
-}
+const QString kTabelaGrupo = QStringLiteral("GRUPOALTERNATIVOPG");
+const QStringList kChaveGrupo{QStringLiteral("CodCurso"), QStringLiteral("CodCurriculoPG"),
+                              QStringLiteral("CodGrupoAlternativo")};
+const QString kTabelaAtividade = QStringLiteral("ATIVIDADECURRICULARPG");
+const QStringList kChaveAtividade{QStringLiteral("CodCurso"), QStringLiteral("CodCurriculoPG"),
+                                  QStringLiteral("CodAtividadeEnsino"),
+                                  QStringLiteral("PeriodoLetivoInicio")};
 
-// The columns of a group the tab reads and writes besides its key.
-constexpr const char* kColunasGrupo[] = {"NrAtividades", "NrCreditos", "CodCarater"};
+// A row as read that the save leaves as it is, held all the same (on
+// PostgreSQL until the save ends): another desk's change or delete of it
+// since is refused.
+void exigeComoLida(const QSqlDatabase& base, const QString& tabela, const db::RowWrite& lida)
+{
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") +
+                        lida.asRead + db::Dialect::of(base).forUpdate();
+    const int achadas = db::select(base, sql, lida.params).size();
+    if (achadas != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
+}
 
 } // namespace
 
@@ -58,7 +72,27 @@ void OrdenaAtividades(QList<AtividadeAlternativa>& lista, OrdemLista ordem)
 }
 
 TAbaGrupoAlternativo::TAbaGrupoAlternativo(const QSqlDatabase& database, QWidget* parent)
-    : frame::TAbaRegistro(parent), ui(std::make_unique<Ui::TAbaGrupoAlternativo>()), m_db(database)
+    : frame::TAbaRegistro(parent), ui(std::make_unique<Ui::TAbaGrupoAlternativo>()), m_db(database),
+      m_grupoLido(std::make_unique<db::QueryDataSet>(
+          database, QStringLiteral("SELECT CodCurso, CodCurriculoPG, CodGrupoAlternativo, "
+                                   "NrAtividades, NrCreditos, CodCarater FROM GRUPOALTERNATIVOPG "
+                                   "WHERE CodCurso = :C AND CodCurriculoPG = :K AND "
+                                   "CodGrupoAlternativo = :G"))),
+      // The left list: alternative activities in no group; the right one:
+      // the group's, whatever their caracter.
+      m_atividadesLidas(std::make_unique<db::QueryDataSet>(
+          database,
+          QStringLiteral("SELECT AC.CodCurso, AC.CodCurriculoPG, AC.CodAtividadeEnsino, "
+                         "AC.PeriodoLetivoInicio, AC.CodGrupoAlternativo, AC.CodCarater, "
+                         "AE.NomeAtividadeEnsino, AE.SiglaAtividadeEnsino, PL.AnoPeriodo, "
+                         "PL.OrdemPeriodo "
+                         "FROM ATIVIDADEENSINO AE "
+                         "JOIN ATIVIDADECURRICULARPG AC ON AE.CodAtividadeEnsino = "
+                         "AC.CodAtividadeEnsino "
+                         "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = AC.PeriodoLetivoInicio "
+                         "WHERE AC.CodCurso = :C AND AC.CodCurriculoPG = :K AND "
+                         "((AC.CodGrupoAlternativo IS NULL AND AC.CodCarater = :Carater) OR "
+                         "AC.CodGrupoAlternativo = :G)")))
 {
     ui->setupUi(this);
     LabelCurriculo = ui->LabelCurriculo;
@@ -158,77 +192,56 @@ void TAbaGrupoAlternativo::limpaCampos()
 
 void TAbaGrupoAlternativo::EscolheGrupo(qlonglong codGrupo)
 {
-    const db::RowSet r = db::select(
-        m_db,
-        QStringLiteral("SELECT NrAtividades, NrCreditos, CodCarater FROM GRUPOALTERNATIVOPG "
-                       "WHERE CodCurso = :C AND CodCurriculoPG = :K AND CodGrupoAlternativo = :G"),
-        {{QStringLiteral("C"), m_codCurso},
-         {QStringLiteral("K"), m_codCurriculo},
-         {QStringLiteral("G"), codGrupo}});
+    db::QueryDataSet& g = *m_grupoLido;
+    g.close();
+    g.setParam(QStringLiteral("C"), m_codCurso);
+    g.setParam(QStringLiteral("K"), m_codCurriculo);
+    g.setParam(QStringLiteral("G"), codGrupo);
+    g.open();
     limpaCampos();
     m_codGrupo = 0;
-    m_grupoLido.clear();
-    if (!r.isEmpty()) {
+    if (!g.isEmpty()) {
         m_codGrupo = codGrupo;
-        for (const char* coluna : kColunasGrupo)
-            m_grupoLido.insert(QLatin1String(coluna), r.value(0, QLatin1String(coluna)));
         EditGrupo->setText(QString::number(codGrupo));
         const auto numero = [&](const char* coluna) {
-            const QVariant v = r.value(0, QLatin1String(coluna));
-            return v.isNull() ? QString() : QString::number(v.toLongLong());
+            const db::Field f = g.field(QLatin1String(coluna));
+            return f.isNull() ? QString() : QString::number(f.asInteger());
         };
         EditNrAtiv->setText(numero("NrAtividades"));
         EditNrCreditos->setText(numero("NrCreditos"));
-        const QVariant carater = r.value(0, QStringLiteral("CodCarater"));
+        const db::Field carater = g.field(QStringLiteral("CodCarater"));
         DBLookupComboBox2->setCurrentIndex(
-            carater.isNull() ? -1 : DBLookupComboBox2->findData(carater.toLongLong()));
+            carater.isNull() ? -1 : DBLookupComboBox2->findData(carater.asInteger()));
     }
     carregaListas();
     alteraEstado(EstadoForm::Navegando);
 }
 
-QList<AtividadeAlternativa> TAbaGrupoAlternativo::atividades(bool doGrupo) const
-{
-    // The left list: alternative activities in no group; the right one: the
-    // group's, whatever their caracter.
-    const QString condicao = doGrupo ? QStringLiteral("AC.CodGrupoAlternativo = :G")
-                                     : QStringLiteral("AC.CodGrupoAlternativo IS NULL AND "
-                                                      "AC.CodCarater = :Carater");
-    db::Params params{{QStringLiteral("C"), m_codCurso}, {QStringLiteral("K"), m_codCurriculo}};
-    if (doGrupo)
-        params.insert(QStringLiteral("G"), m_codGrupo);
-    else
-        params.insert(QStringLiteral("Carater"), kCaraterAlternativo);
-    const db::RowSet r = db::select(
-        m_db,
-        QStringLiteral("SELECT AE.CodAtividadeEnsino, AE.NomeAtividadeEnsino, "
-                       "AE.SiglaAtividadeEnsino, PL.CodPeriodoLetivo, PL.AnoPeriodo, "
-                       "PL.OrdemPeriodo, AC.CodGrupoAlternativo, AC.CodCarater "
-                       "FROM ATIVIDADEENSINO AE "
-                       "JOIN ATIVIDADECURRICULARPG AC ON AE.CodAtividadeEnsino = "
-                       "AC.CodAtividadeEnsino "
-                       "JOIN PERIODOLETIVO PL ON PL.CodPeriodoLetivo = AC.PeriodoLetivoInicio "
-                       "WHERE AC.CodCurso = :C AND AC.CodCurriculoPG = :K AND ") +
-            condicao,
-        params);
-    QList<AtividadeAlternativa> lista;
-    for (int i = 0; i < r.size(); ++i)
-        lista.append({r.integer(i, QStringLiteral("CodAtividadeEnsino")),
-                      r.text(i, QStringLiteral("NomeAtividadeEnsino")).trimmed(),
-                      r.text(i, QStringLiteral("SiglaAtividadeEnsino")).trimmed(),
-                      QStringLiteral("%1/%2")
-                          .arg(r.integer(i, QStringLiteral("AnoPeriodo")))
-                          .arg(r.integer(i, QStringLiteral("OrdemPeriodo"))),
-                      r.integer(i, QStringLiteral("CodPeriodoLetivo")),
-                      r.value(i, QStringLiteral("CodGrupoAlternativo")),
-                      r.value(i, QStringLiteral("CodCarater"))});
-    return lista;
-}
-
 void TAbaGrupoAlternativo::carregaListas()
 {
-    m_curriculo = atividades(false);
-    m_grupo = m_codGrupo != 0 ? atividades(true) : QList<AtividadeAlternativa>();
+    db::QueryDataSet& q = *m_atividadesLidas;
+    q.close();
+    q.setParam(QStringLiteral("C"), m_codCurso);
+    q.setParam(QStringLiteral("K"), m_codCurriculo);
+    q.setParam(QStringLiteral("Carater"), kCaraterAlternativo);
+    // Without a group the right list is empty.
+    q.setParam(QStringLiteral("G"),
+               m_codGrupo != 0 ? QVariant(m_codGrupo) : QVariant(QMetaType::fromType<qlonglong>()));
+    q.open();
+    m_curriculo.clear();
+    m_grupo.clear();
+    for (q.first(); !q.eof(); q.next()) {
+        const auto campo = [&q](const char* nome) { return q.field(QLatin1String(nome)); };
+        AtividadeAlternativa a{campo("CodAtividadeEnsino").asInteger(),
+                               campo("NomeAtividadeEnsino").asString().trimmed(),
+                               campo("SiglaAtividadeEnsino").asString().trimmed(),
+                               QStringLiteral("%1/%2")
+                                   .arg(campo("AnoPeriodo").asInteger())
+                                   .arg(campo("OrdemPeriodo").asInteger()),
+                               campo("PeriodoLetivoInicio").asInteger(),
+                               campo("CodGrupoAlternativo").value()};
+        (a.GrupoLido.isNull() ? m_curriculo : m_grupo).append(a);
+    }
     ordena();
 }
 
@@ -395,7 +408,11 @@ bool TAbaGrupoAlternativo::Salva()
     // The group's row and its activities are written together: on a failure
     // nothing is kept, the error is reported and the user's edit stays as it
     // was, to try again.
-    db::save(m_db, [&] {
+    const db::UpdateKind ato =
+        m_estado == EstadoForm::Inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify;
+    // Another desk's change met is told by the person's act: putting an
+    // activity in the group is part of a new group.
+    frame::SalvaPeloAto(m_db, ato, [&] {
         if (m_estado == EstadoForm::Inclusao) {
             db::exec(m_db,
                      QStringLiteral("INSERT INTO GRUPOALTERNATIVOPG (CodGrupoAlternativo, "
@@ -403,14 +420,20 @@ bool TAbaGrupoAlternativo::Salva()
                                     "NrCreditos) VALUES (:G, :NrAtiv, :C, :K, :Carater, :NrCred)"),
                      linha);
         } else {
-            const db::RowAsRead lido = grupoComoLido();
-            db::Params p = lido.params;
-            p.insert(linha);
-            db::execOneRow(m_db,
-                           QStringLiteral("UPDATE GRUPOALTERNATIVOPG SET NrAtividades = :NrAtiv, "
-                                          "NrCreditos = :NrCred, CodCarater = :Carater WHERE ") +
-                               lido.asRead,
-                           p);
+            // The group as read; what the person left as shown stays as
+            // stored.
+            const db::RowWrite w = grupoComoLido().writeAsRead(
+                kTabelaGrupo, kChaveGrupo,
+                {{QStringLiteral("NrAtividades"), linha.value(QStringLiteral("NrAtiv"))},
+                 {QStringLiteral("NrCreditos"), linha.value(QStringLiteral("NrCred"))},
+                 {QStringLiteral("CodCarater"), linha.value(QStringLiteral("Carater"))}});
+            if (w.changes())
+                db::execOneRow(m_db,
+                               QStringLiteral("UPDATE GRUPOALTERNATIVOPG SET ") + w.set +
+                                   QStringLiteral(" WHERE ") + w.asRead,
+                               w.params);
+            else
+                exigeComoLida(m_db, kTabelaGrupo, w);
         }
         // Every activity of the group as read, and those taken out of it
         // freed; the others of the left list stay as they are.
@@ -425,50 +448,37 @@ bool TAbaGrupoAlternativo::Salva()
                            "CodCurriculoPG = :K AND CodGrupoAlternativo = :G");
         const int noGrupo = db::selectValue(m_db, membros, linha).toInt();
         if (noGrupo != m_grupo.size())
-            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, membros);
+            throw db::rowChangedByAnotherUser(ato, 0, membros);
     });
     EscolheGrupo(grupo);
     return true;
 }
 
-db::RowAsRead TAbaGrupoAlternativo::grupoComoLido() const
+db::QueryDataSet& TAbaGrupoAlternativo::grupoComoLido() const
 {
-    const db::Dialect dialeto = db::Dialect::of(m_db);
-    db::RowAsRead r;
-    QStringList condicao{db::keyAsRead(
-        dialeto, {inteira("CodCurso"), inteira("CodCurriculoPG"), inteira("CodGrupoAlternativo")})};
-    r.params = {{QStringLiteral("OLD_CodCurso"), m_codCurso},
-                {QStringLiteral("OLD_CodCurriculoPG"), m_codCurriculo},
-                {QStringLiteral("OLD_CodGrupoAlternativo"), m_codGrupo}};
-    for (const char* coluna : kColunasGrupo) {
-        condicao << db::storedAsRead(dialeto, inteira(coluna));
-        r.params.insert(QStringLiteral("OLD_") + QLatin1String(coluna),
-                        m_grupoLido.value(QLatin1String(coluna)));
-    }
-    r.asRead = condicao.join(QStringLiteral(" AND "));
-    return r;
+    db::QueryDataSet& g = *m_grupoLido;
+    if (m_codGrupo == 0 || !g.isActive() || g.isEmpty() ||
+        g.field(QStringLiteral("CodGrupoAlternativo")).asInteger() != m_codGrupo)
+        throw util::ValidationError(QStringLiteral("O grupo não foi lido."));
+    return g;
 }
 
 void TAbaGrupoAlternativo::mudaGrupo(const AtividadeAlternativa& a, const QVariant& grupo) const
 {
-    const db::Dialect dialeto = db::Dialect::of(m_db);
-    const db::Params p{{QStringLiteral("Grupo"), grupo},
-                       {QStringLiteral("OLD_CodCurso"), m_codCurso},
-                       {QStringLiteral("OLD_CodCurriculoPG"), m_codCurriculo},
-                       {QStringLiteral("OLD_CodAtividadeEnsino"), a.CodAtividadeEnsino},
-                       {QStringLiteral("OLD_PeriodoLetivoInicio"), a.CodPeriodoLetivo},
-                       {QStringLiteral("OLD_CodGrupoAlternativo"), a.GrupoLido},
-                       {QStringLiteral("OLD_CodCarater"), a.CaraterLido}};
-    db::execOneRow(m_db,
-                   QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = :Grupo "
-                                  "WHERE ") +
-                       db::keyAsRead(dialeto, {inteira("CodCurso"), inteira("CodCurriculoPG"),
-                                               inteira("CodAtividadeEnsino"),
-                                               inteira("PeriodoLetivoInicio")}) +
-                       QStringLiteral(" AND ") +
-                       db::storedAsRead(dialeto, inteira("CodGrupoAlternativo")) +
-                       QStringLiteral(" AND ") + db::storedAsRead(dialeto, inteira("CodCarater")),
-                   p);
+    db::QueryDataSet& lidas = *m_atividadesLidas;
+    if (!lidas.isActive() || !lidas.locate(QStringLiteral("CodAtividadeEnsino;PeriodoLetivoInicio"),
+                                           {a.CodAtividadeEnsino, a.CodPeriodoLetivo}))
+        throw util::ValidationError(QStringLiteral("A atividade não foi lida."));
+    // An activity whose group stays is held as read all the same.
+    const db::RowWrite w = lidas.writeAsRead(kTabelaAtividade, kChaveAtividade,
+                                             {{QStringLiteral("CodGrupoAlternativo"), grupo}});
+    if (w.changes())
+        db::execOneRow(m_db,
+                       QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET ") + w.set +
+                           QStringLiteral(" WHERE ") + w.asRead,
+                       w.params);
+    else
+        exigeComoLida(m_db, kTabelaAtividade, w);
 }
 
 bool TAbaGrupoAlternativo::Exclui()
@@ -487,12 +497,12 @@ bool TAbaGrupoAlternativo::excluiGrupo()
         // The group's activities as read are freed with it, or neither
         // happens; a group another desk changed, deleted or gave another
         // activity since is refused.
-        db::save(m_db, [&] {
+        frame::SalvaPeloAto(m_db, db::UpdateKind::Delete, [&] {
             for (const QList<AtividadeAlternativa>* lista : {&m_grupo, &m_curriculo})
                 for (const AtividadeAlternativa& a : *lista)
                     if (a.GrupoLido.toLongLong() == m_codGrupo)
                         mudaGrupo(a, QVariant());
-            const db::RowAsRead lido = grupoComoLido();
+            const db::RowAsRead lido = grupoComoLido().rowAsRead(kTabelaGrupo, kChaveGrupo);
             db::execOneRow(m_db,
                            QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE NOT EXISTS "
                                           "(SELECT 1 FROM ATIVIDADECURRICULARPG A WHERE "
@@ -504,7 +514,6 @@ bool TAbaGrupoAlternativo::excluiGrupo()
         });
     }
     m_codGrupo = 0;
-    m_grupoLido.clear();
     limpaCampos();
     carregaListas();
     alteraEstado(EstadoForm::Navegando);

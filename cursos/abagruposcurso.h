@@ -6,7 +6,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <memory>
 
 class QComboBox;
@@ -18,7 +17,7 @@ class QTableWidget;
 class QToolButton;
 
 namespace db {
-struct RowAsRead;
+class QueryDataSet;
 }
 namespace localiza {
 class TLocalizaBDDialog;
@@ -37,10 +36,8 @@ struct AtividadeAlternativa
     QString SiglaAtividadeEnsino;
     QString PeriodoLetivoInicio; // year/order
     qlonglong CodPeriodoLetivo = 0;
-    // The activity's group and caracter as read (null: none), which a save
-    // requires it to hold still.
+    // The activity's group as read (null: none).
     QVariant GrupoLido;
-    QVariant CaraterLido;
 };
 
 // How a list is sorted: descending, in the Portuguese collation.
@@ -87,7 +84,6 @@ public:
     void BotaoGrupoClick();
 
 private:
-    QList<AtividadeAlternativa> atividades(bool doGrupo) const;
     void carregaListas();
     void mostra(QTableWidget* grade, const QList<AtividadeAlternativa>& lista);
     void moveLinhas(QTableWidget* origem, QList<AtividadeAlternativa>& de,
@@ -98,8 +94,8 @@ private:
     void alteraEstado(EstadoForm estado);
     bool excluiGrupo();
     void limpaCampos();
-    // The current group's row as read: its key and columns still as stored.
-    db::RowAsRead grupoComoLido() const;
+    // The current group's row as read, which its save and delete compare.
+    db::QueryDataSet& grupoComoLido() const;
     // Inside the save: puts the activity in the group (null: in none), as
     // long as it is still as the lists read it.
     void mudaGrupo(const AtividadeAlternativa& a, const QVariant& grupo) const;
@@ -109,8 +105,10 @@ private:
     qlonglong m_codCurso = 0;
     qlonglong m_codCurriculo = 0;
     qlonglong m_codGrupo = 0; // 0: none
-    // The current group's columns as read (NrAtividades, NrCreditos, CodCarater).
-    QVariantMap m_grupoLido;
+    // The current group's row and the two lists' activities as read: their
+    // stored values and forms are what a save compares.
+    std::unique_ptr<db::QueryDataSet> m_grupoLido;
+    std::unique_ptr<db::QueryDataSet> m_atividadesLidas;
     QList<AtividadeAlternativa> m_curriculo;
     QList<AtividadeAlternativa> m_grupo;
 

@@ -117,14 +117,13 @@ bool TAreasCurso::EscolheAreaConcentracao(qlonglong codPrograma, qlonglong codAr
         msg().information(u8("Área de Concentração já existente!"));
         return false;
     }
-    q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);
-    // The program area's CAPES code, which the save writes back to it.
-    q.field(QStringLiteral("CodCAPES"))
-        .setValue(
-            db::selectValue(m_dados.database(),
-                            QStringLiteral("SELECT CodCAPES FROM AREACONCENTRACAO WHERE "
-                                           "CodPrograma = :P AND CodAreaConcentracao = :A"),
-                            {{QStringLiteral("P"), codPrograma}, {QStringLiteral("A"), codArea}}));
+    // The program area as stored now, its name and CAPES code, which the
+    // save writes back to it, compared as read: texts by their bytes.
+    if (!m_dados.EscolheAreaPrograma(codPrograma, codArea)) {
+        // Gone since it was listed: shown as listed, the save refuses it.
+        q.field(QStringLiteral("NomeAreaConcentracao")).setValue(nome);
+        q.field(QStringLiteral("CodCAPES")).clear();
+    }
     m_codAreaEscolhida = codArea;
     m_codProgramaArea = codPrograma;
     return true;

@@ -11,6 +11,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 #include "platform/util/acertatexto.h"
+#include "platform/util/validationerror.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -118,6 +119,22 @@ constexpr ObrigatorioCurso kObrigatoriosCurso[] = {
 
 enum Tipo { Informacao, Aviso, Simples };
 
+// The program area's key as the course areas read it from its own row.
+const QStringList& chaveAreaPrograma()
+{
+    static const QStringList c{QStringLiteral("AreaCodPrograma"),
+                               QStringLiteral("AreaCodAreaConcentracao")};
+    return c;
+}
+
+// The program area's key as the choice of a new course area reads it.
+const QStringList& chaveAreaEscolhida()
+{
+    static const QStringList c{QStringLiteral("CodPrograma"),
+                               QStringLiteral("CodAreaConcentracao")};
+    return c;
+}
+
 // Text of a list column: the lists hold 20 characters.
 QString vinte(const QVariant& valor)
 {
@@ -141,6 +158,7 @@ TDadosCurso::TDadosCurso(const QSqlDatabase& database, QObject* parent)
                                                               &QueryCurriculo,
                                                               &QueryAtividadeCurricular,
                                                               &QueryAreaConcentracao,
+                                                              &QueryAreaEscolhida,
                                                               &QueryRequisitoNivel,
                                                               &QueryRequisito,
                                                               &QueryUltimoCod,
@@ -211,14 +229,27 @@ void TDadosCurso::configuraCurso()
 
 void TDadosCurso::configuraAreas()
 {
+    // The program area's own key too, hidden, so that its row can be
+    // compared as read (chaveAreaPrograma).
     QueryConcentracaoCurso.setSql(QStringLiteral(
-        "SELECT CC.*, AC.NomeAreaConcentracao, AC.CodCAPES "
+        "SELECT CC.*, AC.NomeAreaConcentracao, AC.CodCAPES, AC.CodPrograma AS AreaCodPrograma, "
+        "AC.CodAreaConcentracao AS AreaCodAreaConcentracao "
         "FROM CONCENTRACAOCURSO CC, AREACONCENTRACAO AC "
         "WHERE CC.CodCurso = :CodigoCurso AND CC.CodPrograma = :CodigoPrograma AND "
         "CC.CodAreaConcentracao = AC.CodAreaConcentracao AND CC.CodPrograma = AC.CodPrograma "
         "ORDER BY CC.DataInicio ASC"));
+    for (const QString& chave : chaveAreaPrograma()) {
+        db::FieldDef oculto;
+        oculto.name = chave;
+        oculto.type = db::FieldType::Integer;
+        oculto.visible = false;
+        QueryConcentracaoCurso.addField(oculto);
+    }
     QueryConcentracaoCurso.setCachedUpdates(true);
     QueryConcentracaoCurso.setKeyFields(QStringLiteral("CodCurso;CodPrograma;CodAreaConcentracao"));
+    // A saved row is read again: the program area's code as its save stored
+    // it is what the next save compares.
+    QueryConcentracaoCurso.setRefreshAfterPost(true);
     QueryConcentracaoCurso.setUpdateObject(
         tabela(m_db, "CONCENTRACAOCURSO", nomes({"CodCurso", "CodPrograma", "CodAreaConcentracao"}),
                nomes({"DataInicio", "DataFim"})));
@@ -228,6 +259,11 @@ void TDadosCurso::configuraAreas()
     QueryConcentracaoCurso.events().updateRecord = [this](db::DataSet& q, db::UpdateKind kind) {
         return concentracaoUpdateRecord(q, kind);
     };
+
+    QueryAreaEscolhida.setSql(
+        QStringLiteral("SELECT CodPrograma, CodAreaConcentracao, NomeAreaConcentracao, CodCAPES "
+                       "FROM AREACONCENTRACAO WHERE CodPrograma = :CodPrograma AND "
+                       "CodAreaConcentracao = :CodAreaConcentracao"));
 
     QueryAreaConhecimento.setSql(
         QStringLiteral("SELECT AA.*, AC.NomeAreaConhecimento, AC.CodArea "
@@ -512,7 +548,8 @@ void TDadosCurso::FechaCurso()
     for (db::QueryDataSet* q :
          {&QueryAtividadeCurricular, &QueryCurriculo, &QueryReqIdioma, &QueryRequisito,
           &QueryRequisitoDelete, &QueryRequisitoCurso, &QueryHistoricoCurso, &QueryAreaConhecimento,
-          &QueryConcentracaoCurso, &QueryCursoPG, &QueryCursoQorva, &QueryAreaConcentracao}) {
+          &QueryConcentracaoCurso, &QueryCursoPG, &QueryCursoQorva, &QueryAreaConcentracao,
+          &QueryAreaEscolhida}) {
         if (!q->isActive())
             continue;
         if (q->state() != db::DataSetState::Browse)
@@ -684,32 +721,71 @@ void TDadosCurso::concentracaoBeforePost(db::DataSet& q)
     }
 }
 
+bool TDadosCurso::EscolheAreaPrograma(qlonglong codPrograma, qlonglong codArea)
+{
+    db::QueryDataSet& a = QueryAreaEscolhida;
+    a.close();
+    a.setParam(QStringLiteral("CodPrograma"), codPrograma);
+    a.setParam(QStringLiteral("CodAreaConcentracao"), codArea);
+    a.open();
+    if (a.isEmpty())
+        return false;
+    for (const QString& c : {QStringLiteral("NomeAreaConcentracao"), QStringLiteral("CodCAPES")})
+        QueryConcentracaoCurso.field(c).setValue(a.field(c).value());
+    return true;
+}
+
 db::UpdateAction TDadosCurso::concentracaoUpdateRecord(db::DataSet& q, db::UpdateKind kind)
 {
     // The code shown with a course area is the program area's own, written
-    // back to it while the program area holds what was read: with the row,
-    // or for a new one when the area was chosen.
-    const bool nova = kind == db::UpdateKind::Insert;
-    db::Params p{{QStringLiteral("CodCAPES"), q.field(QStringLiteral("CodCAPES")).value()},
-                 {QStringLiteral("CodPrograma"), q.field(QStringLiteral("CodPrograma")).value()},
-                 {QStringLiteral("CodAreaConcentracao"),
-                  q.field(QStringLiteral("CodAreaConcentracao")).value()}};
-    const QString nome = QStringLiteral("NomeAreaConcentracao");
+    // back to it while the program area holds what was read, texts as their
+    // stored bytes: with the row, or for a new one as the choice read it; a
+    // code left as read is not written again. A code never given is stored
+    // as an empty text.
+    const QString tabela = QStringLiteral("AREACONCENTRACAO");
     const QString codigo = QStringLiteral("CodCAPES");
-    for (const QString& coluna : {nome, codigo})
-        p.insert(QStringLiteral("OLD_") + coluna,
-                 nova ? q.field(coluna).value() : q.field(coluna).oldValue());
-    const db::Dialect dialeto = db::Dialect::of(m_db);
-    db::execOneRow(m_db,
-                   QStringLiteral("UPDATE AREACONCENTRACAO SET CodCAPES = :CodCAPES "
-                                  "WHERE CodPrograma = :CodPrograma AND "
-                                  "CodAreaConcentracao = :CodAreaConcentracao AND ") +
-                       db::storedAsRead(dialeto, {nome, nome, db::FieldType::String}) +
-                       QStringLiteral(" AND ") +
-                       db::storedAsRead(dialeto, {codigo, codigo, db::FieldType::String}),
-                   p);
+    const bool semCodigo = q.field(codigo).asString().isEmpty();
+    const QVariant capes =
+        semCodigo ? QVariant(QString(QLatin1String(""))) : q.field(codigo).value();
+    const QList<db::ColumnValue> valores{{codigo, capes, semCodigo}};
+    const db::RowWrite w =
+        kind == db::UpdateKind::Insert
+            ? areaEscolhida(q, kind).writeAsRead(tabela, chaveAreaEscolhida(), valores)
+            : q.writeAsRead(tabela, chaveAreaPrograma(), valores);
+    if (w.changes()) {
+        db::execOneRow(m_db,
+                       QStringLiteral("UPDATE AREACONCENTRACAO SET ") + w.set +
+                           QStringLiteral(" WHERE ") + w.asRead,
+                       w.params);
+    } else {
+        // Nothing to write: the program area is held as read all the same
+        // (on PostgreSQL until the save ends).
+        const QString sql = QStringLiteral("SELECT 1 FROM AREACONCENTRACAO WHERE ") + w.asRead +
+                            db::Dialect::of(m_db).forUpdate();
+        const int achadas = db::select(m_db, sql, w.params).size();
+        if (achadas != 1)
+            throw db::rowChangedByAnotherUser(kind, achadas, sql);
+    }
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;
+}
+
+// The program area a new course area's row was given, as its choice read it.
+db::DataSet& TDadosCurso::areaEscolhida(db::DataSet& nova, db::UpdateKind kind)
+{
+    db::QueryDataSet& a = QueryAreaEscolhida;
+    const auto mesma = [&](const QString& campo) {
+        return a.param(campo).toLongLong() == nova.field(campo).asInteger();
+    };
+    if (!a.isActive() || !mesma(QStringLiteral("CodPrograma")) ||
+        !mesma(QStringLiteral("CodAreaConcentracao")))
+        throw util::ValidationError(
+            QStringLiteral("A área de concentração escolhida não foi lida."),
+            util::ValidationError::Severity::Warning);
+    // Deleted since it was chosen.
+    if (a.isEmpty())
+        throw db::rowChangedByAnotherUser(kind, 0, a.sql());
+    return a;
 }
 
 void TDadosCurso::areaConhecimentoAfterInsert(db::DataSet& q)

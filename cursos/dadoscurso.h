@@ -68,6 +68,9 @@ public:
     db::QueryDataSet QueryAreaConcentracao;
 
     // Read only.
+    // The program area chosen for a new course area, as the choice read it
+    // (EscolheAreaPrograma): the new area's save compares it.
+    db::QueryDataSet QueryAreaEscolhida;
     db::QueryDataSet QueryRequisitoNivel;
     db::QueryDataSet QueryRequisito;
     db::QueryDataSet QueryUltimoCod;
@@ -104,6 +107,11 @@ public:
     // The datasets Salva applies, master first.
     QList<db::DataSet*> ConjuntosDoCurso();
 
+    // A program area chosen for the new course area being entered: read as
+    // stored into QueryAreaEscolhida, its name and CAPES code put in the row.
+    // False when no such area is stored.
+    bool EscolheAreaPrograma(qlonglong codPrograma, qlonglong codArea);
+
     // The curriculum statements write CodAreaConcentracao only when asked.
     void UsaAreaNoCurriculo(bool comArea);
 
@@ -117,6 +125,7 @@ private:
     void cursoBeforePost(db::DataSet& q);
     void concentracaoBeforePost(db::DataSet& q);
     db::UpdateAction concentracaoUpdateRecord(db::DataSet& q, db::UpdateKind kind);
+    db::DataSet& areaEscolhida(db::DataSet& nova, db::UpdateKind kind);
     void areaConhecimentoAfterInsert(db::DataSet& q);
     void historicoBeforePost(db::DataSet& q);
     void requisitoBeforePost(db::DataSet& q);

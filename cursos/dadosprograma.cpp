@@ -352,8 +352,7 @@ void TDadosPrograma::ExcluiDiplomaSubstituido(const QString& antigo, const QStri
 
 void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
 {
-    QStringList atribuicoes;
-    db::Params valores;
+    QList<db::ColumnValue> valores;
     for (const ColunaEndereco& c : kColunasEndereco) {
         const QString texto = (endereco.*c.valor).trimmed();
         if (texto.isEmpty())
@@ -370,22 +369,23 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
                 throw util::ValidationError(
                     QStringLiteral("O valor '%1' não é um número válido!").arg(texto));
         }
-        atribuicoes << QStringLiteral("%1 = :%1").arg(coluna);
-        valores.insert(coluna, valor);
+        valores.append({coluna, valor});
     }
-    if (atribuicoes.isEmpty())
+    if (valores.isEmpty())
         return;
     // The unit as the program's row read it: another desk's change or
-    // delete of it since is refused, not written over.
-    const db::RowAsRead lido = QueryPrograma.rowAsRead(QStringLiteral("ADMINI.ORGAO"),
-                                                       {QStringLiteral("CodOrgaoEndereco")});
-    valores.insert(lido.params);
+    // delete of it since is refused, not written over. Only what differs
+    // from the address read is written: a value the edits could not show
+    // stays as stored. Unchanged, the unit is still required as read: its
+    // code is written over itself.
+    const db::RowWrite lido = QueryPrograma.writeAsRead(
+        QStringLiteral("ADMINI.ORGAO"), {QStringLiteral("CodOrgaoEndereco")}, valores);
     db::save(m_db, [&] {
         db::execOneRow(m_db,
-                       QStringLiteral("UPDATE ADMINI.ORGAO SET %1 WHERE ")
-                               .arg(atribuicoes.join(QStringLiteral(", "))) +
-                           lido.asRead,
-                       valores);
+                       QStringLiteral("UPDATE ADMINI.ORGAO SET ") +
+                           (lido.changes() ? lido.set : QStringLiteral("CodOrgao = CodOrgao")) +
+                           QStringLiteral(" WHERE ") + lido.asRead,
+                       lido.params);
     });
 }
 

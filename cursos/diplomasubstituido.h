@@ -6,8 +6,8 @@
 namespace cursos {
 
 // Deletes the instrument a row no longer refers to: only when the key
-// changed and no row of the tables that keep instruments refers to it.
-// Runs inside the caller's transaction.
+// changed and no row names it (diplomalegal::ExcluiDiplomaLegal, which keeps
+// it then). Runs inside the caller's transaction.
 void ExcluiDiplomaSubstituido(const QSqlDatabase& database, const QString& antigo,
                               const QString& novo);
 

@@ -4,9 +4,9 @@
 #include "cursos/localizaprograma.h"
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
@@ -341,9 +341,10 @@ void TFormCompPrograma::Exclusao()
         return;
     const QVariant ano = QueryUtil.field(kAnoBase).value();
     // The year as read: one another desk changed or deleted since is
-    // refused. The column comes from the fixed list, never from text.
+    // refused, as the person's delete. The column comes from the fixed list,
+    // never from text.
     const db::RowAsRead lido = QueryUtil.rowAsRead(kTabelaCapes, {kAnoBase, kCodPrograma});
-    db::save(QueryUtil.database(), [&] {
+    frame::SalvaPeloAto(QueryUtil.database(), db::UpdateKind::Delete, [&] {
         db::execOneRow(QueryUtil.database(),
                        QStringLiteral("UPDATE PROGRAMACAPES SET %1 = NULL WHERE ")
                                .arg(colunas.at(m_colunaAbaAtual)) +

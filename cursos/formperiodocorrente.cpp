@@ -3,7 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
 #include "platform/db/dataset.h"
-#include "platform/db/dialect.h"
+#include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -127,6 +127,42 @@ void TFormPeriodoControle::BitBtn1Click()
                                                    EditPeriodo->text());
 }
 
+db::QueryDataSet& TFormPeriodoControle::leLinha(const QString& sql, const QVariantMap& params)
+{
+    if (!m_lida)
+        m_lida = std::make_unique<db::QueryDataSet>(Conexao());
+    db::QueryDataSet& q = *m_lida;
+    q.close();
+    q.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    return q;
+}
+
+void TFormPeriodoControle::releLinha()
+{
+    if (m_lida)
+        m_lida->reopen();
+}
+
+bool TFormPeriodoControle::linhaLida() const
+{
+    return m_lida && m_lida->isActive() && !m_lida->isEmpty();
+}
+
+void TFormPeriodoControle::gravaComoLida(const QString& tabela, const QStringList& chave,
+                                         const QString& coluna)
+{
+    // The period chosen is written even when it is the one read: the row
+    // must still hold what the window showed.
+    const db::RowWrite w = m_lida->writeAsRead(tabela, chave, {{coluna, CodPeriodoLetivo, true}});
+    db::execOneRow(Conexao(),
+                   QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
+                       QStringLiteral(" WHERE ") + w.asRead,
+                   w.params);
+}
+
 TFormPeriodoCorrente::TFormPeriodoCorrente(const frame::Contexto& contexto, QWidget* parent)
     : TFormPeriodoControle(contexto, QStringLiteral("Curso:"),
                            QStringLiteral("Altera Período Letivo Corrente para o Curso"), parent)
@@ -150,23 +186,20 @@ void TFormPeriodoCorrente::escolheu(qlonglong codigo, const QString& nome)
 void TFormPeriodoCorrente::CarregaPeriodoCorrente(qlonglong codigo)
 {
     CodCurso = codigo;
-    const db::RowSet rs = db::select(
-        Conexao(),
-        QStringLiteral("SELECT PL.AnoPeriodo, PL.OrdemPeriodo, CP.CodPeriodoLetivo "
-                       "FROM CONTROLETRELMOSIS CP LEFT JOIN PERIODOLETIVO PL ON "
-                       "CP.CodPeriodoLetivo = PL.CodPeriodoLetivo WHERE CP.CodCurso "
-                       "= :Curso AND CP.CodPrograma = :Programa"),
+    db::QueryDataSet& q = leLinha(
+        QStringLiteral("SELECT CP.CodCurso, CP.CodPrograma, CP.CodPeriodoLetivo, PL.AnoPeriodo, "
+                       "PL.OrdemPeriodo FROM CONTROLETRELMOSIS CP LEFT JOIN PERIODOLETIVO PL ON "
+                       "CP.CodPeriodoLetivo = PL.CodPeriodoLetivo WHERE CP.CodCurso = :Curso AND "
+                       "CP.CodPrograma = :Programa"),
         {{QStringLiteral("Curso"), CodCurso}, {QStringLiteral("Programa"), CodPrograma}});
-    m_linhaLida = !rs.isEmpty();
-    m_periodoLido = rs.isEmpty() ? QVariant() : rs.value(0, QStringLiteral("CodPeriodoLetivo"));
-    if (rs.isEmpty() || rs.value(0, QStringLiteral("AnoPeriodo")).isNull()) {
+    if (q.isEmpty() || q.field(QStringLiteral("AnoPeriodo")).isNull()) {
         DefinePeriodo(0, QString());
         return;
     }
-    DefinePeriodo(rs.integer(0, QStringLiteral("CodPeriodoLetivo")),
+    DefinePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
                   QStringLiteral("%1/%2")
-                      .arg(rs.integer(0, QStringLiteral("AnoPeriodo")))
-                      .arg(rs.integer(0, QStringLiteral("OrdemPeriodo"))));
+                      .arg(q.field(QStringLiteral("AnoPeriodo")).asInteger())
+                      .arg(q.field(QStringLiteral("OrdemPeriodo")).asInteger()));
 }
 
 void TFormPeriodoCorrente::atualizaPeriodo()
@@ -191,32 +224,23 @@ bool TFormPeriodoCorrente::gravaPeriodo()
     if (CodCurso == 0 || CodPrograma == 0 || CodPeriodoLetivo == 0)
         return false;
     const QSqlDatabase base = Conexao();
-    const db::Params chave = {{QStringLiteral("Curso"), CodCurso},
-                              {QStringLiteral("Programa"), CodPrograma},
-                              {QStringLiteral("Periodo"), CodPeriodoLetivo}};
     // The row as read: another desk's period set since is refused, not
     // written over; one another desk added since meets this insert's key.
     db::save(base, [&] {
-        if (m_linhaLida) {
-            db::Params p = chave;
-            p.insert(QStringLiteral("OLD_CodPeriodoLetivo"), m_periodoLido);
-            db::execOneRow(
-                base,
-                QStringLiteral("UPDATE CONTROLETRELMOSIS SET CodPeriodoLetivo = :Periodo WHERE "
-                               "CodCurso = :Curso AND CodPrograma = :Programa AND ") +
-                    db::storedAsRead(db::Dialect::of(base),
-                                     {QStringLiteral("CodPeriodoLetivo"),
-                                      QStringLiteral("CodPeriodoLetivo"), db::FieldType::Integer}),
-                p);
-        } else {
-            db::exec(base,
-                     QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
-                                    "CodPeriodoLetivo) VALUES (:Curso, :Programa, :Periodo)"),
-                     chave);
+        if (linhaLida()) {
+            gravaComoLida(QStringLiteral("CONTROLETRELMOSIS"),
+                          {QStringLiteral("CodCurso"), QStringLiteral("CodPrograma")},
+                          QStringLiteral("CodPeriodoLetivo"));
+            return;
         }
+        db::exec(base,
+                 QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
+                                "CodPeriodoLetivo) VALUES (:Curso, :Programa, :Periodo)"),
+                 {{QStringLiteral("Curso"), CodCurso},
+                  {QStringLiteral("Programa"), CodPrograma},
+                  {QStringLiteral("Periodo"), CodPeriodoLetivo}});
     });
-    m_linhaLida = true;
-    m_periodoLido = CodPeriodoLetivo;
+    releLinha();
     return true;
 }
 
@@ -250,24 +274,20 @@ void TFormPeriodoPrograma::CarregaPeriodoCorrente(qlonglong codigo)
 
 void TFormPeriodoPrograma::atualizaPeriodo()
 {
-    const db::RowSet rs = db::select(
-        Conexao(),
-        QStringLiteral("SELECT PPG.PeriodoLetivoPrograma, PL.AnoPeriodo, PL.OrdemPeriodo, "
-                       "PL.CodPeriodoLetivo, TP.DenominacaoTipoPeriodo FROM PROGRAMAPG PPG "
-                       "LEFT JOIN PERIODOLETIVO PL ON PPG.PeriodoLetivoPrograma = "
+    db::QueryDataSet& q = leLinha(
+        QStringLiteral("SELECT PPG.CodPrograma, PPG.PeriodoLetivoPrograma, PL.AnoPeriodo, "
+                       "PL.OrdemPeriodo, PL.CodPeriodoLetivo, TP.DenominacaoTipoPeriodo FROM "
+                       "PROGRAMAPG PPG LEFT JOIN PERIODOLETIVO PL ON PPG.PeriodoLetivoPrograma = "
                        "PL.CodPeriodoLetivo LEFT JOIN TIPOPERIODO TP ON PL.CodTipoPeriodo = "
                        "TP.CodTipoPeriodo WHERE PPG.CodPrograma = :Programa"),
         {{QStringLiteral("Programa"), CodPrograma}});
-    m_linhaLida = !rs.isEmpty();
-    m_periodoLido =
-        rs.isEmpty() ? QVariant() : rs.value(0, QStringLiteral("PeriodoLetivoPrograma"));
-    if (rs.isEmpty() || rs.value(0, QStringLiteral("CodPeriodoLetivo")).isNull())
+    if (q.isEmpty() || q.field(QStringLiteral("CodPeriodoLetivo")).isNull())
         DefinePeriodo(0, QStringLiteral(" "));
     else
-        DefinePeriodo(rs.integer(0, QStringLiteral("CodPeriodoLetivo")),
-                      textoPeriodo(rs.integer(0, QStringLiteral("AnoPeriodo")),
-                                   rs.integer(0, QStringLiteral("OrdemPeriodo")),
-                                   rs.text(0, QStringLiteral("DenominacaoTipoPeriodo"))));
+        DefinePeriodo(q.field(QStringLiteral("CodPeriodoLetivo")).asInteger(),
+                      textoPeriodo(q.field(QStringLiteral("AnoPeriodo")).asInteger(),
+                                   q.field(QStringLiteral("OrdemPeriodo")).asInteger(),
+                                   q.field(QStringLiteral("DenominacaoTipoPeriodo")).asString()));
 }
 
 bool TFormPeriodoPrograma::gravaPeriodo()
@@ -275,22 +295,16 @@ bool TFormPeriodoPrograma::gravaPeriodo()
     // A program without a period keeps it: 0 is never written.
     if (CodPrograma == 0 || CodPeriodoLetivo == 0)
         return false;
-    const QSqlDatabase base = Conexao();
     // The program's period as read: one another desk set since is refused,
     // not written over.
-    db::save(base, [&] {
-        db::execOneRow(
-            base,
-            QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = :Periodo "
-                           "WHERE CodPrograma = :Programa AND ") +
-                db::storedAsRead(db::Dialect::of(base),
-                                 {QStringLiteral("PeriodoLetivoPrograma"),
-                                  QStringLiteral("PeriodoLetivoPrograma"), db::FieldType::Integer}),
-            {{QStringLiteral("Periodo"), CodPeriodoLetivo},
-             {QStringLiteral("Programa"), CodPrograma},
-             {QStringLiteral("OLD_PeriodoLetivoPrograma"), m_periodoLido}});
+    db::save(Conexao(), [&] {
+        if (!linhaLida())
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0,
+                                              QStringLiteral("PROGRAMAPG"));
+        gravaComoLida(QStringLiteral("PROGRAMAPG"), {QStringLiteral("CodPrograma")},
+                      QStringLiteral("PeriodoLetivoPrograma"));
     });
-    m_periodoLido = CodPeriodoLetivo;
+    releLinha();
     return true;
 }
 

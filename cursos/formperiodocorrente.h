@@ -4,7 +4,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 #include <memory>
 
@@ -13,6 +15,9 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace db {
+class QueryDataSet;
+}
 namespace localiza {
 class TLocalizaBDDialog;
 }
@@ -60,12 +65,18 @@ protected:
     // "2025/1 1º Semestre" for the row's year, order and period type.
     static QString textoPeriodo(qlonglong ano, qlonglong ordem, const QString& tipo);
 
+    // Reads the row holding the period (none, or one), as stored: what the
+    // write requires it to hold still.
+    db::QueryDataSet& leLinha(const QString& sql, const QVariantMap& params);
+    // The row read again: after a write, what the next one requires.
+    void releLinha();
+    // Whether the last read found the row.
+    bool linhaLida() const;
+    // The period in hand written over the row as read, when it differs.
+    void gravaComoLida(const QString& tabela, const QStringList& chave, const QString& coluna);
+
     QLineEdit* EditCurso = nullptr;
     QLineEdit* EditPeriodo = nullptr;
-    // The stored row of the period as last read: whether there was one and
-    // its period (null: none), which the write requires it to hold still.
-    bool m_linhaLida = false;
-    QVariant m_periodoLido;
 
 private:
     frame::Contexto m_contexto;
@@ -73,6 +84,9 @@ private:
     QToolButton* m_botaoPeriodo = nullptr;
     QPushButton* m_bitBtn1 = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
+    // The row as last read (texts as their bytes, a value the reader could
+    // not hold by its stored form).
+    std::unique_ptr<db::QueryDataSet> m_lida;
 };
 
 // The current period of one course within its program (CONTROLETRELMOSIS).

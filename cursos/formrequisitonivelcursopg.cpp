@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/qrrequisitospornivel.h"
+#include "frame/verificaerro.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -396,7 +397,7 @@ void TFormRequisitoNivelCursoPG::mostraPeriodos()
 bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QString&)
 {
     db::DataSet& q = QueryRequisitoNivelCursoPG;
-    m_vigenciaEncerrada = QDateTime();
+    m_vigenciaEncerrada.reset();
     const struct
     {
         const QString& campo;
@@ -437,8 +438,8 @@ bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QS
     }
 
     // The validity in force that the new one meets; the latest comes first.
-    QString sql = QStringLiteral("SELECT NrSeqRequisito, DataInicio, DataFim FROM "
-                                 "REQUISITONIVELCURSOPG WHERE "
+    QString sql = QStringLiteral("SELECT CodNivelCursoPG, CodRequisitoTitulo, NrSeqRequisito, "
+                                 "DataInicio, DataFim FROM REQUISITONIVELCURSOPG WHERE "
                                  "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito "
                                  "AND (DataFim IS NULL OR DataFim >= :DataInicio)");
     if (fim.isValid()) {
@@ -446,10 +447,13 @@ bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QS
         chave.insert(QStringLiteral("DataFim"), fim);
     }
     sql += QStringLiteral(" ORDER BY DataInicio DESC");
-    const db::RowSet rs = db::select(base, sql, chave);
-    if (rs.isEmpty())
+    auto vigente = std::make_unique<db::QueryDataSet>(base, sql);
+    for (auto it = chave.cbegin(); it != chave.cend(); ++it)
+        vigente->setParam(it.key(), it.value());
+    vigente->open();
+    if (vigente->isEmpty())
         return true;
-    const QDateTime existente = db::Dialect::toDateTime(rs.value(0, kInicio));
+    const QDateTime existente = vigente->field(kInicio).asDateTime();
     if (inicio < existente) {
         msg().error(QStringLiteral("Já existe um registro com vigência nesta data."));
         throw db::Abort();
@@ -459,38 +463,34 @@ bool TFormRequisitoNivelCursoPG::PassouConsistenciaAntesSalvamento(QWidget*&, QS
                                   "registro existente será alterada."),
                    QMessageBox::Ok | QMessageBox::Cancel, {}, QMessageBox::Ok) != QMessageBox::Ok)
         throw db::Abort();
-    m_vigenciaEncerrada = existente;
-    m_seqEncerrada = rs.integer(0, kSeq);
-    m_fimEncerrada = rs.value(0, kFim).isNull()
-                         ? QVariant()
-                         : QVariant(db::Dialect::toDateTime(rs.value(0, kFim)));
+    m_vigenciaEncerrada = std::move(vigente);
     return true;
 }
 
 void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
 {
-    if (!m_vigenciaEncerrada.isValid())
+    // Kept until the next check: a save started over (a duplicate key met)
+    // ends it again.
+    if (!m_vigenciaEncerrada)
         return;
-    const QDateTime existente = m_vigenciaEncerrada;
-    m_vigenciaEncerrada = QDateTime();
     // The validity as the check read it: one another desk changed or ended
-    // since is refused. The day before, computed here: the engines' date
-    // arithmetic differs.
-    const db::Dialect dialeto = db::Dialect::of(q.database());
-    db::execOneRow(q.database(),
-                   QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET DataFim = :Fim WHERE "
-                                  "CodNivelCursoPG = :Nivel AND CodRequisitoTitulo = :Requisito "
-                                  "AND NrSeqRequisito = :Seq AND ") +
-                       db::storedAsRead(dialeto, {kInicio, kInicio, db::FieldType::DateTime}) +
-                       QStringLiteral(" AND ") +
-                       db::storedAsRead(dialeto, {kFim, kFim, db::FieldType::DateTime}),
-                   {{QStringLiteral("Fim"),
-                     QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0))},
-                    {QStringLiteral("Nivel"), q.field(kNivel).asInteger()},
-                    {QStringLiteral("Requisito"), q.field(kRequisito).asInteger()},
-                    {QStringLiteral("Seq"), m_seqEncerrada},
-                    {QStringLiteral("OLD_") + kInicio, existente},
-                    {QStringLiteral("OLD_") + kFim, m_fimEncerrada}});
+    // since is refused, told by the person's act (a new requirement is an
+    // inclusion), as it runs before the post, outside the frame's rewording.
+    // The day before, computed here: the engines' date arithmetic differs.
+    const db::UpdateKind ato =
+        q.state() == db::DataSetState::Insert ? db::UpdateKind::Insert : db::UpdateKind::Modify;
+    try {
+        const db::RowWrite w = m_vigenciaEncerrada->writeAsRead(
+            kTabela, {kNivel, kRequisito, kSeq},
+            {{kFim, QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0)),
+              true}});
+        db::execOneRow(q.database(),
+                       QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET ") + w.set +
+                           QStringLiteral(" WHERE ") + w.asRead,
+                       w.params);
+    } catch (const db::DbError& e) {
+        throw frame::RecusaPeloAto(e, ato);
+    }
 }
 
 void TFormRequisitoNivelCursoPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)

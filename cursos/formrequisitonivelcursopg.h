@@ -79,11 +79,9 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel2;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaRequisito;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
-    // The start of the validity the saved record ends the day before its own,
-    // and its number and end as the check read them.
-    QDateTime m_vigenciaEncerrada;
-    qlonglong m_seqEncerrada = 0;
-    QVariant m_fimEncerrada;
+    // The validity the saved record ends the day before its own, as the check
+    // read it (dates as stored, one the reader could not hold by its form).
+    std::unique_ptr<db::QueryDataSet> m_vigenciaEncerrada;
     qlonglong m_nivelRelatorio = 0;
     QString m_nomeNivelRelatorio;
 };

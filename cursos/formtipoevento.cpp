@@ -12,6 +12,12 @@ namespace {
 
 const QString kCodTipoEvento = QStringLiteral("CodTipoEvento");
 const QString kRestrita = QStringLiteral("IndicadorAtualizacaoRestrita");
+// The level-2 row as read, beside the flag shown: its key and its flag.
+const QString kTabelaNivel = QStringLiteral("TIPOEVENTONIVELCURSO");
+const QString kTipoDoNivel = QStringLiteral("CodTipoEventoNivel");
+const QString kNivelDoEvento = QStringLiteral("CodNivelCurso");
+const QString kRestritaLida = QStringLiteral("RestritaLida");
+const QStringList kChaveNivel{kTipoDoNivel, kNivelDoEvento};
 
 } // namespace
 
@@ -31,40 +37,48 @@ TFormTipoEvento::TFormTipoEvento(const frame::Contexto& contexto, QWidget* paren
         atualizacao.writesConstant(db::UpdateKind::Insert, QLatin1String(indicador),
                                    QStringLiteral("'N'"));
     Query.setUpdateObject(atualizacao);
+    // The level-2 row's columns are read, not shown.
+    Query.close();
+    for (const QString* nome : {&kTipoDoNivel, &kNivelDoEvento, &kRestritaLida})
+        Query.field(*nome).setVisible(false);
+    Query.open();
     setMinimumSize(543, 349);
     Query.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return QueryUpdateRecord(q, tipo);
     };
 }
 
+// What the save wrote of the level-2 row is what the next one compares.
+void TFormTipoEvento::ProcedimentosAposSalvamento(bool eraInclusao)
+{
+    TFormTabelaApoio::ProcedimentosAposSalvamento(eraInclusao);
+    Query.refresh();
+}
+
 // Runs inside the save or delete transaction: both tables change together.
-// The level-2 row is written as the window read it: the flag read ("X": no
-// row, or a row without a flag) must still be stored, so that another desk's
-// flag set or deleted since is refused, not written over.
+// The level-2 row is written as the window read it (rowAsRead): another
+// desk's flag set, changed or deleted since is refused, not written over; a
+// row added where none was read meets its key.
 db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::UpdateKind tipo)
 {
     const QSqlDatabase base = query.database();
-    const db::Dialect dialeto = db::Dialect::of(base);
-    const db::ComparedColumn restrita{kRestrita, kRestrita, db::FieldType::String};
-    // The flag as read; none for a new type.
-    const QVariant lida =
-        tipo == db::UpdateKind::Insert ? QVariant() : query.field(kRestrita).oldValue();
-    const bool linhaLida = lida.toString().trimmed() == QLatin1String("S") ||
-                           lida.toString().trimmed() == QLatin1String("N");
-    const db::Params chave{{QStringLiteral("C"), query.field(kCodTipoEvento).oldValue()},
-                           {QStringLiteral("OLD_") + kRestrita, linhaLida ? lida : QVariant()}};
+    // The level-2 row read; none for a new type.
+    const bool linhaLida =
+        tipo != db::UpdateKind::Insert && !query.field(kNivelDoEvento).oldValue().isNull();
+    const auto apagaLida = [&] {
+        const db::RowAsRead lida = query.rowAsRead(kTabelaNivel, kChaveNivel);
+        db::execOneRow(base,
+                       QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE ") + lida.asRead,
+                       lida.params);
+    };
     if (tipo == db::UpdateKind::Delete) {
         if (linhaLida)
-            db::execOneRow(base,
-                           QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = "
-                                          ":C AND CodNivelCurso = 2 AND ") +
-                               db::storedAsRead(dialeto, restrita),
-                           chave);
+            apagaLida();
         // Written without the check: details of a compared delete: the
-        // type's rows of the other course levels (and a level-2 row read
-        // without a flag) go with it; the type's own delete below is compared.
+        // type's rows of the other course levels go with it; the type's own
+        // delete below is compared.
         db::exec(base, QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE CodTipoEvento = :C"),
-                 chave);
+                 {{QStringLiteral("C"), query.field(kCodTipoEvento).oldValue()}});
         query.applyUpdateObject(tipo);
         return db::UpdateAction::Applied;
     }
@@ -72,43 +86,34 @@ db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::Upda
         query.applyUpdateObject(tipo);
 
     const QString flag = query.field(kRestrita).asString().trimmed();
-    db::Params nivel = chave;
-    nivel.insert(QStringLiteral("C"), query.field(kCodTipoEvento).value());
-    nivel.insert(QStringLiteral("U"),
-                 contexto().usuario ? QVariant(usuario().CodPessoa.toLongLong()) : QVariant());
-    nivel.insert(QStringLiteral("D"), db::Clock::nowOn(base));
-    nivel.insert(QStringLiteral("F"), flag);
-    const bool comFlag = flag == QLatin1String("S") || flag == QLatin1String("N");
-    bool insere = comFlag && tipo == db::UpdateKind::Insert;
-    if (tipo == db::UpdateKind::Modify && comFlag) {
+    const QVariant usuario =
+        contexto().usuario ? QVariant(this->usuario().CodPessoa.toLongLong()) : QVariant();
+    const QDateTime agora = db::Clock::nowOn(base);
+    if (linhaLida && flag == QLatin1String("X")) {
+        // "Não definir": the level-2 row as read goes.
+        apagaLida();
+    } else if (linhaLida) {
         // The row records who set the flag and when, also when only the name
-        // changed. A row read without a flag may be none at all: then it is
-        // inserted, and one another desk added since meets its key.
-        const QString atualiza =
-            QStringLiteral("UPDATE TIPOEVENTONIVELCURSO SET UsuarioUltimaAtualizacao = :U, "
-                           "DataHoraUltimaAtualizacao = :D, IndicadorAtualizacaoRestrita = :F "
-                           "WHERE CodTipoEvento = :C AND CodNivelCurso = 2 AND ") +
-            db::storedAsRead(dialeto, restrita);
-        if (linhaLida)
-            db::execOneRow(base, atualiza, nivel);
-        else
-            insere = db::exec(base, atualiza, nivel) == 0;
-    } else if (tipo == db::UpdateKind::Modify) {
-        // "Não definir": the level-2 row as read goes, if there was one.
-        const QString apaga = QStringLiteral("DELETE FROM TIPOEVENTONIVELCURSO WHERE "
-                                             "CodTipoEvento = :C AND CodNivelCurso = 2 AND ") +
-                              db::storedAsRead(dialeto, restrita);
-        if (linhaLida)
-            db::execOneRow(base, apaga, nivel);
-        else
-            db::exec(base, apaga, nivel);
-    }
-    if (insere)
+        // changed; a flag left as read stays as stored.
+        const db::RowWrite w =
+            query.writeAsRead(kTabelaNivel, kChaveNivel,
+                              {{QStringLiteral("UsuarioUltimaAtualizacao"), usuario, true},
+                               {QStringLiteral("DataHoraUltimaAtualizacao"), agora, true},
+                               {kRestrita, query.field(kRestrita).value()}});
+        db::execOneRow(base,
+                       QStringLiteral("UPDATE TIPOEVENTONIVELCURSO SET ") + w.set +
+                           QStringLiteral(" WHERE ") + w.asRead,
+                       w.params);
+    } else if (flag == QLatin1String("S") || flag == QLatin1String("N")) {
         db::exec(base,
                  QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "
                                 "UsuarioUltimaAtualizacao, DataHoraUltimaAtualizacao, "
                                 "IndicadorAtualizacaoRestrita) VALUES (:C, 2, :U, :D, :F)"),
-                 nivel);
+                 {{QStringLiteral("C"), query.field(kCodTipoEvento).value()},
+                  {QStringLiteral("U"), usuario},
+                  {QStringLiteral("D"), agora},
+                  {QStringLiteral("F"), flag}});
+    }
     if (tipo == db::UpdateKind::Modify)
         query.applyUpdateObject(tipo);
     return db::UpdateAction::Applied;

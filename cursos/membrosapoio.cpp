@@ -332,9 +332,12 @@ std::vector<Membro> criaMembros()
                    {"DenominacaoTipoEvento", "Denominação"},
                    {"ExibirSimNao", "Exibir"},
                    {"RestritoSimNao", "Atualização Restrita"}},
-         // The level-2 flag; "X" where the type has none.
+         // The level-2 flag; "X" where the type has none. Then the level-2
+         // row's own columns as stored, which its write compares.
          .sql = "SELECT T.CodTipoEvento, T.DenominacaoTipoEvento, T.IndicadorExibicao, "
-                "COALESCE(TN.IndicadorAtualizacaoRestrita, 'X') AS IndicadorAtualizacaoRestrita "
+                "COALESCE(TN.IndicadorAtualizacaoRestrita, 'X') AS IndicadorAtualizacaoRestrita, "
+                "TN.CodTipoEvento AS CodTipoEventoNivel, TN.CodNivelCurso, "
+                "TN.IndicadorAtualizacaoRestrita AS RestritaLida "
                 "FROM TIPOEVENTO T LEFT JOIN TIPOEVENTONIVELCURSO TN "
                 "ON TN.CodTipoEvento = T.CodTipoEvento AND TN.CodNivelCurso = 2"},
     };

@@ -73,20 +73,14 @@ bool preenchidos(db::DataSet& q, std::initializer_list<Obrigatorio> campos, QWid
     return true;
 }
 
+// The CURSOPG row's own code, read under a name of its own.
+const QString kCodCursoPG = QStringLiteral("CodCursoPG");
+
 // The course's CURSOPG row as the course's dataset read it (its unit and
 // level), which a write requires it to hold still.
 db::RowAsRead cursoPGComoLido(db::DataSet& q)
 {
-    const db::Dialect dialeto = db::Dialect::of(q.database());
-    db::RowAsRead r;
-    QStringList condicao{QStringLiteral("CodCurso = :OLD_CodCurso")};
-    r.params.insert(QStringLiteral("OLD_CodCurso"), q.field(kCodCurso).oldValue());
-    for (const QString& coluna : {QStringLiteral("CodOrgao"), QStringLiteral("CodNivelCursoPG")}) {
-        condicao << db::storedAsRead(dialeto, {coluna, coluna, db::FieldType::Integer});
-        r.params.insert(QStringLiteral("OLD_") + coluna, q.field(coluna).oldValue());
-    }
-    r.asRead = condicao.join(QStringLiteral(" and "));
-    return r;
+    return q.rowAsRead(QStringLiteral("CURSOPG"), {kCodCursoPG});
 }
 
 const char* const kProcessoInexistente =
@@ -204,7 +198,7 @@ void TRegistroCursoLato::montaCurso()
     q.setSql(QStringLiteral(
         "select CU.CodCurso, CU.NomeCurso, CU.CodNivelCurso, CU.DataCriacao, CU.NrProcesso, "
         "CU.CodTipoSituacao, CU.AmbitoCurso, CU.ModalidadeEnsino, CPG.CodNivelCursoPG, "
-        "CPG.CodOrgao, O.NomeOrgao "
+        "CPG.CodOrgao, CPG.CodCurso as CodCursoPG, O.NomeOrgao "
         "from CURSOQORVA CU join CURSOPG CPG on (CPG.CodCurso = CU.CodCurso) "
         "left join ADMINI.ORGAO O on (O.CodOrgao = CPG.CodOrgao) "
         "where CU.CodCurso = :CodCurso"));
@@ -411,13 +405,18 @@ db::UpdateAction TRegistroCursoLato::QueryCursoUpdateRecord(db::DataSet& q, db::
     p.insert(QStringLiteral("CodOrgao"), q.field(QStringLiteral("CodOrgao")).value());
     p.insert(QStringLiteral("CodNivelCursoPG"), q.field(QStringLiteral("CodNivelCursoPG")).value());
     if (tipo == db::UpdateKind::Modify) {
-        const db::RowAsRead lido = cursoPGComoLido(q);
-        p.insert(lido.params);
+        // Only what this edit changed: a value the window could not show
+        // stays as stored. Unchanged, the row is still required as read: its
+        // code is written over itself.
+        const db::RowWrite lido = q.writeAsRead(
+            QStringLiteral("CURSOPG"), {kCodCursoPG},
+            {{QStringLiteral("CodOrgao"), p.value(QStringLiteral("CodOrgao"))},
+             {QStringLiteral("CodNivelCursoPG"), p.value(QStringLiteral("CodNivelCursoPG"))}});
         db::execOneRow(b,
-                       QStringLiteral("update CURSOPG set CodOrgao = :CodOrgao, CodNivelCursoPG = "
-                                      ":CodNivelCursoPG where ") +
-                           lido.asRead,
-                       p);
+                       QStringLiteral("update CURSOPG set ") +
+                           (lido.changes() ? lido.set : QStringLiteral("CodCurso = CodCurso")) +
+                           QStringLiteral(" where ") + lido.asRead,
+                       lido.params);
     } else {
         db::exec(b,
                  QStringLiteral("insert into CURSOPG (CodCurso, CodOrgao, CodNivelCursoPG) "

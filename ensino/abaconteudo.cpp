@@ -113,7 +113,7 @@ void TAbaConteudo::Carrega()
     const db::RowSet r = db::select(
         m_db, sql, {{QStringLiteral("A"), a.codigo}, {QStringLiteral("F"), a.versao.fim}});
     m_tem = r.size() > 0;
-    m_lido = m_tem ? ConteudoLido(r, 0, a.codigo) : ConteudoProgramatico{};
+    m_lido = m_tem ? LeConteudo(m_db, a.codigo, r.value(0, 0).toInt()) : ConteudoProgramatico{};
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
     ui::mostraTexto(EditPeriodoInicio,

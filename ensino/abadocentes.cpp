@@ -54,15 +54,27 @@ QToolButton* botaoReticencias(QWidget* dono, const char* nome)
     return b;
 }
 
+const QStringList kChaveDocente{
+    QStringLiteral("CodPessoa"),          QStringLiteral("NrSeqDocente"),
+    QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+    QStringLiteral("NrSeqTurma"),         QStringLiteral("PeriodoLetivoValidade")};
+
 // The row of the teacher as the tab read it: its key and every column read,
 // so that another desk's change or delete since refuses the write.
 db::RowAsRead docenteComoLido(const db::QueryDataSet& docentes)
 {
-    return docentes.rowAsRead(QStringLiteral("DOCENTETURMA"),
-                              {QStringLiteral("CodPessoa"), QStringLiteral("NrSeqDocente"),
-                               QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
-                               QStringLiteral("NrSeqTurma"),
-                               QStringLiteral("PeriodoLetivoValidade")});
+    return docentes.rowAsRead(QStringLiteral("DOCENTETURMA"), kChaveDocente);
+}
+
+// Hours as their box shows them: blank for none.
+QString textoHoras(const db::Field& campo)
+{
+    return campo.isNull() ? QString() : QLocale().toString(campo.asFloat(), 'g', 6);
+}
+
+bool responsavelSim(const db::Field& campo)
+{
+    return campo.asString() == QLatin1String("S");
 }
 
 } // namespace
@@ -269,11 +281,8 @@ void TAbaDocentes::mostraLinha()
     MostraData(EditDataFimAtivDoc, tem ? campo("DataFim").asDate() : QDate());
     for (auto [caixaHoras, nome] : {std::pair{CargaHorSemTeorica, "CargaHorSemTeorica"},
                                     std::pair{CargaHorSemPratica, "CargaHorSemPratica"}})
-        caixaHoras->setText(tem && !campo(nome).isNull()
-                                ? QLocale().toString(campo(nome).asFloat(), 'g', 6)
-                                : QString());
-    const bool responsavel =
-        tem && campo("IndicadorResponsavelConceitos").asString() == QLatin1String("S");
+        caixaHoras->setText(tem ? textoHoras(campo(nome)) : QString());
+    const bool responsavel = tem && responsavelSim(campo("IndicadorResponsavelConceitos"));
     RadioResponsavelSim->setChecked(responsavel);
     RadioResponsavelNao->setChecked(tem && !responsavel);
 }
@@ -331,7 +340,7 @@ void TAbaDocentes::Cancela()
         return;
     alteraEstado(EstadoForm::Navegando);
     DatasDocenteAlteradas = false;
-    mostraLinha();
+    mostraAoCancelar(QStringLiteral("CodPessoa;NrSeqDocente"));
 }
 
 void TAbaDocentes::escolheResponsavel()
@@ -498,18 +507,52 @@ void TAbaDocentes::grava()
                      p);
             return;
         }
-        // The whole row is written back: it must still be as the tab read it.
-        const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
-        p.insert(lido.params);
-        db::execOneRow(
-            m_db,
-            QStringLiteral("UPDATE DOCENTETURMA SET DataInicio = :DataInicio, DataFim = :DataFim, "
-                           "CargaHorSemTeorica = :Teorica, CargaHorSemPratica = :Pratica, "
-                           "CodTipoAtividadeDocente = :Tipo, IndicadorResponsavelConceitos = "
-                           ":Responsavel, MatriculaServidor = :Matricula, NrVinculo = :Vinculo, "
-                           "NrSeqColaborador = :Colaborador WHERE ") +
-                lido.asRead,
-            p);
+        // Only what this save changes is written, over the row as the tab
+        // read it: a value a box shows otherwise than stored (another
+        // program's text or NaN in the hours, a start with its time) stays as
+        // stored while the person leaves the box as shown. The bond derived
+        // again after a change of dates is written as derived.
+        db::QueryDataSet& q = QueryDocenteTurma;
+        const auto comoMostrado = [&q](bool intocada, const char* nome, const QVariant& valor) {
+            return intocada ? q.field(QLatin1String(nome)).value() : valor;
+        };
+        const auto dataIntocada = [&q](const QLineEdit* caixa, const char* nome) {
+            return DataDaCaixa(caixa) == q.field(QLatin1String(nome)).asDate();
+        };
+        const auto horasIntocadas = [&q](const QLineEdit* caixa, const char* nome) {
+            return caixa->text() == textoHoras(q.field(QLatin1String(nome)));
+        };
+        const bool sim = responsavelSim(q.field(QStringLiteral("IndicadorResponsavelConceitos")));
+        const bool derivado = DatasDocenteAlteradas;
+        const db::RowWrite escrita = q.writeAsRead(
+            QStringLiteral("DOCENTETURMA"), kChaveDocente,
+            {{QStringLiteral("DataInicio"),
+              comoMostrado(dataIntocada(EditDataInicioAtivDoc, "DataInicio"), "DataInicio",
+                           p.value(QStringLiteral("DataInicio")))},
+             {QStringLiteral("DataFim"),
+              comoMostrado(dataIntocada(EditDataFimAtivDoc, "DataFim"), "DataFim",
+                           p.value(QStringLiteral("DataFim")))},
+             {QStringLiteral("CargaHorSemTeorica"),
+              comoMostrado(horasIntocadas(CargaHorSemTeorica, "CargaHorSemTeorica"),
+                           "CargaHorSemTeorica", p.value(QStringLiteral("Teorica")))},
+             {QStringLiteral("CargaHorSemPratica"),
+              comoMostrado(horasIntocadas(CargaHorSemPratica, "CargaHorSemPratica"),
+                           "CargaHorSemPratica", p.value(QStringLiteral("Pratica")))},
+             {QStringLiteral("CodTipoAtividadeDocente"), p.value(QStringLiteral("Tipo"))},
+             {QStringLiteral("IndicadorResponsavelConceitos"),
+              comoMostrado(RadioResponsavelSim->isChecked() == sim &&
+                               RadioResponsavelNao->isChecked() == !sim,
+                           "IndicadorResponsavelConceitos",
+                           p.value(QStringLiteral("Responsavel")))},
+             {QStringLiteral("MatriculaServidor"), p.value(QStringLiteral("Matricula")), derivado},
+             {QStringLiteral("NrVinculo"), p.value(QStringLiteral("Vinculo")), derivado},
+             {QStringLiteral("NrSeqColaborador"), p.value(QStringLiteral("Colaborador")),
+              derivado}});
+        if (escrita.changes())
+            db::execOneRow(m_db,
+                           QStringLiteral("UPDATE DOCENTETURMA SET ") + escrita.set +
+                               QStringLiteral(" WHERE ") + escrita.asRead,
+                           escrita.params);
     });
 }
 
@@ -519,7 +562,7 @@ bool TAbaDocentes::Salva()
         return false;
     if (!fazConsistencia())
         throw db::Abort();
-    grava();
+    gravaLinha([this] { grava(); });
     DatasDocenteAlteradas = false;
     const QVariant pessoa = m_codPessoa;
     alteraEstado(EstadoForm::Navegando);
@@ -533,15 +576,19 @@ bool TAbaDocentes::Exclui()
     if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
     try {
-        db::save(m_db, [&] {
-            const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
-            db::execOneRow(m_db, QStringLiteral("DELETE FROM DOCENTETURMA WHERE ") + lido.asRead,
-                           lido.params);
+        excluiLinha(QStringLiteral("CodPessoa;NrSeqDocente"), [&] {
+            db::save(m_db, [&] {
+                const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
+                db::execOneRow(m_db,
+                               QStringLiteral("DELETE FROM DOCENTETURMA WHERE ") + lido.asRead,
+                               lido.params);
+            });
         });
     } catch (const db::Abort&) {
         throw;
     } catch (const std::exception& e) {
-        // Another desk's change or delete: the usual refusal, the list as read.
+        // Another desk's change or delete: the usual refusal, the list as
+        // it now stands.
         if (const auto* d = dynamic_cast<const db::DbError*>(&e);
             d && d->kind() == db::DbError::Kind::NoRowAffected)
             throw;

@@ -21,6 +21,12 @@ namespace ensino {
 
 namespace {
 
+// A slot among the tab's rows, and in its table.
+const QString kChaveNaGrade = QStringLiteral("PeriodoLetivoInicio;NrSlotTurma");
+const QStringList kChaveSlot{QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                             QStringLiteral("NrSeqTurma"), QStringLiteral("PeriodoLetivoInicio"),
+                             QStringLiteral("NrSlotTurma")};
+
 // Times are typed as hh:mm; the value keeps the digits (HHMM).
 const QString kMascaraHora = QStringLiteral("99:99\\h");
 
@@ -190,11 +196,7 @@ TAbaHorarios::Slot TAbaHorarios::slotAtual()
 
 db::RowAsRead TAbaHorarios::slotComoLido() const
 {
-    return QueryGradeHorarios.rowAsRead(QStringLiteral("HORARIOTURMA"),
-                                        {QStringLiteral("CodAtividadeEnsino"),
-                                         QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma"),
-                                         QStringLiteral("PeriodoLetivoInicio"),
-                                         QStringLiteral("NrSlotTurma")});
+    return QueryGradeHorarios.rowAsRead(QStringLiteral("HORARIOTURMA"), kChaveSlot);
 }
 
 bool TAbaHorarios::linhaHerdada() const
@@ -283,7 +285,7 @@ void TAbaHorarios::Cancela()
     if (m_estado == EstadoForm::Navegando && !EditandoHorario)
         return;
     alteraEstado(EstadoForm::Navegando);
-    mostraLinha();
+    mostraAoCancelar(kChaveNaGrade);
 }
 
 void TAbaHorarios::saiHoraInicio()
@@ -595,12 +597,25 @@ void TAbaHorarios::grava(const Valores& v)
                          QLatin1String(kOndeSlot),
                      linha);
         } else if (edita) {
-            const db::RowAsRead lido = slotComoLido();
-            linha.insert(lido.params);
+            // Only what the boxes changed is written over the slot as read:
+            // a value they show otherwise than stored (another program's
+            // fraction in a week, say) stays while its box is left as shown.
+            // The slot is valid in its own start period only, whatever it
+            // held.
+            const db::RowWrite escrita = QueryGradeHorarios.writeAsRead(
+                QStringLiteral("HORARIOTURMA"), kChaveSlot,
+                {{QStringLiteral("DiaSemana"), v.DiaSemana},
+                 {QStringLiteral("HoraInicio"), v.HoraInicio},
+                 {QStringLiteral("HoraFim"), v.HoraFim},
+                 {QStringLiteral("NrPeriodos"), v.NrPeriodos},
+                 {QStringLiteral("SemanaInicial"), v.SemanaInicial},
+                 {QStringLiteral("SemanaFinal"), v.SemanaFinal},
+                 {QStringLiteral("PeriodoLetivoFim"), inicio, true},
+                 {QStringLiteral("PeriodoLetivoValidade"), inicio, true}});
             db::execOneRow(m_db,
-                           QStringLiteral("UPDATE HORARIOTURMA SET ") + novosValores +
-                               QStringLiteral(" WHERE ") + lido.asRead,
-                           linha);
+                           QStringLiteral("UPDATE HORARIOTURMA SET ") + escrita.set +
+                               QStringLiteral(" WHERE ") + escrita.asRead,
+                           escrita.params);
         } else {
             linha.insert(QStringLiteral("Slot"), ProximoNrSlotTurma(m_db, c.Turma, p));
             linha.insert(QStringLiteral("Campus"), QVariant(QMetaType::fromType<int>()));
@@ -618,7 +633,7 @@ bool TAbaHorarios::Salva()
     Valores v;
     if (!fazConsistencia(v))
         throw db::Abort();
-    grava(v);
+    gravaLinha([&] { grava(v); });
     HorariosPassados = false;
     alteraEstado(EstadoForm::Navegando);
     reabre();
@@ -640,25 +655,31 @@ bool TAbaHorarios::Exclui()
     const qlonglong slotLinha = QueryGradeHorarios.field(QStringLiteral("NrSlotTurma")).asInteger();
     setaHorariosPassados();
     try {
-        db::save(m_db, [&] {
-            if (HorariosPassados && inicioLinha != c.PeriodoLetivoValidade) {
-                const qlonglong copia = copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
-                // Written without the check: rows this save inserted: the
-                // copy in this period of the inherited slot, made above from
-                // the slot the tab read, which was ended compared as read.
-                db::exec(m_db,
-                         QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
-                         chaveSlot(c.Turma, c.PeriodoLetivoValidade, copia));
-                return;
-            }
-            const db::RowAsRead lido = slotComoLido();
-            db::execOneRow(m_db, QStringLiteral("DELETE FROM HORARIOTURMA WHERE ") + lido.asRead,
-                           lido.params);
+        excluiLinha(kChaveNaGrade, [&] {
+            db::save(m_db, [&] {
+                if (HorariosPassados && inicioLinha != c.PeriodoLetivoValidade) {
+                    const qlonglong copia =
+                        copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
+                    // Written without the check: rows this save inserted: the
+                    // copy in this period of the inherited slot, made above
+                    // from the slot the tab read, which was ended compared as
+                    // read.
+                    db::exec(m_db,
+                             QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
+                             chaveSlot(c.Turma, c.PeriodoLetivoValidade, copia));
+                    return;
+                }
+                const db::RowAsRead lido = slotComoLido();
+                db::execOneRow(m_db,
+                               QStringLiteral("DELETE FROM HORARIOTURMA WHERE ") + lido.asRead,
+                               lido.params);
+            });
         });
     } catch (const db::Abort&) {
         throw;
     } catch (const std::exception& e) {
-        // Another desk's change or delete: the usual refusal, the list as read.
+        // Another desk's change or delete: the usual refusal, the list as it
+        // now stands.
         if (const auto* d = dynamic_cast<const db::DbError*>(&e);
             d && d->kind() == db::DbError::Kind::NoRowAffected)
             throw;

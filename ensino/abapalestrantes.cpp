@@ -24,15 +24,15 @@ QVariant nuloOu(const QVariant& v)
     return v.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : v;
 }
 
+const QStringList kChavePalestrante{
+    QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma"),
+    QStringLiteral("PeriodoLetivoValidade"), QStringLiteral("NrSeqPalestrante")};
+
 // The speaker's row as the tab read it: its key and every column read, so
 // that another desk's change or delete since refuses the write.
 db::RowAsRead palestranteComoLido(const db::QueryDataSet& palestrantes)
 {
-    return palestrantes.rowAsRead(QStringLiteral("PALESTRANTETURMA"),
-                                  {QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
-                                   QStringLiteral("NrSeqTurma"),
-                                   QStringLiteral("PeriodoLetivoValidade"),
-                                   QStringLiteral("NrSeqPalestrante")});
+    return palestrantes.rowAsRead(QStringLiteral("PALESTRANTETURMA"), kChavePalestrante);
 }
 
 } // namespace
@@ -175,7 +175,7 @@ void TAbaPalestrantes::Cancela()
     if (m_estado == EstadoForm::Navegando)
         return;
     alteraEstado(EstadoForm::Navegando);
-    mostraLinha();
+    mostraAoCancelar(QStringLiteral("NrSeqPalestrante"));
 }
 
 void TAbaPalestrantes::escolhePalestrante()
@@ -217,26 +217,42 @@ bool TAbaPalestrantes::Salva()
               {QStringLiteral("Externo"), nuloOu(m_externo)},
               {QStringLiteral("Inicio"), QDateTime(inicio, QTime(0, 0))},
               {QStringLiteral("Fim"), QDateTime(fim, QTime(0, 0))}});
-    db::save(m_db, [&] {
-        if (inclusao) {
-            p.insert(QStringLiteral("Nr"), ProximoNrSeqPalestrante(m_db, c));
-            db::exec(m_db,
-                     QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
-                                    "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
-                                    "CodPessoaPalestranteQorva, CodPalestranteExterno, "
-                                    "DataInicio, DataFim) VALUES (:Atividade, :Turma, :Seq, "
-                                    ":Periodo, :Nr, :Pessoa, :Externo, :Inicio, :Fim)"),
-                     p);
-            return;
-        }
-        const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
-        p.insert(lido.params);
-        db::execOneRow(m_db,
-                       QStringLiteral("UPDATE PALESTRANTETURMA SET CodPessoaPalestranteQorva = "
-                                      ":Pessoa, CodPalestranteExterno = :Externo, DataInicio = "
-                                      ":Inicio, DataFim = :Fim WHERE ") +
-                           lido.asRead,
-                       p);
+    gravaLinha([&] {
+        db::save(m_db, [&] {
+            if (inclusao) {
+                p.insert(QStringLiteral("Nr"), ProximoNrSeqPalestrante(m_db, c));
+                db::exec(
+                    m_db,
+                    QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                   "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                   "CodPessoaPalestranteQorva, CodPalestranteExterno, "
+                                   "DataInicio, DataFim) VALUES (:Atividade, :Turma, :Seq, "
+                                   ":Periodo, :Nr, :Pessoa, :Externo, :Inicio, :Fim)"),
+                    p);
+                return;
+            }
+            // Only what this save changes is written, over the row as the
+            // tab read it: a date box left as shown keeps the stored instant
+            // (its time of day too), and a speaker the box could not show
+            // stays while no other is chosen.
+            db::QueryDataSet& q = QueryPalestrante;
+            const auto comoMostrada = [&q, &p](const char* nome, const QDate& dia,
+                                               const char* param) {
+                const db::Field lida = q.field(QLatin1String(nome));
+                return dia == lida.asDate() ? lida.value() : p.value(QLatin1String(param));
+            };
+            const db::RowWrite escrita = q.writeAsRead(
+                QStringLiteral("PALESTRANTETURMA"), kChavePalestrante,
+                {{QStringLiteral("CodPessoaPalestranteQorva"), p.value(QStringLiteral("Pessoa"))},
+                 {QStringLiteral("CodPalestranteExterno"), p.value(QStringLiteral("Externo"))},
+                 {QStringLiteral("DataInicio"), comoMostrada("DataInicio", inicio, "Inicio")},
+                 {QStringLiteral("DataFim"), comoMostrada("DataFim", fim, "Fim")}});
+            if (escrita.changes())
+                db::execOneRow(m_db,
+                               QStringLiteral("UPDATE PALESTRANTETURMA SET ") + escrita.set +
+                                   QStringLiteral(" WHERE ") + escrita.asRead,
+                               escrita.params);
+        });
     });
     alteraEstado(EstadoForm::Navegando);
     reabre();
@@ -247,10 +263,13 @@ bool TAbaPalestrantes::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
-    db::save(m_db, [&] {
-        const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
-        db::execOneRow(m_db, QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE ") + lido.asRead,
-                       lido.params);
+    excluiLinha(QStringLiteral("NrSeqPalestrante"), [&] {
+        db::save(m_db, [&] {
+            const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
+            db::execOneRow(m_db,
+                           QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE ") + lido.asRead,
+                           lido.params);
+        });
     });
     reabre();
     return true;

@@ -2,6 +2,7 @@
 
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -88,6 +89,7 @@ void TAbaPlanoEnsino::Carrega(const std::optional<ChaveOferecimento>& oferecimen
     if (QueryPlano.updatesPending())
         QueryPlano.cancelUpdates();
     QueryPlano.close();
+    m_planoDesatualizado = false;
     m_oferecimento = oferecimento;
     m_temSubTitulo = false;
     ui->LabelPlanoSigla->clear();
@@ -212,6 +214,11 @@ bool TAbaPlanoEnsino::Salva()
     try {
         QueryPlano.post();
         db::saveUpdates(m_contexto.db, {&QueryPlano});
+    } catch (const db::DbError& e) {
+        // Another desk's change: the plan read is out of date.
+        m_planoDesatualizado = e.kind() == db::DbError::Kind::NoRowAffected;
+        voltaAoDigitado(QueryPlano, inclusao, digitados);
+        throw;
     } catch (...) {
         voltaAoDigitado(QueryPlano, inclusao, digitados);
         throw;
@@ -227,6 +234,13 @@ void TAbaPlanoEnsino::Cancela()
     QueryPlano.cancel();
     if (QueryPlano.updatesPending())
         QueryPlano.cancelUpdates();
+    // After another desk's change refused the save, the plan as it now
+    // stands, so that the next try is made over it.
+    if (m_planoDesatualizado) {
+        m_planoDesatualizado = false;
+        QueryPlano.close();
+        QueryPlano.open();
+    }
     alteraEstado(EstadoForm::Navegando);
 }
 

@@ -61,6 +61,8 @@ private:
     ui::DataSource* m_fonte = nullptr;
     std::optional<ChaveOferecimento> m_oferecimento;
     bool m_temSubTitulo = false;
+    // A save refused for another desk's change: Cancelar reads the plan again.
+    bool m_planoDesatualizado = false;
     QPointer<frame::TFAtividadeEnsinoSumula> m_textoLongo;
 };
 

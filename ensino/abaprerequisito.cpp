@@ -90,7 +90,7 @@ void TAbaPreRequisito::Carrega()
     m_tem = r.size() > 0;
     m_inicio = m_tem ? r.value(0, 0).toInt() : 0;
     m_fim = m_tem ? r.value(0, 1).toInt() : 0;
-    m_lido = {m_inicio, m_fim};
+    m_lido = m_tem ? LeConjunto(m_db, a.codigo, m_inicio) : ConjuntoPreReq{};
     EditPeriodoInicio->setText(m_tem ? TextoDoPeriodo(r.value(0, 2), r.value(0, 3), r.value(0, 4))
                                      : QString());
     EditPeriodoFim->setText(m_tem ? TextoDoPeriodo(r.value(0, 5), r.value(0, 6), r.value(0, 7))

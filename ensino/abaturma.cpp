@@ -1,5 +1,6 @@
 #include "ensino/abaturma.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -106,6 +107,7 @@ void TAbaOferecimento::Carrega(const OferecimentoAba& oferecimento)
 
 void TAbaOferecimento::reabre()
 {
+    m_copiaDesatualizada = false;
     m_linhas.close();
     const db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
     for (auto i = chave.cbegin(); i != chave.cend(); ++i)
@@ -115,6 +117,48 @@ void TAbaOferecimento::reabre()
     aposAbrir();
     mostraLinha();
     AtualizaBotoes();
+}
+
+void TAbaOferecimento::gravaLinha(const std::function<void()>& grava)
+{
+    try {
+        grava();
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            m_copiaDesatualizada = true;
+        throw;
+    }
+}
+
+void TAbaOferecimento::mostraAoCancelar(const QString& chave)
+{
+    if (!m_copiaDesatualizada) {
+        mostraLinha();
+        return;
+    }
+    releNaLinha(chave);
+}
+
+void TAbaOferecimento::excluiLinha(const QString& chave, const std::function<void()>& exclui)
+{
+    try {
+        exclui();
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            releNaLinha(chave);
+        throw;
+    }
+}
+
+void TAbaOferecimento::releNaLinha(const QString& chave)
+{
+    QVariantList valores;
+    if (temLinha())
+        for (const QString& campo : db::DataSet::splitNames(chave))
+            valores.append(m_linhas.field(campo).value());
+    reabre();
+    if (!valores.isEmpty())
+        m_linhas.locate(chave, valores);
 }
 
 bool TAbaOferecimento::temLinha() const

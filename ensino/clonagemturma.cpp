@@ -211,11 +211,11 @@ void TClonagemTurma::excluiDestino(const ChaveTurma& turma, qlonglong destino)
     // Details first: the slots' teachers, the slots, the teachers, the offering.
     for (const char* tabela :
          {"DOCENTEHORARIOTURMA", "HORARIOTURMA", "DOCENTETURMA", "HISTORICOTURMA"}) {
-        // Written without the check: details of a compared delete: the
-        // destination's slots and teachers go with its offering, which the
-        // copy's caller holds and compares as its list read it (or finds
-        // still not offered) first in this save; the copy writes them anew,
-        // as the person confirmed.
+        // Written without the check: rows held first: the destination's
+        // offering, slots and teachers, which the copy's caller holds and
+        // compares as its list read them (or finds still not offered, and
+        // no row added) first in this save; the copy writes them anew, as
+        // the person confirmed.
         db::exec(m_db,
                  QStringLiteral("DELETE FROM ") + QLatin1String(tabela) +
                      QStringLiteral(" WHERE ") + kDaTurma +

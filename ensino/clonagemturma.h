@@ -56,8 +56,9 @@ public:
                               qlonglong destino, TOpcoesClonagem opcoes, bool limpaMensagens);
     // Replaces what the class has in the destination by a copy of its origin
     // offering (and first the aggregating class's, when it has none there).
-    // In a transaction of its own, or in a savepoint of the caller's. Returns
-    // the per-teacher notes (none are made).
+    // In a transaction of its own, or in a savepoint of the caller's, who
+    // first holds and compares the destination's offering, teachers and
+    // slots as read. Returns the per-teacher notes (none are made).
     QString Clona(const ChaveTurma& turma, qlonglong origem, qlonglong destino,
                   TOpcoesClonagem opcoes);
     // The checks' messages, one per line; empty when the copy may go on.

@@ -42,7 +42,10 @@ void SalvaPreReq(const std::function<void()>& passo)
         return;
     } catch (const util::ValidationError& e) {
         ui::msg().warning(e.message());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Another desk's change is said as such.
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            throw;
     }
     ui::msg().warning(QStringLiteral("Não foi possível realizar salvamento!"));
     throw db::Abort();

@@ -109,7 +109,8 @@ private:
 };
 
 // Runs a database step of a prerequisite save: a refusal is said, then
-// every failure reads "Não foi possível realizar salvamento!" and aborts.
+// every failure but another desk's change (passed on, to be said as such)
+// reads "Não foi possível realizar salvamento!" and aborts.
 void SalvaPreReq(const std::function<void()>& passo);
 
 } // namespace ensino

@@ -7,6 +7,7 @@
 #include "frame/dados.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -78,7 +79,8 @@ TForm2::TForm2(QSqlDatabase database, const ChaveMatricula& chave, QWidget* jane
             [this] { ui::reportErrors([this] { ComboBox2Change(); }); });
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { ui::reportErrors([this] { Button1Click(); }); });
-    connect(ui->Button2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Button2, &QPushButton::clicked, this,
+            [this] { ui::reportErrors([this] { Button2Click(); }); });
     inicio();
 }
 
@@ -134,6 +136,10 @@ void TForm2::inicio()
     const bool mostravel = f > 0 && f < kMaiorNaCaixa + 0.005; // false for NaN
     const long centesimos = mostravel ? std::lround(f * 100) : 10000;
     ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
+    m_conceitoMostrado = conceito();
+    m_tipoMostrado = tipo();
+    m_frequenciaMostrada = ui->MaskEdit1->text();
+    m_frequenciaGravadaNaCaixa = mostravel;
 }
 
 int TForm2::tipo() const
@@ -179,8 +185,10 @@ void TForm2::ComboBox2Change()
     const QString c = conceito();
     const bool limpa =
         t == 1 || t == 10 || (t == 2 && conceitoReprova(c)) || (t == 3 && !conceitoReprova(c));
-    if (limpa)
+    if (limpa) {
         ui->ComboBox1->setCurrentIndex(0);
+        m_conceitoLimpo = true;
+    }
     ui->ComboBox1->setEnabled(t != 10);
 }
 
@@ -209,6 +217,13 @@ void TForm2::Button1Click()
     close();
 }
 
+void TForm2::Button2Click()
+{
+    if (m_recusado && AoCancelarAposRecusa)
+        AoCancelarAposRecusa();
+    close();
+}
+
 bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
 {
     try {
@@ -228,24 +243,36 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
                                  {QStringLiteral("S"), m_chave.nrSeqTurma}})
                         .toInt() == 0)
                 throw MatriculaExcluidaNaGravacao{};
-            // The grade, attendance and relation as the dialog read them:
-            // another desk's change since refuses the write.
-            const db::RowAsRead lida = m_lida.rowAsRead(
+            // Only what this OK changes is written, over the grade,
+            // attendance and relation as the dialog read them (another
+            // desk's change since refuses the write): a box left as it showed
+            // the row writes the value read, so that what it could not show
+            // (a grade in other letters, an attendance past two decimals)
+            // stays as stored. A proposed attendance is the dialog's own.
+            const auto lido = [this](const char* nome) {
+                return m_lida.field(QLatin1String(nome)).value();
+            };
+            const bool conceitoComoMostrado = conceito == m_conceitoMostrado && !m_conceitoLimpo;
+            const bool frequenciaComoGravada =
+                m_frequenciaGravadaNaCaixa && ui->MaskEdit1->text() == m_frequenciaMostrada;
+            const db::RowWrite escrita = m_lida.writeAsRead(
                 QStringLiteral("HISTORICOMATRICULATURMAPG"),
                 {QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
                  QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
-                 QStringLiteral("NrSeqTurma")});
-            db::Params p = lida.params;
-            p.insert(
-                {{QStringLiteral("R"), tipo},
-                 {QStringLiteral("C"), conceito.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                          : QVariant(conceito)},
-                 {QStringLiteral("F"), frequencia}});
-            db::execOneRow(m_db,
-                           QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET TipoRelacao = :R, "
-                                          "Conceito = :C, Frequencia = :F WHERE ") +
-                               lida.asRead,
-                           p);
+                 QStringLiteral("NrSeqTurma")},
+                {{QStringLiteral("TipoRelacao"),
+                  tipo == m_tipoMostrado ? lido("TipoRelacao") : QVariant(tipo)},
+                 {QStringLiteral("Conceito"), conceitoComoMostrado ? lido("Conceito")
+                                              : conceito.isEmpty()
+                                                  ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(conceito)},
+                 {QStringLiteral("Frequencia"),
+                  frequenciaComoGravada ? lido("Frequencia") : QVariant(frequencia)}});
+            if (escrita.changes())
+                db::execOneRow(m_db,
+                               QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET ") +
+                                   escrita.set + QStringLiteral(" WHERE ") + escrita.asRead,
+                               escrita.params);
         });
     } catch (const TurmaFechadaNaGravacao& e) {
         AvisaTurmaFechada(m_db, e.oferecimento);
@@ -256,6 +283,9 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
         return false;
     } catch (const std::exception& erro) {
         // What was typed stays in the dialog, to try again.
+        if (const auto* e = dynamic_cast<const db::DbError*>(&erro);
+            e && e->kind() == db::DbError::Kind::NoRowAffected)
+            m_recusado = true;
         frame::VerificaErro(erro);
         return false;
     }
@@ -470,6 +500,7 @@ TForm2* TFormApropriaConceito::DBGrid1DblClick()
     auto* dialogo =
         new TForm2(Conexao(), {m_pessoa, m_periodo, m_atividade, m_turma, m_nrSeqTurma}, this);
     dialogo->AoGravar = [this](const ConceitoGravado& g) { foi(g); };
+    dialogo->AoCancelarAposRecusa = [this] { releLista(); };
     dialogo->show();
     return dialogo;
 }
@@ -479,6 +510,11 @@ void TFormApropriaConceito::foi(const ConceitoGravado& gravado)
     m_pessoa = gravado.pessoa;
     m_conceito = gravado.conceito;
     m_frequencia = gravado.frequencia;
+    releLista();
+}
+
+void TFormApropriaConceito::releLista()
+{
     if (!QueryAluno.isActive())
         return;
     const qlonglong atual = QueryAluno.field(kCodPessoa).asInteger();

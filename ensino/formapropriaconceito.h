@@ -50,10 +50,14 @@ public:
 
     // Runs after the write's commit.
     std::function<void(const ConceitoGravado&)> AoGravar;
+    // Runs when Cancelar closes the dialog after another desk's change
+    // refused OK: the window's list, read before that change, is read again.
+    std::function<void()> AoCancelarAposRecusa;
 
     void ComboBox1Change();
     void ComboBox2Change();
     void Button1Click();
+    void Button2Click();
 
 private:
     void inicio();
@@ -73,6 +77,16 @@ private:
     ChaveMatricula m_chave;
     // The row's type while the list offers it not (6, enrolled).
     int m_tipoGuardado = 0;
+    // What the boxes showed of the row as read: a box still so is written as
+    // read, so that what it could not show stays as stored. The attendance
+    // box shows the stored value only when it can (else it proposes one).
+    QString m_conceitoMostrado;
+    bool m_conceitoLimpo = false;
+    int m_tipoMostrado = 0;
+    QString m_frequenciaMostrada;
+    bool m_frequenciaGravadaNaCaixa = false;
+    // OK refused for another desk's change since the read.
+    bool m_recusado = false;
 };
 
 // "Apropriação de Conceito": a program's class in a period, its students,
@@ -109,6 +123,8 @@ protected:
 
 private:
     void limpaTurma();
+    // The list read again on the student it shows.
+    void releLista();
     void relatorio(bool imprime);
 
     std::unique_ptr<Ui::TFormApropriaConceito> ui;

@@ -287,6 +287,21 @@ bool TFrameBancaProjeto::Salva()
                                    lida.asRead,
                                p);
             }
+            if (!nova && QueryExaminador.updatesPending()) {
+                // The committee read, held on PostgreSQL while its examiners
+                // are written: its removal by another desk is said as such.
+                db::Params b = atividade(m_matricula);
+                b.insert(QStringLiteral("B"), m_bancaLida);
+                const QString banca =
+                    QStringLiteral("SELECT 1 FROM BANCACURSOPG WHERE CodPessoa = :P AND "
+                                   "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A AND "
+                                   "NrSeqBancaCursoPG = :B AND TipoBanca = 'P'") +
+                    db::Dialect::of(m_contexto.db).forUpdate();
+                if (db::select(m_contexto.db, banca, b).isEmpty())
+                    throw util::ValidationError(
+                        u8("A banca desta matrícula foi excluída por outro usuário."),
+                        util::ValidationError::Severity::Warning);
+            }
             if (QueryExaminador.updatesPending())
                 QueryExaminador.applyUpdates();
         });
@@ -314,22 +329,19 @@ db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::Update
     p.insert(QStringLiteral("U"), m_contexto.usuario->CodPessoa.toLongLong());
     p.insert(QStringLiteral("T"), m_agora);
     if (tipo == db::UpdateKind::Modify) {
-        // The examiner as read: the stamp of who changed it is written too,
-        // which the update object does not know.
-        const db::RowAsRead lida =
-            q.rowAsRead(QStringLiteral("EXAMINADORBANCACURSOPG"),
-                        {kPessoa, kVinculo, kAcompanhaAtividade, kBanca, kExaminador});
-        db::Params m = lida.params;
-        for (const QString& nome :
-             {QStringLiteral("Q"), QStringLiteral("X"), QStringLiteral("U"), QStringLiteral("T")})
-            m.insert(nome, p.value(nome));
-        db::execOneRow(
-            m_contexto.db,
-            QStringLiteral("UPDATE EXAMINADORBANCACURSOPG SET CodPessoaExaminadorQorva = :Q, "
-                           "CodExaminadorExterno = :X, UsuarioUltimaAtualizacao = :U, "
-                           "DataUltimaAtualizacao = :T WHERE ") +
-                lida.asRead,
-            m);
+        // The examiner as read, set only where it changed: the stamp of who
+        // changed it is written too, which the update object does not know.
+        const db::RowWrite escrita = q.writeAsRead(
+            QStringLiteral("EXAMINADORBANCACURSOPG"),
+            {kPessoa, kVinculo, kAcompanhaAtividade, kBanca, kExaminador},
+            {{kQorva, p.value(QStringLiteral("Q"))},
+             {kExterno, p.value(QStringLiteral("X"))},
+             {QStringLiteral("UsuarioUltimaAtualizacao"), p.value(QStringLiteral("U")), true},
+             {QStringLiteral("DataUltimaAtualizacao"), p.value(QStringLiteral("T")), true}});
+        db::execOneRow(m_contexto.db,
+                       QStringLiteral("UPDATE EXAMINADORBANCACURSOPG SET ") + escrita.set +
+                           QStringLiteral(" WHERE ") + escrita.asRead,
+                       escrita.params);
         return db::UpdateAction::Applied;
     }
     // Numbered after the committee's examiners, read in the save's transaction.

@@ -6,8 +6,10 @@
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/field.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -26,15 +28,8 @@ using localiza::Campo;
 const QString kFechada = QStringLiteral("IndicadorFechamentoTurma");
 const QString kLinha = QStringLiteral("Linha");
 const QString kPeriodoValidade = QStringLiteral("PeriodoLetivoValidade");
-// The list's columns, in field order.
-enum {
-    kColunaMarca = 0,
-    kColunaAtividade = 4,
-    kColunaTurma = 3,
-    kColunaSeq = 5,
-    kColunaPeriodo = 6,
-    kColunaLinha = 7
-};
+// In a list row: the mark first, the row's place after the columns read.
+enum { kColunaMarca = 0, kColunaLinha = 7 };
 
 // The list's columns: the shown ones with their titles, then the key and the
 // flag as stored.
@@ -76,7 +71,7 @@ private:
 
 TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* parent)
     : TFormAncestral(contexto, parent), QueryTurma(contexto.db),
-      ui(std::make_unique<Ui::TFormFechaTurma>())
+      ui(std::make_unique<Ui::TFormFechaTurma>()), m_lidas(contexto.db)
 {
     setObjectName(QStringLiteral("FormFechaTurma"));
     setWindowTitle(QStringLiteral("Fecha Turma"));
@@ -99,6 +94,21 @@ TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* paren
         QueryTurma.addField(def);
     }
     QueryTurma.open();
+    // Every offering of every class of the program's activities in the
+    // period, aggregating classes and every course level included. A save
+    // writes the flag of each one marked otherwise, compared as read.
+    m_lidas.setSql(QStringLiteral(
+        "SELECT HT.IndicadorFechamentoTurma, AE.SiglaAtividadeEnsino, AE.NomeAtividadeEnsino, "
+        "HT.CodTurma, HT.CodAtividadeEnsino, HT.NrSeqTurma, HT.PeriodoLetivoValidade FROM "
+        "ATIVIDADEENSINO AE JOIN TURMA T ON T.CodAtividadeEnsino = AE.CodAtividadeEnsino JOIN "
+        "HISTORICOTURMA HT ON HT.CodAtividadeEnsino = T.CodAtividadeEnsino AND HT.CodTurma = "
+        "T.CodTurma AND HT.NrSeqTurma = T.NrSeqTurma WHERE AE.CodOrgao = :CodOrgao AND "
+        "HT.PeriodoLetivoValidade = :Periodo ORDER BY AE.NomeAtividadeEnsino, HT.CodTurma"));
+    m_lidas.setCachedUpdates(true);
+    m_lidas.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(contexto.db), QStringLiteral("HISTORICOTURMA"),
+                                {kAtividade, kTurma, kSeq, kPeriodoValidade}, {kFechada})
+            .writes(db::UpdateKind::Modify, {kFechada}));
 
     auto* corpo = new QWidget(this);
     auto* layout = new QVBoxLayout(this);
@@ -220,30 +230,21 @@ void TFormFechaTurma::BotaoPeriodoClick()
 
 void TFormFechaTurma::abreTurmas()
 {
-    // Every offering of every class of the program's activities in the
-    // period, aggregating classes and every course level included.
-    const db::RowSet r = db::select(
-        Conexao(),
-        QStringLiteral("SELECT HT.IndicadorFechamentoTurma, AE.SiglaAtividadeEnsino, "
-                       "AE.NomeAtividadeEnsino, HT.CodTurma, HT.CodAtividadeEnsino, "
-                       "HT.NrSeqTurma, HT.PeriodoLetivoValidade FROM ATIVIDADEENSINO AE JOIN "
-                       "TURMA T ON T.CodAtividadeEnsino = AE.CodAtividadeEnsino JOIN "
-                       "HISTORICOTURMA HT ON HT.CodAtividadeEnsino = T.CodAtividadeEnsino AND "
-                       "HT.CodTurma = T.CodTurma AND HT.NrSeqTurma = T.NrSeqTurma WHERE "
-                       "AE.CodOrgao = :CodOrgao AND HT.PeriodoLetivoValidade = :Periodo ORDER "
-                       "BY AE.NomeAtividadeEnsino, HT.CodTurma"),
-        {{QStringLiteral("CodOrgao"), m_orgao}, {QStringLiteral("Periodo"), m_periodo}});
+    db::QueryDataSet& r = m_lidas;
+    r.close();
+    r.setParam(QStringLiteral("CodOrgao"), m_orgao);
+    r.setParam(QStringLiteral("Periodo"), m_periodo);
+    r.open();
     m_linhas.clear();
-    m_linhas.reserve(r.size());
     m_gravadas.clear();
-    m_gravadas.reserve(r.size());
-    for (int i = 0; i < r.size(); ++i) {
+    int i = 0;
+    for (r.first(); !r.eof(); r.next(), ++i) {
         QVariantList linha;
         for (int c = 0; c < kColunaLinha; ++c)
-            linha << r.value(i, c);
+            linha << r.field(c).value();
         linha << i;
         m_linhas.push_back(std::move(linha));
-        m_gravadas.push_back(r.value(i, kColunaMarca));
+        m_gravadas.push_back(r.field(kColunaMarca).value());
     }
     QueryTurma.setRows(m_linhas);
     QueryTurma.first();
@@ -287,42 +288,31 @@ bool TFormFechaTurma::HaAlteracoes() const
 
 bool TFormFechaTurma::BotaoSalvarClick()
 {
-    QList<db::Params> mudadas;
-    std::vector<std::size_t> gravar;
-    for (std::size_t l = 0; l < m_linhas.size(); ++l) {
-        const QVariantList& linha = m_linhas[l];
-        if (linha[kColunaMarca].toString() == m_gravadas[l].toString())
-            continue;
-        mudadas << db::Params{{QStringLiteral("Fechada"), linha[kColunaMarca]},
-                              {QStringLiteral("OLD_CodAtividadeEnsino"), linha[kColunaAtividade]},
-                              {QStringLiteral("OLD_CodTurma"), linha[kColunaTurma]},
-                              {QStringLiteral("OLD_NrSeqTurma"), linha[kColunaSeq]},
-                              {QStringLiteral("OLD_PeriodoLetivoValidade"), linha[kColunaPeriodo]},
-                              {QStringLiteral("OLD_") + kFechada, m_gravadas[l]}};
-        gravar.push_back(l);
-    }
-    const db::Dialect dialeto = db::Dialect::of(Conexao());
-    const auto coluna = [](const QString& nome, db::FieldType tipo) {
-        return db::ComparedColumn{nome, nome, tipo};
-    };
+    // Each offering marked otherwise than its flag read is written only
+    // while its row is stored as the list read it: another desk's change or
+    // delete since refuses the save.
+    db::QueryDataSet& lidas = m_lidas;
     try {
+        for (std::size_t l = 0; l < m_linhas.size(); ++l) {
+            const QVariant marca = m_linhas[l][kColunaMarca];
+            if (marca.toString() == m_gravadas[l].toString())
+                continue;
+            lidas.setRecNo(static_cast<int>(l) + 1);
+            lidas.edit();
+            lidas.field(kFechada).setValue(marca);
+            lidas.post();
+        }
         db::save(Conexao(), [&] {
-            // Each offering written only while its flag is stored as the list
-            // read it: another desk's change or delete since refuses the save.
-            const QString sql =
-                QStringLiteral("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = :Fechada "
-                               "WHERE ") +
-                db::keyAsRead(dialeto, {coluna(kAtividade, db::FieldType::Integer),
-                                        coluna(kTurma, db::FieldType::String),
-                                        coluna(kSeq, db::FieldType::Integer),
-                                        coluna(kPeriodoValidade, db::FieldType::Integer)}) +
-                QStringLiteral(" AND ") +
-                db::storedAsRead(dialeto, coluna(kFechada, db::FieldType::String));
-            for (const db::Params& p : mudadas)
-                db::execOneRow(Conexao(), sql, p);
+            if (lidas.updatesPending())
+                lidas.applyUpdates();
         });
     } catch (const std::exception& erro) {
-        // The marks stay in the list for another attempt.
+        // The marks stay in the list for another attempt; the rows stay as read.
+        if (lidas.isActive()) {
+            if (lidas.state() != db::DataSetState::Browse)
+                lidas.cancel();
+            lidas.cancelUpdates();
+        }
         const auto* e = dynamic_cast<const db::DbError*>(&erro);
         if (e && e->kind() == db::DbError::Kind::NoRowAffected)
             frame::VerificaErro(erro);
@@ -332,7 +322,9 @@ bool TFormFechaTurma::BotaoSalvarClick()
     }
     // What was written is now what is stored: a second save writes nothing
     // over another desk's later change.
-    for (std::size_t l : gravar)
+    if (lidas.isActive())
+        lidas.commitUpdates();
+    for (std::size_t l = 0; l < m_linhas.size(); ++l)
         m_gravadas[l] = m_linhas[l][kColunaMarca];
     ui::msg().plain(QStringLiteral("Alterações salvas com sucesso!"));
     return true;

@@ -2,6 +2,7 @@
 
 #include "frame/formancestral.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
 
 #include <QString>
 #include <QVariantList>
@@ -59,11 +60,14 @@ private:
     void marcaTodas(const QString& valor);
 
     std::unique_ptr<Ui::TFormFechaTurma> ui;
+    // The offerings as stored (texts as their bytes, a value the reader
+    // could not hold by its form), in the list's order: what a save compares.
+    db::QueryDataSet m_lidas;
     ui::DataSource* m_fonte = nullptr;
     qlonglong m_orgao = 0;
     qlonglong m_periodo = 0;
-    // The rows as read, with their marks, and the flag stored of each as
-    // read (null kept), both by Linha; a save makes its marks the stored ones.
+    // The rows as shown, with their marks, and the flag of each as read
+    // (null kept), both by Linha; a save makes its marks the stored ones.
     std::vector<QVariantList> m_linhas;
     std::vector<QVariant> m_gravadas;
 };

@@ -215,12 +215,14 @@ void TFormHistoricoAtividade::ExcluiUltima(int linha)
 {
     TFormConfirmacao confirmacao(m_db, m_dados.last().versao, this);
     confirmacao.inicio(m_dados.at(linha).inicio);
-    ui::DialogRunner::instance().run(confirmacao);
+    const int resposta = ui::DialogRunner::instance().run(confirmacao);
     if (confirmacao.ExcluiuAtividade) {
         close();
         return;
     }
-    if (confirmacao.Excluiu)
+    // Answered Yes but refused (another desk's change since the read): the
+    // rows as they now stand, so that the next try is made over them.
+    if (resposta == QDialog::Accepted || confirmacao.Excluiu)
         Recarrega();
 }
 

@@ -50,7 +50,8 @@ QList<THistoricoVersoes::Linha> TFormHistoricoConteudo::LeLinhas()
     QList<Linha> linhas;
     m_conteudos.clear();
     for (int i = 0; i < r.size(); ++i) {
-        const ConteudoProgramatico c = ConteudoLido(r, i, m_codigo);
+        const ConteudoProgramatico c =
+            LeConteudo(m_db, m_codigo, int(r.integer(i, QStringLiteral("PeriodoLetivoInicio"))));
         m_conteudos.append(c);
         ui->edNomeAtividade->setText(r.text(i, QStringLiteral("NomeAtividadeEnsino")));
         linhas.append({c.inicio,
@@ -112,8 +113,9 @@ void TFormHistoricoConteudo::ExcluiUltima(int linha)
 {
     TFormConfirmacao confirmacao(m_db, m_conteudos.last(), this);
     confirmacao.inicio(m_linhas.at(linha).colunas.value(0));
-    ui::DialogRunner::instance().run(confirmacao);
-    if (confirmacao.Excluiu)
+    // Answered Yes but refused (another desk's change since the read): the
+    // rows as they now stand, so that the next try is made over them.
+    if (ui::DialogRunner::instance().run(confirmacao) == QDialog::Accepted || confirmacao.Excluiu)
         Recarrega();
 }
 

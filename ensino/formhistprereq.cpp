@@ -108,15 +108,17 @@ void TFormHistPreReq::carregaConjuntos()
 {
     const db::RowSet r = db::select(
         m_db,
-        QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim FROM PREREQPG WHERE "
-                       "CodAtividadeEnsino = :A ORDER BY PeriodoLetivoInicio"),
+        QStringLiteral("SELECT PeriodoLetivoInicio FROM PREREQPG WHERE CodAtividadeEnsino = :A "
+                       "ORDER BY PeriodoLetivoInicio"),
         {{QStringLiteral("A"), m_atividade}});
     m_conjuntos.clear();
+    for (int i = 0; i < r.size(); ++i)
+        if (ConjuntoPreReq c = LeConjunto(m_db, m_atividade, r.value(i, 0).toInt()); c.lido)
+            m_conjuntos.append(std::move(c));
     GridPreReq->clearContents();
-    GridPreReq->setRowCount(r.size());
-    for (int i = 0; i < r.size(); ++i) {
-        const Conjunto c{r.value(i, 0).toInt(), r.value(i, 1).toInt()};
-        m_conjuntos.append(c);
+    GridPreReq->setRowCount(int(m_conjuntos.size()));
+    for (int i = 0; i < m_conjuntos.size(); ++i) {
+        const ConjuntoPreReq& c = m_conjuntos[i];
         GridPreReq->setItem(i, 0, new QTableWidgetItem(TextoPeriodo(m_db, c.inicio)));
         GridPreReq->setItem(i, 1, new QTableWidgetItem(TextoPeriodo(m_db, c.fim)));
     }
@@ -130,7 +132,7 @@ void TFormHistPreReq::carregaConjuntos()
 void TFormHistPreReq::conjuntoMudou(int linha)
 {
     m_linha = linha >= 0 && linha < m_conjuntos.size() ? linha : -1;
-    const Conjunto c = m_linha >= 0 ? m_conjuntos[m_linha] : Conjunto{};
+    const ConjuntoPreReq c = m_linha >= 0 ? m_conjuntos[m_linha] : ConjuntoPreReq{};
     EditPeriodoInicio->setText(TextoPeriodo(m_db, c.inicio));
     EditPeriodoFim->setText(TextoPeriodo(m_db, c.fim));
     m_componentes->Carrega(m_atividade, c.inicio, m_orgao);
@@ -150,9 +152,9 @@ void TFormHistPreReq::altera()
 {
     if (m_linha < 0)
         return;
-    m_inicioAnterior = m_inicio = m_conjuntos[m_linha].inicio;
-    m_fim = m_conjuntos[m_linha].fim;
-    m_lido = {m_inicio, m_fim};
+    m_lido = m_conjuntos[m_linha];
+    m_inicioAnterior = m_inicio = m_lido.inicio;
+    m_fim = m_lido.fim;
     estado(true);
 }
 

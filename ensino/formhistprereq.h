@@ -34,12 +34,6 @@ public:
     void Abre(qlonglong atividade, int desde);
 
 private:
-    struct Conjunto
-    {
-        int inicio = 0;
-        int fim = 0;
-    };
-
     void carregaConjuntos();
     void conjuntoMudou(int linha);
     void altera();
@@ -53,7 +47,8 @@ private:
     qlonglong m_orgao = 0;
     QString m_sigla;
     int m_desde = 0;
-    QList<Conjunto> m_conjuntos;
+    // The sets as read.
+    QList<ConjuntoPreReq> m_conjuntos;
     int m_linha = -1;
     // The move under way.
     int m_inicioAnterior = 0;

@@ -175,7 +175,9 @@ QString textoPeriodo(db::DataSet& e)
 
 TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contexto, QWidget* parent)
     : TFormAncestral(contexto, parent), QueryAtividadesTurma(contexto.db),
-      QueryDestino(contexto.db), ui(std::make_unique<Ui::TFormOferecimentoTurmas2>())
+      QueryDestino(contexto.db), QueryDestinoDocentes(contexto.db),
+      QueryDestinoHorarios(contexto.db), QueryDestinoDocentesHorario(contexto.db),
+      ui(std::make_unique<Ui::TFormOferecimentoTurmas2>())
 {
     setObjectName(QStringLiteral("FormOferecimentoTurmas2"));
     setWindowTitle(u8("Oferecimendo de Turmas"));
@@ -191,6 +193,23 @@ TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contex
         "SELECT HD.* FROM HISTORICOTURMA HD JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
         "HD.CodAtividadeEnsino WHERE HD.PeriodoLetivoValidade = :PeriodoLetivoDestino AND "
         "AE.CodOrgao = :CodOrgao"));
+    const QString a = QStringLiteral("CodAtividadeEnsino"), t = QStringLiteral("CodTurma"),
+                  s = QStringLiteral("NrSeqTurma"), p = QStringLiteral("PeriodoLetivoValidade"),
+                  pessoa = QStringLiteral("CodPessoa"), docente = QStringLiteral("NrSeqDocente"),
+                  slot = QStringLiteral("NrSlotTurma");
+    m_detalhesDestino = {
+        {&QueryDestinoDocentes, QStringLiteral("DOCENTETURMA"), {pessoa, docente, a, t, s, p}},
+        {&QueryDestinoHorarios,
+         QStringLiteral("HORARIOTURMA"),
+         {a, t, s, slot, QStringLiteral("PeriodoLetivoInicio")}},
+        {&QueryDestinoDocentesHorario,
+         QStringLiteral("DOCENTEHORARIOTURMA"),
+         {pessoa, a, t, s, p, docente, slot}}};
+    for (const DetalheDestino& d : m_detalhesDestino)
+        d.linhas->setSql(QStringLiteral("SELECT X.* FROM ") + d.tabela +
+                         QStringLiteral(" X JOIN ATIVIDADEENSINO AE ON AE.CodAtividadeEnsino = "
+                                        "X.CodAtividadeEnsino WHERE X.PeriodoLetivoValidade = "
+                                        ":PeriodoLetivoDestino AND AE.CodOrgao = :CodOrgao"));
 
     using db::FieldType;
     for (const db::FieldDef& f :
@@ -436,12 +455,17 @@ void TFormOferecimentoTurmas2::AbreLista()
                        QMessageBox::Ok, u8("Sem direitos"));
         return;
     }
-    // Read before the list: an offering another desk makes or removes in
-    // between is found changed at the save.
-    QueryDestino.close();
-    QueryDestino.setParam(QStringLiteral("PeriodoLetivoDestino"), m_destino);
-    QueryDestino.setParam(QStringLiteral("CodOrgao"), m_orgao);
-    QueryDestino.open();
+    // Read before the list: an offering, teacher or slot another desk makes
+    // or removes in between is found changed at the save.
+    QList<db::QueryDataSet*> lidas{&QueryDestino};
+    for (const DetalheDestino& d : m_detalhesDestino)
+        lidas.append(d.linhas);
+    for (db::QueryDataSet* q : lidas) {
+        q->close();
+        q->setParam(QStringLiteral("PeriodoLetivoDestino"), m_destino);
+        q->setParam(QStringLiteral("CodOrgao"), m_orgao);
+        q->open();
+    }
     QueryAtividadesTurma.close();
     QueryAtividadesTurma.setSql(sql);
     QueryAtividadesTurma.setParam(QStringLiteral("PeriodoLetivoOrigem"), m_origem);
@@ -626,10 +650,10 @@ db::UpdateAction TFormOferecimentoTurmas2::ClonaLinha(db::DataSet& d)
                 u8("A turma já tem alunos matriculados no Período Letivo de Destino."));
         ExigeDestinoComoLido(d);
         // Written without the check: rows held first: the destination's
-        // offering, compared just above with every column the list read of
-        // it (or found still not offered), is deleted with its slots and
-        // teachers and written anew from the origin's offering as it stands
-        // in this save.
+        // offering, teachers and slots, compared just above with every
+        // column the list read of them (or found still not offered, and no
+        // row added), are deleted and written anew from the origin's
+        // offering as it stands in this save.
         const QString notas = m_clonagem->Clona(turma, origem, destino, opcoes);
         if (!notas.isEmpty())
             m_avisos += nome + QStringLiteral(" (ou sua turma agregadora)") + kCrLf + notas;
@@ -672,13 +696,42 @@ void TFormOferecimentoTurmas2::ExigeDestinoComoLido(db::DataSet& d)
         const int achadas = db::select(Conexao(), destino, lida.params).size();
         if (achadas != 1)
             throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, destino);
-        return;
+    } else {
+        p.insert(QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoDestino")).value());
+        // Not offered when listed: an offering another desk made since would
+        // be replaced unseen.
+        if (db::selectValue(Conexao(), daTurma, p).toLongLong() > 0)
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, daTurma);
     }
+    // The teachers and slots the copy deletes with the offering: each row
+    // read still as read (held on PostgreSQL), and none added since.
     p.insert(QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoDestino")).value());
-    // Not offered when listed: an offering another desk made since would be
-    // replaced unseen.
-    if (db::selectValue(Conexao(), daTurma, p).toLongLong() > 0)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, daTurma);
+    for (const DetalheDestino& detalhe : m_detalhesDestino) {
+        db::QueryDataSet& lidas = *detalhe.linhas;
+        const QString& tabela = detalhe.tabela;
+        int daTurmaLidas = 0;
+        for (lidas.first(); !lidas.eof(); lidas.next()) {
+            if (lidas.field(QStringLiteral("CodAtividadeEnsino")).asInteger() !=
+                    atividade.toLongLong() ||
+                lidas.field(QStringLiteral("CodTurma")).asString() != codTurma.toString() ||
+                lidas.field(QStringLiteral("NrSeqTurma")).asInteger() != seq.toLongLong())
+                continue;
+            ++daTurmaLidas;
+            const db::RowAsRead lida = lidas.rowAsRead(tabela, detalhe.chave);
+            const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela +
+                                QStringLiteral(" WHERE ") + lida.asRead +
+                                db::Dialect::of(Conexao()).forUpdate();
+            const int achadas = db::select(Conexao(), sql, lida.params).size();
+            if (achadas != 1)
+                throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
+        }
+        const QString guardadas = QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
+                                  QStringLiteral(" WHERE CodAtividadeEnsino = :A AND CodTurma = "
+                                                 ":T AND NrSeqTurma = :S AND "
+                                                 "PeriodoLetivoValidade = :P");
+        if (db::selectValue(Conexao(), guardadas, p).toLongLong() != daTurmaLidas)
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, guardadas);
+    }
 }
 
 void TFormOferecimentoTurmas2::Salvamento()

@@ -64,13 +64,27 @@ private:
     void fecha();
     db::UpdateAction ClonaLinha(db::DataSet& linha);
     // Inside the save: the row's origin still offered, and its destination's
-    // offering as the list read it, held on PostgreSQL, or still not offered
-    // (DbError NoRowAffected when another desk changed it).
+    // offering as the list read it, held on PostgreSQL, or still not offered,
+    // with the teachers and slots read there and no other (DbError
+    // NoRowAffected when another desk changed, added or removed one).
     void ExigeDestinoComoLido(db::DataSet& linha);
 
     // The destination's offerings of the program's activities, read with the
     // list: the copy replaces one only while it holds what was read.
     db::QueryDataSet QueryDestino;
+    // The destination's teachers, slots and slots' teachers of the same
+    // activities, read with it: the copy deletes a class's only while they
+    // are the rows read, each as read.
+    db::QueryDataSet QueryDestinoDocentes;
+    db::QueryDataSet QueryDestinoHorarios;
+    db::QueryDataSet QueryDestinoDocentesHorario;
+    struct DetalheDestino
+    {
+        db::QueryDataSet* linhas;
+        QString tabela;
+        QStringList chave;
+    };
+    QList<DetalheDestino> m_detalhesDestino;
     std::unique_ptr<Ui::TFormOferecimentoTurmas2> ui;
     std::unique_ptr<TClonagemTurma> m_clonagem;
     qlonglong m_orgao = 0;

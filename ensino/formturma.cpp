@@ -78,9 +78,6 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
             ui::reporting([this] { escolhePeriodoCriacao(); }));
     connect(ui->BtPeriodoOferecimento, &QToolButton::clicked, this,
             ui::reporting([this] { escolhePeriodoOferecimento(); }));
-    // The credits follow the offering picked in the grid.
-    connect(ui->GridOferecimento, &QAbstractItemView::clicked, this,
-            ui::reporting([this] { ControleCreditos(); }));
     connect(ui->UpDownCima, &QToolButton::clicked, this, ui::reporting([this] { mudaSemanas(1); }));
     connect(ui->UpDownBaixo, &QToolButton::clicked, this,
             ui::reporting([this] { mudaSemanas(-1); }));
@@ -114,11 +111,7 @@ TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
                       ui->RadioCancelamento, ui->RadioFechamento},
          .emInclusao = {ui->BtPeriodoOferecimento},
          .navegando = {ui->GridOferecimento},
-         .aoMostrar =
-             [this] {
-                 TestaVagasOcupadas();
-                 ControleCreditos();
-             }},
+         .aoMostrar = [this] { mostraOferecimento(); }},
         {.pagina = ui->pg0083,
          .codigo = direitos,
          .codigoVisivel = QStringLiteral("pg0083"),
@@ -240,9 +233,11 @@ void TFormTurma::montaOferecimento()
           "CodPessoaFechamentoConceitos", "AnoPeriodo", "OrdemPeriodo", "SiglaPeriodo"})
         q.addField(colunaTurma(c, "", 0, false));
     q.events().afterOpen = [this](db::DataSet&) { guardaPeriodoReferencia(); };
+    // The offering chosen in the list, by a click, a key or the selection
+    // tree, shows its own notices.
     q.events().afterScroll = [this](db::DataSet& d) {
         if (d.state() != db::DataSetState::Insert && abaAtual() == AbaOferecimento)
-            TestaVagasOcupadas();
+            mostraOferecimento();
     };
     q.events().updateRecord = [this](db::DataSet& d, db::UpdateKind tipo) {
         if (tipo == db::UpdateKind::Modify && m_excluiMatriculas &&
@@ -851,6 +846,12 @@ void TFormTurma::TestaVagasOcupadas()
     }
     const bool vinculados = existeNaTurma(QStringLiteral("HISTORICOMATRICULATURMAPG"));
     ui->LabelAlunosVinculados->setVisible(vinculados);
+}
+
+void TFormTurma::mostraOferecimento()
+{
+    TestaVagasOcupadas();
+    ControleCreditos();
 }
 
 void TFormTurma::ControleCreditos()

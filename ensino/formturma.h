@@ -106,6 +106,10 @@ private:
     void excluiMatriculasCanceladas(db::DataSet& oferecimento);
     void TestaVagasOcupadas();
     void ControleCreditos();
+    // The offering tab's figures of the offering the list has chosen, the
+    // same however it was chosen: the tab shown, a click or a key in the
+    // list, the selection tree's offering.
+    void mostraOferecimento();
     void reabreTurma(const QString& codTurma);
     std::optional<ChaveTurma> turmaAtual();
     std::optional<ChaveOferecimento> oferecimentoAtual();

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 
 #include <QCloseEvent>
@@ -92,6 +93,7 @@ QString THistoricoVersoes::TextoPeriodo(const QVariant& ano, const QVariant& ord
 void THistoricoVersoes::CarregaHistorico(qlonglong codigo)
 {
     m_codigo = codigo;
+    m_desatualizado = false;
     m_linhas = LeLinhas();
     m_grade->clearContents();
     m_grade->setRowCount(int(m_linhas.size()));
@@ -110,6 +112,17 @@ void THistoricoVersoes::CarregaHistorico(qlonglong codigo)
 void THistoricoVersoes::Recarrega()
 {
     CarregaHistorico(m_codigo);
+}
+
+void THistoricoVersoes::RecarregaNoInicio(int inicio)
+{
+    CarregaHistorico(m_codigo);
+    for (int r = 0; r < m_linhas.size(); ++r)
+        if (m_linhas[r].inicio == inicio) {
+            m_grade->setCurrentCell(r, 0);
+            MostraLinha(r);
+            return;
+        }
 }
 
 void THistoricoVersoes::estado(bool edicao)
@@ -146,8 +159,14 @@ void THistoricoVersoes::Confirma()
     const int linha = linhaAtual();
     if (!m_editando || linha < 0)
         return;
-    if (!GravaCorrecao(linha))
-        return;
+    try {
+        if (!GravaCorrecao(linha))
+            return;
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::NoRowAffected)
+            m_desatualizado = true;
+        throw;
+    }
     Recarrega();
 }
 
@@ -156,7 +175,11 @@ void THistoricoVersoes::Fechar()
     if (m_editando) {
         estado(false);
         const int linha = linhaAtual();
-        if (linha >= 0)
+        // After another desk's change refused the correction, the rows as
+        // they now stand, so that the next one is made over them.
+        if (m_desatualizado && linha >= 0)
+            RecarregaNoInicio(m_linhas[linha].inicio);
+        else if (linha >= 0)
             MostraLinha(linha);
         return;
     }

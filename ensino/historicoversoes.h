@@ -81,6 +81,9 @@ protected:
     int linhaAtual() const;
     // Reloads the list and keeps the rows of the same start selected.
     void Recarrega();
+    // Reloads the list on the row of the start, the last one when it is no
+    // longer there.
+    void RecarregaNoInicio(int inicio);
     // The text of a period: year, "/", order, " - " and the type's name.
     static QString TextoPeriodo(const QVariant& ano, const QVariant& ordem, const QVariant& tipo);
     // A new start for the row: a period of its letter from the year on and
@@ -101,6 +104,9 @@ private:
     QPushButton* m_exclusao = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
     bool m_editando = false;
+    // A correction refused for another desk's change: the rows read are out
+    // of date, and Fechar reads them again.
+    bool m_desatualizado = false;
 };
 
 } // namespace ensino

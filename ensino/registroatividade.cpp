@@ -4,13 +4,14 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/util/validationerror.h"
 
 #include <algorithm>
-#include <span>
+#include <memory>
 
 namespace ensino {
 
@@ -42,77 +43,83 @@ Params chave(qlonglong atividade, int inicio)
     return {{kA, atividade}, {kI, inicio}};
 }
 
-// A column of a version row compared with what was read of it.
-struct Coluna
-{
-    const char* nome;
-    db::FieldType tipo;
-};
+const QString kTabelaVersoes = QStringLiteral("DISCIPLINATEMPORAL");
+const QString kTabelaConteudos = QStringLiteral("CONTEUDOPROGRAMATICO");
+const QString kPeriodoFim = QStringLiteral("PeriodoLetivoFim");
+const QStringList kChave{QStringLiteral("CodAtividadeEnsino"),
+                         QStringLiteral("PeriodoLetivoInicio")};
 
-// Every column of DISCIPLINATEMPORAL and of CONTEUDOPROGRAMATICO but the key
-// (CodAtividadeEnsino, PeriodoLetivoInicio).
-const Coluna kColunasVersao[] = {
-    {"PeriodoLetivoFim", db::FieldType::Integer},
-    {"CodSemanticoDisciplina", db::FieldType::String},
-    {"NomeDisciplina", db::FieldType::String},
-    {"NrCreditos", db::FieldType::Integer},
-    {"CargaHorariaTotal", db::FieldType::Integer},
-    {"Sumula", db::FieldType::String},
-    {"Objetivo", db::FieldType::String},
-    {"CodOrgao", db::FieldType::Integer},
-    {"ModalidadeEnsino", db::FieldType::Integer},
-    {"CodPessoaResponsavel", db::FieldType::Integer},
-    {"IndicadorOferecimento", db::FieldType::String},
-    {"IndicadorCompartilhamento", db::FieldType::String},
-    {"CodNivelCursoPG", db::FieldType::Integer},
-};
-const Coluna kColunasConteudo[] = {
-    {"PeriodoLetivoFim", db::FieldType::Integer}, {"Bibliografia", db::FieldType::String},
-    {"Conteudo", db::FieldType::String},          {"Avaliacao", db::FieldType::String},
-    {"MetodoTrabalho", db::FieldType::String},
-};
+// Every column of DISCIPLINATEMPORAL and of CONTEUDOPROGRAMATICO but the key.
+const QString kColunasVersao = QStringLiteral(
+    "PeriodoLetivoFim, CodSemanticoDisciplina, NomeDisciplina, NrCreditos, CargaHorariaTotal, "
+    "Sumula, Objetivo, CodOrgao, ModalidadeEnsino, CodPessoaResponsavel, IndicadorOferecimento, "
+    "IndicadorCompartilhamento, CodNivelCursoPG");
+const QString kColunasConteudo =
+    QStringLiteral("PeriodoLetivoFim, Bibliografia, Conteudo, Avaliacao, MetodoTrabalho");
 
-// The columns of the row `linha` of the activity as read, by name.
-QVariantMap lidaDe(const db::RowSet& r, int linha, qlonglong atividade,
-                   std::span<const Coluna> colunas)
+// The row of the table by its key, every column as stored, for a save to
+// compare; none when there is no such row.
+std::shared_ptr<db::QueryDataSet> leLinha(const QSqlDatabase& database, const QString& tabela,
+                                          const QString& colunas, qlonglong atividade, int inicio)
 {
-    QVariantMap lida{{QStringLiteral("CodAtividadeEnsino"), atividade},
-                     {QStringLiteral("PeriodoLetivoInicio"),
-                      r.value(linha, QStringLiteral("PeriodoLetivoInicio"))}};
-    for (const Coluna& c : colunas)
-        lida.insert(QLatin1String(c.nome), r.value(linha, QLatin1String(c.nome)));
-    return lida;
+    auto linha = std::make_shared<db::QueryDataSet>(
+        database,
+        QStringLiteral("SELECT CodAtividadeEnsino, PeriodoLetivoInicio, ") + colunas +
+            QStringLiteral(" FROM ") + tabela +
+            QStringLiteral(" WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"));
+    linha->setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(database), tabela, kChave, {}));
+    linha->setParam(kA, atividade);
+    linha->setParam(kI, inicio);
+    linha->open();
+    if (linha->isEmpty())
+        return nullptr;
+    return linha;
 }
 
-// The condition "the row still holds every column as read", its key
-// included, with its parameters (":OLD_<column>").
-db::RowAsRead comoLida(const QSqlDatabase& database, const QVariantMap& lida,
-                       std::span<const Coluna> colunas)
+// The row as read, which a write of a version or syllabus needs.
+db::QueryDataSet& lidaDe(const std::shared_ptr<db::QueryDataSet>& lida)
 {
-    if (lida.isEmpty())
+    if (!lida)
         throw util::ValidationError(QStringLiteral("A versão a gravar não foi lida."));
-    QList<db::ComparedColumn> comparadas;
-    for (const Coluna& c : colunas)
-        comparadas.append({QLatin1String(c.nome), QLatin1String(c.nome), c.tipo});
-    const QString atividade = QStringLiteral("CodAtividadeEnsino");
-    const QString inicio = QStringLiteral("PeriodoLetivoInicio");
-    return db::valuesAsRead(
-        db::Dialect::of(database),
-        {{atividade, atividade, db::FieldType::Integer}, {inicio, inicio, db::FieldType::Integer}},
-        comparadas, lida);
+    return *lida;
 }
 
-// Holds the row of the table as read (on PostgreSQL until the save ends);
-// another desk's change or removal since refuses the save.
-void exigeComoLida(const QSqlDatabase& database, const QString& tabela, const QVariantMap& lida,
-                   std::span<const Coluna> colunas)
+// Holds the row as read (on PostgreSQL until the save ends); another desk's
+// change or removal since refuses the save.
+void exigeComoLida(const std::shared_ptr<db::QueryDataSet>& lida)
 {
-    const db::RowAsRead como = comoLida(database, lida, colunas);
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") +
-                        como.asRead + db::Dialect::of(database).forUpdate();
-    const int achadas = db::select(database, sql, como.params).size();
-    if (achadas != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, achadas, sql);
+    lidaDe(lida).requireRowsAsRead();
+}
+
+// The row read written with the values given, each column only where it
+// differs from the one read; with none differing, the row is still held as
+// read. A key column given may move the row. Callers give only the columns
+// whose value differs from what they took from the row read, so that a
+// value the reader could not hold (a text in an integer column, read as
+// 0), left untouched, stays as stored.
+void gravaComoLida(const QSqlDatabase& database, const QString& tabela,
+                   const std::shared_ptr<db::QueryDataSet>& lida,
+                   const QList<db::ColumnValue>& valores)
+{
+    const db::RowWrite w = lidaDe(lida).writeAsRead(tabela, kChave, valores);
+    if (!w.changes()) {
+        exigeComoLida(lida);
+        return;
+    }
+    db::execOneRow(database,
+                   QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
+                       QStringLiteral(" WHERE ") + w.asRead,
+                   w.params);
+}
+
+// Deletes the row read, while it holds every column as read.
+void apagaComoLida(const QSqlDatabase& database, const QString& tabela,
+                   const std::shared_ptr<db::QueryDataSet>& lida)
+{
+    const db::RowAsRead r = lidaDe(lida).rowAsRead(tabela, kChave);
+    db::execOneRow(database,
+                   QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + r.asRead,
+                   r.params);
 }
 
 Params colunasVersao(const VersaoAtividade& v)
@@ -145,24 +152,96 @@ void insereVersao(const QSqlDatabase& database, const VersaoAtividade& v)
              colunasVersao(v));
 }
 
+// The version as the row read holds it, without its levels.
+VersaoAtividade versaoDaLinha(db::QueryDataSet& linha)
+{
+    const auto f = [&](const char* coluna) { return linha.field(QLatin1String(coluna)); };
+    VersaoAtividade v;
+    v.atividade = f("CodAtividadeEnsino").asInteger();
+    v.inicio = int(f("PeriodoLetivoInicio").asInteger());
+    v.fim = int(f("PeriodoLetivoFim").asInteger());
+    v.codigo = f("CodSemanticoDisciplina").asString();
+    v.nome = f("NomeDisciplina").asString();
+    v.creditos = int(f("NrCreditos").asInteger());
+    v.sumula = f("Sumula").asString();
+    v.objetivo = f("Objetivo").asString();
+    v.orgao = f("CodOrgao").asInteger();
+    v.modalidade = int(f("ModalidadeEnsino").asInteger());
+    if (v.modalidade == 0)
+        v.modalidade = 1;
+    v.responsavel = f("CodPessoaResponsavel").asInteger();
+    v.nivelCursoPG = int(f("CodNivelCursoPG").asInteger());
+    return v;
+}
+
+ConteudoProgramatico conteudoDaLinha(db::QueryDataSet& linha)
+{
+    const auto f = [&](const char* coluna) { return linha.field(QLatin1String(coluna)); };
+    ConteudoProgramatico c;
+    c.atividade = f("CodAtividadeEnsino").asInteger();
+    c.inicio = int(f("PeriodoLetivoInicio").asInteger());
+    c.fim = int(f("PeriodoLetivoFim").asInteger());
+    c.bibliografia = f("Bibliografia").asString();
+    c.conteudo = f("Conteudo").asString();
+    c.avaliacao = f("Avaliacao").asString();
+    c.metodoTrabalho = f("MetodoTrabalho").asString();
+    return c;
+}
+
+// The columns whose value differs from the one taken from the row read.
+class Valores
+{
+public:
+    template <class T>
+    void se(const T& novo, const T& lido, const QString& coluna, const QVariant& valor)
+    {
+        if (novo != lido)
+            m_lista.append({coluna, valor});
+    }
+    // A value of the records' own, which writeAsRead sets where the row
+    // holds another.
+    void dosRegistros(const QString& coluna, const QVariant& valor)
+    {
+        m_lista.append({coluna, valor});
+    }
+    const QList<db::ColumnValue>& lista() const { return m_lista; }
+
+private:
+    QList<db::ColumnValue> m_lista;
+};
+
 // The version's columns, over the row as read (v.lida); its start may move.
 void atualizaVersao(const QSqlDatabase& database, const VersaoAtividade& v)
 {
-    const db::RowAsRead lida = comoLida(database, v.lida, kColunasVersao);
-    Params p = lida.params;
-    p.insert(colunasVersao(v));
-    db::execOneRow(database,
-                   QStringLiteral("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoInicio = :I, "
-                                  "PeriodoLetivoFim = :F, CodSemanticoDisciplina = :Codigo, "
-                                  "NomeDisciplina = :Nome, NrCreditos = :Creditos, "
-                                  "CargaHorariaTotal = :Carga, Sumula = :Sumula, "
-                                  "Objetivo = :Objetivo, CodOrgao = :Orgao, "
-                                  "ModalidadeEnsino = :Modalidade, "
-                                  "CodPessoaResponsavel = :Responsavel, "
-                                  "IndicadorOferecimento = 'N', IndicadorCompartilhamento = 'S', "
-                                  "CodNivelCursoPG = :Nivel WHERE ") +
-                       lida.asRead,
-                   p);
+    const VersaoAtividade l = versaoDaLinha(lidaDe(v.lida));
+    Valores m;
+    m.se(v.inicio, l.inicio, QStringLiteral("PeriodoLetivoInicio"), v.inicio);
+    m.se(v.fim, l.fim, kPeriodoFim, periodoOuNulo(v.fim));
+    m.se(v.codigo.toUpper(), l.codigo, QStringLiteral("CodSemanticoDisciplina"),
+         v.codigo.toUpper());
+    m.se(v.nome, l.nome, QStringLiteral("NomeDisciplina"), v.nome);
+    m.se(v.creditos, l.creditos, QStringLiteral("NrCreditos"), v.creditos);
+    m.se(v.creditos, l.creditos, QStringLiteral("CargaHorariaTotal"), CargaHoraria(v.creditos));
+    m.se(v.sumula, l.sumula, QStringLiteral("Sumula"), v.sumula);
+    m.se(v.objetivo, l.objetivo, QStringLiteral("Objetivo"), v.objetivo);
+    m.se(v.orgao, l.orgao, QStringLiteral("CodOrgao"), codigoOuNulo(v.orgao));
+    m.se(v.modalidade, l.modalidade, QStringLiteral("ModalidadeEnsino"), v.modalidade);
+    m.se(v.responsavel, l.responsavel, QStringLiteral("CodPessoaResponsavel"),
+         codigoOuNulo(v.responsavel));
+    m.se(v.nivelCursoPG, l.nivelCursoPG, QStringLiteral("CodNivelCursoPG"),
+         codigoOuNulo(v.nivelCursoPG));
+    // What the records keep on every version.
+    m.dosRegistros(QStringLiteral("IndicadorOferecimento"), QStringLiteral("N"));
+    m.dosRegistros(QStringLiteral("IndicadorCompartilhamento"), QStringLiteral("S"));
+    gravaComoLida(database, kTabelaVersoes, v.lida, m.lista());
+}
+
+// The version or syllabus read, closed at fim when it was open as read.
+void fechaSeAberta(const QSqlDatabase& database, const QString& tabela,
+                   const std::shared_ptr<db::QueryDataSet>& lida, int fim)
+{
+    if (lida && lida->field(kPeriodoFim).asInteger() == 0)
+        gravaComoLida(database, tabela, lida, {{kPeriodoFim, fim}});
 }
 
 // The levels read of the version that started at inicio, each removed by
@@ -233,7 +312,7 @@ void gravaNiveis(const QSqlDatabase& database, const VersaoAtividade& v)
 VersaoAtividade comoNova(const VersaoAtividade& versao)
 {
     VersaoAtividade v = versao;
-    v.lida.clear();
+    v.lida.reset();
     v.niveisLidos.clear();
     return v;
 }
@@ -330,7 +409,7 @@ void exigeUltima(const QList<Periodos>& lista, int inicio)
 // that is the activity's.
 void apagaAtividade(const QSqlDatabase& database, const VersaoAtividade& mostrada, char tipo)
 {
-    exigeComoLida(database, QStringLiteral("DISCIPLINATEMPORAL"), mostrada.lida, kColunasVersao);
+    exigeComoLida(mostrada.lida);
     const Params a = {{kA, mostrada.atividade}};
     const auto apaga = [&](const char* tabela) {
         // Written without the check: details of a compared delete: the
@@ -361,32 +440,15 @@ int conta(const QSqlDatabase& database, const QString& sql, const Params& p)
 
 VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int inicio)
 {
-    const db::RowSet r = db::select(
-        database,
-        QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim, CodSemanticoDisciplina, "
-                       "NomeDisciplina, NrCreditos, CargaHorariaTotal, Sumula, Objetivo, "
-                       "CodOrgao, ModalidadeEnsino, CodPessoaResponsavel, IndicadorOferecimento, "
-                       "IndicadorCompartilhamento, CodNivelCursoPG FROM DISCIPLINATEMPORAL "
-                       "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-        chave(atividade, inicio));
     VersaoAtividade v;
-    if (r.isEmpty())
+    const std::shared_ptr<db::QueryDataSet> lida =
+        leLinha(database, kTabelaVersoes, kColunasVersao, atividade, inicio);
+    if (!lida)
         return v;
+    v = versaoDaLinha(*lida);
     v.atividade = atividade;
     v.inicio = inicio;
-    v.fim = int(r.integer(0, QStringLiteral("PeriodoLetivoFim")));
-    v.codigo = r.text(0, QStringLiteral("CodSemanticoDisciplina"));
-    v.nome = r.text(0, QStringLiteral("NomeDisciplina"));
-    v.creditos = int(r.integer(0, QStringLiteral("NrCreditos")));
-    v.sumula = r.text(0, QStringLiteral("Sumula"));
-    v.objetivo = r.text(0, QStringLiteral("Objetivo"));
-    v.orgao = r.integer(0, QStringLiteral("CodOrgao"));
-    v.modalidade = int(r.integer(0, QStringLiteral("ModalidadeEnsino")));
-    if (v.modalidade == 0)
-        v.modalidade = 1;
-    v.responsavel = r.integer(0, QStringLiteral("CodPessoaResponsavel"));
-    v.nivelCursoPG = int(r.integer(0, QStringLiteral("CodNivelCursoPG")));
-    v.lida = lidaDe(r, 0, atividade, kColunasVersao);
+    v.lida = lida;
     const db::RowSet niveis =
         db::select(database,
                    QStringLiteral("SELECT CodNivelCursoPG FROM DISCIPLINATEMPORALNIVELCURSOPG "
@@ -399,29 +461,18 @@ VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int 
     return v;
 }
 
-ConteudoProgramatico ConteudoLido(const db::RowSet& r, int linha, qlonglong atividade)
-{
-    ConteudoProgramatico c;
-    c.atividade = atividade;
-    c.inicio = int(r.integer(linha, QStringLiteral("PeriodoLetivoInicio")));
-    c.fim = int(r.integer(linha, QStringLiteral("PeriodoLetivoFim")));
-    c.bibliografia = r.text(linha, QStringLiteral("Bibliografia"));
-    c.conteudo = r.text(linha, QStringLiteral("Conteudo"));
-    c.avaliacao = r.text(linha, QStringLiteral("Avaliacao"));
-    c.metodoTrabalho = r.text(linha, QStringLiteral("MetodoTrabalho"));
-    c.lida = lidaDe(r, linha, atividade, kColunasConteudo);
-    return c;
-}
-
 ConteudoProgramatico LeConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio)
 {
-    const db::RowSet r =
-        db::select(database,
-                   QStringLiteral("SELECT PeriodoLetivoInicio, PeriodoLetivoFim, Bibliografia, "
-                                  "Conteudo, Avaliacao, MetodoTrabalho FROM CONTEUDOPROGRAMATICO "
-                                  "WHERE CodAtividadeEnsino = :A AND PeriodoLetivoInicio = :I"),
-                   chave(atividade, inicio));
-    return r.isEmpty() ? ConteudoProgramatico{} : ConteudoLido(r, 0, atividade);
+    ConteudoProgramatico c;
+    const std::shared_ptr<db::QueryDataSet> lida =
+        leLinha(database, kTabelaConteudos, kColunasConteudo, atividade, inicio);
+    if (!lida)
+        return c;
+    c = conteudoDaLinha(*lida);
+    c.atividade = atividade;
+    c.inicio = inicio;
+    c.lida = lida;
+    return c;
 }
 
 qlonglong ProximoCodCAPES(const QSqlDatabase& database)
@@ -476,22 +527,12 @@ void NovaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade& 
         // The version the new one follows: the one shown, as read; without
         // one, the one open now.
         VersaoAtividade seguida = versao;
-        if (seguida.lida.isEmpty()) {
+        if (!seguida.lida) {
             const QVariant aberta = db::selectValue(database, abertas, {{kA, versao.atividade}});
             if (!aberta.isNull())
                 seguida = LeVersao(database, versao.atividade, aberta.toInt());
         }
-        if (!seguida.lida.isEmpty() &&
-            seguida.lida.value(QStringLiteral("PeriodoLetivoFim")).isNull()) {
-            const db::RowAsRead lida = comoLida(database, seguida.lida, kColunasVersao);
-            Params p = lida.params;
-            p.insert(kF, anterior);
-            db::execOneRow(database,
-                           QStringLiteral("UPDATE DISCIPLINATEMPORAL SET PeriodoLetivoFim = :F "
-                                          "WHERE ") +
-                               lida.asRead,
-                           p);
-        }
+        fechaSeAberta(database, kTabelaVersoes, seguida.lida, anterior);
         // A version another desk left open would stay open beside the new one.
         if (!db::selectValue(database, abertas, {{kA, versao.atividade}}).isNull())
             throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, abertas);
@@ -513,7 +554,7 @@ void GravaVersao(const QSqlDatabase& database, char tipo, const VersaoAtividade&
 void DesativaAtividade(const QSqlDatabase& database, const VersaoAtividade& versao, int fim)
 {
     db::save(database, [&] {
-        if (versao.lida.isEmpty() || versao.fim != 0)
+        if (!versao.lida || versao.fim != 0)
             recusa("Não é possivel alterar uma Atividade de Ensino com Data de Fim preenchida!");
         if (versao.inicio > fim)
             recusa("Periodo Letivo de Encerramento da Disciplina deve ser maior que o Periodo "
@@ -536,7 +577,7 @@ void DesativaAtividade(const QSqlDatabase& database, const VersaoAtividade& vers
 void ReativaAtividade(const QSqlDatabase& database, const VersaoAtividade& versao)
 {
     db::save(database, [&] {
-        if (versao.lida.isEmpty())
+        if (!versao.lida)
             return;
         VersaoAtividade v = versao;
         v.fim = 0;
@@ -599,10 +640,7 @@ VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, const VersaoAtiv
             return;
         }
         removeNiveis(database, atividade, versao.inicio, versao.niveisLidos);
-        const db::RowAsRead lida = comoLida(database, versao.lida, kColunasVersao);
-        db::execOneRow(database,
-                       QStringLiteral("DELETE FROM DISCIPLINATEMPORAL WHERE ") + lida.asRead,
-                       lida.params);
+        apagaComoLida(database, kTabelaVersoes, versao.lida);
         // The latest remaining version, read here, reopened.
         VersaoAtividade v = LeVersao(database, atividade, ultimaRestante(lista, versao.inicio));
         v.fim = 0;
@@ -682,23 +720,13 @@ void NovoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& cont
                                                    "PeriodoLetivoFim IS NULL");
             // The syllabus shown, as read; without one, the one open now.
             ConteudoProgramatico seguido = conteudo;
-            if (seguido.lida.isEmpty()) {
+            if (!seguido.lida) {
                 const QVariant aberto =
                     db::selectValue(database, abertos, {{kA, conteudo.atividade}});
                 if (!aberto.isNull())
                     seguido = LeConteudo(database, conteudo.atividade, aberto.toInt());
             }
-            if (!seguido.lida.isEmpty() &&
-                seguido.lida.value(QStringLiteral("PeriodoLetivoFim")).isNull()) {
-                const db::RowAsRead lida = comoLida(database, seguido.lida, kColunasConteudo);
-                Params p = lida.params;
-                p.insert(kF, anterior);
-                db::execOneRow(database,
-                               QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET "
-                                              "PeriodoLetivoFim = :F WHERE ") +
-                                   lida.asRead,
-                               p);
-            }
+            fechaSeAberta(database, kTabelaConteudos, seguido.lida, anterior);
             // A syllabus another desk left open would stay open beside it.
             if (!db::selectValue(database, abertos, {{kA, conteudo.atividade}}).isNull())
                 throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, abertos);
@@ -715,16 +743,17 @@ void NovoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& cont
 void CorrigeConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo)
 {
     db::save(database, [&] {
-        const db::RowAsRead lida = comoLida(database, conteudo.lida, kColunasConteudo);
-        Params p = lida.params;
-        p.insert(colunasConteudo(conteudo));
-        db::execOneRow(database,
-                       QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoInicio = :I, "
-                                      "PeriodoLetivoFim = :F, Bibliografia = :Bibliografia, "
-                                      "Conteudo = :Conteudo, Avaliacao = :Avaliacao, "
-                                      "MetodoTrabalho = :Metodo WHERE ") +
-                           lida.asRead,
-                       p);
+        const ConteudoProgramatico l = conteudoDaLinha(lidaDe(conteudo.lida));
+        Valores m;
+        m.se(conteudo.inicio, l.inicio, QStringLiteral("PeriodoLetivoInicio"), conteudo.inicio);
+        m.se(conteudo.fim, l.fim, kPeriodoFim, periodoOuNulo(conteudo.fim));
+        m.se(conteudo.bibliografia, l.bibliografia, QStringLiteral("Bibliografia"),
+             conteudo.bibliografia);
+        m.se(conteudo.conteudo, l.conteudo, QStringLiteral("Conteudo"), conteudo.conteudo);
+        m.se(conteudo.avaliacao, l.avaliacao, QStringLiteral("Avaliacao"), conteudo.avaliacao);
+        m.se(conteudo.metodoTrabalho, l.metodoTrabalho, QStringLiteral("MetodoTrabalho"),
+             conteudo.metodoTrabalho);
+        gravaComoLida(database, kTabelaConteudos, conteudo.lida, m.lista());
     });
 }
 
@@ -734,32 +763,21 @@ void ExcluiUltimoConteudo(const QSqlDatabase& database, const ConteudoProgramati
         const QList<Periodos> lista =
             periodos(database, QStringLiteral("CONTEUDOPROGRAMATICO"), conteudo.atividade);
         exigeUltima(lista, conteudo.inicio);
-        const db::RowAsRead lida = comoLida(database, conteudo.lida, kColunasConteudo);
-        db::execOneRow(database,
-                       QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE ") + lida.asRead,
-                       lida.params);
+        apagaComoLida(database, kTabelaConteudos, conteudo.lida);
         const int ultima = ultimaRestante(lista, conteudo.inicio);
         if (!ultima)
             return;
         // The latest remaining syllabus, read here, reopened.
         const ConteudoProgramatico anterior = LeConteudo(database, conteudo.atividade, ultima);
-        const db::RowAsRead reaberto = comoLida(database, anterior.lida, kColunasConteudo);
-        db::execOneRow(database,
-                       QStringLiteral("UPDATE CONTEUDOPROGRAMATICO SET PeriodoLetivoFim = NULL "
-                                      "WHERE ") +
-                           reaberto.asRead,
-                       reaberto.params);
+        if (anterior.fim != 0)
+            gravaComoLida(database, kTabelaConteudos, anterior.lida,
+                          {{kPeriodoFim, periodoOuNulo(0)}});
     });
 }
 
 void ExcluiConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo)
 {
-    db::save(database, [&] {
-        const db::RowAsRead lida = comoLida(database, conteudo.lida, kColunasConteudo);
-        db::execOneRow(database,
-                       QStringLiteral("DELETE FROM CONTEUDOPROGRAMATICO WHERE ") + lida.asRead,
-                       lida.params);
-    });
+    db::save(database, [&] { apagaComoLida(database, kTabelaConteudos, conteudo.lida); });
 }
 
 } // namespace ensino

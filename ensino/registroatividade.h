@@ -16,17 +16,22 @@
 // (TURMA) of the activity.
 //
 // A version or syllabus a window read is written again, closed or removed
-// only while it holds every column as read (its `lida`, compared as stored),
-// and its levels as read: another desk's change or removal since is refused
-// with db::DbError NoRowAffected, and the save writes nothing.
-
-#include "platform/db/rowset.h"
+// only while it holds every column as read (its `lida`, compared as stored:
+// texts byte for byte, a value its reader could not hold by its stored
+// form), and its levels as read: another desk's change or removal since is
+// refused with db::DbError NoRowAffected, and the save writes nothing. A
+// write sets only the columns whose value differs from the one read, so
+// what the person left untouched stays as stored.
 
 #include <QChar>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariantMap>
+#include <memory>
+
+namespace db {
+class QueryDataSet;
+}
 
 namespace ensino {
 
@@ -56,9 +61,9 @@ struct VersaoAtividade
     QString objetivo;
     QList<int> niveis;    // one DISCIPLINATEMPORALNIVELCURSOPG row each
     int nivelCursoPG = 0; // the single level column; 0 none
-    // The row as LeVersao read it, by column, and its levels then; empty
-    // for a version not read.
-    QVariantMap lida;
+    // The row as LeVersao read it (every column, as stored) and its levels
+    // then; none for a version not read.
+    std::shared_ptr<db::QueryDataSet> lida;
     QList<int> niveisLidos;
 };
 
@@ -72,13 +77,10 @@ struct ConteudoProgramatico
     QString conteudo;
     QString avaliacao;
     QString metodoTrabalho;
-    // The row as read, by column; empty for a syllabus not read.
-    QVariantMap lida;
+    // The row as LeConteudo read it (every column, as stored); none for a
+    // syllabus not read.
+    std::shared_ptr<db::QueryDataSet> lida;
 };
-
-// The syllabus of a row read with its columns PeriodoLetivoInicio,
-// PeriodoLetivoFim, Bibliografia, Conteudo, Avaliacao and MetodoTrabalho.
-ConteudoProgramatico ConteudoLido(const db::RowSet& linhas, int linha, qlonglong atividade);
 
 // Total workload in hours of a number of credits.
 constexpr int CargaHoraria(int creditos)

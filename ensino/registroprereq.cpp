@@ -4,9 +4,11 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
+#include "platform/util/validationerror.h"
 
 #include <QMap>
 #include <algorithm>
@@ -25,16 +27,42 @@ QVariant fimOuNulo(int periodo)
     return periodo ? QVariant(periodo) : QVariant(QMetaType::fromType<int>());
 }
 
-// The condition "the set still starts and ends as read".
-db::RowAsRead conjuntoLido(const QSqlDatabase& database, qlonglong atividade,
-                           const ConjuntoPreReq& lido)
+const QString kTabelaConjuntos = QStringLiteral("PREREQPG");
+const QString kFim = QStringLiteral("PeriodoLetivoFim");
+const QStringList kChaveConjunto{QStringLiteral("CodAtividadeEnsino"),
+                                 QStringLiteral("PeriodoLetivoInicio")};
+
+// The set's row as read, which a write of it needs.
+db::QueryDataSet& lidoDe(const ConjuntoPreReq& conjunto)
 {
-    const QString fim = QStringLiteral("PeriodoLetivoFim");
-    return {QStringLiteral("CodAtividadeEnsino = :OLD_A AND PeriodoLetivoInicio = :OLD_I AND ") +
-                db::storedAsRead(db::Dialect::of(database), {fim, fim, db::FieldType::Integer}),
-            {{QStringLiteral("OLD_A"), atividade},
-             {QStringLiteral("OLD_I"), lido.inicio},
-             {QStringLiteral("OLD_PeriodoLetivoFim"), fimOuNulo(lido.fim)}}};
+    if (!conjunto.lido)
+        throw util::ValidationError(QStringLiteral("O pré-requisito a gravar não foi lido."));
+    return *conjunto.lido;
+}
+
+// The condition "the set still holds every column as read".
+db::RowAsRead conjuntoLido(const ConjuntoPreReq& lido)
+{
+    return lidoDe(lido).rowAsRead(kTabelaConjuntos, kChaveConjunto);
+}
+
+// The set's end given, over the row as read; the end taken from the row
+// read writes nothing (what is stored stays, also a text in the column,
+// read as 0) and holds the set as read.
+void gravaFim(const QSqlDatabase& database, const ConjuntoPreReq& lido, int fim)
+{
+    const db::RowWrite w =
+        fim == lido.fim
+            ? db::RowWrite{}
+            : lidoDe(lido).writeAsRead(kTabelaConjuntos, kChaveConjunto, {{kFim, fimOuNulo(fim)}});
+    if (!w.changes()) {
+        lidoDe(lido).requireRowsAsRead();
+        return;
+    }
+    db::execOneRow(database,
+                   QStringLiteral("UPDATE PREREQPG SET ") + w.set + QStringLiteral(" WHERE ") +
+                       w.asRead,
+                   w.params);
 }
 
 // The condition "the component still requires the activity read".
@@ -55,14 +83,9 @@ db::RowAsRead componenteLido(const QSqlDatabase& database, qlonglong atividade, 
 }
 
 // Holds the set as read (on PostgreSQL until the save ends).
-void exigeConjunto(const QSqlDatabase& database, qlonglong atividade, const ConjuntoPreReq& lido)
+void exigeConjunto(const ConjuntoPreReq& lido)
 {
-    const db::RowAsRead como = conjuntoLido(database, atividade, lido);
-    const QString sql = QStringLiteral("SELECT 1 FROM PREREQPG WHERE ") + como.asRead +
-                        db::Dialect::of(database).forUpdate();
-    const int achados = db::select(database, sql, como.params).size();
-    if (achados != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Delete, achados, sql);
+    lidoDe(lido).requireRowsAsRead();
 }
 
 // The groups and components of a set held first as read, which go with it.
@@ -84,6 +107,22 @@ void apagaGrupos(const QSqlDatabase& database, qlonglong atividade, int inicio)
 }
 
 } // namespace
+
+ConjuntoPreReq LeConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio)
+{
+    auto lido = std::make_shared<db::QueryDataSet>(
+        database, QStringLiteral("SELECT CodAtividadeEnsino, PeriodoLetivoInicio, "
+                                 "PeriodoLetivoFim FROM PREREQPG WHERE CodAtividadeEnsino = :A "
+                                 "AND PeriodoLetivoInicio = :I"));
+    lido->setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(database), kTabelaConjuntos, kChaveConjunto, {}));
+    lido->setParam(QStringLiteral("A"), atividade);
+    lido->setParam(QStringLiteral("I"), inicio);
+    lido->open();
+    if (lido->isEmpty())
+        return {};
+    return {inicio, int(lido->field(kFim).asInteger()), lido};
+}
 
 QList<ComponentePreReq> LeComponentes(const QSqlDatabase& database, qlonglong atividade, int inicio)
 {
@@ -193,15 +232,8 @@ void NovoConjunto(const QSqlDatabase& database, qlonglong atividade, const Conju
         // since would be left open or closed unseen.
         if (atual != ultimo.inicio)
             throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, maior);
-        if (ultimo.inicio != 0) {
-            const db::RowAsRead lido = conjuntoLido(database, atividade, ultimo);
-            db::Params p = lido.params;
-            p.insert(QStringLiteral("F"), anterior);
-            db::execOneRow(database,
-                           QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE ") +
-                               lido.asRead,
-                           p);
-        }
+        if (ultimo.inicio != 0)
+            gravaFim(database, ultimo, anterior);
         db::Params p = chavePreReq(atividade, inicio);
         p.insert(QStringLiteral("F"), fimOuNulo(fim));
         db::exec(database,
@@ -215,9 +247,9 @@ void ExcluiConjunto(const QSqlDatabase& database, qlonglong atividade,
                     const ConjuntoPreReq& conjunto)
 {
     db::save(database, [&] {
-        exigeConjunto(database, atividade, conjunto);
+        exigeConjunto(conjunto);
         apagaGrupos(database, atividade, conjunto.inicio);
-        const db::RowAsRead lido = conjuntoLido(database, atividade, conjunto);
+        const db::RowAsRead lido = conjuntoLido(conjunto);
         db::execOneRow(database, QStringLiteral("DELETE FROM PREREQPG WHERE ") + lido.asRead,
                        lido.params);
     });
@@ -229,23 +261,23 @@ void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, const Conju
     db::Params p = chavePreReq(atividade, inicio);
     p.insert(QStringLiteral("V"), lido.inicio);
     db::save(database, [&] {
-        const db::RowAsRead como = conjuntoLido(database, atividade, lido);
         if (inicio == lido.inicio) {
-            db::Params f = como.params;
-            f.insert(QStringLiteral("F"), fimOuNulo(fim));
-            db::execOneRow(database,
-                           QStringLiteral("UPDATE PREREQPG SET PeriodoLetivoFim = :F WHERE ") +
-                               como.asRead,
-                           f);
+            gravaFim(database, lido, fim);
             return;
         }
-        exigeConjunto(database, atividade, lido);
-        // The copies go under the new start first, then the old rows.
+        exigeConjunto(lido);
+        // The copies go under the new start first, then the old rows. An
+        // end left as read is copied as stored.
+        const bool fimMudou = fim != lido.fim;
         db::Params s = p;
         s.insert(QStringLiteral("F"), fimOuNulo(fim));
         db::exec(database,
                  QStringLiteral("INSERT INTO PREREQPG (CodAtividadeEnsino, PeriodoLetivoInicio, "
-                                "PeriodoLetivoFim) VALUES (:A, :I, :F)"),
+                                "PeriodoLetivoFim) SELECT CodAtividadeEnsino, :I, ") +
+                     (fimMudou ? QStringLiteral("CAST(:F AS INTEGER)")
+                               : QStringLiteral("PeriodoLetivoFim")) +
+                     QStringLiteral(" FROM PREREQPG WHERE CodAtividadeEnsino = :A AND "
+                                    "PeriodoLetivoInicio = :V"),
                  s);
         db::exec(database,
                  QStringLiteral("INSERT INTO GRUPOPREREQPG (CodAtividadeEnsino, "
@@ -264,6 +296,7 @@ void MoveConjunto(const QSqlDatabase& database, qlonglong atividade, const Conju
                                 "PeriodoLetivoInicio = :V"),
                  p);
         apagaGrupos(database, atividade, lido.inicio);
+        const db::RowAsRead como = conjuntoLido(lido);
         db::execOneRow(database, QStringLiteral("DELETE FROM PREREQPG WHERE ") + como.asRead,
                        como.params);
     });

@@ -10,15 +10,27 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
+
+namespace db {
+class QueryDataSet;
+}
 
 namespace ensino {
 
-// A set as a window read it: its start (0 none) and end (0 open).
+// A set as a window read it: its start (0 none), its end (0 open) and its
+// row as read (every column as stored, for the save to compare; none for no
+// set).
 struct ConjuntoPreReq
 {
     int inicio = 0;
     int fim = 0;
+    std::shared_ptr<db::QueryDataSet> lido;
 };
+
+// The activity's set that starts at inicio; none read (inicio 0) when there
+// is no such set.
+ConjuntoPreReq LeConjunto(const QSqlDatabase& database, qlonglong atividade, int inicio);
 
 struct ComponentePreReq
 {

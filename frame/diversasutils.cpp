@@ -193,21 +193,18 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
             });
     } else {
         chave = candidatos.field(QStringLiteral("DiplomaLegal")).asString();
-        // Minutes of the same date are left as they are.
-        if (candidatos.field(QStringLiteral("DataEmissao")).asDateTime().date() == dataEmissao)
-            return chave;
-        // Dated again only while it is still the instrument found: one
+        // Dated and given the identification as its subject, each only where
+        // it differs, and only while it is still the instrument found: one
         // another desk changed or removed since the read refuses the save.
-        const db::RowAsRead lido = candidatos.rowAsRead(QStringLiteral("ADMINI.DIPLOMALEGAL"),
-                                                        {QStringLiteral("DiplomaLegal")});
-        db::Params p = lido.params;
-        p.insert(QStringLiteral("Data"), dataEmissao);
-        p.insert(QStringLiteral("Identificacao"), identificacao);
-        db::execOneRow(database,
-                       QStringLiteral("update ADMINI.DIPLOMALEGAL set DataEmissao=:Data, "
-                                      "AssuntoDiplomaLegal=:Identificacao where ") +
-                           lido.asRead,
-                       p);
+        const db::RowWrite w = candidatos.writeAsRead(
+            QStringLiteral("ADMINI.DIPLOMALEGAL"), {QStringLiteral("DiplomaLegal")},
+            {{QStringLiteral("DataEmissao"), dataEmissao},
+             {QStringLiteral("AssuntoDiplomaLegal"), identificacao}});
+        if (w.changes())
+            db::execOneRow(database,
+                           QStringLiteral("update ADMINI.DIPLOMALEGAL set ") + w.set +
+                               QStringLiteral(" where ") + w.asRead,
+                           w.params);
     }
     return chave;
 }

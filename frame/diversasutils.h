@@ -47,15 +47,17 @@ bool ColaboradorAtivoNaData(const QSqlDatabase& database, qlonglong codPessoa, c
 // has not ended, by the program's clock.
 bool PeriodoMatriculaAberto(const QSqlDatabase& database, qlonglong codOrgao,
                             qlonglong codPeriodoLetivo);
-// Registers (or dates again) the legal instrument of a credentialing decision
-// and returns its key; an invalid date shows the message and returns empty.
-// An existing instrument is the issuer's one of that type with the same whole
-// number (the identification from its first digit on), never one that only
-// contains it; it is dated again (its subject following the identification)
-// only when its date is another, and only while it is still as the search
-// read it, else DbError NoRowAffected (another desk changed or removed it
-// meanwhile). A window that read the minutes holds them first
-// (DiplomaLegalLido::Exige).
+// Registers (or writes again) the legal instrument of a credentialing
+// decision and returns its key; an invalid date shows the message and returns
+// empty. An existing instrument is the issuer's one of that type with the
+// same whole number (the identification from its first digit on), never one
+// that only contains it; whatever its date, it is given the date and, as its
+// subject, the identification (each set only where it differs, so that
+// minutes already so are not written), and only while it is still as the
+// search read it, else DbError NoRowAffected (another desk changed or
+// removed it meanwhile). A window that read the minutes holds them first
+// (DiplomaLegalLido::Exige) and, to save again, reads them anew once its
+// save has ended (DiplomaLegalLido::Le): this may have written them.
 QString RegistraDiplomaLegal(const QSqlDatabase& database, const QString& identificacao, int tipo,
                              qlonglong orgao, const QDate& dataEmissao, bool forcaNovo);
 

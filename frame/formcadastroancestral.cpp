@@ -189,7 +189,9 @@ void TFormCadastroAncestral::ColunasAVista(int larguraLivre)
     int vista = vistaDaGrade();
     QHeaderView* cabecalho = grade->horizontalHeader();
     // As the grid measures a column: characters of the field, two more,
-    // never narrower than its heading.
+    // never narrower than its heading. A short field's texts may be wider
+    // than its characters measure (capitals: "APERF"): its column takes the
+    // width of the widest text read.
     const int caractere = grade->fontMetrics().averageCharWidth();
     struct Coluna
     {
@@ -203,11 +205,29 @@ void TFormCadastroAncestral::ColunasAVista(int larguraLivre)
         const int titulo = std::max(
             cabecalho->sectionSizeHint(c),
             int(Query.fieldDef(modelo->fieldIndexOfColumn(c)).label().size() + 2) * caractere);
-        colunas.append({c, grade->columnWidth(c), titulo});
-        total += grade->columnWidth(c);
+        const int medida = grade->columnWidth(c);
+        grade->resizeColumnToContents(c);
+        const int largura = std::max(medida, grade->columnWidth(c));
+        grade->setColumnWidth(c, medida);
+        colunas.append({c, largura, titulo});
+        total += largura;
     }
-    if (total <= vista)
+    // Kept in characters by the field, so that the grid keeps it when the
+    // rows are read again: rounded up where the column holds its texts whole,
+    // down where it gives up width.
+    auto poe = [&](const Coluna& c, int largura, bool inteira) {
+        const int arredonda = inteira ? caractere - 1 : 0;
+        const int caracteres = std::max(1, (largura + arredonda) / caractere - 2);
+        Query.field(modelo->fieldIndexOfColumn(c.coluna)).setDisplayWidth(caracteres);
+        grade->setColumnWidth(
+            c.coluna, std::max((caracteres + 2) * caractere, cabecalho->sectionSizeHint(c.coluna)));
+    };
+    if (total <= vista) {
+        for (const Coluna& c : colunas)
+            if (c.largura > grade->columnWidth(c.coluna))
+                poe(c, c.largura, true);
         return;
+    }
     // Headings that do not fit even at their least widen the window, as far
     // as the area goes.
     int titulos = 0;
@@ -242,15 +262,12 @@ void TFormCadastroAncestral::ColunasAVista(int larguraLivre)
         else
             alto = meio - 1;
     }
-    // Kept in characters by the field, so that the grid keeps it when the
-    // rows are read again.
+    // The widest give up width; the others keep their texts whole.
     for (const Coluna& c : colunas) {
-        if (c.largura <= baixo)
-            continue;
-        const int caracteres = std::max(1, std::max(baixo, c.titulo) / caractere - 2);
-        Query.field(modelo->fieldIndexOfColumn(c.coluna)).setDisplayWidth(caracteres);
-        grade->setColumnWidth(
-            c.coluna, std::max((caracteres + 2) * caractere, cabecalho->sectionSizeHint(c.coluna)));
+        if (c.largura > baixo)
+            poe(c, std::max(baixo, c.titulo), false);
+        else if (c.largura > grade->columnWidth(c.coluna))
+            poe(c, c.largura, true);
     }
 }
 

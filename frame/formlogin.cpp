@@ -329,6 +329,8 @@ bool TFormLogin::VerificaUsuarioCamara(const QString& senha)
             db::runBatch(c, {{QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = "
                                              ":Pessoa AND cd_grupo = :Grupo"),
                               p},
+                             // Written without the check: a rule's effect inside the save:
+                             // the same group's profile row of that member.
                              {QStringLiteral("DELETE FROM ADMINI.perfil_pessoa WHERE CodPessoa = "
                                              ":Pessoa AND cd_grupo = :Grupo"),
                               p}});

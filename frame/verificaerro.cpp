@@ -1,6 +1,7 @@
 #include "frame/verificaerro.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/save.h"
 #include "platform/ui/messages.h"
 #include "platform/util/peererror.h"
 #include "platform/util/validationerror.h"
@@ -74,6 +75,17 @@ db::DbError RecusaPeloAto(const db::DbError& erro, db::UpdateKind ato)
                 db::rowChangedByAnotherUser(tipo, n, erro.statement()).text() == erro.text())
                 return db::rowChangedByAnotherUser(ato, n, erro.statement());
     return erro;
+}
+
+void SalvaPeloAto(const QSqlDatabase& base, db::UpdateKind ato, const std::function<void()>& grava)
+{
+    try {
+        db::save(base, grava);
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::NoRowAffected)
+            throw;
+        throw RecusaPeloAto(e, ato);
+    }
 }
 
 } // namespace frame

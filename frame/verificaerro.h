@@ -4,7 +4,9 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 
+#include <QSqlDatabase>
 #include <exception>
+#include <functional>
 
 namespace frame {
 
@@ -27,5 +29,10 @@ void VerificaErro(const std::exception& erro);
 // statements the save was made of: an edit written as a delete and an insert
 // is an edit. Other errors come back as they are.
 db::DbError RecusaPeloAto(const db::DbError& erro, db::UpdateKind ato);
+
+// A save a window makes with its own buttons (db::save): another desk's
+// change it meets is told by the person's act (RecusaPeloAto), whatever
+// statement met it: freeing or stamping other rows is part of a delete.
+void SalvaPeloAto(const QSqlDatabase& base, db::UpdateKind ato, const std::function<void()>& grava);
 
 } // namespace frame

@@ -1,7 +1,7 @@
 #include "pessoas/abanecessidades.h"
 
+#include "frame/verificaerro.h"
 #include "pessoas/framenecessidades.h"
-#include "platform/db/save.h"
 
 #include <QVBoxLayout>
 
@@ -65,7 +65,9 @@ bool TAbaNecessidadesColaborador::Salva()
     // Written only by a user the tab's code lets change it.
     if (!m_direitos.alterar && !m_direitos.novo)
         return false;
-    db::save(m_db, [this] { m_frame->Salva(m_codPessoa); });
+    frame::SalvaPeloAto(
+        m_db, m_estado == EstadoForm::Inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify,
+        [this] { m_frame->Salva(m_codPessoa); });
     alteraEstado(EstadoForm::Navegando);
     return true;
 }

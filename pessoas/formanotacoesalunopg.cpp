@@ -1,6 +1,7 @@
 #include "pessoas/formanotacoesalunopg.h"
 
 #include "frame/dados.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -101,6 +102,7 @@ void TFormAnotacoesAlunoPG::AbreJanela()
                            m_notas.field(QStringLiteral("NomePessoa")).asString());
     ui->LabelNome->show();
     ui->MemoAnotacao->setPlainText(m_notas.field(QStringLiteral("Anotacao")).asString());
+    m_textoMostrado = ui->MemoAnotacao->toPlainText();
 }
 
 void TFormAnotacoesAlunoPG::editaMemo()
@@ -137,20 +139,22 @@ void TFormAnotacoesAlunoPG::Salvar()
             if (m_existe) {
                 // Every note read takes the text, each still as read: another
                 // desk's text is not written over, nor a note it deleted
-                // taken for saved.
+                // taken for saved. A text left as the memo showed it stays
+                // as stored, whatever the memo could not show of it (other
+                // bytes, other line ends); who saved it when is written.
                 for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
-                    const db::RowAsRead lida = m_notas.rowAsRead(QStringLiteral("ANOTACAOPG"),
-                                                                 {QStringLiteral("NrSeqAnotacao")});
-                    db::Params p = lida.params;
-                    p.insert(QStringLiteral("Texto"), texto);
-                    p.insert(QStringLiteral("Usuario"), usuario);
-                    p.insert(QStringLiteral("Agora"), agora);
+                    const QVariant anotacao =
+                        texto == m_textoMostrado ? m_notas.field(QStringLiteral("Anotacao")).value()
+                                                 : QVariant(texto);
+                    const db::RowWrite lida = m_notas.writeAsRead(
+                        QStringLiteral("ANOTACAOPG"), {QStringLiteral("NrSeqAnotacao")},
+                        {{QStringLiteral("Anotacao"), anotacao},
+                         {QStringLiteral("UsuarioUltimaAtu"), usuario, true},
+                         {QStringLiteral("DataHoraUltimaAtu"), agora, true}});
                     db::execOneRow(m_contexto.db,
-                                   QStringLiteral("UPDATE ANOTACAOPG SET Anotacao = :Texto, "
-                                                  "UsuarioUltimaAtu = :Usuario, "
-                                                  "DataHoraUltimaAtu = :Agora WHERE ") +
-                                       lida.asRead,
-                                   p);
+                                   QStringLiteral("UPDATE ANOTACAOPG SET ") + lida.set +
+                                       QStringLiteral(" WHERE ") + lida.asRead,
+                                   lida.params);
                 }
                 m_notas.first();
                 return;
@@ -202,7 +206,7 @@ void TFormAnotacoesAlunoPG::Excluir()
         return;
     // Each note read goes as read; a refusal shows the notes as now stored.
     ui::reportErrors([&] {
-        db::save(m_contexto.db, [&] {
+        frame::SalvaPeloAto(m_contexto.db, db::UpdateKind::Delete, [&] {
             for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
                 const db::RowAsRead lida = m_notas.rowAsRead(QStringLiteral("ANOTACAOPG"),
                                                              {QStringLiteral("NrSeqAnotacao")});

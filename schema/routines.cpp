@@ -205,8 +205,8 @@ void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const 
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},
                        {QStringLiteral("Hash"), util::hashPassword(password)},
                        {QStringLiteral("Data"), db::Clock::nowOn(database)}};
-    // Written without the check: a setting, last writer wins: the person's
-    // password, replaced whole by the one given.
+    // Written without the check: a password replaced whole: the person's
+    // password, its hash and date given anew and its failed tries cleared.
     db::runBatch(
         database,
         {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},

@@ -49,9 +49,10 @@ int storedVersion(const QSqlDatabase& c, db::Engine engine)
 
 void writeVersion(const QSqlDatabase& c)
 {
-    // Written without the check: a setting, last writer wins: the schema's
-    // version, written by the conversion that made it so.
-    db::exec(c, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = :Versao"),
+    // Written without the check: the schema version: the number the
+    // databases say they have, written by the conversion that made it so;
+    // never lowered, should a newer program have written its own meanwhile.
+    db::exec(c, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = :Versao WHERE Versao < :Versao"),
              {{QStringLiteral("Versao"), kSchemaVersion}});
 }
 

@@ -1,8 +1,8 @@
 #include "seguranca/formsegversao.h"
 
 #include "frame/sessao.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
-#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
@@ -140,7 +140,7 @@ void TFormSegVersao::BitBtnOkClick()
 void TFormSegVersao::grava(const QString& minima, const QString& atual)
 {
     const QString sis = sistema();
-    db::save(m_db, [&] {
+    frame::SalvaPeloAto(m_db, db::UpdateKind::Modify, [&] {
         // Written without the check: a setting, last writer wins: the
         // versions the administrator publishes for the system.
         db::exec(m_db,

@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "frame/controles.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -180,7 +181,7 @@ void TFormUsuarios::Exclusao()
     const QSqlDatabase base = Query.database();
     try {
         Query.deleteRecord();
-        db::save(base, [&] {
+        frame::SalvaPeloAto(base, db::UpdateKind::Delete, [&] {
             // Written without the check: details of a compared delete: the
             // profile's scopes, which go with the profile (Query's compared
             // delete, in the same save).
@@ -188,9 +189,10 @@ void TFormUsuarios::Exclusao()
                      QStringLiteral("DELETE FROM ADMINI.escopo_usuario WHERE CodPessoa = :P AND "
                                     "cd_grupo = :G"),
                      chave);
-            // Written without the check: details of a compared delete: the
-            // special scopes are the person's, not the profile's, and go with
-            // the person's last profile of this system.
+            // Written without the check: a rule's effect inside the save: the
+            // special scopes are the person's, not the profile's, and go when
+            // the save finds no other profile of this system left to the
+            // person; the profile's own delete, in the same save, is compared.
             db::exec(base,
                      QStringLiteral(
                          "DELETE FROM ADMINI.escopo_usuario_especial WHERE CodPessoa = :P AND "

@@ -77,20 +77,6 @@ void insere(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio& v
         db::exec(database, kInsereLicenca, valoresLicenca(v, chave));
 }
 
-// The values a save binds, a null text as an empty one: what tells an edit
-// from the values read.
-QVariantList comparaveis(const TValoresDipLegalLicencaPremio& v)
-{
-    db::Params p = valoresDiploma(v, QString());
-    if (v.TipoDiplomaLegal == kTipoLicencaPremio)
-        p.insert(valoresLicenca(v, QString()));
-    QVariantList r;
-    for (const QVariant& valor : std::as_const(p))
-        r.append(valor.typeId() == QMetaType::QString && valor.isNull() ? QVariant(QString())
-                                                                        : valor);
-    return r;
-}
-
 // The instrument with its organ's name and its premium-leave data, as stored.
 const QString kSqlLido =
     QStringLiteral("SELECT DI.*, OG.NomeOrgao, OG.CodOrgao, "
@@ -142,9 +128,75 @@ std::optional<TValoresDipLegalLicencaPremio> valoresDe(db::DataSet& rs)
     return v;
 }
 
+// Each column a save may set, with the parameter valoresDiploma or
+// valoresLicenca gives its value under.
+using Colunas = QList<std::pair<QString, QString>>;
+const Colunas kColunasDiploma = {
+    {QStringLiteral("TipoDiplomaLegal"), QStringLiteral("Tipo")},
+    {QStringLiteral("IdentificacaoDocumento"), QStringLiteral("Identificacao")},
+    {QStringLiteral("AssuntoDiplomaLegal"), QStringLiteral("Assunto")},
+    {QStringLiteral("TextoEstendido"), QStringLiteral("Texto")},
+    {QStringLiteral("OrgaoEmissor"), QStringLiteral("Orgao")},
+    {QStringLiteral("DataEmissao"), QStringLiteral("Emissao")},
+    {QStringLiteral("DataPublicacao"), QStringLiteral("Publicacao")},
+    {QStringLiteral("DataVigencia"), QStringLiteral("Vigencia")},
+    {QStringLiteral("DataEfeitoFinanceiro"), QStringLiteral("Efeito")}};
+const Colunas kColunasLicenca = {
+    {QStringLiteral("NrDiasAdquiridos"), QStringLiteral("Dias")},
+    {QStringLiteral("DataInicioAquisicao"), QStringLiteral("Inicio")},
+    {QStringLiteral("DataFimAquisicao"), QStringLiteral("Fim")},
+    {QStringLiteral("NrDiasUsadosAbonoPermanencia"), QStringLiteral("Abono")}};
+
+bool vazio(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// The columns whose value differs from the one read, both as the window
+// holds them (a null text as an empty one).
+QList<db::ColumnValue> mudadas(const Colunas& colunas, const db::Params& novos,
+                               const db::Params& lidos)
+{
+    QList<db::ColumnValue> r;
+    for (const auto& [coluna, parametro] : colunas) {
+        const QVariant novo = novos.value(parametro);
+        const QVariant lido = lidos.value(parametro);
+        const bool igual = vazio(novo) || vazio(lido) ? vazio(novo) && vazio(lido) : novo == lido;
+        if (!igual)
+            r.append({coluna, novo});
+    }
+    return r;
+}
+
+// The row of a write that sets nothing, still as read: held (on PostgreSQL)
+// until the save ends, else refused as another desk's change.
+void exigeComoLida(const QSqlDatabase& database, const QString& tabela, const db::RowWrite& w)
+{
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") +
+                        w.asRead + db::Dialect::of(database).forUpdate();
+    const int achadas = int(db::select(database, sql, w.params).size());
+    if (achadas != 1)
+        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
+}
+
+// Each row of the instrument as read: written where this save changes it,
+// else only required as read.
+void escreveComoLida(const QSqlDatabase& database, const QString& tabela, const db::RowWrite& w)
+{
+    if (!w.changes())
+        exigeComoLida(database, tabela, w);
+    else
+        db::execOneRow(database,
+                       QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
+                           QStringLiteral(" WHERE ") + w.asRead,
+                       w.params);
+}
+
 // The instrument written back, each row only while it is as read: another
 // desk's change or delete since is refused, not written over nor taken for
-// saved. Nothing is written (false) when no value changed.
+// saved. Only the values this save changes are set, so a value stored in a
+// form the reader could not hold, left as shown, stays as stored. Nothing is
+// written (false) when no value changed.
 bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio& v,
               const QString& chave)
 {
@@ -152,42 +204,41 @@ bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio&
     if (!lido || lido->isEmpty() || lido->field(QStringLiteral("DiplomaLegal")).asString() != chave)
         throw util::ValidationError(
             QStringLiteral("O diploma legal %1 não foi lido antes de ser gravado.").arg(chave));
-    std::optional<TValoresDipLegalLicencaPremio> comoLido = valoresDe(*lido);
-    if (comoLido && comparaveis(*comoLido) == comparaveis(v))
-        return false;
-    const db::RowAsRead diploma =
-        lido->rowAsRead(QStringLiteral("ADMINI.DIPLOMALEGAL"), {QStringLiteral("DiplomaLegal")});
-    db::Params p = diploma.params;
-    p.insert(valoresDiploma(v, chave));
-    p.remove(QStringLiteral("Chave"));
-    db::execOneRow(database,
-                   QStringLiteral("UPDATE ADMINI.DIPLOMALEGAL SET TipoDiplomaLegal = :Tipo, "
-                                  "IdentificacaoDocumento = :Identificacao, "
-                                  "AssuntoDiplomaLegal = :Assunto, TextoEstendido = :Texto, "
-                                  "OrgaoEmissor = :Orgao, DataEmissao = :Emissao, "
-                                  "DataPublicacao = :Publicacao, DataVigencia = :Vigencia, "
-                                  "DataEfeitoFinanceiro = :Efeito WHERE ") +
-                       diploma.asRead,
-                   p);
-    if (v.TipoDiplomaLegal != kTipoLicencaPremio)
-        return true;
-    // None read: inserted, and refused as a duplicate when another desk
-    // wrote one since.
-    if (lido->field(QStringLiteral("LP_DiplomaLegal")).isNull()) {
-        db::exec(database, kInsereLicenca, valoresLicenca(v, chave));
-        return true;
+    const QString tabelaDiploma = QStringLiteral("ADMINI.DIPLOMALEGAL");
+    const QString tabelaLicenca = QStringLiteral("ADMINI.DIPLOMALEGALLICENCAPREMIO");
+    // Compared first as the window shows them: a value it shows as read (a
+    // count of 0 or a date the reader could not hold, both shown empty) is
+    // not this save's to write.
+    const TValoresDipLegalLicencaPremio comoLido = *valoresDe(*lido);
+    const db::RowWrite diploma = lido->writeAsRead(
+        tabelaDiploma, {QStringLiteral("DiplomaLegal")},
+        mudadas(kColunasDiploma, valoresDiploma(v, chave), valoresDiploma(comoLido, chave)));
+    const bool licencaLida = !lido->field(QStringLiteral("LP_DiplomaLegal")).isNull();
+    const bool temLicenca = v.TipoDiplomaLegal == kTipoLicencaPremio;
+    const db::Params licenca = valoresLicenca(v, chave);
+    std::optional<db::RowWrite> lp;
+    if (licencaLida)
+        lp = lido->writeAsRead(
+            tabelaLicenca, {QStringLiteral("LP_DiplomaLegal")},
+            temLicenca ? mudadas(kColunasLicenca, licenca, valoresLicenca(comoLido, chave))
+                       : QList<db::ColumnValue>{});
+    // A missing premium-leave row is inserted with the instrument's first
+    // change, and refused as a duplicate when another desk wrote one since.
+    bool insereLicenca = false;
+    if (temLicenca && !licencaLida) {
+        for (auto it = licenca.cbegin(); it != licenca.cend(); ++it)
+            insereLicenca = insereLicenca || (it.key() != QLatin1String("Chave") && !it->isNull());
+        insereLicenca = insereLicenca || diploma.changes();
     }
-    const db::RowAsRead licenca = lido->rowAsRead(
-        QStringLiteral("ADMINI.DIPLOMALEGALLICENCAPREMIO"), {QStringLiteral("LP_DiplomaLegal")});
-    p = licenca.params;
-    p.insert(valoresLicenca(v, chave));
-    p.remove(QStringLiteral("Chave"));
-    db::execOneRow(database,
-                   QStringLiteral("UPDATE ADMINI.DIPLOMALEGALLICENCAPREMIO SET NrDiasAdquiridos = "
-                                  ":Dias, DataInicioAquisicao = :Inicio, DataFimAquisicao = :Fim, "
-                                  "NrDiasUsadosAbonoPermanencia = :Abono WHERE ") +
-                       licenca.asRead,
-                   p);
+    if (!diploma.changes() && !insereLicenca && !(lp && lp->changes()))
+        return false;
+    // The instrument is written as read whole: a row this save leaves alone
+    // is still required as read.
+    escreveComoLida(database, tabelaDiploma, diploma);
+    if (lp)
+        escreveComoLida(database, tabelaLicenca, *lp);
+    if (insereLicenca)
+        db::exec(database, kInsereLicenca, licenca);
     return true;
 }
 
@@ -293,30 +344,97 @@ QString DenominacaoTipo(const QSqlDatabase& database, qlonglong tipo)
         .toString();
 }
 
-bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave)
+const QList<ColunaQueCitaDiploma>& ColunasQueCitamDiploma()
 {
+    // A test compares this list with the catalogue of the test databases.
+    static const QList<ColunaQueCitaDiploma> colunas = {
+        {QStringLiteral("DIPLOMALEGALBANCACURSOPG"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("banca de aluno")},
+        {QStringLiteral("PROGRAMAPG"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("programa de pós-graduação")},
+        {QStringLiteral("HISTORICOAVALIAPROGRAMAPG"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("avaliação de programa")},
+        {QStringLiteral("CURSOQORVA"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("curso da universidade")},
+        {QStringLiteral("CURSOPG"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("curso de pós-graduação")},
+        {QStringLiteral("HISTORICOAVALIACAOCURSO"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("avaliação de curso")},
+        {QStringLiteral("COMISSAO"), QStringLiteral("DiplomaLegal"), QStringLiteral("comissão")},
+        {QStringLiteral("PUBLICACAO"), QStringLiteral("DiplomaLegal"),
+         QStringLiteral("publicação")},
+        {QStringLiteral("HISTORICOCURSOALUNOPG"), QStringLiteral("DiplomaLegalValidacao"),
+         QStringLiteral("validação no histórico de aluno")},
+        {QStringLiteral("PROJETOPESQUISA"), QStringLiteral("DiplomaLegalAprovEtica"),
+         QStringLiteral("aprovação ética de projeto de pesquisa")},
+        {QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), QStringLiteral("AtoLegalComissaoPG"),
+         QStringLiteral("ata da comissão em histórico de credenciamento")},
+        {QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), QStringLiteral("DiplomaLegalCamaraPG"),
+         QStringLiteral("parecer da Câmara em histórico de credenciamento")},
+        {QStringLiteral("DILIGENCIACREDENCIAMENTO"), QStringLiteral("AtoLegalComissaoPG"),
+         QStringLiteral("ata da comissão em diligência de credenciamento")},
+    };
+    return colunas;
+}
+
+QStringList CitacoesDiplomaLegal(const QSqlDatabase& database, const QString& chave)
+{
+    QStringList citacoes;
+    const db::Params p{{QStringLiteral("Chave"), chave}};
+    for (const ColunaQueCitaDiploma& c : ColunasQueCitamDiploma())
+        if (!db::select(database,
+                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :Chave LIMIT 1")
+                            .arg(c.tabela, c.coluna),
+                        p)
+                 .isEmpty())
+            citacoes.append(c.descricao);
+    return citacoes;
+}
+
+bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave, SeCitado seCitado)
+{
+    bool excluido = false;
     try {
         db::save(database, [&] {
             const db::Params p{{QStringLiteral("Chave"), chave}};
+            // Read inside the delete's transaction: a row that names the
+            // instrument keeps it, whoever asked for the delete.
+            const QStringList citacoes = CitacoesDiplomaLegal(database, chave);
+            if (!citacoes.isEmpty()) {
+                if (seCitado == SeCitado::Mantem)
+                    return;
+                QString nome =
+                    db::selectValue(database,
+                                    QStringLiteral("SELECT IdentificacaoDocumento FROM "
+                                                   "ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = "
+                                                   ":Chave"),
+                                    p)
+                        .toString()
+                        .trimmed();
+                if (nome.isEmpty())
+                    nome = chave;
+                throw util::ValidationError(
+                    QStringLiteral("O diploma legal \"%1\" não pode ser excluído: é citado em %2.")
+                        .arg(nome, citacoes.join(QStringLiteral(", "))));
+            }
             // Written without the check: a rule's effect inside the save: the
-            // program deletes an instrument only where the save that dropped
-            // its last link found no row naming it any more (alunos'
-            // ExcluiInstrumentoSemUso); no window holds it for editing then.
-            // Its premium-leave row goes with it.
+            // instrument this save found no row naming, with its
+            // premium-leave row.
             db::exec(database,
                      QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO "
                                     "WHERE DiplomaLegal = :Chave"),
                      p);
             // Written without the check: a rule's effect inside the save: the
-            // instrument no row names any more, as above.
+            // instrument no row names, as above.
             db::exec(database,
                      QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave"),
                      p);
+            excluido = true;
         });
-        return true;
     } catch (const db::DbError&) {
         return false;
     }
+    return excluido;
 }
 
 } // namespace diplomalegal

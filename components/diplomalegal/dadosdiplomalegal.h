@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,8 +67,10 @@ bool RegistroVazio(const TValoresDipLegal& valores);
 // else the one with its key, with kind 21 also its premium-leave row. An
 // instrument with a key is written back only as valores.Lido read it: a
 // change or delete another desk made since is refused (db::DbError
-// NoRowAffected) and a key not read so is refused too; nothing is written
-// when no value differs from the read. All or nothing, in the caller's
+// NoRowAffected) and a key not read so is refused too; only the values that
+// differ from the read are set (a value stored in a form the reader could
+// not hold stays as stored while left as shown), and nothing is written
+// when none differs. All or nothing, in the caller's
 // transaction when one runs. Returns the key; comoGravado, when given,
 // receives the instrument as the save leaves it, read inside the save.
 QString GravaDiplomaLegal(const QSqlDatabase& database, const QString& codSistema,
@@ -82,9 +86,35 @@ std::optional<TValoresDipLegalLicencaPremio> LeDiplomaLegal(const QSqlDatabase& 
 // The kind's name; empty when unknown.
 QString DenominacaoTipo(const QSqlDatabase& database, qlonglong tipo);
 
-// Deletes the instrument and its premium-leave row. A refusal (a row still
-// refers to it) undoes both deletes only and gives false; a caller's running
-// transaction stays usable.
-bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave);
+// A column of the program's tables that names an instrument by its key: the
+// table (of ADMINI written ADMINI.TABLE) and column, and what a person calls
+// the row. The instrument's own premium-leave row is not one: it goes with
+// the instrument.
+struct ColunaQueCitaDiploma
+{
+    QString tabela;
+    QString coluna;
+    QString descricao;
+};
+// Every such column of the three databases. The instrument table protects
+// none of them (they live in other database files): a delete reads them all.
+const QList<ColunaQueCitaDiploma>& ColunasQueCitamDiploma();
+
+// What names the instrument now: the description of each column holding its
+// key, in the order of ColunasQueCitamDiploma; empty when nothing does.
+QStringList CitacoesDiplomaLegal(const QSqlDatabase& database, const QString& chave);
+
+// What a delete does with an instrument a row still names: Mantem keeps it
+// and gives false, for a caller that only drops a link to it; Recusa keeps
+// it and throws util::ValidationError saying what holds it, for a caller
+// whose meaning is to delete the instrument itself.
+enum class SeCitado { Mantem, Recusa };
+
+// Deletes the instrument and its premium-leave row, unless a row names it
+// (read inside the delete's transaction, so every caller is covered). A
+// refusal by the engine undoes both deletes only and gives false; a
+// caller's running transaction stays usable.
+bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave,
+                        SeCitado seCitado = SeCitado::Recusa);
 
 } // namespace diplomalegal

@@ -51,21 +51,6 @@ QString keyAsRead(const Dialect& dialect, const QList<ComparedColumn>& keys)
     return where.join(QLatin1String(" AND "));
 }
 
-RowAsRead valuesAsRead(const Dialect& dialect, const QList<ComparedColumn>& keys,
-                       const QList<ComparedColumn>& columns, const QVariantMap& read)
-{
-    RowAsRead r;
-    QStringList condition{keyAsRead(dialect, keys)};
-    for (const ComparedColumn& k : keys)
-        r.params.insert(QStringLiteral("OLD_") + k.field, read.value(k.column));
-    for (const ComparedColumn& c : columns) {
-        condition << storedAsRead(dialect, c);
-        r.params.insert(QStringLiteral("OLD_") + c.field, read.value(c.column));
-    }
-    r.asRead = condition.join(QStringLiteral(" AND "));
-    return r;
-}
-
 DbError rowChangedByAnotherUser(UpdateKind kind, int touched, const QString& sql)
 {
     QString what = QStringLiteral("exclusão");

@@ -81,12 +81,6 @@ struct RowWrite
     bool changes() const { return !set.isEmpty(); }
 };
 
-// The RowAsRead of a row whose values as read a window kept itself (not a
-// dataset's row): keyAsRead for the key, storedAsRead for the other
-// columns, each ":OLD_<field>" bound to `read`'s value of its column.
-RowAsRead valuesAsRead(const Dialect& dialect, const QList<ComparedColumn>& keys,
-                       const QList<ComparedColumn>& columns, const QVariantMap& read);
-
 class DbError;
 
 // The refusal of a statement meant for one stored row that touched another

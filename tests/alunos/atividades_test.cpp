@@ -310,6 +310,59 @@ TEST_F(AtividadesTest, KindTabStaysWhileAnActivityIsTyped)
     EXPECT_EQ(barra(), QStringLiteral("10000"));
 }
 
+// An edit of an individual work's own columns leaves its common row as
+// stored, also what the list could not show as stored: an end the reader
+// does not decode (another program's text on SQLite, infinity on
+// PostgreSQL) and, on SQLite, a title in Latin-1 bytes. Another desk's
+// change of the common row since the read is refused.
+TEST_F(AtividadesTest, AnEditLeavesWhatTheListCouldNotShowAsStored)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    atividade(3, "TRABALHOINDIVIDUALPG", "Ensaio");
+    exec(sqlite ? u8("UPDATE ACOMPANHAATIVIDADEENSINOPG SET DataFim = '30/06/2024', Titulo = "
+                     "CAST(X'456E7361696F20E0207072657373E3' AS TEXT) WHERE "
+                     "NrSeqAcompanhaAtividade = 3")
+                : u8("UPDATE ACOMPANHAATIVIDADEENSINOPG SET DataFim = 'infinity' WHERE "
+                     "NrSeqAcompanhaAtividade = 3"));
+    const QString comum =
+        sqlite ? u8("SELECT typeof(DataFim) || ' ' || DataFim || ' ' || hex(CAST(Titulo AS "
+                    "BLOB)) FROM ACOMPANHAATIVIDADEENSINOPG WHERE ") +
+                     kAtividade.arg(3)
+               : u8("SELECT CAST(DataFim AS VARCHAR(20)) || ' ' || Titulo FROM "
+                    "ACOMPANHAATIVIDADEENSINOPG WHERE ") +
+                     kAtividade.arg(3);
+    const QString antes = db::selectValue(db, comum).toString();
+    EXPECT_EQ(antes, sqlite ? u8("text 30/06/2024 456E7361696F20E0207072657373E3")
+                            : u8("infinity Ensaio"));
+    const auto credito = [this] {
+        return db::selectValue(db, u8("SELECT CAST(Credito AS INTEGER) FROM "
+                                      "TRABALHOINDIVIDUALPG WHERE ") +
+                                       kAtividade.arg(3))
+            .toInt();
+    };
+    abre(501, "ANA");
+    tipo("pg0103");
+    for (const bool outraMesa : {false, true}) {
+        SCOPED_TRACE(outraMesa ? "another desk" : "this desk alone");
+        aciona("ActionAlterar");
+        digita(controle("EditCreditoTrabalho"),
+               outraMesa ? QStringLiteral("4") : QStringLiteral("3"));
+        if (outraMesa)
+            exec(u8("UPDATE ACOMPANHAATIVIDADEENSINOPG SET DataInicio = '2024-05-03' WHERE ") +
+                 kAtividade.arg(3));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  outraMesa ? QStringList{u8("O registro foi alterado ou excluído por outro "
+                                             "usuário; nenhuma linha foi afetada pela "
+                                             "alteração.")}
+                            : QStringList());
+        EXPECT_EQ(credito(), 3);
+        EXPECT_EQ(db::selectValue(db, comum).toString(), antes);
+        if (outraMesa)
+            aciona("ActionCancelar");
+    }
+}
+
 TEST_F(AtividadesTest, GroupWithoutTheRecitalCodeDoesNotSeeItsTab)
 {
     for (const bool recital : {false, true}) {

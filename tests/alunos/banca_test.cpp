@@ -402,4 +402,134 @@ TEST_F(BancaTest, CancellingDeletesOnlyTheInstrumentChosenInThisEditing)
               1);
 }
 
+// Minutes a credentialing still names (its history or a diligence) stay
+// when the committee's link to them is removed and the committee confirmed:
+// the link goes, the minutes do not.
+TEST_F(BancaTest, MinutesACredentialingNamesStayWhenTheLinkGoes)
+{
+    banca(1, "F", "S");
+    exec(u8("INSERT INTO SOLICITACAOCREDENCIAMENTO (CodSolCredenciamento) VALUES (1)"));
+    const struct
+    {
+        const char* nome;
+        const char* cita;
+    } casos[] = {
+        {"a credentialing's history",
+         "INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, DataSolicitacao, "
+         "SitCredenciamento, AtoLegalComissaoPG) VALUES (1, '2012-03-01', 1, 'PG00000001')"},
+        {"a credentialing's diligence",
+         "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+         "NrSeqDiligenciaCredenciamento, AtoLegalComissaoPG) VALUES (1, 1, 'PG00000001')"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM HISTORICOSOLCREDENCIAMENTO"));
+        exec(u8("DELETE FROM DILIGENCIACREDENCIAMENTO"));
+        exec(u8("DELETE FROM ADMINI.DIPLOMALEGAL"));
+        exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+        exec(u8("INSERT INTO DIPLOMALEGALBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
+                "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001')"));
+        exec(QString::fromUtf8(c.cita));
+        auto janela = abre();
+        ASSERT_EQ(janela->QueryDiploma.recordCount(), 1);
+        clica(*janela, "BotaoExcluiDiploma");
+        clica(*janela, "BotaoConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList{});
+        EXPECT_EQ(janela->result(), QDialog::Accepted);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG")), 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 1);
+    }
+}
+
+// An instrument picked in the dialog's search for a link not yet saved
+// existed before: dropping that link, cancelling the dialog or replacing the
+// instrument leaves it registered. Only one registered in this editing and
+// dropped again goes.
+TEST_F(BancaTest, AnInstrumentPickedForAnUnsavedLinkIsNeverRemoved)
+{
+    banca(1, "F", "S");
+    exec(u8("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES (10, 23)"));
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento, OrgaoEmissor, DataEmissao) VALUES ('PG00000001', 16, "
+            "'Ata 1', 10, '2025-03-01')"));
+    // The dialog's search, Ata 1 chosen there, then OK.
+    const auto escolheAta1 = [this] {
+        dialogos->addScript([](QDialog& d) {
+            filho<QAbstractButton>(d, "BBLocaliza")->click();
+            filho<QAbstractButton>(d, "BBOk")->click();
+        });
+        dialogos->addScript([](QDialog& d) {
+            filho<QLineEdit>(d, "EditAcha")->setText(u8("Ata"));
+            filho<QPushButton>(d, "btLocaliza")->click();
+            escolheNaPesquisa(d, u8("DiplomaLegal"), u8("PG00000001"));
+        });
+    };
+    const auto novaAta2 = [this] {
+        dialogos->addScript([](QDialog& d) {
+            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+            filho<QAbstractButton>(d, "BBNovo")->click();
+            db::DataSet& m = dialogo.MDDipLegal;
+            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
+            m.field(QStringLiteral("OrgaoEmissor")).setValue(10);
+            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
+            filho<QAbstractButton>(d, "BBOk")->click();
+        });
+    };
+    const auto atas = [this] {
+        const db::RowSet r =
+            db::select(db, u8("SELECT IdentificacaoDocumento FROM ADMINI.DIPLOMALEGAL ORDER BY 1"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.value(i, 0).toString();
+        return out;
+    };
+
+    // Picked, then the link dropped.
+    auto janela = abre();
+    clica(*janela, "BotaoIncluiDiploma");
+    escolheAta1();
+    clica(*janela, "BotaoDiploma");
+    EXPECT_EQ(janela->QueryDiploma.field(QStringLiteral("DiplomaLegal")).asString(),
+              u8("PG00000001"));
+    clica(*janela, "BotaoExcluiDiploma");
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BotaoCancela");
+
+    // Picked, then the dialog cancelled.
+    janela = abre();
+    clica(*janela, "BotaoIncluiDiploma");
+    escolheAta1();
+    clica(*janela, "BotaoDiploma");
+    messages->answer(QMessageBox::Yes);
+    clica(*janela, "BotaoCancela");
+    EXPECT_EQ(janela->result(), QDialog::Rejected);
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+
+    // Picked, replaced by a new one, and that one replaced by the picked one
+    // again: the new one goes, the link keeps the picked one.
+    janela = abre();
+    clica(*janela, "BotaoIncluiDiploma");
+    escolheAta1();
+    clica(*janela, "BotaoDiploma");
+    novaAta2();
+    clica(*janela, "BotaoDiploma");
+    EXPECT_EQ(atas(), (QStringList{u8("Ata 1"), u8("Ata 2")}));
+    escolheAta1();
+    clica(*janela, "BotaoDiploma");
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
+                       "'PG00000001'")),
+              1);
+}
+
 } // namespace

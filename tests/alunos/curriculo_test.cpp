@@ -9,8 +9,11 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -184,6 +187,31 @@ protected:
                                r.date(i, QStringLiteral("DataFim")).toString(Qt::ISODate));
         }
         return linhas;
+    }
+
+    // Every column of the list with its heading whole and in sight.
+    void confereColunasAVista()
+    {
+        auto* grade = campo<ui::DBGrid>("DBGrid4");
+        const QHeaderView* cabecalho = grade->horizontalHeader();
+        const int vista = cabecalho->viewport()->width();
+        const QFontMetrics metricas(cabecalho->font());
+        const int margem = cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        int vistas = 0;
+        for (int c = 0; c < cabecalho->count(); ++c) {
+            if (cabecalho->isSectionHidden(c))
+                continue;
+            ++vistas;
+            const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+            const int inicio = cabecalho->sectionViewportPosition(c);
+            const int fim = inicio + cabecalho->sectionSize(c);
+            EXPECT_GE(inicio, 0) << titulo.toStdString();
+            EXPECT_LE(fim, vista) << titulo.toStdString() << " ends at " << fim
+                                  << ", the grid showing " << vista;
+            EXPECT_GE(cabecalho->sectionSize(c), metricas.horizontalAdvance(titulo) + 2 * margem)
+                << titulo.toStdString();
+        }
+        EXPECT_EQ(vistas, 2);
     }
 
     util::ScopedSeam<db::Clock, testsupport::FixedClock> relogio{
@@ -448,12 +476,18 @@ TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
          {u8("2:2023011-2023021 2023-03-01-2023-12-20")}},
         {"removed by another desk", "DELETE FROM ALUNOCURRICULOPG", {}},
     };
+    // The size the main window starts with, and a name longer than the list.
+    principal->resize(1024, 700);
+    settle();
+    exec(u8("UPDATE CURRICULOPG SET NomeCurriculo = 'Currículo 2023 de Música: Performance, "
+            "Composição e Educação Musical' WHERE CodCurriculoPG = 2"));
     for (const bool exclui : {false, true}) {
         for (const auto& c : outras) {
             SCOPED_TRACE(std::string(c.nome) + (exclui ? ", deleted here" : ", edited here"));
             exec(u8("DELETE FROM ALUNOCURRICULOPG"));
             curriculo(2, periodo(2023, 1), "2023-03-01");
             abre(501, "ANA");
+            confereColunasAVista();
             if (exclui) {
                 exec(u8(c.outraMesa));
                 messages->answer(QMessageBox::Yes);
@@ -474,6 +508,8 @@ TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
             if (!exclui) {
                 EXPECT_EQ(lista().state(), db::DataSetState::Edit);
                 EXPECT_EQ(campo("DBDateEdit1")->text(), u8("02/03/2023"));
+                // The list keeps both its columns in sight.
+                confereColunasAVista();
                 aciona("ActionCancelar");
             } else {
                 EXPECT_EQ(lista().recordCount(), 1);
@@ -496,6 +532,56 @@ TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
     aciona("ActionExcluir");
     EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
     EXPECT_EQ(gravados(), QStringList());
+}
+
+// A date saved, then another typed in a new edit while another program takes
+// the focus (the box writes what it holds as it loses the focus, and refuses
+// a date typed in part) and typed again once back: the save finds the row as
+// this desk last saved it and goes through.
+TEST_F(CurriculoTest, ADateTypedAgainAfterTheFocusLeftTheProgramIsSaved)
+{
+    const struct
+    {
+        const char* antes;
+        QStringList aoSair;
+    } casos[] = {
+        {"05/03/2023", {}},
+        {"05/0", {u8("'05/0/' não é um valor válido para o campo Início.")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes);
+        exec(u8("DELETE FROM ALUNOCURRICULOPG"));
+        curriculo(2, periodo(2023, 1), "2023-03-01");
+        abre(501, "ANA");
+        aciona("ActionAlterar");
+        digita(campo("DBDateEdit1"), u8("02/03/2023"));
+        aciona("ActionSalvar");
+        ASSERT_EQ(gravados(), QStringList{u8("2:2023011- 2023-03-02-")});
+        aciona("ActionAlterar");
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        digita(campo("DBDateEdit1"), u8(c.antes));
+        ASSERT_TRUE(campo("DBDateEdit1")->hasFocus());
+        {
+            QWidget outroPrograma;
+            outroPrograma.resize(200, 100);
+            outroPrograma.show();
+            outroPrograma.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&outroPrograma));
+            settle();
+        }
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        settle();
+        EXPECT_EQ(novasMensagens(), c.aoSair);
+        digita(campo("DBDateEdit1"), u8("06/03/2023"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravados(), QStringList{u8("2:2023011- 2023-03-06-")});
+        EXPECT_EQ(lista().state(), db::DataSetState::Browse);
+        janela()->close();
+        settle();
+    }
 }
 
 // A refused deletion leaves the row the person chose current, wherever it

@@ -7,6 +7,7 @@
 #include "ensino/formdadosturma.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/falhasimulada.h"
+#include "tests/support/testdatabase.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -590,6 +591,192 @@ TEST_F(HistoricoAlunoTest, TheObservationAndTheRowsMovedBackAreWrittenOnlyAsRead
         j->parentWidget()->close();
         settle();
         novasMensagens();
+    }
+}
+
+// Row 9 (Mecânica, link 1's class validated in link 2) as another program
+// stored its validation, with an instrument in Latin-1 or a date the editor
+// cannot read: moved back it is deleted, validated again it is saved with
+// this desk's date and the instrument left as it was stored, byte for byte;
+// another desk's change of that value since, even one shown alike, is refused.
+TEST_F(HistoricoAlunoTest, AValidationStoredInAnotherFormIsWrittenAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8 and typed dates";
+    const struct
+    {
+        const char* coluna;
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's value since
+    } plantios[] = {
+        {"DiplomaLegalValidacao", "CAST(X'5047C931' AS TEXT)", "CAST(X'5047C031' AS TEXT)"},
+        {"DataValidacao", "'ontem'", "'hoje'"},
+    };
+    enum class Ato { Volta, Valida, VoltaSobreOutraMesa };
+    const QString linha = u8("FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                             "NrSeqAlunoCursoPG = 2 AND NrSeqHistoricoCurso = 9");
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    for (const auto& p : plantios) {
+        for (const Ato ato : {Ato::Volta, Ato::Valida, Ato::VoltaSobreOutraMesa}) {
+            SCOPED_TRACE(std::string(p.coluna) + " " + std::to_string(static_cast<int>(ato)));
+            const QString coluna = QString::fromLatin1(p.coluna);
+            exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE NrSeqHistoricoCurso = 9"));
+            exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                    "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
+                    "DiplomaLegalValidacao, DataValidacao, CodTipoValidacao) VALUES (501, 2, 9, "
+                    "202301, 1004, 'A', 1, 'M', 'N', 1, 'PG00000001', '2024-05-02', 1)"));
+            exec(u8("UPDATE HISTORICOCURSOALUNOPG SET %1 = %2 WHERE NrSeqHistoricoCurso = 9")
+                     .arg(coluna, QString::fromLatin1(p.plantado)));
+            const QString instrumento = forma(u8("DiplomaLegalValidacao"), linha);
+            const QString fica = forma(
+                QString::fromLatin1(ato == Ato::VoltaSobreOutraMesa ? p.outraMesa : p.plantado),
+                QString());
+            TFormHistoricoAluno* j = abre(501);
+            novasMensagens();
+            if (ato == Ato::Valida) {
+                // Confirmed as it is: the validation's date is this save's.
+                dialogos->addScript([](QDialog& d) {
+                    filho(d, "RadioAproveitamento")->click();
+                    filho(d, "BitBtn1")->click();
+                });
+                abreValidacao(*j, "Mecânica");
+                ASSERT_EQ(dialogos->pendingScripts(), 0);
+            } else {
+                seleciona(*j, "GridCurso", "Mecânica");
+                filho(*j, "BBVolta")->click();
+                if (ato == Ato::VoltaSobreOutraMesa)
+                    exec(u8("UPDATE HISTORICOCURSOALUNOPG SET %1 = %2 WHERE "
+                            "NrSeqHistoricoCurso = 9")
+                             .arg(coluna, QString::fromLatin1(p.outraMesa)));
+            }
+            aciona("ActionSalvar");
+            const QStringList caixas = novasMensagens();
+            if (ato == Ato::VoltaSobreOutraMesa) {
+                ASSERT_EQ(caixas.size(), 2) << caixas.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(
+                    caixas.first().contains(u8("O registro foi alterado ou excluído por outro")))
+                    << caixas.first().toStdString();
+                EXPECT_EQ(forma(coluna, linha), fica);
+            } else {
+                EXPECT_EQ(caixas, QStringList());
+            }
+            if (ato == Ato::Volta) {
+                EXPECT_EQ(count(u8("SELECT COUNT(*) ") + linha), 0);
+            } else if (ato == Ato::Valida) {
+                EXPECT_EQ(forma(u8("DiplomaLegalValidacao"), linha), instrumento);
+                EXPECT_EQ(db::selectValue(db, u8("SELECT DataValidacao ") + linha).toDate(),
+                          db::Clock::nowOn(db).date());
+            }
+            j->parentWidget()->close();
+            settle();
+            novasMensagens();
+        }
+    }
+}
+
+// Row 9's equivalence 7 as another program stored it, its period a fraction
+// or a text: the validation changed to an approval deletes it, and one more
+// equivalence added leaves it as it was stored, byte for byte; another desk's
+// change of that period since, even to one read alike, is refused and stays.
+TEST_F(HistoricoAlunoTest, AnEquivalenceStoredInAnotherFormIsKeptOrDeletedAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only typed numbers";
+    const struct
+    {
+        const char* plantado;  // the period as another program stored it
+        const char* outraMesa; // another desk's period since
+    } plantios[] = {{"202401.5", "202401.75"}, {"'2024/1'", "'2024/2'"}};
+    enum class Ato { Aproveitamento, AproveitamentoSobreOutraMesa, Acrescenta };
+    const QString equivalencia =
+        u8("FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE NrSeqEquivalenciaAtivEnsinoPG = 7");
+    const QString daLinha = u8("FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE CodPessoa = 501 AND "
+                               "NrSeqAlunoCursoPG = 2 AND NrSeqHistoricoCurso = 9");
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    for (const auto& p : plantios) {
+        for (const Ato ato :
+             {Ato::Aproveitamento, Ato::AproveitamentoSobreOutraMesa, Ato::Acrescenta}) {
+            // A text period reads as none: the dialog keeps no equivalence so.
+            if (ato == Ato::Acrescenta && p.plantado[0] == '\'')
+                continue;
+            SCOPED_TRACE(std::string(p.plantado) + " " + std::to_string(static_cast<int>(ato)));
+            // Mecânica, link 1's class, validated in link 2 as an equivalence.
+            exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE NrSeqHistoricoCurso = 9"));
+            exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                    "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
+                    "DiplomaLegalValidacao, CodTipoValidacao) VALUES (501, 2, 9, 202301, 1004, "
+                    "'A', 1, 'M', 'N', 1, 'PG00000001', 2)"));
+            exec(u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG"));
+            exec(u8("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+                    "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+                    "PeriodoLetivoValidade) VALUES (7, 501, 2, 9, 1002, %1)")
+                     .arg(QString::fromLatin1(p.plantado)));
+            const QString fica =
+                forma(QString::fromLatin1(ato == Ato::AproveitamentoSobreOutraMesa ? p.outraMesa
+                                                                                   : p.plantado),
+                      QString());
+            TFormHistoricoAluno* j = abre(501);
+            novasMensagens();
+            if (ato == Ato::Acrescenta) {
+                // Link 1's class 1001 in 2024/01 besides.
+                dialogos->addScript([](QDialog& d) {
+                    filho(d, "SpeedButton1")->click();
+                    filho(d, "RxDBComboEdit5Button")->click();
+                    filho(d, "RxDBComboEdit1Button")->click();
+                    filho(d, "BitBtn1")->click();
+                });
+                dialogos->addScript(
+                    [](QDialog& d) { escolheNaPesquisa(d, u8("CodAtividadeEnsino"), 1001); });
+                dialogos->addScript(
+                    [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 202401); });
+            } else {
+                dialogos->addScript([](QDialog& d) {
+                    filho(d, "RadioAproveitamento")->click();
+                    filho(d, "BitBtn1")->click();
+                });
+            }
+            abreValidacao(*j, "Mecânica");
+            ASSERT_EQ(dialogos->pendingScripts(), 0) << mensagens().join(u8("|")).toStdString();
+            if (ato == Ato::AproveitamentoSobreOutraMesa)
+                exec(u8("UPDATE EQUIVALENCIAATIVIDADEENSINOPG SET PeriodoLetivoValidade = %1 "
+                        "WHERE NrSeqEquivalenciaAtivEnsinoPG = 7")
+                         .arg(QString::fromLatin1(p.outraMesa)));
+            aciona("ActionSalvar");
+            const QStringList caixas = novasMensagens();
+            if (ato == Ato::AproveitamentoSobreOutraMesa) {
+                ASSERT_EQ(caixas.size(), 2) << caixas.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(
+                    caixas.first().contains(u8("O registro foi alterado ou excluído por outro")))
+                    << caixas.first().toStdString();
+            } else {
+                EXPECT_EQ(caixas, QStringList());
+            }
+            if (ato == Ato::Aproveitamento) {
+                EXPECT_EQ(count(u8("SELECT COUNT(*) ") + daLinha), 0);
+            } else {
+                EXPECT_EQ(forma(u8("PeriodoLetivoValidade"), equivalencia), fica);
+                EXPECT_EQ(count(u8("SELECT COUNT(*) ") + daLinha), ato == Ato::Acrescenta ? 2 : 1);
+            }
+            if (ato == Ato::Acrescenta) {
+                EXPECT_EQ(count(u8("SELECT COUNT(*) ") + daLinha +
+                                u8(" AND CodAtividadeEnsino = 1001 AND "
+                                   "PeriodoLetivoValidade = 202401")),
+                          1);
+            }
+            j->parentWidget()->close();
+            settle();
+            novasMensagens();
+        }
     }
 }
 

@@ -951,3 +951,175 @@ TEST_F(ProjetoTeseTest, ACommitteeIsWrittenBackOnlyWhileStoredAsRead)
 }
 
 } // namespace
+
+namespace {
+
+// An instrument picked in the dialog's search for a link not yet saved
+// existed before: removing that link, cancelling the project's editing or
+// replacing the instrument leaves it registered. Only one registered in
+// this editing and replaced again goes.
+TEST_F(ProjetoTeseTest, AnInstrumentPickedForAnUnsavedLinkIsNeverRemoved)
+{
+    banca("2025-05-20");
+    exec(u8("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES (10, 23)"));
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento, OrgaoEmissor, DataEmissao) VALUES ('PG00000001', 16, "
+            "'Ata 1', 10, '2025-03-01')"));
+    // The dialog's search, Ata 1 chosen there, then OK.
+    const auto escolheAta1 = [this] {
+        dialogos->addScript([](QDialog& d) {
+            d.findChild<QAbstractButton*>(QStringLiteral("BBLocaliza"))->click();
+            d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
+        });
+        dialogos->addScript([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditAcha"))->setText(u8("Ata"));
+            d.findChild<QPushButton*>(QStringLiteral("btLocaliza"))->click();
+            escolheNaPesquisa(d, u8("DiplomaLegal"), u8("PG00000001"));
+        });
+    };
+    const auto novaAta2 = [this] {
+        dialogos->addScript([](QDialog& d) {
+            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+            d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
+            db::DataSet& m = dialogo.MDDipLegal;
+            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
+            m.field(QStringLiteral("OrgaoEmissor")).setValue(10);
+            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
+            d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
+        });
+    };
+    const auto atas = [this] {
+        const db::RowSet r =
+            db::select(db, u8("SELECT IdentificacaoDocumento FROM ADMINI.DIPLOMALEGAL ORDER BY 1"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.value(i, 0).toString();
+        return out;
+    };
+    abreTese();
+
+    // Picked, then the link removed.
+    aciona("ActionAlterar");
+    escolheAta1();
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 1")});
+    controle<QPushButton>("BotaoExcluiDiplomaTese")->click();
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList());
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+
+    // Picked, then the editing cancelled.
+    escolheAta1();
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionCancelar");
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList());
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+
+    // Picked, replaced by a new one, and that one replaced by the picked one
+    // again: the new one goes, the link keeps the picked one.
+    aciona("ActionAlterar");
+    escolheAta1();
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    novaAta2();
+    controle<QPushButton>("BotaoDiplomaTese")->click();
+    EXPECT_EQ(atas(), (QStringList{u8("Ata 1"), u8("Ata 2")}));
+    escolheAta1();
+    controle<QPushButton>("BotaoDiplomaTese")->click();
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(atas(), QStringList{u8("Ata 1")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
+                       "'PG00000001'")),
+              1);
+}
+
+// A committee's values another program stored in a form the reader cannot
+// hold (an opinion in Latin-1 bytes on SQLite; a defence date of infinity
+// on PostgreSQL), left as shown while the grade or the defence date is
+// saved, stay as stored byte for byte; this desk's own edit is saved, and
+// another desk's change since the read is refused with the usual message.
+TEST_F(ProjetoTeseTest, ACommitteeValueLeftAsShownStaysAsStored)
+{
+    const bool postgres = testsupport::testEngine() == db::Engine::Postgres;
+    const struct
+    {
+        const char* nome;
+        bool tese;             // the thesis sub-tab (grade typed), else "Projeto" (date)
+        const char* outraMesa; // after the read; none: this desk alone
+        const char* fica;      // "grade|date|place" of the committee after the save
+        bool soSqlite;         // the project's value only SQLite can hold there
+    } casos[] = {
+        {"thesis, own grade", true, nullptr, "B||", false},
+        {"thesis, another desk's place", true, "LocalBanca = 'Sala 9'", "||Sala 9", false},
+        {"project, own defence date", false, nullptr, "|2024-12-10|", true},
+        {"project, another desk's date", false, "DataDefesa = '2024-11-11'", "|2024-11-11|", true},
+    };
+    for (const auto& c : casos) {
+        if (c.soSqlite && postgres)
+            continue;
+        SCOPED_TRACE(c.nome);
+        const QString nr = QString::number(c.tese ? 2 : 1);
+        for (const char* sql :
+             {"DELETE FROM HISTORICOPROJETOALUNOPG", "DELETE FROM BANCACURSOPG",
+              "DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 503", "DELETE FROM PESSOAEXTERNAENSINO"})
+            exec(QString::fromUtf8(sql));
+        bancasDoProjeto();
+        // "Aprovação" in Latin-1 bytes; on PostgreSQL a defence date of
+        // infinity (the thesis's date is never typed here).
+        exec(QString::fromLatin1(postgres ? "UPDATE BANCACURSOPG SET DataDefesa = 'infinity' "
+                                          : "UPDATE BANCACURSOPG SET ParecerBanca = "
+                                            "CAST(X'4170726F7661E7E36F' AS TEXT) ") +
+             QStringLiteral("WHERE NrSeqBancaCursoPG = ") + nr);
+        const QString guardado =
+            QString::fromLatin1(postgres ? "SELECT CAST(DataDefesa AS TEXT)"
+                                         : "SELECT hex(CAST(ParecerBanca AS BLOB)) || "
+                                           "typeof(ParecerBanca)") +
+            QStringLiteral(" FROM BANCACURSOPG WHERE NrSeqBancaCursoPG = ") + nr;
+        const QString antes = db::selectValue(db, guardado).toString();
+        ASSERT_FALSE(antes.isEmpty());
+        abreTese(c.tese);
+        aciona("ActionAlterar");
+        if (c.tese) {
+            auto* conceito = controle<QComboBox>("ComboConceitoTese");
+            conceito->setFocus();
+            QTest::keyClicks(conceito, QStringLiteral("B"));
+        } else {
+            digita(controle("EditDefesaProjeto"), QStringLiteral("10/12/2024"));
+        }
+        if (c.outraMesa)
+            exec(QStringLiteral("UPDATE BANCACURSOPG SET ") + QString::fromLatin1(c.outraMesa) +
+                 QStringLiteral(" WHERE NrSeqBancaCursoPG = ") + nr);
+        aciona("ActionSalvar");
+        const QStringList caixas = novasMensagens();
+        if (c.outraMesa) {
+            ASSERT_EQ(caixas.size(), 1) << caixas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caixas.first().contains(
+                u8("O registro foi alterado ou excluído por outro usuário")))
+                << caixas.first().toStdString();
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_EQ(caixas, QStringList());
+        }
+        const db::RowSet b = db::select(
+            db, QStringLiteral("SELECT Conceito, DataDefesa, LocalBanca FROM BANCACURSOPG WHERE "
+                               "NrSeqBancaCursoPG = ") +
+                    nr);
+        ASSERT_EQ(b.size(), 1);
+        // The thesis's own date on PostgreSQL is the infinity compared below.
+        const QDate defesa = b.date(0, QStringLiteral("DataDefesa"));
+        EXPECT_EQ(b.text(0, QStringLiteral("Conceito")) + QLatin1Char('|') +
+                      (c.tese ? QString() : defesa.toString(Qt::ISODate)) + QLatin1Char('|') +
+                      b.text(0, QStringLiteral("LocalBanca")),
+                  QString::fromUtf8(c.fica));
+        EXPECT_EQ(db::selectValue(db, guardado).toString(), antes);
+        janela()->parentWidget()->close();
+        settle();
+        novasMensagens();
+    }
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "credenciamento/janelas.h"
 #include "cursos/janelas.h"
 #include "cursos/tabelaapoio.h"
 #include "platform/db/clock.h"
@@ -9,12 +10,14 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
 
 namespace {
 
@@ -63,6 +66,7 @@ protected:
     {
         JanelaTest::SetUp();
         cursos::RegistraJanelas(*principal);
+        credenciamento::RegistraJanelas(*principal);
     }
 
     // The window the item opens, as a user with the right to enter it would.
@@ -185,23 +189,53 @@ TEST_F(TabelasApoioTest, WindowsOpenWithTheirFieldsWholeAndTenRows)
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
-// Every reference window's grid, opened from its item: its columns under the
-// headings of its kind (the column's own name where the window gives none),
-// each heading drawn whole in sight at the window's opening size (a long
-// text's column gives up width for the columns after it), and the window
-// inside the main window's area, so that the grid's scroll bars are in reach.
+// The width the window's title bar gives its title, as the subwindow lays it
+// out for drawing.
+int larguraParaOTitulo(const QMdiSubWindow& sub)
+{
+    QStyleOptionTitleBar opcao;
+    opcao.initFrom(&sub);
+    opcao.subControls = QStyle::SC_All;
+    opcao.titleBarFlags = sub.windowFlags();
+    opcao.titleBarState = sub.windowState();
+    const int borda = sub.style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opcao, &sub) ? 0 : 4;
+    opcao.rect = QRect(borda, borda, sub.width() - 2 * borda,
+                       sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, &sub) - borda);
+    opcao.text = sub.windowTitle();
+    return sub.style()
+        ->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarLabel, &sub)
+        .width();
+}
+
+// Every reference window's grid, opened from its item in a main window of the
+// size it starts with: its columns under the headings of its kind (the
+// column's own name where the window gives none), each heading drawn whole in
+// sight at the window's opening size (a long text's column gives up width for
+// the columns after it), a short text drawn whole, the window's title whole,
+// and the window inside the main window's area, so that the grid's scroll
+// bars are in reach.
 TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
 {
     const struct
     {
         const char* acao;
         QStringList titulos;
+        const char* grade = "Grid"; // the grid's name in the window
+        // Rows stored first, and texts of theirs drawn whole.
+        const char* linhas = nullptr;
+        QStringList inteiros = {};
     } casos[] = {
         {"ActionTipoAlunoTarvolo", {"Denominação"}},
         {"ActionTipoAtivPretendeTarvolo", {"Denominação"}},
         {"ActionTipoModalIngressoTarvolo", {"Denominação"}},
         {"ActionNivelCurso", {"Denominação"}},
-        {"ActionNivelCursoPG", {"Denominação", "Âmbito", "Sigla"}},
+        {"ActionNivelCursoPG",
+         {"Denominação", "Âmbito", "Sigla"},
+         "Grid",
+         "INSERT INTO NIVELCURSOPG (CodNivelCursoPG, NomeNivelCursoPG, AmbitoNivelCursoPG, "
+         "SiglaNivelCursoPG, NrMesesMaximo) VALUES (5, 'Aperfeiçoamento', 'L', 'APERF', 12), "
+         "(6, 'Mestrado Acadêmico', 'S', 'MWMWM', 24)",
+         {"APERF", "MWMWM", "Latu Sensu", "Strictu Sensu"}},
         {"ActionTipoVinculoEmprego", {"Denominação"}},
         {"ActionTipoSituacaoTarvolo", {"Denominação"}},
         {"ActionMes", {"Denominação"}},
@@ -229,12 +263,23 @@ TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
         {"ActionInstrumentoMusical", {"Denominação"}},
         {"ActionTipoEvento", {"Código", "Denominação", "Exibir", "Atualização Restrita"}},
         {"ActionTextoAjuda", {"IdCampo", "TextoCompacto"}},
+        {"ActionGrupoNivelCredenciado",
+         {"Grupo de Nível de Credenciamento"},
+         "DBGridGrupos",
+         "INSERT INTO GRUPONIVELCREDENCIADO (CodGrupoNivelCredenciado, "
+         "DenominacaoGrupoNivelCredencia) VALUES (1, 'Doutorado')",
+         {"Doutorado"}},
+        {"ActionGrupoNivelCredenciado", {"Nível de Credenciamento"}, "DBGridNiveis"},
     };
+    principal->resize(1024, 700);
+    settle();
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.acao);
+        SCOPED_TRACE(std::string(c.acao) + " " + c.grade);
+        if (c.linhas)
+            exec(QString::fromUtf8(c.linhas));
         QWidget* janela = abre(c.acao);
         ASSERT_NE(janela, nullptr);
-        auto* grade = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("Grid"));
+        auto* grade = ui::requireChild<ui::DBGrid>(*janela, QString::fromUtf8(c.grade));
         const QHeaderView* cabecalho = grade->horizontalHeader();
         ASSERT_TRUE(cabecalho->isVisible());
         // The columns as drawn, left to right.
@@ -262,10 +307,33 @@ TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
                 << titulos[i].toStdString() << " in a section of " << tamanho << " at " << inicio
                 << ", the grid showing " << vista;
         }
+        // A cell shows its text whole and in sight where the cell is as wide
+        // as the view lays it out for that text.
+        for (const QString& inteiro : c.inteiros) {
+            bool achado = false;
+            for (int r = 0; r < grade->model()->rowCount(); ++r)
+                for (const int col : colunas) {
+                    const QModelIndex celula = grade->model()->index(r, col);
+                    if (celula.data().toString() != inteiro)
+                        continue;
+                    achado = true;
+                    const QRect onde = grade->visualRect(celula);
+                    const int precisa = grade->sizeHintForIndex(celula).width();
+                    EXPECT_GE(onde.width(), precisa)
+                        << inteiro.toStdString() << " in a cell of " << onde.width();
+                    EXPECT_LE(onde.left() + precisa, grade->viewport()->width())
+                        << inteiro.toStdString();
+                }
+            EXPECT_TRUE(achado) << inteiro.toStdString();
+        }
         const QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
         EXPECT_TRUE(principal->mdiArea()->viewport()->rect().contains(sub->geometry()))
             << "the window at " << sub->x() << "," << sub->y() << " of " << sub->width() << "x"
             << sub->height() << " beyond the area";
+        EXPECT_GE(larguraParaOTitulo(*sub),
+                  QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                      .horizontalAdvance(sub->windowTitle()))
+            << sub->windowTitle().toStdString() << " in a window of " << sub->width();
         fechaTodas();
     }
     EXPECT_TRUE(novasMensagens().isEmpty());

@@ -382,6 +382,19 @@ TEST_F(FormProjPesqTest, KeywordsAreKeptInCapitalsOncePerProject)
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(palavras(), (QStringList{u8("EVOLUÇÃO"), u8("POPULAÇÃO")}));
+
+    // A keyword another desk removed meanwhile refuses its change, told as
+    // the change it is though the old row's delete met it.
+    clicaLinha("GridPalavras", "PalavraChave", u8("EVOLUÇÃO"));
+    aciona("ActionAlterar");
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             u8("DELETE FROM PALAVRACHPROJETO WHERE PalavraChave = 'EVOLUÇÃO'"));
+    digita(filho<QLineEdit>("EditPalavra"), u8("ecologia"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("O registro foi alterado ou excluído por outro "
+                                               "usuário; nenhuma linha foi afetada pela "
+                                               "alteração.")});
+    EXPECT_EQ(palavras(), QStringList{u8("POPULAÇÃO")});
 }
 
 TEST_F(FormProjPesqTest, AnExternalResearcherThatFailsToSaveStaysTyped)
@@ -654,7 +667,8 @@ TEST_F(FormProjPesqTest, TheProjectIsSavedAfterAnInstitutionWasRemoved)
 
 // The institution is removed as the page read it, and the project stamped
 // as the window read it: another desk's removal or move of the institution,
-// or its change of the project, refuses the removal whole.
+// or its change of the project, refuses the removal whole, told as the
+// removal it is also when the project's stamp met the change.
 TEST_F(FormProjPesqTest, AnInstitutionIsRemovedOnlyAsItWasRead)
 {
     principal->usuario.CodPessoa = QStringLiteral("1001");
@@ -701,8 +715,8 @@ TEST_F(FormProjPesqTest, AnInstitutionIsRemovedOnlyAsItWasRead)
         aciona("ActionExcluir");
         const QStringList caixas = novasMensagens();
         ASSERT_EQ(caixas.size(), 2);
-        EXPECT_TRUE(caixas[1].contains(u8("O registro foi alterado ou excluído por outro usuário")))
-            << caixas[1].toStdString();
+        EXPECT_EQ(caixas[1], u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                                "linha foi afetada pela exclusão."));
         EXPECT_EQ(apoios(), QLatin1String(c.apoios));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = "
                                        "901 AND UsuarioUltimaAtu IS NULL")),

@@ -374,7 +374,8 @@ TEST_F(CapesTest, DeletingOnLibraryClearsOnlyThatTextOfThatYear)
 
 // Clearing a text is a write of the year as the window read it: another
 // desk's change of any of its texts, or its delete, since is refused with the
-// usual message and nothing is cleared; with none the text goes.
+// usual message, naming the person's delete, and nothing is cleared; with
+// none the text goes.
 TEST_F(CapesTest, ClearingATextOverAnotherDesksChangeOfTheYearIsRefused)
 {
     const struct
@@ -384,9 +385,9 @@ TEST_F(CapesTest, ClearingATextOverAnotherDesksChangeOfTheYearIsRefused)
         int linhas;            // rows of the year after
     } casos[] = {
         {nullptr, nullptr, 1},
-        {"UPDATE PROGRAMACAPES SET Laboratorio = 'Outro texto' WHERE AnoBase = 2024", "alteração",
+        {"UPDATE PROGRAMACAPES SET Laboratorio = 'Outro texto' WHERE AnoBase = 2024", "exclusão",
          1},
-        {"DELETE FROM PROGRAMACAPES WHERE AnoBase = 2024", "alteração", 0},
+        {"DELETE FROM PROGRAMACAPES WHERE AnoBase = 2024", "exclusão", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.outraMesa ? c.outraMesa : "nothing");

@@ -256,10 +256,10 @@ TEST_F(CorrecaoTest, MinutesReadWithTheRequestAndKeptAreSavedAsStored)
 
 // The request's minutes as the window read them: this desk's own new date
 // is saved (and a second correction in the same window compares what it
-// saved), minutes kept as read are not written, and minutes another desk
-// dated again or retitled after the window read them refuse the whole
-// correction, what was typed kept. Other minutes typed in their place leave
-// the ones read alone.
+// saved), minutes kept as read are given their identification as subject
+// (and still save again), and minutes another desk dated again or retitled
+// after the window read them refuse the whole correction, what was typed
+// kept. Other minutes typed in their place leave the ones read alone.
 TEST_F(CorrecaoTest, TheMinutesAreSavedOnlyAsTheWindowReadThem)
 {
     const QString assunto = u8("Ata da comissão");
@@ -288,7 +288,7 @@ TEST_F(CorrecaoTest, TheMinutesAreSavedOnlyAsTheWindowReadThem)
          {},
          {u8("PG00000001 03/2012 05/03/2012")},
          "PG00000001"},
-        {"kept", nullptr, nullptr, {}, {u8("PG00000001 Ata da comissão 01/03/2012")}, "PG00000001"},
+        {"kept", nullptr, nullptr, {}, {u8("PG00000001 03/2012 01/03/2012")}, "PG00000001"},
         {"dated again by another desk",
          nullptr,
          nullptr,
@@ -383,6 +383,69 @@ TEST_F(CorrecaoTest, TheMinutesAreSavedOnlyAsTheWindowReadThem)
         credtest::exec(db, "UPDATE SOLICITACAOCREDENCIAMENTO SET DataUltimaAtu = NULL WHERE "
                            "CodSolCredenciamento = 120");
     }
+}
+
+// What the window cannot show as stored is left as stored when the
+// correction does not touch it: a start with its time of day and, on SQLite,
+// Latin-1 bytes in the proposal. The corrected end is saved, twice in the
+// same window; a change another desk made since the read is refused.
+TEST_F(CorrecaoTest, ACorrectionLeavesWhatItDidNotTouchAsStored)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    credtest::exec(db,
+                   "UPDATE HISTORICOSOLCREDENCIAMENTO SET DataInicio = :I WHERE "
+                   "CodSolCredenciamento = 120",
+                   {{u8("I"), QDateTime(QDate(2012, 7, 1), QTime(10, 0))}});
+    if (sqlite)
+        credtest::exec(db, "UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = "
+                           "CAST(X'52656E6F7661E7E36F' AS TEXT) WHERE CodSolCredenciamento = 120");
+    const auto guardado = [this, sqlite] {
+        QString s = db::selectValue(db, u8("SELECT DataInicio FROM HISTORICOSOLCREDENCIAMENTO "
+                                           "WHERE CodSolCredenciamento = 120"))
+                        .toDateTime()
+                        .toString(u8("dd/MM/yyyy HH:mm"));
+        if (sqlite)
+            s += u8(" ") + db::selectValue(db, u8("SELECT typeof(PropostaAtuacao) || ' ' || "
+                                                  "hex(CAST(PropostaAtuacao AS BLOB)) FROM "
+                                                  "HISTORICOSOLCREDENCIAMENTO WHERE "
+                                                  "CodSolCredenciamento = 120"))
+                               .toString();
+        return s;
+    };
+    const QString antes = guardado();
+    EXPECT_EQ(antes,
+              sqlite ? u8("01/07/2012 10:00 text 52656E6F7661E7E36F") : u8("01/07/2012 10:00"));
+    abre(120);
+    for (const char* fim : {"31122015", "30112015"}) {
+        SCOPED_TRACE(fim);
+        aciona("ActionAlterar");
+        digita("DBEditFim", fim);
+        salva(true);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(historico(120),
+                  u8("5 ") + QDate::fromString(u8(fim), u8("ddMMyyyy")).toString(u8("dd/MM/yyyy")));
+        EXPECT_EQ(guardado(), antes);
+        EXPECT_EQ(valor120("UsuarioUltimaAtu").toInt(), 7);
+        while (frame::TFormPreview* p = preview()) {
+            p->parentWidget()->close();
+            settle();
+        }
+    }
+
+    aciona("ActionAlterar");
+    digita("DBEditFim", "31102015");
+    credtest::exec(db, "UPDATE SOLICITACAOCREDENCIAMENTO SET CodAtividadeEnsino = 77 WHERE "
+                       "CodSolCredenciamento = 120");
+    salva(true);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("A solicitação de credenciamento 120 foi alterada por outro usuário "
+                             "depois que esta janela a leu. Nada foi gravado; localize a "
+                             "solicitação novamente para ver como está agora.")});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(historico(120), u8("5 30/11/2015"));
+    EXPECT_EQ(valor120("CodAtividadeEnsino").toInt(), 77);
+    aciona("ActionCancelar");
 }
 
 // A servant retired before the start is refused with the office's box;

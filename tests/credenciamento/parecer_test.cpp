@@ -914,6 +914,74 @@ TEST_F(ParecerDocenteTest, AVerdictOnARequestAnotherDeskDecidedMeanwhileIsRefuse
     EXPECT_EQ(sink.mensagens().size(), 0) << "no notice of a refused verdict";
 }
 
+// A verdict writes what it decides and leaves the rest of the request as
+// stored, also what the window could not show: an end the reader does not
+// decode (another program's text on SQLite, infinity on PostgreSQL) and, on
+// SQLite, Latin-1 bytes in the proposal and text in the course's number. A
+// change another desk made since the read is refused.
+TEST_F(ParecerDocenteTest, AVerdictLeavesWhatItDidNotDecideAsStored)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    if (sqlite) {
+        exec(u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = '31/07/2016', PropostaAtuacao "
+                "= CAST(X'52656E6F7661E7E36F' AS TEXT) WHERE CodSolCredenciamento IN (81, 82)"));
+        exec(u8("UPDATE SOLICITACAOCREDENCIAMENTO SET CodCurso = 'sem curso' WHERE "
+                "CodSolCredenciamento IN (81, 82)"));
+    } else {
+        exec(u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET DataFim = 'infinity' WHERE "
+                "CodSolCredenciamento IN (81, 82)"));
+    }
+    const char* colunas =
+        sqlite ? "SELECT H.SitCredenciamento || ' ' || typeof(H.DataFim) || ' ' || H.DataFim || "
+                 "' ' || hex(CAST(H.PropostaAtuacao AS BLOB)) || ' ' || typeof(S.CodCurso) || "
+                 "' ' || S.CodCurso FROM HISTORICOSOLCREDENCIAMENTO H JOIN "
+                 "SOLICITACAOCREDENCIAMENTO S ON S.CodSolCredenciamento = "
+                 "H.CodSolCredenciamento WHERE H.CodSolCredenciamento = :S"
+               : "SELECT CAST(SitCredenciamento AS VARCHAR(4)) || ' ' || CAST(DataFim AS "
+                 "VARCHAR(20)) FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = :S";
+    const auto guardado = [&](int pedido) {
+        return valor(colunas, {{u8("S"), pedido}}).toString();
+    };
+    const QString resto =
+        sqlite ? u8(" text 31/07/2016 52656E6F7661E7E36F text sem curso") : u8(" infinity");
+    EXPECT_EQ(guardado(81), u8("1") + resto);
+
+    abreParecer(81);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    clica("BtnIndeferido");
+    numeroEData("Indeferido", "00011/2012", "10102012");
+    marca("RadioImprimirNaoIndeferido");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(guardado(81), u8("4") + resto);
+    EXPECT_EQ(valor("SELECT UsuarioUltimaAtu FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 81")
+                  .toInt(),
+              7);
+
+    abreParecer(82);
+    ASSERT_NE(janela, nullptr);
+    aciona("ActionAlterar");
+    clica("BtnIndeferido");
+    numeroEData("Indeferido", "00012/2012", "10102012");
+    exec(u8("UPDATE SOLICITACAOCREDENCIAMENTO SET CodCurso = 100 WHERE CodSolCredenciamento = "
+            "82"));
+    dialogos->addScript([](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8(kAlteradaPorOutro).arg(82)});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 82")
+                  .toInt(),
+              5);
+    EXPECT_EQ(valor("SELECT CodCurso FROM SOLICITACAOCREDENCIAMENTO WHERE "
+                    "CodSolCredenciamento = 82")
+                  .toInt(),
+              100);
+    aciona("ActionCancelar");
+}
+
 // The other desk saves its verdict while this desk's save begins: this desk
 // waits for it, then finds the request decided and writes nothing.
 TEST_F(ParecerDocenteTest, AVerdictSavedWhileAnotherDesksSaveRunsWaitsAndIsRefused)

@@ -634,9 +634,9 @@ TEST_F(RecredenciamentoTest, AlterationKeepsMinutesReadWithTheCredentialing)
 }
 
 // The minutes read with the credentialing, in the alteration: this desk's
-// own new date is saved, minutes kept as read are not written, and minutes
-// another desk dated again or retitled after the window read them refuse the
-// whole filing, what was typed kept.
+// own new date is saved, minutes kept as read are given their identification
+// as subject, and minutes another desk dated again or retitled after the
+// window read them refuse the whole filing, what was typed kept.
 TEST_F(RecredenciamentoTest, AlterationSavesTheMinutesOnlyAsTheWindowReadThem)
 {
     const auto outraData = [](const QSqlDatabase& base) {
@@ -658,7 +658,7 @@ TEST_F(RecredenciamentoTest, AlterationSavesTheMinutesOnlyAsTheWindowReadThem)
         bool grava;
     } casos[] = {
         {"own new date", "21052009", {}, u8("PG00000001 05/2009 21/05/2009"), true},
-        {"kept", nullptr, {}, u8("PG00000001 Ata da comissão 20/05/2009"), true},
+        {"kept", nullptr, {}, u8("PG00000001 05/2009 20/05/2009"), true},
         {"dated again by another desk", nullptr, outraData,
          u8("PG00000001 Ata da comissão 22/05/2009"), false},
         {"dated again by both desks", "21052009", outraData,

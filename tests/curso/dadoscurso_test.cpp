@@ -125,16 +125,9 @@ protected:
     {
         janela.programaArea = 1;
         janela.areaEscolhida = 2;
-        const db::RowSet area =
-            db::select(db, QStringLiteral("SELECT NomeAreaConcentracao, CodCAPES FROM "
-                                          "AREACONCENTRACAO WHERE CodPrograma = 1 AND "
-                                          "CodAreaConcentracao = 2"));
-        ASSERT_EQ(area.size(), 1);
         db::DataSet& q = dados->QueryConcentracaoCurso;
         q.append();
-        for (const QString& c :
-             {QStringLiteral("NomeAreaConcentracao"), QStringLiteral("CodCAPES")})
-            q.field(c).setValue(area.value(0, c));
+        ASSERT_TRUE(dados->EscolheAreaPrograma(1, 2));
         q.post();
     }
 
@@ -280,6 +273,34 @@ TEST_F(CursoTest, CourseAreaRewritesTheProgramAreasCapesCode)
                                    "AND CodAreaConcentracao = 2"))
                   .toString(),
               u8("12'; --"));
+}
+
+// A program area without a CAPES code: the course area's save stores it as
+// an empty text, and the row then holds what was stored, so that the next
+// save of the same row, without reading it again, is not taken for another
+// desk's change.
+TEST_F(CursoTest, AnAreaWithoutACapesCodeIsStoredEmptyAndSavedAgain)
+{
+    exec(QStringLiteral("UPDATE AREACONCENTRACAO SET CodCAPES = NULL WHERE CodPrograma = 1 AND "
+                        "CodAreaConcentracao = 1"));
+    abre(2);
+    db::DataSet& areas = dados->QueryConcentracaoCurso;
+    for (const QDate fim : {QDate(2024, 3, 1), QDate(2025, 3, 1)}) {
+        SCOPED_TRACE(fim.year());
+        ASSERT_TRUE(areas.locate(QStringLiteral("CodAreaConcentracao"), 1));
+        areas.edit();
+        areas.field(QStringLiteral("DataFim")).setValue(QDateTime(fim, QTime(0, 0)));
+        areas.post();
+        ASSERT_EQ(salva(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AREACONCENTRACAO WHERE CodPrograma = "
+                                       "1 AND CodAreaConcentracao = 1 AND CodCAPES = ''"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT DataFim FROM CONCENTRACAOCURSO WHERE CodCurso = 2 "
+                                       "AND CodPrograma = 1 AND CodAreaConcentracao = 1"))
+                      .toDate(),
+                  fim);
+    }
 }
 
 TEST_F(CursoTest, RequirementTakesTheNextSequenceOfItsType)

@@ -5,19 +5,22 @@
 //
 // So does every other statement of the program that updates or deletes rows,
 // wherever it stands (a handler, a button, a dialog, a helper, a constant)
-// and whatever runs it: its own expression compares the columns read
-// (db::storedAsRead, or the condition of DataSet::rowAsRead), it is one of a
-// forTable update object's statements run before its compared row write, or
-// the reason stands right above it. A condition on the key alone compares
-// nothing, in db::execOneRow too, and a compared write beside it covers
-// nothing but itself.
+// and whatever runs it: its own condition compares the columns read
+// (db::storedAsRead, or the condition of DataSet::rowAsRead, joined after its
+// WHERE), it is one of a forTable update object's statements run before its
+// compared row write, or the reason stands right above it, one reason for
+// each statement. A condition on the key alone compares nothing, in
+// db::execOneRow too, and a compared write beside it covers nothing but
+// itself.
 #include "tests/support/sourcetext.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +35,10 @@ const QStringList kReasons{
     QStringLiteral("a setting, last writer wins"),
     QStringLiteral("a row that is only its key"),
     QStringLiteral("rows held first"),
+    QStringLiteral("rows under a row this save inserted"),
+    QStringLiteral("a compared write"),
+    QStringLiteral("the schema version"),
+    QStringLiteral("a password replaced whole"),
 };
 
 // A comment block right above line n that gives a reason: "Written without
@@ -227,9 +234,22 @@ qsizetype statementStart(const QString& code, qsizetype at)
     return skipBlanks(code, 0);
 }
 
-// The name of the call whose arguments hold `at`, through a list's brackets
-// ("before" in ".before(kind, {...})").
-QString enclosingCall(const QString& code, qsizetype at)
+// The code with each text's characters replaced by quotes (offsets and line
+// ends kept), so that a bracket, comma or word inside a statement's text is
+// never taken as code.
+QString textsBlanked(const testsupport::SourceText& text)
+{
+    QString bare = text.code;
+    for (const testsupport::SourceText::Literal& l : text.literals)
+        for (qsizetype i = l.begin; i < l.end; ++i)
+            if (bare[i] != QLatin1Char('\n'))
+                bare[i] = QLatin1Char('"');
+    return bare;
+}
+
+// Where the call whose arguments hold `at` opens its bracket, through a
+// list's brackets ("before(" in ".before(kind, {...})"); -1 if none.
+qsizetype enclosingCall(const QString& code, qsizetype at)
 {
     int depth = 0;
     for (qsizetype i = at - 1; i >= 0; --i) {
@@ -239,52 +259,296 @@ QString enclosingCall(const QString& code, qsizetype at)
         else if (c == QLatin1Char('{') && depth-- == 0)
             depth = 0; // an initialiser list: go on out of it
         else if (c == QLatin1Char('(') && depth-- == 0)
-            return identifierBefore(code, i);
+            return i;
         else if (c == QLatin1Char(';'))
             break;
     }
-    return {};
+    return -1;
 }
 
-// Every statement text of the program's sources that updates or deletes rows
-// (UPDATE ... SET, DELETE FROM, or a text that starts with the word and is
-// joined to a table's name) whose own expression does not compare the columns
-// read (db::storedAsRead, or a DataSet::rowAsRead condition) and that is not
-// one of an update object's own (forTable's statements run before its
-// compared row write), unless a comment right above the statement or the text
-// gives the reason. Wherever it stands and whatever runs it: db::exec,
-// db::execOneRow (a key alone compares nothing there either), db::execMany,
-// a batch or list run later, a variable or a constant.
+// The bracket that opens the one that closes at `close`; -1 if none.
+qsizetype openingBracket(const QString& code, qsizetype close)
+{
+    int depth = 0;
+    for (qsizetype i = close; i >= 0; --i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'))
+            ++depth;
+        else if ((c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) &&
+                 --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Whether `at` starts forTable's update object: "db::UpdateSql::forTable(".
+bool startsWithForTable(const QString& code, qsizetype at)
+{
+    static const QRegularExpression forTable(
+        QStringLiteral(R"(\s*(db\s*::\s*)?UpdateSql\s*::\s*forTable\s*\()"));
+    return forTable
+        .match(code, at, QRegularExpression::NormalMatch,
+               QRegularExpression::AnchorAtOffsetMatchOption)
+        .hasMatch();
+}
+
+// Whether a function of this source named `name` returns forTable's object
+// ("db::UpdateSql tabela(...) { return db::UpdateSql::forTable(...); }").
+bool returnsForTable(const QString& code, const QString& name)
+{
+    const QRegularExpression definition(QStringLiteral(R"(\bUpdateSql\s+%1\s*\()").arg(name));
+    static const QRegularExpression returns(QStringLiteral(R"(\s*\{\s*return\b)"));
+    for (QRegularExpressionMatchIterator it = definition.globalMatch(code); it.hasNext();) {
+        qsizetype close = it.next().capturedEnd() - 1;
+        for (int depth = 0; close < code.size(); ++close) {
+            if (code[close] == QLatin1Char('('))
+                ++depth;
+            else if (code[close] == QLatin1Char(')') && --depth == 0)
+                break;
+        }
+        const QRegularExpressionMatch body =
+            returns.match(code, close + 1, QRegularExpression::NormalMatch,
+                          QRegularExpression::AnchorAtOffsetMatchOption);
+        if (body.hasMatch() && startsWithForTable(code, body.capturedEnd()))
+            return true;
+    }
+    return false;
+}
+
+// Whether what `at` starts is an update object forTable made: its call, or
+// a call of a function of this source that returns it.
+bool makesForTable(const QString& code, qsizetype at)
+{
+    static const QRegularExpression call(QStringLiteral(R"(\s*(\w+)\s*\()"));
+    const QRegularExpressionMatch m = call.match(code, at, QRegularExpression::NormalMatch,
+                                                 QRegularExpression::AnchorAtOffsetMatchOption);
+    return startsWithForTable(code, at) || (m.hasMatch() && returnsForTable(code, m.captured(1)));
+}
+
+// Whether the object whose member is called at `dot` (its "." or "->") is an
+// update object forTable made: a chain of calls on forTable(...) or on a
+// function that returns it, or a variable last made by one of those.
+bool madeByForTable(const QString& code, qsizetype dot)
+{
+    for (;;) {
+        qsizetype p = dot;
+        while (p > 0 && code[p - 1].isSpace())
+            --p;
+        const bool called = p > 0 && code[p - 1] == QLatin1Char(')');
+        if (called && (p = openingBracket(code, p - 1)) < 0)
+            return false;
+        qsizetype begin = 0;
+        const QString name = identifierBefore(code, p, &begin);
+        if (name.isEmpty())
+            return false;
+        // Its qualifier ("db::UpdateSql::forTable").
+        qsizetype first = begin;
+        for (;;) {
+            qsizetype q = first;
+            while (q > 0 && code[q - 1].isSpace())
+                --q;
+            if (q < 2 || code[q - 1] != QLatin1Char(':') || code[q - 2] != QLatin1Char(':'))
+                break;
+            first = q - 2;
+            identifierBefore(code, first, &first);
+        }
+        qsizetype q = first;
+        while (q > 0 && code[q - 1].isSpace())
+            --q;
+        if (q > 0 && code[q - 1] == QLatin1Char('.')) {
+            dot = q - 1; // a link of a chain: on to the one before
+            continue;
+        }
+        if (q > 1 && code[q - 1] == QLatin1Char('>') && code[q - 2] == QLatin1Char('-')) {
+            dot = q - 2;
+            continue;
+        }
+        if (called)
+            return makesForTable(code, first);
+        // A variable: what it was last made from or given before here.
+        const QRegularExpression made(QStringLiteral(R"(\b%1\s*(=(?!=)|\(|\{))").arg(name));
+        qsizetype from = -1;
+        for (QRegularExpressionMatchIterator it = made.globalMatch(code.left(first)); it.hasNext();)
+            from = it.next().capturedEnd();
+        return from >= 0 && makesForTable(code, from);
+    }
+}
+
+// Whether `at` stands in the statements that a forTable update object's
+// `before` runs ahead of its compared row write.
+bool beforeOfForTable(const QString& code, qsizetype at)
+{
+    const qsizetype open = enclosingCall(code, at);
+    qsizetype name = 0;
+    if (open < 0 || identifierBefore(code, open, &name) != QLatin1String("before"))
+        return false;
+    while (name > 0 && code[name - 1].isSpace())
+        --name;
+    if (name > 0 && code[name - 1] == QLatin1Char('.'))
+        return madeByForTable(code, name - 1);
+    if (name > 1 && code[name - 1] == QLatin1Char('>') && code[name - 2] == QLatin1Char('-'))
+        return madeByForTable(code, name - 2);
+    return false;
+}
+
+// Whether code between or around an expression's texts joins a value to
+// them (a name, a call, another text), not only the string macros and the
+// literals' prefixes.
+bool holdsValue(const QString& code)
+{
+    static const QRegularExpression word(QStringLiteral(R"(\w+)"));
+    static const QStringList prefixes{QStringLiteral("U"),   QStringLiteral("R"),
+                                      QStringLiteral("u8R"), QStringLiteral("uR"),
+                                      QStringLiteral("UR"),  QStringLiteral("LR")};
+    if (code.contains(QLatin1Char('"')))
+        return true; // a text of its own, as an argument
+    for (QRegularExpressionMatchIterator it = word.globalMatch(code); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (!std::count(std::begin(kWrappers), std::end(kWrappers), w) && !prefixes.contains(w))
+            return true;
+    }
+    return false;
+}
+
+// One expression's statement text: its texts in order, with " _ " where a
+// value is joined between or around them (a table's name in a variable, an
+// ".arg(...)"), so that "UPDATE" + t + " SET" reads as "UPDATE _ SET"; and
+// for each character the index (in `literals`) of the text it comes from.
+struct Joined
+{
+    QString text;
+    QList<int> from;
+};
+
+Joined joinedText(const testsupport::SourceText& text, const QString& bare, qsizetype from,
+                  qsizetype to, const QList<int>& literals)
+{
+    Joined j;
+    const auto value = [&](qsizetype a, qsizetype b, int literal) {
+        if (holdsValue(bare.mid(a, b - a))) {
+            j.text += QStringLiteral(" _ ");
+            j.from << literal << literal << literal;
+        }
+    };
+    qsizetype end = from;
+    for (const int k : literals) {
+        const testsupport::SourceText::Literal& l = text.literals[k];
+        value(end, l.begin, k);
+        j.text += l.text;
+        j.from.append(QList<int>(l.text.size(), k));
+        end = l.end;
+    }
+    value(end, to, literals.last());
+    return j;
+}
+
+// Where the WHERE of the statement whose text starts at `at` stands (not a
+// subquery's, inside brackets); -1 if it has none.
+qsizetype ownWhere(const QString& statement, qsizetype at)
+{
+    static const QRegularExpression where(QStringLiteral(R"(\bwhere\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator it = where.globalMatch(statement, at); it.hasNext();) {
+        const qsizetype w = it.next().capturedStart();
+        const QStringView before = QStringView(statement).mid(at, w - at);
+        if (before.count(QLatin1Char('(')) == before.count(QLatin1Char(')')))
+            return w;
+    }
+    return -1;
+}
+
+// Whether the expression [from, to) compares the row as read in its own
+// condition: storedAsRead(...) or a .asRead joined to it after `after` (the
+// end of the text that holds its WHERE), not inside a call or a bracket, and
+// no "?:" that may give another text in its place.
+bool comparesInItsCondition(const QString& bare, qsizetype from, qsizetype to, qsizetype after)
+{
+    static const QRegularExpression compared(
+        QStringLiteral(R"(\bstoredAsRead\s*\(|\.\s*asRead\b)"));
+    int depth = 0;
+    bool found = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = bare[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'))
+            --depth;
+        else if (depth == 0 && c == QLatin1Char('?'))
+            return false;
+        else if (depth == 0 && i >= after &&
+                 compared
+                     .match(bare, i, QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption)
+                     .hasMatch())
+            found = true;
+    }
+    return found;
+}
+
+// Every statement text of the program's sources that updates, replaces or
+// deletes rows (UPDATE ... SET, an alias or ONLY in it, DELETE FROM, DO
+// UPDATE SET, REPLACE INTO, INSERT OR REPLACE, TRUNCATE, or the word joined
+// to a table's name, in any case) whose own condition does not compare the
+// columns read (db::storedAsRead, or a DataSet::rowAsRead condition, joined
+// after its WHERE) and that is not one of a forTable update object's own
+// (its statements run before its compared row write), unless a comment right
+// above the statement or the text gives the reason; a reason covers one
+// statement, the first below it. Wherever it stands and whatever runs it:
+// db::exec, db::execOneRow (a key alone compares nothing there either),
+// db::execMany, a batch or list run later, a variable or a constant.
 QStringList uncomparedWrites(const QList<Source>& sources)
 {
     const auto ci = QRegularExpression::CaseInsensitiveOption;
     static const QRegularExpression writes[] = {
-        QRegularExpression(QStringLiteral(R"(\bupdate\s+[\w."%]+\s+set\b)"), ci),
+        QRegularExpression(
+            QStringLiteral(R"(\bupdate\s+(only\s+)?[\w."%]+\s*\*?(\s+(as\s+)?[\w"]+)?\s+set\b)"),
+            ci),
         QRegularExpression(QStringLiteral(R"(\bdelete\s+from\b)"), ci),
         QRegularExpression(QStringLiteral(R"(\bdo\s+update\s+set\b)"), ci),
-        QRegularExpression(QStringLiteral(R"(^\s*(UPDATE|DELETE)\s+([\w.]+\s*)?$)")),
+        QRegularExpression(QStringLiteral(R"(\breplace\s+into\b|\binsert\s+or\s+replace\b)"), ci),
+        QRegularExpression(QStringLiteral(R"(\btruncate\s+(table\s+)?(only\s+)?[\w."%])"), ci),
+        QRegularExpression(QStringLiteral(R"(^\s*(update|delete)\s+(only\s+)?([\w."%]+\s*){0,3}$)"),
+                           ci),
     };
-    static const QRegularExpression compared(QStringLiteral(R"(\bstoredAsRead\s*\(|\.asRead\b)"));
     QStringList found;
     for (const Source& s : sources) {
         const testsupport::SourceText text = testsupport::readSource(s.text);
+        const QString bare = textsBlanked(text);
         const QStringList lines = s.text.split(QLatin1Char('\n'));
-        qsizetype lastEnd = -1;
-        for (const testsupport::SourceText::Literal& l : text.literals) {
-            if (!std::any_of(
-                    std::begin(writes), std::end(writes),
-                    [&](const QRegularExpression& r) { return r.match(l.text).hasMatch(); }))
+        // The texts of one expression are judged together.
+        QMap<std::pair<qsizetype, qsizetype>, QList<int>> expressions;
+        for (int k = 0; k < text.literals.size(); ++k)
+            expressions[expressionAround(bare, text.literals[k].begin, text.literals[k].end)] << k;
+        QSet<qsizetype> statements; // each C++ statement that held a write before
+        QSet<int> reasons;          // each line below a reason that covered a write
+        const auto coveredBy = [&](int line) {
+            if (reasons.contains(line) || !saysWhy(lines, line))
+                return false;
+            reasons.insert(line);
+            return true;
+        };
+        for (auto e = expressions.cbegin(); e != expressions.cend(); ++e) {
+            const auto [from, to] = e.key();
+            const Joined j = joinedText(text, bare, from, to, e.value());
+            qsizetype at = -1;
+            for (const QRegularExpression& r : writes) {
+                const QRegularExpressionMatch m = r.match(j.text);
+                if (m.hasMatch() && (at < 0 || m.capturedStart() < at))
+                    at = m.capturedStart();
+            }
+            if (at < 0)
                 continue;
-            const auto [from, to] = expressionAround(text.code, l.begin, l.end);
-            if (from < lastEnd)
-                continue; // another text of an expression already judged
-            lastEnd = to;
-            if (compared.match(text.code.mid(from, to - from)).hasMatch() ||
-                enclosingCall(text.code, from) == QLatin1String("before"))
+            const qsizetype start = statementStart(bare, from);
+            const bool firstOfStatement = !statements.contains(start);
+            statements.insert(start);
+            const qsizetype condition = ownWhere(j.text, at);
+            if ((condition >= 0 &&
+                 comparesInItsCondition(bare, from, to, text.literals[j.from[condition]].end)) ||
+                beforeOfForTable(bare, from))
                 continue;
-            const int line = l.lines.value(0) - 1;
-            const int start = int(text.code.left(statementStart(text.code, from)).count(u'\n'));
-            if (saysWhy(lines, line) || saysWhy(lines, start))
+            const int line = text.literals[j.from[at]].lines.value(0) - 1;
+            const int startLine = int(text.code.left(start).count(u'\n'));
+            if (coveredBy(line) || (firstOfStatement && coveredBy(startLine)))
                 continue;
             found
                 << QStringLiteral("%1:%2: %3").arg(s.path).arg(line + 1).arg(lines[line].trimmed());
@@ -394,6 +658,68 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
          "db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = :A WHERE \") + lida.asRead, p);\n"
          "db::exec(db, QStringLiteral(\"DELETE FROM D WHERE K = :K\"), p);\n",
          1},
+        // A row replaced or a table emptied writes rows too.
+        {"a row replaced",
+         "db::exec(db, QStringLiteral(\"REPLACE INTO T (K, A) VALUES (:K, :A)\"), p);", 1},
+        {"a row replaced, in lower case",
+         "db::exec(db, QStringLiteral(\"insert or replace into T (K, A) values (:K, :A)\"), p);",
+         1},
+        {"a table emptied", "db::exec(db, QStringLiteral(\"TRUNCATE TABLE T\"));", 1},
+        {"a table emptied, its name joined", "db::exec(db, QStringLiteral(\"truncate \") + t);", 1},
+        // However the table is named.
+        {"an alias", "db::exec(db, QStringLiteral(\"UPDATE T AS a SET A = 1 WHERE a.K = :K\"), p);",
+         1},
+        {"ONLY", "db::exec(db, QStringLiteral(\"UPDATE ONLY T SET A = 1 WHERE K = :K\"), p);", 1},
+        {"the word in lower case, the table in a variable",
+         "db::exec(db, QStringLiteral(\"update \") + tabela + QStringLiteral(\" set A = 1 where "
+         "K = :K\"), p);",
+         1},
+        {"the table an argument, SET in the next text",
+         "db::exec(db, QStringLiteral(\"UPDATE %1\").arg(t) + QStringLiteral(\" SET A = 1\"));", 1},
+        {"the table a placeholder, SET in the next text",
+         "db::exec(db, (QStringLiteral(\"UPDATE %1\") + QStringLiteral(\" SET A = 1\")).arg(t));",
+         1},
+        {"no blank after the word",
+         "db::exec(db, QStringLiteral(\"UPDATE\") + t + QStringLiteral(\" SET A = 1\"));", 1},
+        // A reason covers the one statement right below it.
+        {"a reason above a list of statements",
+         "// Written without the check: a work table: this desk's report rows.\n"
+         "const QStringList apaga{QStringLiteral(\"DELETE FROM TMP WHERE Sessao = :S\"),\n"
+         "                        QStringLiteral(\"DELETE FROM TMP2 WHERE Sessao = :S\")};\n",
+         1},
+        {"a reason above two statements on one line",
+         "// Written without the check: a work table: this desk's report rows.\n"
+         "db::exec(db, QStringLiteral(\"DELETE FROM TMP\")); db::exec(db, "
+         "QStringLiteral(\"DELETE FROM TMP2\"));\n",
+         1},
+        // The comparison stands in the statement's own condition.
+        {"compared in one branch only",
+         "db::execOneRow(db, QStringLiteral(\"DELETE FROM T WHERE \") +\n"
+         "    (lida.valida ? lida.asRead : QStringLiteral(\"K = :K\")), p);",
+         1},
+        {"another text given by a branch",
+         "db::execOneRow(db, todas ? QStringLiteral(\"DELETE FROM T WHERE \") + lida.asRead\n"
+         "                         : QStringLiteral(\"DELETE FROM T WHERE K = :K\"), p);",
+         1},
+        {"compared in a subquery",
+         "db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = (SELECT MAX(B) FROM U WHERE \") +\n"
+         "    lida.asRead + QStringLiteral(\") WHERE K = :K\"), p);",
+         1},
+        {"compared in its SET",
+         "db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = \") + lida.asRead +\n"
+         "    QStringLiteral(\" WHERE K = :K\"), p);",
+         1},
+        {"the comparison named in its text",
+         "db::exec(db, QStringLiteral(\"DELETE FROM T WHERE K = :K -- lida.asRead\"), p);", 1},
+        // Only a forTable update object runs its statements before its compared write.
+        {"before of another object",
+         "q.before(db::UpdateKind::Delete,\n"
+         "         {QStringLiteral(\"DELETE FROM D WHERE K = :OLD_K\")});",
+         1},
+        {"before of an update object made otherwise",
+         "db::UpdateSql u = outroObjeto();\n"
+         "u.before(db::UpdateKind::Delete, {QStringLiteral(\"DELETE FROM D WHERE K = :OLD_K\")});",
+         1},
         // Compared, or a reason given.
         {"storedAsRead in its condition",
          "db::execOneRow(db, QStringLiteral(\"UPDATE T SET A = :A WHERE K = :K AND \") +\n"
@@ -403,9 +729,34 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
          "const db::RowAsRead lida = q.rowAsRead(QStringLiteral(\"T\"), {QStringLiteral(\"K\")});\n"
          "db::execOneRow(db, QStringLiteral(\"DELETE FROM T WHERE \") + lida.asRead, p);",
          0},
+        {"a row written as read",
+         "const db::RowWrite w = q.writeAsRead(QStringLiteral(\"T\"), {QStringLiteral(\"K\")}, "
+         "v);\n"
+         "db::execOneRow(db, QStringLiteral(\"UPDATE T SET \") + w.set + QStringLiteral(\" WHERE "
+         "\") "
+         "+\n    w.asRead, w.params);",
+         0},
+        {"a table given, its row's condition as read",
+         "db::execOneRow(m_db, QStringLiteral(\"DELETE FROM %1 WHERE \").arg(t) + lida.asRead, p);",
+         0},
         {"an update object's statement before its compared write",
+         "db::UpdateSql u = db::UpdateSql::forTable(d, T, {K}, {A});\n"
          "u.before(db::UpdateKind::Delete,\n"
          "         {QStringLiteral(\"DELETE FROM D WHERE \") + db::keyAsRead(d, chave)});",
+         0},
+        {"chained on forTable",
+         "q.setUpdateObject(db::UpdateSql::forTable(d, T, {K}, {A})\n"
+         "                      .writes(db::UpdateKind::Modify, {A})\n"
+         "                      .before(db::UpdateKind::Delete,\n"
+         "                              {QStringLiteral(\"DELETE FROM D WHERE K = :OLD_K\")}));",
+         0},
+        {"chained on a function that returns forTable's",
+         "db::UpdateSql tabela(const db::Dialect& d)\n{\n"
+         "    return db::UpdateSql::forTable(d, T, {K}, {A});\n}\n"
+         "void TJanela::monta()\n{\n"
+         "    q.setUpdateObject(tabela(d).before(db::UpdateKind::Delete,\n"
+         "                                       {QStringLiteral(\"DELETE FROM D WHERE K = "
+         ":OLD_K\")}));\n}\n",
          0},
         {"a reason right above",
          "// Written without the check: a work table: this desk's report rows.\n"
@@ -416,6 +767,13 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
          "// of T made above.\n"
          "db::exec(db,\n"
          "         QStringLiteral(\"UPDATE T SET A = 1 WHERE K = :K\"), p);",
+         0},
+        {"a reason above each statement of a list",
+         "const QStringList apaga{\n"
+         "    // Written without the check: a work table: this desk's report rows.\n"
+         "    QStringLiteral(\"DELETE FROM TMP WHERE Sessao = :S\"),\n"
+         "    // Written without the check: a work table: their totals.\n"
+         "    QStringLiteral(\"DELETE FROM TMP2 WHERE Sessao = :S\")};\n",
          0},
         {"the words without a reason",
          "// Written without the check:\n"

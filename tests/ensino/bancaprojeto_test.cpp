@@ -357,4 +357,38 @@ TEST_F(BancaProjetoTest, ACommitteeAnotherDeskMadeMeanwhileRefusesTheOk)
     EXPECT_EQ(examinadores(), QStringList());
 }
 
+// A committee another desk removed after the dialog read it takes no
+// examiner: the OK says so in the dialog's words, the dialog stays with the
+// examiner chosen and nothing is written.
+TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedMeanwhileRefusesTheOk)
+{
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        incluiExaminador(d, "DORA", 600);
+        ok(d);
+    });
+    ASSERT_EQ(novasMensagens(), QStringList());
+    bool aberto = false;
+    QStringList mostradas;
+    int listados = 0;
+    banca([&](QDialog& d) {
+        incluiExaminador(d, "DORIVAL", 900);
+        exec(u8("DELETE FROM EXAMINADORBANCACURSOPG"));
+        exec(u8("UPDATE HISTORICOPROJETOALUNOPG SET NrSeqBancaCursoPG = NULL"));
+        exec(u8("DELETE FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
+        ok(d);
+        aberto = d.isVisible();
+        mostradas = novasMensagens();
+        listados = filho<ui::DBGrid>(d, "GridExaminador")->dataSource()->dataSet()->recordCount();
+        d.reject();
+    });
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(mostradas,
+              QStringList{u8("A banca desta matrícula foi excluída por outro usuário.")});
+    EXPECT_EQ(listados, 2);
+    EXPECT_EQ(comites(), 0);
+    EXPECT_TRUE(ligacao().isNull());
+    EXPECT_EQ(examinadores(), QStringList());
+}
+
 } // namespace

@@ -387,6 +387,125 @@ TEST_F(ApropriaConceitoTest, TheStoredAttendanceIsShownWhenTheBoxCanShowIt)
     }
 }
 
+// OK writes only what the dialog's boxes changed: a grade or an attendance
+// another program stored that a box cannot show as stored stays byte for
+// byte while the person leaves that box alone, and the person's change in
+// the other box is saved; another desk's change of that value since the
+// read is refused.
+TEST_F(ApropriaConceitoTest, OkWritesOnlyWhatItChangesAndKeepsWhatTheBoxesCannotShow)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const struct
+    {
+        const char* nome;
+        bool valeNoSqlite, valeNoPostgres;
+        const char* coluna;
+        const char* gravado;   // what another program stored
+        const char* outraMesa; // another desk's value after the read
+        bool digitaNota;       // else the attendance is typed
+    } casos[] = {
+        {"a grade with a trailing space", true, true, "Conceito", "'A '", "'B '", false},
+        {"a grade in lower case", true, true, "Conceito", "'a'", "'b'", false},
+        {"a grade in Latin-1 bytes", true, false, "Conceito", "CAST(X'C9' AS TEXT)",
+         "CAST(X'C8' AS TEXT)", false},
+        {"an attendance past two decimals", true, false, "Frequencia", "82.456", "82.457", true},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    for (const auto& c : casos) {
+        if (!(sqlite ? c.valeNoSqlite : c.valeNoPostgres))
+            continue;
+        const QString coluna = QLatin1String(c.coluna);
+        // The column as stored: SQLite's storage class and bytes, PostgreSQL's text.
+        const auto cru = [&] {
+            const QVariant v = db::selectValue(
+                db, (sqlite ? QStringLiteral("SELECT typeof(%1) || ' ' || hex(CAST(%1 AS BLOB)) "
+                                             "FROM HISTORICOMATRICULATURMAPG")
+                            : QStringLiteral("SELECT CAST(%1 AS TEXT) FROM "
+                                             "HISTORICOMATRICULATURMAPG"))
+                        .arg(coluna));
+            return v.toString();
+        };
+        // What the person's edit sets, as stored.
+        const auto editado = [&] {
+            const QVariant v = db::selectValue(
+                db, c.digitaNota ? QStringLiteral("SELECT Conceito FROM HISTORICOMATRICULATURMAPG")
+                                 : QStringLiteral("SELECT Frequencia FROM "
+                                                  "HISTORICOMATRICULATURMAPG"));
+            return c.digitaNota ? v.toString() : QString::number(v.toDouble(), 'f', 2);
+        };
+        for (const bool outraMesa : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (outraMesa ? ", another desk's change" : ""));
+            exec(QStringLiteral("DELETE FROM HISTORICOMATRICULATURMAPG"));
+            aluno(1, 10, 6, nullptr, 80);
+            exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET %1 = %2")
+                     .arg(coluna, QLatin1String(c.gravado)));
+            const QString lido = cru();
+            const QString antes = editado();
+            abre();
+            TForm2* d = dialogo(QStringLiteral("Ana Lima"));
+            ASSERT_NE(d, nullptr);
+            if (c.digitaNota)
+                escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("B"));
+            else
+                digitaFrequencia(d, "09000");
+            QString depois = lido;
+            if (outraMesa) {
+                exec(QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET %1 = %2")
+                         .arg(coluna, QLatin1String(c.outraMesa)));
+                depois = cru();
+            }
+            novasMensagens();
+            w<QPushButton>(d, "Button1")->click();
+            settle();
+            EXPECT_EQ(novasMensagens(), outraMesa ? QStringList{recusa} : QStringList());
+            EXPECT_EQ(editado(), outraMesa      ? antes
+                                 : c.digitaNota ? QStringLiteral("B")
+                                                : QStringLiteral("90.00"));
+            EXPECT_EQ(cru(), depois) << "stored before: " << lido.toStdString();
+            principal->mdiArea()->closeAllSubWindows();
+            settle();
+        }
+    }
+}
+
+// After OK was refused for another desk's change, Cancelar closes the
+// dialog and the list shows the student as now stored, so that the grade
+// given again over it is saved.
+TEST_F(ApropriaConceitoTest, CancelAfterARefusalShowsTheRowAsItNowStandsAndTheRetrySaves)
+{
+    aluno(1, 10, 6, nullptr, 80);
+    aluno(2, 10, 6, nullptr, 85);
+    abre();
+    TForm2* d = dialogo(QStringLiteral("Bruno Reis"));
+    ASSERT_NE(d, nullptr);
+    escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("A"));
+    exec(
+        QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET Frequencia = 90 WHERE CodPessoa = 2"));
+    novasMensagens();
+    w<QPushButton>(d, "Button1")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                         "nenhuma linha foi afetada pela alteração.")});
+    QPointer<TForm2> vivo(d);
+    w<QPushButton>(d, "Button2")->click();
+    settle();
+    EXPECT_TRUE(vivo.isNull()) << "Cancelar closes the dialog";
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("Ana Lima||Relação 6|80,00"),
+                                     QStringLiteral("Bruno Reis||Relação 6|90,00")}));
+    EXPECT_EQ(grade()->currentIndex().row(), 1) << "on the same student";
+
+    d = dialogo(QStringLiteral("Bruno Reis"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(w<QLineEdit>(d, "MaskEdit1")->displayText(), QStringLiteral("090,00"));
+    escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("A"));
+    w<QPushButton>(d, "Button1")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(linhaGravada(2), QStringLiteral("2 A 90.00"));
+}
+
 TEST_F(ApropriaConceitoTest, DialogsCloseWithTheirWindow)
 {
     aluno(1, 10, 6);

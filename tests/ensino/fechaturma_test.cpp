@@ -307,6 +307,78 @@ TEST_F(FechaTurmaTest, AMarkOverAnotherDesksChangeOrDeleteSinceTheListWasReadIsR
     }
 }
 
+// Offering 503 as another program stored it, its class code or its flag in
+// Latin-1: closing all writes its flag over it and opening all writes it
+// again, the class code staying byte for byte; another desk's change of the
+// flag since, even to one read alike, refuses the save and stays.
+TEST_F(FechaTurmaTest, AnOfferingStoredInAnotherFormIsWrittenAsRead)
+{
+    if (db::engineOf(db) != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8";
+    const struct
+    {
+        const char* coluna;
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's flag since (none: nothing)
+    } casos[] = {
+        {"CodTurma", "CAST(X'C1' AS TEXT)", nullptr},
+        {"IndicadorFechamentoTurma", "CAST(X'D3' AS TEXT)", nullptr},
+        {"IndicadorFechamentoTurma", "CAST(X'D3' AS TEXT)", "CAST(X'C9' AS TEXT)"},
+    };
+    const QString oferta = u8(
+        "FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 503 AND PeriodoLetivoValidade = 2009022");
+    // The stored bytes and storage class of a column of 503's offering, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + (c.outraMesa ? " over another desk" : ""));
+        exec(u8("DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 503"));
+        exec(u8("DELETE FROM TURMA WHERE CodAtividadeEnsino = 503"));
+        exec(u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = CASE CodAtividadeEnsino "
+                "WHEN 502 THEN 'S' ELSE 'N' END WHERE PeriodoLetivoValidade = 2009022"));
+        turma(db, 503, "A", 2009012);
+        oferecimento(db, 503, 2009012);
+        oferecimento(db, 503, kPeriodoFechamento);
+        const QString coluna = u8(c.coluna);
+        if (coluna == u8("CodTurma"))
+            exec(u8("UPDATE TURMA SET CodTurma = %1 WHERE CodAtividadeEnsino = 503")
+                     .arg(u8(c.plantado)));
+        exec(u8("UPDATE HISTORICOTURMA SET %1 = %2 WHERE CodAtividadeEnsino = 503 AND "
+                "PeriodoLetivoValidade = 2009022")
+                 .arg(coluna, u8(c.plantado)));
+        const QString codigo = forma(u8("CodTurma"), oferta);
+        TFormFechaTurma* janela = abre();
+        ASSERT_NE(janela, nullptr);
+        clica(*janela, "RadioFecharSim");
+        if (c.outraMesa)
+            exec(u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = %1 WHERE "
+                    "CodAtividadeEnsino = 503 AND PeriodoLetivoValidade = 2009022")
+                     .arg(u8(c.outraMesa)));
+        novasMensagens();
+        clica(*janela, "BotaoSalvar");
+        if (c.outraMesa) {
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{u8("O registro foi alterado ou excluído por outro usuário; "
+                                     "nenhuma linha foi afetada pela alteração.")});
+            EXPECT_EQ(forma(u8("IndicadorFechamentoTurma"), oferta), forma(u8(c.outraMesa), {}));
+            EXPECT_EQ(flags(), u8("NS") + QChar(0xFFFD)) << "501 is not closed either";
+            messages->answer(QMessageBox::Yes);
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações salvas com sucesso!")});
+            EXPECT_EQ(flags(), u8("SSS"));
+            // Saved again from the same list: what it wrote is what it compares.
+            clica(*janela, "RadioFecharNao");
+            clica(*janela, "BotaoSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações salvas com sucesso!")});
+            EXPECT_EQ(flags(), u8("NNN"));
+        }
+        EXPECT_EQ(forma(u8("CodTurma"), oferta), codigo);
+        clica(*janela, "BotaoFechar");
+        ASSERT_EQ(ativa(), nullptr);
+    }
+}
+
 TEST_F(FechaTurmaTest, AMarkLeftUnsavedIsAskedAboutOnClosing)
 {
     TFormFechaTurma* janela = abre();

@@ -398,4 +398,272 @@ TEST_F(HistoricoTest, AVersionAnotherDeskChangedOrRemovedIsNotWrittenOver)
     }
 }
 
+// After a correction refused for another desk's change, Fechar shows the
+// rows as they now stand, on the row chosen, so that the correction made
+// again over it is saved; in both history windows.
+TEST_F(HistoricoTest, ClosingARefusedCorrectionShowsTheRowAsItNowStandsAndTheRetrySaves)
+{
+    const struct
+    {
+        const char* nome;
+        bool conteudo;
+        const char* campo;     // typed in each try
+        const char* outraMesa; // another desk's change of the first row; :A the activity
+        const char* mostra;    // the text that shows that change
+        const char* guardado;  // a SELECT of the first row: typed and changed
+    } casos[] = {
+        {"a version", false, "edNome",
+         "UPDATE DISCIPLINATEMPORAL SET Sumula = 'Da outra mesa' WHERE CodAtividadeEnsino = :A "
+         "AND PeriodoLetivoInicio = 2001012",
+         "MemoSumula",
+         "SELECT NomeDisciplina || '/' || Sumula FROM DISCIPLINATEMPORAL WHERE "
+         "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2001012"},
+        {"a syllabus", true, "MemoConteudo",
+         "UPDATE CONTEUDOPROGRAMATICO SET Bibliografia = 'Da outra mesa' WHERE "
+         "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2001012",
+         "MemoBibliografia",
+         "SELECT Conteudo || '/' || Bibliografia FROM CONTEUDOPROGRAMATICO WHERE "
+         "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2001012"},
+    };
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{QStringLiteral("A"), codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+        db::exec(db,
+                 u8("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, PeriodoLetivoInicio, "
+                    "PeriodoLetivoFim, Conteudo, Bibliografia) VALUES (:A, 2001012, 2002022, "
+                    "'C', 'B'), (:A, 2003012, NULL, 'C', 'B')"),
+                 a);
+        std::unique_ptr<ensino::TFormHistoricoConteudo> conteudos;
+        std::unique_ptr<ensino::TFormHistoricoAtividade> versoesLidas;
+        if (c.conteudo)
+            conteudos = abre<ensino::TFormHistoricoConteudo>(codigo);
+        else
+            versoesLidas = abre<ensino::TFormHistoricoAtividade>(codigo);
+        QWidget* janela = conteudos ? static_cast<QWidget*>(conteudos.get()) : versoesLidas.get();
+        const QString digitado = u8("Digitado %1").arg(codigo);
+        const auto corrige = [&] {
+            clica(*janela, "BtCorrigir");
+            if (c.conteudo) {
+                filho<QPlainTextEdit>(*janela, c.campo)->setPlainText(digitado);
+            } else {
+                auto* nome = filho<QLineEdit>(*janela, c.campo);
+                nome->clear();
+                QTest::keyClicks(nome, digitado);
+            }
+            clica(*janela, "BtConfirma");
+        };
+        linha(*janela, 0);
+        const QString lido = filho<QPlainTextEdit>(*janela, c.mostra)->toPlainText();
+        db::exec(db, u8(c.outraMesa), a);
+        corrige();
+        const QStringList mostradas = novasMensagens();
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_TRUE(
+            mostradas.first().contains(u8("O registro foi alterado ou excluído por outro usuário")))
+            << mostradas.first().toStdString();
+        EXPECT_EQ(filho<QPlainTextEdit>(*janela, c.mostra)->toPlainText(), lido)
+            << "the refused correction stays";
+
+        clica(*janela, "BtFechar");
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(filho<QTableWidget>(*janela, "GridHistorico")->currentRow(), 0)
+            << "the row chosen";
+        EXPECT_EQ(filho<QPlainTextEdit>(*janela, c.mostra)->toPlainText(), u8("Da outra mesa"));
+
+        corrige();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db, u8(c.guardado), a).toString(),
+                  digitado + u8("/Da outra mesa"));
+        ++codigo;
+    }
+}
+
+// A deletion of the last row refused for another desk's change shows the
+// rows as they now stand, so that the deletion tried again goes; in both
+// history windows.
+TEST_F(HistoricoTest, ARefusedDeletionShowsTheRowsAsTheyNowStandAndTheRetryDeletes)
+{
+    const struct
+    {
+        const char* nome;
+        bool conteudo;
+        const char* outraMesa; // another desk's change of the last row; :A the activity
+        const char* mostra;    // the text that shows it
+        const char* fica;      // a SELECT of the starts that stay
+    } casos[] = {
+        {"a version", false,
+         "UPDATE DISCIPLINATEMPORAL SET Sumula = 'Da outra mesa' WHERE CodAtividadeEnsino = :A "
+         "AND PeriodoLetivoInicio = 2004012",
+         "MemoSumula",
+         "SELECT PeriodoLetivoInicio FROM DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = :A "
+         "ORDER BY PeriodoLetivoInicio"},
+        {"a syllabus", true,
+         "UPDATE CONTEUDOPROGRAMATICO SET Avaliacao = 'Da outra mesa' WHERE CodAtividadeEnsino "
+         "= :A AND PeriodoLetivoInicio = 2003012",
+         "MemoAvaliacao",
+         "SELECT PeriodoLetivoInicio FROM CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A "
+         "ORDER BY PeriodoLetivoInicio"},
+    };
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{QStringLiteral("A"), codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+        db::exec(db,
+                 u8("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, PeriodoLetivoInicio, "
+                    "PeriodoLetivoFim, Conteudo, Avaliacao) VALUES (:A, 2001012, 2002022, 'C', "
+                    "'A'), (:A, 2003012, NULL, 'C', 'A')"),
+                 a);
+        const auto inicios = [&] {
+            const db::RowSet r = db::select(db, u8(c.fica), a);
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.value(i, 0).toString();
+            return out.join(QLatin1Char(' '));
+        };
+        std::unique_ptr<ensino::TFormHistoricoConteudo> conteudos;
+        std::unique_ptr<ensino::TFormHistoricoAtividade> versoesLidas;
+        if (c.conteudo)
+            conteudos = abre<ensino::TFormHistoricoConteudo>(codigo);
+        else
+            versoesLidas = abre<ensino::TFormHistoricoAtividade>(codigo);
+        QWidget* janela = conteudos ? static_cast<QWidget*>(conteudos.get()) : versoesLidas.get();
+        const QString antes = inicios();
+        db::exec(db, u8(c.outraMesa), a);
+        responde("BtSim");
+        clica(*janela, "BtExclusao");
+        const QStringList mostradas = novasMensagens();
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_TRUE(
+            mostradas.first().contains(u8("O registro foi alterado ou excluído por outro usuário")))
+            << mostradas.first().toStdString();
+        EXPECT_EQ(inicios(), antes);
+        EXPECT_EQ(filho<QPlainTextEdit>(*janela, c.mostra)->toPlainText(), u8("Da outra mesa"));
+
+        responde("BtSim");
+        clica(*janela, "BtExclusao");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(inicios(), antes.section(QLatin1Char(' '), 0, 0));
+        EXPECT_EQ(filho<QTableWidget>(*janela, "GridHistorico")->rowCount(), 1);
+        ++codigo;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace ensinotest;
+
+// Texts another program stored in Latin-1 bytes, and a text in an integer
+// column, are compared as stored: the history corrects and deletes such a
+// version or syllabus (the previous one reopened), what the person left
+// untouched staying byte for byte; another desk's change since is still
+// refused.
+TEST_F(HistoricoTest, VersionsAndSyllabiStoredInOtherBytesAreCorrectedAndDeleted)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8 and typed integers";
+    const QString latin1 = u8("53FA6D756C61"); // "Súmula" in Latin-1
+    const struct
+    {
+        const char* nome;
+        bool conteudo;
+        bool exclui;
+        const char* outraMesa; // :A is the case's activity
+        const char* fica;
+    } casos[] = {
+        {"a version corrected", false, false, nullptr,
+         "2001012-2003022:53FA6D756C61:text:Atividade 10 "
+         "2004012-null:53FA6D756C61:text:Digitado 10"},
+        {"a version deleted", false, true, nullptr, "2001012-null:53FA6D756C61:text:Atividade 11"},
+        {"a version another desk changed", false, false,
+         "UPDATE DISCIPLINATEMPORAL SET Objetivo = 'Da outra mesa' WHERE CodAtividadeEnsino = :A "
+         "AND PeriodoLetivoInicio = 2004012",
+         "2001012-2003022:53FA6D756C61:text:Atividade 12 "
+         "2004012-null:53FA6D756C61:text:Atividade 12"},
+        {"a syllabus corrected", true, false, nullptr,
+         "2001012-2002022:53FA6D756C61:B 2003012-null:53FA6D756C61:Digitado"},
+        {"a syllabus deleted", true, true, nullptr, "2001012-null:53FA6D756C61:B"},
+        {"a syllabus another desk changed", true, true,
+         "UPDATE CONTEUDOPROGRAMATICO SET Avaliacao = 'Da outra mesa' WHERE "
+         "CodAtividadeEnsino = :A AND PeriodoLetivoInicio = 2003012",
+         "2001012-2002022:53FA6D756C61:B 2003012-null:53FA6D756C61:B"},
+    };
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{u8("A"), codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+        db::exec(db,
+                 u8("UPDATE DISCIPLINATEMPORAL SET Sumula = CAST(X'%1' AS TEXT), "
+                    "CodNivelCursoPG = 'dois' WHERE CodAtividadeEnsino = :A")
+                     .arg(latin1),
+                 a);
+        db::exec(db,
+                 u8("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, PeriodoLetivoInicio, "
+                    "PeriodoLetivoFim, Conteudo, Bibliografia) VALUES (:A, 2001012, 2002022, "
+                    "CAST(X'%1' AS TEXT), 'B'), (:A, 2003012, NULL, CAST(X'%1' AS TEXT), 'B')")
+                     .arg(latin1),
+                 a);
+        // Each row's period, the untouched text's bytes and what was typed.
+        const auto guardado = [&]() {
+            const QString sql =
+                c.conteudo
+                    ? u8("SELECT PeriodoLetivoInicio || '-' || COALESCE(PeriodoLetivoFim, 'null') "
+                         "|| ':' || hex(CAST(Conteudo AS BLOB)) || ':' || Bibliografia FROM "
+                         "CONTEUDOPROGRAMATICO WHERE CodAtividadeEnsino = :A ORDER BY "
+                         "PeriodoLetivoInicio")
+                    : u8("SELECT PeriodoLetivoInicio || '-' || COALESCE(PeriodoLetivoFim, 'null') "
+                         "|| ':' || hex(CAST(Sumula AS BLOB)) || ':' || typeof(CodNivelCursoPG) "
+                         "|| ':' || NomeDisciplina FROM DISCIPLINATEMPORAL WHERE "
+                         "CodAtividadeEnsino = :A ORDER BY PeriodoLetivoInicio");
+            const db::RowSet r = db::select(db, sql, a);
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.value(i, 0).toString();
+            return out.join(QLatin1Char(' '));
+        };
+
+        std::unique_ptr<ensino::TFormHistoricoConteudo> conteudos;
+        std::unique_ptr<ensino::TFormHistoricoAtividade> versoesLidas;
+        if (c.conteudo)
+            conteudos = abre<ensino::TFormHistoricoConteudo>(codigo);
+        else
+            versoesLidas = abre<ensino::TFormHistoricoAtividade>(codigo);
+        QWidget* janela = conteudos ? static_cast<QWidget*>(conteudos.get()) : versoesLidas.get();
+        if (!c.exclui) {
+            clica(*janela, "BtCorrigir");
+            if (c.conteudo) {
+                filho<QPlainTextEdit>(*janela, "MemoBibliografia")->setPlainText(u8("Digitado"));
+            } else {
+                auto* nome = filho<QLineEdit>(*janela, "edNome");
+                nome->clear();
+                QTest::keyClicks(nome, u8("Digitado %1").arg(codigo));
+            }
+        }
+        if (c.outraMesa)
+            db::exec(db, u8(c.outraMesa), a);
+        if (c.exclui) {
+            responde("BtSim");
+            clica(*janela, "BtExclusao");
+        } else {
+            clica(*janela, "BtConfirma");
+        }
+        const QStringList mostradas = novasMensagens();
+        if (!c.outraMesa) {
+            EXPECT_EQ(mostradas, QStringList());
+        } else {
+            ASSERT_EQ(mostradas.size(), 1);
+            EXPECT_TRUE(mostradas.first().contains(
+                u8("O registro foi alterado ou excluído por outro usuário")))
+                << mostradas.first().toStdString();
+        }
+        EXPECT_EQ(guardado(), u8(c.fica));
+        ++codigo;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/menutexto.h"
+#include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
 #include "tests/support/janelafixture.h"
 
@@ -727,6 +728,194 @@ TEST_F(PreRequisitoTest, LeavingTheTabWhileWritingASetAsks)
     EXPECT_EQ(abas->currentIndex(), 0);
     EXPECT_EQ(barra(), QStringLiteral("11100"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PREREQPG")), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace ensinotest;
+
+// Deactivating and reactivating from the data tab write the version shown
+// only while it holds every column as read, compared as stored: a summary
+// another program stored in Latin-1 bytes stays byte for byte and is no
+// reason for a refusal; another desk's change since is refused with the
+// usual message and nothing is written.
+TEST_F(JanelaAtividadeTest, DeactivationAndReactivationCompareTheVersionAsStored)
+{
+    const QString latin1 = u8("53FA6D756C61"); // "Súmula" in Latin-1
+    const struct
+    {
+        const char* nome;
+        bool bytes;            // the summary in Latin-1 bytes (SQLite only)
+        int fimLido;           // the version's end when read; 0 open
+        const char* outraMesa; // :A is the case's activity
+        const char* fim;       // the version's end after the click
+    } casos[] = {
+        {"deactivated", false, 0, nullptr, "2006012"},
+        {"deactivated, the summary in Latin-1", true, 0, nullptr, "2006012"},
+        {"deactivated after another desk's change", false, 0,
+         "UPDATE DISCIPLINATEMPORAL SET NomeDisciplina = 'Da outra mesa' WHERE "
+         "CodAtividadeEnsino = :A",
+         "null"},
+        {"deactivated after another desk's change, the summary in Latin-1", true, 0,
+         "UPDATE DISCIPLINATEMPORAL SET Objetivo = 'Da outra mesa' WHERE CodAtividadeEnsino = :A",
+         "null"},
+        {"reactivated", false, 2005012, nullptr, "null"},
+        {"reactivated, the summary in Latin-1", true, 2005012, nullptr, "null"},
+        {"reactivated after another desk's change", false, 2005012,
+         "UPDATE DISCIPLINATEMPORAL SET Sumula = 'Da outra mesa' WHERE CodAtividadeEnsino = :A",
+         "2005012"},
+    };
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.bytes && !sqlite)
+            continue; // PostgreSQL stores only valid UTF-8
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2004012, c.fimLido}}, 200);
+        if (c.bytes)
+            db::exec(db,
+                     u8("UPDATE DISCIPLINATEMPORAL SET Sumula = CAST(X'%1' AS TEXT) WHERE "
+                        "CodAtividadeEnsino = :A")
+                         .arg(latin1),
+                     a);
+        abre(codigo);
+        ASSERT_NE(janela(), nullptr);
+        if (c.outraMesa)
+            db::exec(db, u8(c.outraMesa), a);
+        if (c.fimLido == 0) {
+            dialogs->addScript(
+                [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 2006012); });
+            auto* desativa = campo<QPushButton>("BtDesativar");
+            ASSERT_TRUE(desativa->isVisible() && desativa->isEnabled());
+            desativa->click();
+        } else {
+            auto* reativa = campo<QPushButton>("BtReativar");
+            ASSERT_TRUE(reativa->isVisible() && reativa->isEnabled());
+            reativa->click();
+        }
+        settle();
+        const QStringList mostradas = novasMensagens();
+        if (!c.outraMesa) {
+            EXPECT_EQ(mostradas, QStringList());
+        } else {
+            ASSERT_EQ(mostradas.size(), 1);
+            EXPECT_TRUE(mostradas.first().contains(
+                u8("O registro foi alterado ou excluído por outro usuário")))
+                << mostradas.first().toStdString();
+        }
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT COALESCE(CAST(PeriodoLetivoFim AS VARCHAR(10)), "
+                                     "'null') FROM DISCIPLINATEMPORAL WHERE "
+                                     "CodAtividadeEnsino = :A"),
+                                  a)
+                      .toString(),
+                  u8(c.fim));
+        if (c.bytes) {
+            EXPECT_EQ(db::selectValue(db,
+                                      u8("SELECT hex(CAST(Sumula AS BLOB)) || ' ' || "
+                                         "typeof(Sumula) FROM DISCIPLINATEMPORAL WHERE "
+                                         "CodAtividadeEnsino = :A"),
+                                      a)
+                          .toString(),
+                      latin1 + u8(" text"));
+        }
+    }
+}
+
+// A set whose end another program stored as a text, or a fraction, in the
+// integer column is compared as stored: the tab closes it with a new set
+// and deletes it, the history moves it with its end untouched (kept as
+// stored); another desk's change of it since is refused with the usual
+// message and nothing is written.
+TEST_F(PreRequisitoTest, ASetWhoseEndIsNotAnIntegerIsClosedDeletedAndMoved)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only integers in an integer column";
+    enum class Acao { Novo, Exclui, Move };
+    const struct
+    {
+        const char* nome;
+        const char* fimGuardado; // SQL
+        Acao acao;
+        const char* outraMesa; // :A is the case's activity
+        const char* fica;      // start-end:storage class, by start
+    } casos[] = {
+        {"closed by a new set", "'aberto'", Acao::Novo, nullptr,
+         "2004012-2005012:integer 2005022-null:null"},
+        {"deleted", "'aberto'", Acao::Exclui, nullptr, ""},
+        {"deleted, a fraction", "2005012.5", Acao::Exclui, nullptr, ""},
+        {"moved", "'aberto'", Acao::Move, nullptr, "2005012-aberto:text"},
+        {"closed after another desk's change", "'aberto'", Acao::Novo,
+         "UPDATE PREREQPG SET PeriodoLetivoFim = 'fechado' WHERE CodAtividadeEnsino = :A",
+         "2004012-fechado:text"},
+        {"deleted after another desk's change, a fraction", "2005012.5", Acao::Exclui,
+         "UPDATE PREREQPG SET PeriodoLetivoFim = 2005012.25 WHERE CodAtividadeEnsino = :A",
+         "2004012-2005012.25:real"},
+    };
+    qlonglong codigo = 30;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2004012}}, 200);
+        conjunto(codigo, {}, 2004012);
+        db::exec(db,
+                 u8("UPDATE PREREQPG SET PeriodoLetivoFim = %1 WHERE CodAtividadeEnsino = :A")
+                     .arg(QLatin1String(c.fimGuardado)),
+                 a);
+        abre(codigo);
+        ASSERT_NE(janela(), nullptr);
+        aba("TabPreRequisito");
+        if (c.outraMesa)
+            db::exec(db, u8(c.outraMesa), a);
+        switch (c.acao) {
+        case Acao::Novo:
+            aciona("ActionNovo");
+            escolhe("BtPeriodoInicioPreReq", "CodPeriodoLetivo", 2005022);
+            aciona("ActionSalvar");
+            break;
+        case Acao::Exclui:
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            break;
+        case Acao::Move:
+            dialogs->addScript([](QDialog& d) {
+                d.findChild<QPushButton*>(u8("BtAltera"))->click();
+                d.findChild<QToolButton*>(u8("BtPeriodoInicio"))->click();
+                d.findChild<QPushButton*>(u8("BtSalva"))->click();
+                d.accept();
+            });
+            dialogs->addScript(
+                [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 2005012); });
+            campo<QPushButton>("BtHistoricoPreReq")->click();
+            settle();
+            break;
+        }
+        QStringList mostradas = novasMensagens();
+        mostradas.removeAll(u8("Confirma Exclusão?"));
+        if (!c.outraMesa) {
+            EXPECT_EQ(mostradas, QStringList());
+        } else {
+            ASSERT_EQ(mostradas.size(), 1);
+            EXPECT_TRUE(mostradas.first().contains(
+                u8("O registro foi alterado ou excluído por outro usuário")))
+                << mostradas.first().toStdString();
+            if (c.acao == Acao::Novo)
+                aciona("ActionCancelar");
+        }
+        const db::RowSet r =
+            db::select(db,
+                       u8("SELECT PeriodoLetivoInicio || '-' || COALESCE(PeriodoLetivoFim, "
+                          "'null') || ':' || typeof(PeriodoLetivoFim) FROM PREREQPG WHERE "
+                          "CodAtividadeEnsino = :A ORDER BY PeriodoLetivoInicio"),
+                       a);
+        QStringList guardado;
+        for (int i = 0; i < r.size(); ++i)
+            guardado << r.value(i, 0).toString();
+        EXPECT_EQ(guardado.join(QLatin1Char(' ')), u8(c.fica));
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -411,6 +412,124 @@ TEST_F(OferecimentoTest, ADestinationAnotherDeskChangedStopsTheCopy)
     settle();
     EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
     EXPECT_EQ(vagasNoDestino(db), u8("10:20 30:20"));
+}
+
+// The destination's teachers (person:hours), slots and slots' teachers
+// (person:slot) of activity 20.
+QString detalhesNoDestino(const QSqlDatabase& db)
+{
+    QStringList out;
+    const auto linhas = [&](const char* prefixo, const char* sql) {
+        const db::RowSet r = db::select(db, u8(sql));
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList campos;
+            for (qsizetype c = 0; c < r.columns().size(); ++c)
+                campos << QString::number(r.value(i, int(c)).toDouble());
+            out << QLatin1String(prefixo) + campos.join(QLatin1Char(':'));
+        }
+    };
+    linhas("D", "SELECT CodPessoa, CargaHorSemTeorica FROM DOCENTETURMA WHERE "
+                "CodAtividadeEnsino = 20 AND PeriodoLetivoValidade = 2005022 ORDER BY CodPessoa");
+    linhas("H", "SELECT NrSlotTurma FROM HORARIOTURMA WHERE CodAtividadeEnsino = 20 AND "
+                "PeriodoLetivoValidade = 2005022 ORDER BY NrSlotTurma");
+    linhas("DH", "SELECT CodPessoa, NrSlotTurma FROM DOCENTEHORARIOTURMA WHERE "
+                 "CodAtividadeEnsino = 20 AND PeriodoLetivoValidade = 2005022 ORDER BY "
+                 "CodPessoa, NrSlotTurma");
+    return out.join(QLatin1Char(' '));
+}
+
+// The copy deletes the destination's teachers and slots with its offering
+// only as the list read them: one another desk added, changed or removed
+// there since refuses the copy with the usual message and nothing is
+// written; left alone, they are replaced by the copy.
+TEST_F(OferecimentoTest, TeachersAndSlotsAnotherDeskChangedInTheDestinationStopTheCopy)
+{
+    const auto docente = [this](int pessoa) {
+        db::exec(db,
+                 u8("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, "
+                    "CodTurma, NrSeqTurma, PeriodoLetivoValidade, DataInicio, "
+                    "CargaHorSemTeorica) VALUES (:P, 1, 20, 'A', 1, 2005022, "
+                    "'2005-08-01', 30)"),
+                 {{QStringLiteral("P"), pessoa}});
+    };
+    const auto horario = [this](int slot) {
+        ensinotest::horario(db, {.atividade = 20,
+                                 .slot = slot,
+                                 .inicio = kDestinoOferecimento,
+                                 .fim = kDestinoOferecimento});
+    };
+    const auto docenteHorario = [this](int pessoa, int slot) {
+        db::exec(db,
+                 u8("INSERT INTO DOCENTEHORARIOTURMA (CodPessoa, CodAtividadeEnsino, CodTurma, "
+                    "NrSeqTurma, PeriodoLetivoValidade, NrSeqDocente, NrSlotTurma) VALUES (:P, "
+                    "20, 'A', 1, 2005022, 1, :S)"),
+                 {{QStringLiteral("P"), pessoa}, {QStringLiteral("S"), slot}});
+    };
+    const struct
+    {
+        const char* nome;
+        std::function<void()> outraMesa;
+    } casos[] = {
+        {"a teacher added", [&] { docente(502); }},
+        {"a slot added", [&] { horario(3); }},
+        {"a slot's teacher added", [&] { docenteHorario(501, 2); }},
+        {"a teacher's hours changed",
+         [&] {
+             exec(u8("UPDATE DOCENTETURMA SET CargaHorSemTeorica = 20 WHERE "
+                     "PeriodoLetivoValidade = 2005022"));
+         }},
+        {"a slot removed",
+         [&] {
+             exec(u8("DELETE FROM HORARIOTURMA WHERE NrSlotTurma = 2 AND "
+                     "PeriodoLetivoValidade = 2005022"));
+         }},
+        {"a slot's teacher removed", [&] { exec(u8("DELETE FROM DOCENTEHORARIOTURMA")); }},
+    };
+    const auto destinoLido = [&] {
+        exec(u8("DELETE FROM DOCENTEHORARIOTURMA"));
+        exec(u8("DELETE FROM DOCENTETURMA"));
+        exec(u8("DELETE FROM HORARIOTURMA WHERE PeriodoLetivoValidade = 2005022"));
+        docente(501);
+        horario(1);
+        horario(2);
+        docenteHorario(501, 1);
+    };
+    const auto copia = [&](TFormOferecimentoTurmas2* j) {
+        messages->answer(QMessageBox::Yes); // already offered: copy anyway
+        clica(j, 20, "Oferecer");
+        novasMensagens();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        destinoLido();
+        TFormOferecimentoTurmas2* j = lista();
+        copia(j);
+        c.outraMesa();
+        const QString daOutraMesa = detalhesNoDestino(db);
+        controle<QPushButton>(j, "bbFazOferecimentos")->click();
+        settle();
+        const QStringList erro = novasMensagens();
+        ASSERT_EQ(erro.size(), 1);
+        EXPECT_TRUE(erro.at(0).startsWith(u8("Erro ao copiar Atividade 20 - A")))
+            << erro.at(0).toStdString();
+        EXPECT_TRUE(
+            erro.at(0).contains(u8("O registro foi alterado ou excluído por outro usuário")))
+            << erro.at(0).toStdString();
+        EXPECT_EQ(detalhesNoDestino(db), daOutraMesa);
+        EXPECT_TRUE(j->QueryAtividadesTurma.updatesPending());
+        qobject_cast<QMdiSubWindow*>(j->parentWidget())->close();
+        settle();
+        novasMensagens();
+    }
+
+    destinoLido();
+    EXPECT_EQ(detalhesNoDestino(db), u8("D501:30 H1 H2 DH501:1"));
+    TFormOferecimentoTurmas2* j = lista();
+    copia(j);
+    controle<QPushButton>(j, "bbFazOferecimentos")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{kSucessoOferecimento});
+    EXPECT_EQ(detalhesNoDestino(db), QString()) << "the origin has no teacher nor slot";
 }
 
 // The copy reads the origin's offering inside its save: places and subtitle

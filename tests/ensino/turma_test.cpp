@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -391,6 +392,31 @@ TEST_F(TurmaTest, TheCreditNoticeComparesTheTimetableWithThePlan)
               2004012);
     EXPECT_FALSE(aviso());
     EXPECT_EQ(creditos(), QStringLiteral("444"));
+
+    // Opened on the older offering, as the selection tree opens one, while
+    // the newest has a plan of 3: the older's credits as the window opens, the
+    // same after a visit to another tab, and the newest's once chosen with the
+    // keyboard.
+    exec(QStringLiteral("UPDATE PLANOENSINOTURMA SET NrCreditos = 3"));
+    abre("A", TFormTurma::AbaOferecimento);
+    janela->PosicionaOferecimento(2004012);
+    settle();
+    EXPECT_EQ(creditos(), QStringLiteral("444"));
+    auto* abas = w<QTabWidget>("PageControlTurma");
+    for (const int aba : {TFormTurma::AbaTurma, TFormTurma::AbaOferecimento}) {
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {},
+                          abas->tabBar()->tabRect(aba).center());
+        settle();
+    }
+    EXPECT_EQ(abas->currentIndex(), TFormTurma::AbaOferecimento);
+    EXPECT_EQ(creditos(), QStringLiteral("444"));
+    grade = w<QTableView>("GridOferecimento");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(janela->QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).asInteger(),
+              2005012);
+    EXPECT_EQ(creditos(), QStringLiteral("333"));
 }
 
 } // namespace

@@ -90,6 +90,43 @@ protected:
         aciona("ActionSalvar");
     }
 
+    // Ana teaching 30+10 hours in the offering from March to July, as the
+    // program stores her.
+    void docenteGravada()
+    {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
+                                "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
+                                "DataInicio, DataFim, CargaHorSemTeorica, CargaHorSemPratica, "
+                                "CodTipoAtividadeDocente, IndicadorResponsavelConceitos, "
+                                "MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, "
+                                "2006012, :I, :F, 30, 10, '3', 'S', 9001, 1)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2006, 3, 1), QTime(0, 0))},
+                  {QStringLiteral("F"), QDateTime(QDate(2006, 7, 7), QTime(0, 0))}});
+    }
+
+    // A column of the teacher's row as stored: SQLite's storage class and
+    // bytes, PostgreSQL's text.
+    QString cru(const char* coluna)
+    {
+        const QString c = QString::fromLatin1(coluna);
+        return valor(testsupport::testEngine() == db::Engine::Sqlite
+                         ? QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM "
+                                          "DOCENTETURMA")
+                               .arg(c)
+                         : QStringLiteral("SELECT CAST(%1 AS TEXT) FROM DOCENTETURMA").arg(c));
+    }
+
+    QString horasGravadas()
+    {
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT CargaHorSemTeorica, CargaHorSemPratica FROM DOCENTETURMA"));
+        const auto h = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("_") : QString::number(v.toDouble());
+        };
+        return r.isEmpty() ? QStringLiteral("-") : h(r.value(0, 0)) + u'+' + h(r.value(0, 1));
+    }
+
     // The stored rows: person, hours, type, responsible, bond.
     QStringList docentes()
     {
@@ -321,6 +358,375 @@ TEST_F(TurmaDocentesTest, TheTabsSaveAndDeleteRefuseAnotherDesksChangeOrDeleteOf
                     aciona("ActionCancelar");
                 }
             }
+}
+
+// An edit of the theoretical hours writes only what it changes: a value
+// another program stored that a box cannot show as stored stays byte for
+// byte while the person leaves that box alone, and this desk's hours are
+// saved; another desk's change of that value since the read is refused.
+TEST_F(TurmaDocentesTest, AnEditWritesOnlyWhatItChangesAndKeepsWhatTheBoxesCannotShow)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const struct
+    {
+        const char* nome;
+        bool valeNoSqlite, valeNoPostgres;
+        const char* coluna;
+        const char* gravado;   // what another program stored
+        const char* outraMesa; // another desk's value after the read
+    } casos[] = {
+        {"text in the practical hours", true, false, "CargaHorSemPratica", "'dez'", "NULL"},
+        {"NaN in the practical hours", false, true, "CargaHorSemPratica", "'NaN'", "NULL"},
+        {"practical hours past the box's digits", true, true, "CargaHorSemPratica", "12.345",
+         "12.3"},
+        {"a start with its time", true, true, "DataInicio", "'2006-03-01 08:00:00.000'",
+         "'2006-03-01 09:00:00.000'"},
+        {"the responsible flag in lower case", true, true, "IndicadorResponsavelConceitos", "'s'",
+         "'N'"},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    for (const auto& c : casos) {
+        if (!(sqlite ? c.valeNoSqlite : c.valeNoPostgres))
+            continue;
+        for (const bool outraMesa : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (outraMesa ? ", another desk's change" : ""));
+            exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+            docenteGravada();
+            exec(QStringLiteral("UPDATE DOCENTETURMA SET %1 = %2")
+                     .arg(QLatin1String(c.coluna), QLatin1String(c.gravado)));
+            const QString lido = cru(c.coluna);
+            if (!janela)
+                abre("2006/1", TFormTurma::AbaDocente);
+            else
+                mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+            aciona("ActionAlterar");
+            digita("CargaHorSemTeorica", QStringLiteral("20"));
+            QString depois = lido;
+            if (outraMesa) {
+                exec(QStringLiteral("UPDATE DOCENTETURMA SET %1 = %2")
+                         .arg(QLatin1String(c.coluna), QLatin1String(c.outraMesa)));
+                depois = cru(c.coluna);
+            }
+            novasMensagens();
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), outraMesa ? QStringList{recusa} : QStringList());
+            EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CargaHorSemTeorica FROM "
+                                                         "DOCENTETURMA"))
+                          .toDouble(),
+                      outraMesa ? 30.0 : 20.0);
+            EXPECT_EQ(cru(c.coluna), depois) << "stored before: " << lido.toStdString();
+            if (outraMesa)
+                aciona("ActionCancelar");
+        }
+    }
+}
+
+// After a save refused for another desk's change, Cancelar shows the row as
+// it now stands (not the copy first read), so that the next try is made
+// over it and saved; in each page of the offering that keeps its own rows.
+TEST_F(TurmaDocentesTest, CancelAfterARefusalShowsTheRowAsItNowStandsAndTheRetrySaves)
+{
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA')"));
+    const auto data = [](int mes, int dia) {
+        return QVariant(QDateTime(QDate(2006, mes, dia), QTime(0, 0)));
+    };
+    struct Aba
+    {
+        int pagina;
+        std::function<void()> insere;
+        const char* caixa; // typed in each try
+        const char* digitado;
+        const char* outraMesa;
+        // The box that shows the other desk's change, and what it shows.
+        const char* mostra;
+        const char* mostrado;
+        const char* gravada; // a SELECT of the row's stored values
+        const char* salva;   // the row once the retry is saved
+    };
+    const Aba abas[] = {
+        {TFormTurma::AbaDocente, [this] { docenteGravada(); }, "CargaHorSemTeorica", "20",
+         "UPDATE DOCENTETURMA SET CargaHorSemPratica = 15", "CargaHorSemPratica", "15",
+         "SELECT CAST(CargaHorSemTeorica AS INTEGER) || '+' || CAST(CargaHorSemPratica AS "
+         "INTEGER) FROM DOCENTETURMA",
+         "20+15"},
+        {TFormTurma::AbaPalestrante,
+         [&] {
+             db::exec(db,
+                      QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                     "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                     "CodPalestranteExterno, DataInicio, DataFim) VALUES (10, "
+                                     "'A', 1, 2006012, 1, 900, :I, :F)"),
+                      {{QStringLiteral("I"), data(3, 10)}, {QStringLiteral("F"), data(4, 10)}});
+         },
+         "DBDateEdit2", "20042006", "UPDATE PALESTRANTETURMA SET DataInicio = '2006-03-11'",
+         "DBDateEdit1", "11/03/2006",
+         "SELECT CodPalestranteExterno FROM PALESTRANTETURMA WHERE DataInicio = '2006-03-11' "
+         "AND DataFim = '2006-04-20'",
+         "900"},
+        {TFormTurma::AbaHorario,
+         [this] { horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .fim = 2006012}); },
+         "DBEditNumPeriodos", "3", "UPDATE HORARIOTURMA SET SemanaFinal = 12", "EditSemanaFinal",
+         "12", "SELECT HoraFim || ' ' || SemanaFinal || ' ' || NrPeriodos FROM HORARIOTURMA",
+         "1100 12 3"},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    for (const Aba& a : abas) {
+        SCOPED_TRACE(a.caixa);
+        a.insere();
+        if (!janela)
+            abre("2006/1", a.pagina);
+        else
+            mostraOferecimento("2006/1", a.pagina);
+        aciona("ActionAlterar");
+        digita(a.caixa, QString::fromLatin1(a.digitado));
+        exec(QString::fromLatin1(a.outraMesa));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{recusa});
+        aciona("ActionCancelar");
+        EXPECT_EQ(barra(), QStringLiteral("11100"));
+        EXPECT_EQ(texto(a.mostra), QLatin1String(a.mostrado)) << "the other desk's change";
+
+        aciona("ActionAlterar");
+        digita(a.caixa, QString::fromLatin1(a.digitado));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(valor(QString::fromLatin1(a.gravada)), QLatin1String(a.salva));
+    }
+}
+
+// An edit in the speakers' and the timetable's tabs writes only what it
+// changes: a value another program stored that a box cannot show as stored
+// stays byte for byte while the person leaves that box alone, and this
+// desk's edit is saved; another desk's change of that value since the read
+// is refused.
+TEST_F(TurmaDocentesTest, TheSpeakersAndTimetableEditsWriteOnlyWhatTheyChange)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA')"));
+    const auto palestrante = [this] {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                "CodPalestranteExterno, DataInicio, DataFim) VALUES (10, 'A', 1, "
+                                "2006012, 1, 900, :I, :F)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2006, 3, 10), QTime(0, 0))},
+                  {QStringLiteral("F"), QDateTime(QDate(2006, 4, 10), QTime(0, 0))}});
+    };
+    const auto slot = [this] {
+        horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .fim = 2006012});
+    };
+    struct Aba
+    {
+        int pagina;
+        const char* tabela;
+        std::function<void()> insere;
+        const char* caixa; // the person's edit
+        const char* digitado;
+        std::function<QString()> editado; // what the edit sets, as stored
+        const char *lido, *salvo;
+    };
+    const Aba palestrantes{
+        TFormTurma::AbaPalestrante,
+        "PALESTRANTETURMA",
+        palestrante,
+        "DBDateEdit2",
+        "20042006",
+        [this] {
+            return db::selectValue(db, QStringLiteral("SELECT DataFim FROM PALESTRANTETURMA"))
+                .toDate()
+                .toString(QStringLiteral("dd/MM"));
+        },
+        "10/04",
+        "20/04"};
+    const Aba horarios{
+        TFormTurma::AbaHorario,
+        "HORARIOTURMA",
+        slot,
+        "DBEditNumPeriodos",
+        "3",
+        [this] {
+            return valor(QStringLiteral("SELECT NrPeriodos || ' ' || HoraFim FROM HORARIOTURMA"));
+        },
+        "2 1000",
+        "3 1100"};
+    const struct
+    {
+        const char* nome;
+        bool valeNoSqlite, valeNoPostgres;
+        const Aba& aba;
+        const char* coluna;
+        const char* gravado;   // what another program stored
+        const char* outraMesa; // another desk's value after the read
+    } casos[] = {
+        {"a speaker's start with its time", true, true, palestrantes, "DataInicio",
+         "'2006-03-10 08:00:00.000'", "'2006-03-10 09:00:00.000'"},
+        {"text in the speaker's staff card", true, false, palestrantes, "CodPessoaPalestranteQorva",
+         "'quinhentos'", "NULL"},
+        {"a fraction in the slot's final week", true, false, horarios, "SemanaFinal", "14.5",
+         "14.25"},
+        {"a fraction in the slot's first week", true, false, horarios, "SemanaInicial", "1.5",
+         "1.25"},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    for (const auto& c : casos) {
+        if (!(sqlite ? c.valeNoSqlite : c.valeNoPostgres))
+            continue;
+        const Aba& a = c.aba;
+        const QString tabela = QLatin1String(a.tabela);
+        const QString coluna = QLatin1String(c.coluna);
+        // The column as stored: SQLite's storage class and bytes, PostgreSQL's text.
+        const auto cru = [&] {
+            return valor((sqlite ? QStringLiteral("SELECT typeof(%1) || ' ' || hex(CAST(%1 AS "
+                                                  "BLOB)) FROM %2")
+                                 : QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2"))
+                             .arg(coluna, tabela));
+        };
+        for (const bool outraMesa : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (outraMesa ? ", another desk's change" : ""));
+            exec(QStringLiteral("DELETE FROM ") + tabela);
+            a.insere();
+            exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                     .arg(tabela, coluna, QLatin1String(c.gravado)));
+            const QString lido = cru();
+            if (!janela)
+                abre("2006/1", a.pagina);
+            else
+                mostraOferecimento("2006/1", a.pagina);
+            aciona("ActionAlterar");
+            digita(a.caixa, QString::fromLatin1(a.digitado));
+            QString depois = lido;
+            if (outraMesa) {
+                exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                         .arg(tabela, coluna, QLatin1String(c.outraMesa)));
+                depois = cru();
+            }
+            novasMensagens();
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), outraMesa ? QStringList{recusa} : QStringList());
+            EXPECT_EQ(a.editado(), QLatin1String(outraMesa ? a.lido : a.salvo));
+            EXPECT_EQ(cru(), depois) << "stored before: " << lido.toStdString();
+            if (outraMesa)
+                aciona("ActionCancelar");
+        }
+    }
+}
+
+// A delete refused for another desk's change or delete of the chosen row
+// shows the rows as they now stand, on the chosen row while it is there, so
+// that the next try deletes it; in each page of the offering that keeps its
+// own rows.
+TEST_F(TurmaDocentesTest, ARefusedDeleteShowsTheRowsAsTheyNowStandOnTheChosenRow)
+{
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA'), "
+                        "(901, 'Outra Externa', 'OUTRA EXTERNA')"));
+    const auto data = [](int mes, int dia) {
+        return QVariant(QDateTime(QDate(2006, mes, dia), QTime(0, 0)));
+    };
+    struct Aba
+    {
+        int pagina;
+        const char* tabela;
+        std::function<void()> insere; // two rows, the second one listed second
+        const char* grade;
+        const char* ondeSegunda; // the second row
+        const char* outraMesa;   // a SET of the second row by another desk
+        const char* caixa;       // the box that shows it, and what it shows
+        const char* mostrado;
+    };
+    const Aba abas[] = {
+        {TFormTurma::AbaDocente, "DOCENTETURMA",
+         [&] {
+             docenteGravada();
+             db::exec(db,
+                      QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
+                                     "CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                                     "PeriodoLetivoValidade, DataInicio, DataFim, "
+                                     "CargaHorSemTeorica, CargaHorSemPratica, "
+                                     "CodTipoAtividadeDocente, IndicadorResponsavelConceitos, "
+                                     "MatriculaServidor, NrVinculo) VALUES (502, 1, 10, 'A', 1, "
+                                     "2006012, :I, :F, 15, 5, '3', 'N', 9002, 1)"),
+                      {{QStringLiteral("I"), data(3, 1)}, {QStringLiteral("F"), data(7, 7)}});
+         },
+         "GridDocentes", "CodPessoa = 502", "CargaHorSemPratica = 7", "CargaHorSemPratica", "7"},
+        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA",
+         [&] {
+             for (int n : {1, 2})
+                 db::exec(db,
+                          QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, "
+                                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
+                                         "NrSeqPalestrante, CodPalestranteExterno, DataInicio, "
+                                         "DataFim) VALUES (10, 'A', 1, 2006012, :N, :E, :I, :F)"),
+                          {{QStringLiteral("N"), n},
+                           {QStringLiteral("E"), 899 + n},
+                           {QStringLiteral("I"), data(3, 10)},
+                           {QStringLiteral("F"), data(4, 10)}});
+         },
+         "GridPalestrantes", "NrSeqPalestrante = 2", "DataInicio = '2006-03-11'", "DBDateEdit1",
+         "11/03/2006"},
+        {TFormTurma::AbaHorario, "HORARIOTURMA",
+         [&] {
+             horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .fim = 2006012});
+             horario(db,
+                     {.atividade = 10, .slot = 2, .inicio = 2006012, .fim = 2006012, .dia = "3"});
+         },
+         "GridHorarios", "NrSlotTurma = 2", "SemanaFinal = 12", "EditSemanaFinal", "12"},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela exclusão.");
+    for (const Aba& a : abas)
+        for (const bool excluida : {false, true}) {
+            SCOPED_TRACE(std::string(a.tabela) +
+                         (excluida ? ", deleted there" : ", changed there"));
+            const QString tabela = QLatin1String(a.tabela);
+            const QString segunda = QLatin1String(a.ondeSegunda);
+            const auto linhas = [&] {
+                return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
+            };
+            exec(QStringLiteral("DELETE FROM ") + tabela);
+            a.insere();
+            if (!janela)
+                abre("2006/1", a.pagina);
+            else
+                mostraOferecimento("2006/1", a.pagina);
+            auto* grade = w<ui::DBGrid>(a.grade);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(1, 0)).center());
+            if (excluida)
+                exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, segunda));
+            else
+                exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                         .arg(tabela, QLatin1String(a.outraMesa), segunda));
+            novasMensagens();
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            const QStringList vistas = novasMensagens();
+            EXPECT_EQ(vistas.size(), 2) << vistas.join(u'|').toStdString();
+            EXPECT_EQ(vistas.value(1), recusa);
+            EXPECT_EQ(barra(), QStringLiteral("11100"));
+            if (excluida) {
+                EXPECT_EQ(grade->model()->rowCount(), 1) << "the rows as they now stand";
+                continue;
+            }
+            EXPECT_EQ(grade->model()->rowCount(), 2);
+            EXPECT_EQ(grade->currentIndex().row(), 1) << "the chosen row stays current";
+            EXPECT_EQ(texto(a.caixa), QLatin1String(a.mostrado)) << "the other desk's change";
+
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens().size(), 1) << "only the question";
+            EXPECT_EQ(linhas(), QStringLiteral("1"));
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, segunda)),
+                QStringLiteral("0"))
+                << "the chosen row went";
+        }
 }
 
 TEST(ArredondaCargaHoraria, KeepsThreeSignificantDigitsRoundingHalvesAway)

@@ -240,3 +240,34 @@ TEST_F(TurmaPlanoTest, AFailedPlanSaveKeepsWhatWasTypedAndAClosedOfferingTakesNo
     EXPECT_EQ(barra(), QStringLiteral("01100"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PLANOENSINOTURMA")), QStringLiteral("1"));
 }
+
+// After a plan save refused for another desk's change, Cancelar shows the
+// plan as it now stands, and the next try is saved over it.
+TEST_F(TurmaPlanoTest, CancelAfterARefusalShowsThePlanAsItNowStandsAndTheRetrySaves)
+{
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+    db::exec(db, QStringLiteral("INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, "
+                                "NrSeqTurma, PeriodoLetivoValidade, NrCreditos, Objetivos) "
+                                "VALUES (10, 'A', 1, 2005012, 3, 'Lidos')"));
+    abreNaAba(TFormTurma::AbaPlano);
+    aciona("ActionAlterar");
+    digita("DBEdit3", QStringLiteral("4"));
+    db::exec(db, QStringLiteral("UPDATE PLANOENSINOTURMA SET NrCreditos = 5, Objetivos = 'Da "
+                                "outra mesa'"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                         "nenhuma linha foi afetada pela alteração.")});
+    aciona("ActionCancelar");
+    EXPECT_EQ(barra(), QStringLiteral("01100"));
+    EXPECT_EQ(w<QLineEdit>("DBEdit3")->text(), QStringLiteral("5"));
+    EXPECT_EQ(w<ui::DBMemo>("edObjetivo")->toPlainText(), QStringLiteral("Da outra mesa"));
+
+    aciona("ActionAlterar");
+    digita("DBEdit3", QStringLiteral("4"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT NrCreditos || ' ' || Objetivos FROM PLANOENSINOTURMA")),
+              QStringLiteral("4 Da outra mesa"));
+}

@@ -8,11 +8,13 @@
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
 #include "tests/formcurso/cursofixture.h"
+#include "tests/support/testdatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -481,6 +483,209 @@ TEST_F(FormCursoTest, ACourseAreaSaveOverAnotherDesksChangeOfTheProgramAreaIsRef
                 "WHERE CodPrograma = 7 AND CodAreaConcentracao = 1"));
         exec(u8("INSERT INTO AREACONCENTRACAO (CodPrograma, CodAreaConcentracao, "
                 "NomeAreaConcentracao, CodCAPES) VALUES (7, 2, 'Análise', 'C72')"));
+    }
+}
+
+// A program area without a CAPES code: a course area's save, of a new one
+// or of one read, stores the code as an empty text, and the person saves
+// the area again afterwards.
+TEST_F(FormCursoTest, ACourseAreaSaveStoresAnEmptyCapesCodeAsAnEmptyText)
+{
+    exec(u8("UPDATE AREACONCENTRACAO SET CodCAPES = NULL WHERE CodPrograma = 7"));
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0053");
+    novasMensagens();
+    const auto codigoVazio = [&](int area) {
+        return count(u8("SELECT COUNT(*) FROM AREACONCENTRACAO WHERE CodPrograma = 7 AND "
+                        "CodAreaConcentracao = %1 AND CodCAPES = ''")
+                         .arg(area));
+    };
+    const auto fim = [&](int area) {
+        return db::selectValue(db,
+                               u8("SELECT DataFim FROM CONCENTRACAOCURSO WHERE CodCurso = 1 AND "
+                                  "CodAreaConcentracao = :A"),
+                               {{QStringLiteral("A"), area}})
+            .toDate();
+    };
+    for (const auto& [nova, area] : {std::pair{false, 1}, std::pair{true, 2}}) {
+        SCOPED_TRACE(nova ? "new" : "edit");
+        if (nova) {
+            JanelaTest::aciona("ActionNovo");
+            auto* botao =
+                ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
+            pesquisa(*janela, "LocalizaNomeAreaConcentracao", "NomeAreaConcentracao", u8("Análise"),
+                     [botao] { botao->click(); });
+            digita(*janela, "EditDataInicio", QStringLiteral("01032020"));
+        } else {
+            JanelaTest::aciona("ActionAlterar");
+            digita(*janela, "EditDataFim", QStringLiteral("01032021"));
+        }
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(codigoVazio(area), 1);
+        // The same area saved again.
+        auto* grade = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGrid"));
+        ASSERT_TRUE(grade->dataSource()->dataSet()->locate(u8("CodAreaConcentracao"), area));
+        JanelaTest::aciona("ActionAlterar");
+        digita(*janela, "EditDataFim", QStringLiteral("01032022"));
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(fim(area), QDate(2022, 3, 1));
+        EXPECT_EQ(codigoVazio(area), 1);
+    }
+}
+
+// The program area as another program stored it, its name or its code in
+// Latin-1: the course area's edit and delete go through and the program
+// area stays byte for byte; another desk's change of that text since, even
+// one shown alike, is refused.
+TEST_F(FormCursoTest, ACourseAreaOfAProgramAreaStoredInLatin1IsSavedAndDeletedAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8";
+    const struct
+    {
+        const char* coluna;
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's text since
+    } plantios[] = {
+        {"NomeAreaConcentracao", "CAST(X'C16C6765627261' AS TEXT)",
+         "CAST(X'C06C6765627261' AS TEXT)"},
+        {"CodCAPES", "CAST(X'43C93731' AS TEXT)", "CAST(X'43C03731' AS TEXT)"},
+    };
+    enum class Ato { Salva, Exclui, SalvaSobreOutraMesa };
+    const QString area = u8("FROM AREACONCENTRACAO WHERE CodPrograma = 7 AND "
+                            "CodAreaConcentracao = 1");
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    for (const auto& p : plantios) {
+        for (const Ato ato : {Ato::Salva, Ato::Exclui, Ato::SalvaSobreOutraMesa}) {
+            SCOPED_TRACE(std::string(p.coluna) + " " + std::to_string(static_cast<int>(ato)));
+            const QString coluna = QString::fromLatin1(p.coluna);
+            exec(u8("DELETE FROM CONCENTRACAOCURSO WHERE CodCurso = 1"));
+            exec(u8("UPDATE AREACONCENTRACAO SET CodCAPES = 'C71', NomeAreaConcentracao = "
+                    "'Álgebra' WHERE CodPrograma = 7 AND CodAreaConcentracao = 1"));
+            exec(u8("UPDATE AREACONCENTRACAO SET %1 = %2 WHERE CodPrograma = 7 AND "
+                    "CodAreaConcentracao = 1")
+                     .arg(coluna, QString::fromLatin1(p.plantado)));
+            db::exec(db,
+                     u8("INSERT INTO CONCENTRACAOCURSO (CodCurso, CodPrograma, "
+                        "CodAreaConcentracao, DataInicio) VALUES (1, 7, 1, :I)"),
+                     {{QStringLiteral("I"), QDateTime(QDate(2015, 3, 1), QTime(0, 0))}});
+            const QString fica = forma(
+                QString::fromLatin1(ato == Ato::SalvaSobreOutraMesa ? p.outraMesa : p.plantado),
+                QString());
+            TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
+            ASSERT_NE(janela, nullptr);
+            aba(*janela, "pg0053");
+            novasMensagens();
+            QStringList esperadas;
+            if (ato == Ato::Exclui) {
+                messages->answer(QMessageBox::Yes);
+                JanelaTest::aciona("ActionExcluir");
+                esperadas << u8("Confirma Exclusão?");
+            } else {
+                JanelaTest::aciona("ActionAlterar");
+                digita(*janela, "EditDataFim", QStringLiteral("01032021"));
+                if (ato == Ato::SalvaSobreOutraMesa) {
+                    exec(u8("UPDATE AREACONCENTRACAO SET %1 = %2 WHERE CodPrograma = 7 AND "
+                            "CodAreaConcentracao = 1")
+                             .arg(coluna, QString::fromLatin1(p.outraMesa)));
+                    esperadas << u8("O registro foi alterado ou excluído por outro usuário; "
+                                    "nenhuma linha foi afetada pela alteração.");
+                }
+                JanelaTest::aciona("ActionSalvar");
+            }
+            EXPECT_EQ(novasMensagens(), esperadas);
+            EXPECT_EQ(forma(coluna, area), fica);
+            // The course area: deleted, ended, or as it was.
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1")),
+                      ato == Ato::Exclui ? 0 : 1);
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1 AND "
+                               "DataFim IS NOT NULL")),
+                      ato == Ato::Salva ? 1 : 0);
+            if (janela->Estado() != frame::EstadoForm::Navegando)
+                JanelaTest::aciona("ActionCancelar");
+            principal->mdiArea()->closeAllSubWindows();
+            settle();
+            novasMensagens();
+        }
+    }
+}
+
+// A new course area given a program area another program stored in Latin-1
+// (its name or its code), chosen in the picker: the program area is compared
+// as the choice read it, so the save goes through and the program area stays
+// byte for byte; another desk's change of that text since, even one shown
+// alike, is refused as the person's new record.
+TEST_F(FormCursoTest, ANewCourseAreaOfAProgramAreaStoredInLatin1IsSavedAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8";
+    const struct
+    {
+        const char* coluna;
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's text since (none: nothing)
+    } casos[] = {
+        {"NomeAreaConcentracao", "CAST(X'416EE16C697365' AS TEXT)", nullptr},
+        {"NomeAreaConcentracao", "CAST(X'416EE16C697365' AS TEXT)",
+         "CAST(X'416EE06C697365' AS TEXT)"},
+        {"CodCAPES", "CAST(X'43C93732' AS TEXT)", nullptr},
+        {"CodCAPES", "CAST(X'43C93732' AS TEXT)", "CAST(X'43C03732' AS TEXT)"},
+    };
+    const QString area = u8("FROM AREACONCENTRACAO WHERE CodPrograma = 7 AND "
+                            "CodAreaConcentracao = 2");
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " " + (c.outraMesa ? c.outraMesa : "nothing"));
+        const QString coluna = QString::fromLatin1(c.coluna);
+        exec(u8("DELETE FROM CONCENTRACAOCURSO WHERE CodAreaConcentracao = 2"));
+        exec(u8("UPDATE AREACONCENTRACAO SET CodCAPES = 'C72', NomeAreaConcentracao = "
+                "'Análise' WHERE CodPrograma = 7 AND CodAreaConcentracao = 2"));
+        exec(u8("UPDATE AREACONCENTRACAO SET %1 = %2 WHERE CodPrograma = 7 AND "
+                "CodAreaConcentracao = 2")
+                 .arg(coluna, QString::fromLatin1(c.plantado)));
+        const QString fica =
+            forma(QString::fromLatin1(c.outraMesa ? c.outraMesa : c.plantado), QString());
+        TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
+        ASSERT_NE(janela, nullptr);
+        aba(*janela, "pg0053");
+        novasMensagens();
+        JanelaTest::aciona("ActionNovo");
+        auto* botao =
+            ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoNomeAreaConcentracao"));
+        pesquisa(*janela, "LocalizaNomeAreaConcentracao", "CodAreaConcentracao",
+                 QStringLiteral("2"), [botao] { botao->click(); });
+        digita(*janela, "EditDataInicio", QStringLiteral("01032020"));
+        if (c.outraMesa)
+            exec(u8("UPDATE AREACONCENTRACAO SET %1 = %2 WHERE CodPrograma = 7 AND "
+                    "CodAreaConcentracao = 2")
+                     .arg(coluna, QString::fromLatin1(c.outraMesa)));
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  c.outraMesa ? QStringList{u8("O registro foi alterado ou excluído por outro "
+                                               "usuário; nenhuma linha foi afetada pela "
+                                               "inclusão.")}
+                              : QStringList());
+        EXPECT_EQ(forma(coluna, area), fica);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CONCENTRACAOCURSO WHERE CodCurso = 1 AND "
+                           "CodAreaConcentracao = 2")),
+                  c.outraMesa ? 0 : 1);
+        if (c.outraMesa) {
+            EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+            JanelaTest::aciona("ActionCancelar");
+        }
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        novasMensagens();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
 #include "tests/support/barrafalsa.h"
+#include "tests/support/testdatabase.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -180,11 +181,12 @@ protected:
         novasMensagens();
     }
 
-    // The course window on curriculum 1's groups, group 4 chosen with the
-    // picker.
-    TAbaGrupoAlternativo* abreGrupo4()
+    // The course window (set in `aberta`) on curriculum 1's groups.
+    TAbaGrupoAlternativo* abreGrupos(cursos::TFormCursoPG** aberta = nullptr)
     {
         cursos::TFormCursoPG* janela = abreJanela("pg0052", true);
+        if (aberta)
+            *aberta = janela;
         if (!janela)
             return nullptr;
         // Curriculum 1's row of the curricula's list, as a click on it.
@@ -197,6 +199,16 @@ protected:
             return nullptr;
         subAbas->setCurrentWidget(grupos);
         settle();
+        return grupos;
+    }
+
+    // The same, group 4 chosen with the picker.
+    TAbaGrupoAlternativo* abreGrupo4()
+    {
+        cursos::TFormCursoPG* janela = nullptr;
+        TAbaGrupoAlternativo* grupos = abreGrupos(&janela);
+        if (!grupos)
+            return nullptr;
         auto* dlg = grupos->findChild<localiza::TLocalizaBDDialog*>(u8("LocalizaGrupo"));
         dialogs->addScript([dlg](QDialog& d) {
             ASSERT_TRUE(dlg->Query()->locate(u8("CodGrupoAlternativo"), 4));
@@ -552,8 +564,8 @@ TEST_F(GruposTest, ASaveOverAnotherDesksChangeOfTheGroupIsRefused)
 // group or of its activities since is refused, and nothing is freed.
 TEST_F(GruposTest, ADeleteOverAnotherDesksChangeOfTheGroupIsRefused)
 {
-    // The activity is freed first, then the group deleted: the refusal
-    // names the statement that met the change.
+    // The activity is freed first, then the group deleted: whichever meets
+    // the change, the refusal names the person's delete.
     const struct
     {
         const char* nome;
@@ -575,7 +587,7 @@ TEST_F(GruposTest, ADeleteOverAnotherDesksChangeOfTheGroupIsRefused)
          {{11, 0}, {16, 4}}},
         {"its activity given another group",
          "UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = 2 WHERE CodAtividadeEnsino = 16",
-         kAlteradoPorOutro,
+         kExcluidoPorOutro,
          {2, 4},
          {{11, 0}, {16, 2}}},
         {"another activity put in the group",
@@ -603,6 +615,145 @@ TEST_F(GruposTest, ADeleteOverAnotherDesksChangeOfTheGroupIsRefused)
         for (auto it = c.depois.cbegin(); it != c.depois.cend(); ++it)
             EXPECT_EQ(m.value(it.key()), it.value()) << it.key();
         fechaJanelas();
+    }
+}
+
+// A new group takes MAT010 from the left list: another desk giving it a
+// group meanwhile refuses the whole save, named by the person's act, and
+// the group being typed stays; with none the group is saved with it.
+TEST_F(GruposTest, ANewGroupOverAnotherDesksChangeIsRefusedAsAnInsertion)
+{
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa; // none: nothing
+        QList<int> grupos;
+        int grupoDe10;
+    } casos[] = {
+        {"own new group", nullptr, {2, 4, 5}, 5},
+        {"its activity given another group",
+         "UPDATE ATIVIDADECURRICULARPG SET CodGrupoAlternativo = 2 WHERE CodAtividadeEnsino = 10",
+         {2, 4},
+         2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        refazGrupo4();
+        exec(u8("DELETE FROM GRUPOALTERNATIVOPG WHERE CodGrupoAlternativo = 5"));
+        TAbaGrupoAlternativo* grupos = abreGrupos();
+        ASSERT_NE(grupos, nullptr);
+        novasMensagens();
+        aciona("ActionNovo");
+        ASSERT_EQ(grupos->Estado(), frame::EstadoForm::Inclusao);
+        auto* creditos = ui::requireChild<QLineEdit>(*grupos, u8("EditNrCreditos"));
+        creditos->setFocus();
+        QTest::keyClicks(creditos, u8("4"));
+        auto* carater = ui::requireChild<QComboBox>(*grupos, u8("DBLookupComboBox2"));
+        carater->setCurrentIndex(carater->findText(u8("Alternativa")));
+        seleciona(*grupos, "GridCurriculo", "MAT010");
+        ui::requireChild<QToolButton>(*grupos, u8("BBVai"))->click();
+        if (c.outraMesa)
+            exec(u8(c.outraMesa));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  c.outraMesa ? QStringList{u8("O registro foi alterado ou excluído por outro "
+                                               "usuário; nenhuma linha foi afetada pela inclusão.")}
+                              : QStringList());
+        EXPECT_EQ(this->grupos(), c.grupos);
+        EXPECT_EQ(membros().value(10), c.grupoDe10);
+        if (c.outraMesa) {
+            EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Inclusao);
+            EXPECT_EQ(codigos(grupos->Grupo()), QList<qlonglong>{10});
+            aciona("ActionCancelar");
+        }
+        fechaJanelas();
+    }
+}
+
+// Group 4 or its activity MAT016 as another program stored them, a text
+// (Latin-1 too) or a fraction in a number column: this desk's save (MAT010 put
+// in the group)
+// and its delete go through, the value left alone staying byte for byte;
+// another desk's change of that value since, even one the tab would show
+// alike, is refused.
+TEST_F(GruposTest, AGroupStoredInAnotherFormIsSavedAndDeletedAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only typed numbers and valid UTF-8";
+    const struct
+    {
+        const char* linha; // the row planted
+        const char* coluna;
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's value since
+    } plantios[] = {
+        {"GRUPOALTERNATIVOPG WHERE CodGrupoAlternativo = 4", "NrAtividades", "'abc'", "'abd'"},
+        {"ATIVIDADECURRICULARPG WHERE CodAtividadeEnsino = 16", "CodCarater",
+         "CAST(X'7472EA73' AS TEXT)", "CAST(X'7472CA73' AS TEXT)"},
+        {"ATIVIDADECURRICULARPG WHERE CodAtividadeEnsino = 16", "CodCarater", "2.5", "2.25"},
+    };
+    enum class Ato { Salva, Exclui, SalvaSobreOutraMesa };
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    for (const auto& p : plantios) {
+        for (const Ato ato : {Ato::Salva, Ato::Exclui, Ato::SalvaSobreOutraMesa}) {
+            SCOPED_TRACE(std::string(p.coluna) + " " + p.plantado + " " +
+                         std::to_string(static_cast<int>(ato)));
+            const QString coluna = QString::fromLatin1(p.coluna);
+            const QString linha = QString::fromLatin1(p.linha);
+            const auto planta = [&](const char* valor) {
+                const qsizetype onde = linha.indexOf(u8(" WHERE "));
+                exec(u8("UPDATE %1 SET %2 = %3%4")
+                         .arg(linha.left(onde), coluna, QString::fromLatin1(valor),
+                              linha.mid(onde)));
+            };
+            refazGrupo4();
+            exec(u8("UPDATE ATIVIDADECURRICULARPG SET CodCarater = 2 WHERE CodAtividadeEnsino = "
+                    "16"));
+            planta(p.plantado);
+            const QString fica = forma(
+                QString::fromLatin1(ato == Ato::SalvaSobreOutraMesa ? p.outraMesa : p.plantado),
+                QString());
+            TAbaGrupoAlternativo* grupos = abreGrupo4();
+            ASSERT_NE(grupos, nullptr);
+            ASSERT_EQ(codigos(grupos->Grupo()), QList<qlonglong>{16});
+            novasMensagens();
+            QStringList esperadas;
+            if (ato == Ato::Exclui) {
+                messages->answer(QMessageBox::Yes);
+                aciona("ActionExcluir");
+                esperadas << u8("Confirma exclusão?");
+            } else {
+                aciona("ActionAlterar");
+                seleciona(*grupos, "GridCurriculo", "MAT010");
+                ui::requireChild<QToolButton>(*grupos, u8("BBVai"))->click();
+                if (ato == Ato::SalvaSobreOutraMesa) {
+                    planta(p.outraMesa);
+                    esperadas << kAlteradoPorOutro;
+                }
+                aciona("ActionSalvar");
+            }
+            EXPECT_EQ(novasMensagens(), esperadas);
+            const auto m = membros();
+            if (ato == Ato::Exclui) {
+                EXPECT_EQ(this->grupos(), QList<int>{2});
+                EXPECT_EQ(m.value(16), 0);
+            } else {
+                EXPECT_EQ(this->grupos(), (QList<int>{2, 4}));
+                EXPECT_EQ(m.value(16), 4);
+                EXPECT_EQ(m.value(10), ato == Ato::Salva ? 4 : 0);
+            }
+            // The group deleted takes its row along; any other row planted
+            // keeps the value as stored.
+            if (ato != Ato::Exclui || linha.startsWith(u8("ATIVIDADE"))) {
+                EXPECT_EQ(forma(coluna, u8("FROM ") + linha), fica);
+            }
+            if (grupos->Estado() != frame::EstadoForm::Navegando)
+                aciona("ActionCancelar");
+            fechaJanelas();
+        }
     }
 }
 
@@ -808,6 +959,78 @@ TEST_F(GrupoIngressoTest, ClearButtons)
         filho<QToolButton>(c.botao)->click();
         EXPECT_TRUE(c.vazio(aba->Atual()));
         EXPECT_TRUE(filho<QLineEdit>(c.edit)->text().isEmpty());
+    }
+}
+
+// Group 3 as another program stored it, with a value the tab cannot hold as
+// it is stored (a Latin-1 code, a text or a fraction in a number column): this
+// desk's edit (the state cleared) is saved and its delete goes through, what
+// it left alone staying byte for byte; another desk's change of that value
+// since, even one the tab would show alike, is refused.
+TEST_F(GrupoIngressoTest, AGroupStoredInAnotherFormIsSavedAndDeletedAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only valid UTF-8 and typed numbers";
+    const struct
+    {
+        const char* coluna;
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's value since
+    } plantios[] = {
+        {"CodGrupoIngresso", "CAST(X'C14E5449474F' AS TEXT)", "CAST(X'C94E5449474F' AS TEXT)"},
+        {"CodCidade", "'abc'", "'abd'"},
+        {"CodOrgaoInstituicao", "1.5", "2.5"},
+    };
+    enum class Ato { Salva, Exclui, SalvaSobreOutraMesa };
+    const QString linha = u8("FROM GRUPOINGRESSOPG WHERE CodCurso = 1 AND NrSeqGrupoIngresso = 3");
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    for (const auto& p : plantios) {
+        for (const Ato ato : {Ato::Salva, Ato::Exclui, Ato::SalvaSobreOutraMesa}) {
+            SCOPED_TRACE(std::string(p.coluna) + " " + std::to_string(static_cast<int>(ato)));
+            const QString coluna = QString::fromLatin1(p.coluna);
+            exec(u8("DELETE FROM GRUPOINGRESSOPG WHERE CodCurso = 1"));
+            exec(u8("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
+                    "PeriodoLetivoIngresso, UF) VALUES (1, 3, 'ANTIGO', 2005012, 'MG')"));
+            exec(u8("UPDATE GRUPOINGRESSOPG SET %1 = %2 WHERE NrSeqGrupoIngresso = 3")
+                     .arg(coluna, QString::fromLatin1(p.plantado)));
+            const QString fica = forma(
+                QString::fromLatin1(ato == Ato::SalvaSobreOutraMesa ? p.outraMesa : p.plantado),
+                QString());
+            cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+            ASSERT_NE(janela, nullptr);
+            TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+            ASSERT_EQ(pagina->Grupos().size(), 1);
+            novasMensagens();
+            QStringList esperadas;
+            if (ato == Ato::Exclui) {
+                messages->answer(QMessageBox::Yes);
+                aciona("ActionExcluir");
+                esperadas << u8("Confirma Exclusão?");
+            } else {
+                aciona("ActionAlterar");
+                ui::requireChild<QToolButton>(*pagina, u8("SBLimpaUF"))->click();
+                if (ato == Ato::SalvaSobreOutraMesa) {
+                    exec(u8("UPDATE GRUPOINGRESSOPG SET %1 = %2 WHERE NrSeqGrupoIngresso = 3")
+                             .arg(coluna, QString::fromLatin1(p.outraMesa)));
+                    esperadas << kAlteradoPorOutro;
+                }
+                aciona("ActionSalvar");
+            }
+            EXPECT_EQ(novasMensagens(), esperadas);
+            if (ato == Ato::Exclui) {
+                EXPECT_EQ(count(u8("SELECT COUNT(*) ") + linha), 0);
+            } else {
+                EXPECT_EQ(forma(coluna, linha), fica);
+                EXPECT_EQ(db::selectValue(db, u8("SELECT COALESCE(UF, '-') ") + linha).toString(),
+                          ato == Ato::Salva ? u8("-") : u8("MG"));
+            }
+            if (pagina->Estado() != frame::EstadoForm::Navegando)
+                aciona("ActionCancelar");
+            fechaJanelas();
+        }
     }
 }
 

@@ -1,4 +1,7 @@
 #include "frame/diversasutils.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
@@ -247,6 +250,74 @@ TEST_F(UtilsTest, LegalInstrumentJoinsTheCallersTransactionWithoutEndingIt)
     EXPECT_TRUE(tx.isRunning());
     tx.rollback();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 0);
+}
+
+// Minutes found again are given the date and, as their subject, the
+// identification typed, whatever their date; each only where it differs, so
+// a date another program stored in another text of the same day stays as
+// stored. A window that read them before compares them anew after: what it
+// read is no longer what is stored.
+TEST_F(UtilsTest, LegalInstrumentFoundTakesTheIdentificationAsSubjectWhateverItsDate)
+{
+    testsupport::SecurityFixture(db).unit(77, QVariant());
+    const bool sqlite = db::Dialect::of(db).engine() == db::Engine::Sqlite;
+    const QDate data(2009, 5, 20);
+    const struct
+    {
+        const char* nome;
+        const char* dataGuardada; // as another program stored it; none: the program's own
+        QDate dataNova;
+        const char* assunto; // the subject after
+        bool soSqlite;
+    } casos[] = {
+        {"same date, other subject", nullptr, data, "05/2009", false},
+        {"same date in another text", "2009-05-20T00:00:00", data, "05/2009", true},
+        {"other date", nullptr, QDate(2009, 6, 1), "05/2009", false},
+    };
+    for (const auto& c : casos) {
+        if (c.soSqlite && !sqlite)
+            continue;
+        SCOPED_TRACE(c.nome);
+        run(QStringLiteral("DELETE FROM ADMINI.DIPLOMALEGAL"));
+        db::exec(db,
+                 QStringLiteral("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                                "IdentificacaoDocumento, AssuntoDiplomaLegal, OrgaoEmissor, "
+                                "DataEmissao) VALUES ('PG00000001', 16, 'Ata 05/2009', 'Ata da "
+                                "comissão', 77, :D)"),
+                 {{QStringLiteral("D"), data}});
+        if (c.dataGuardada)
+            db::exec(db, QStringLiteral("UPDATE ADMINI.DIPLOMALEGAL SET DataEmissao = :D"),
+                     {{QStringLiteral("D"), QString::fromLatin1(c.dataGuardada)}});
+        const QString guardada = sqlite ? QStringLiteral("SELECT hex(CAST(DataEmissao AS BLOB)) "
+                                                         "FROM ADMINI.DIPLOMALEGAL")
+                                        : QStringLiteral("SELECT CAST(DataEmissao AS TEXT) FROM "
+                                                         "ADMINI.DIPLOMALEGAL");
+        const QString antes = db::selectValue(db, guardada).toString();
+        const frame::DiplomaLegalLido lido =
+            frame::DiplomaLegalLido::Le(db, QStringLiteral("PG00000001"));
+
+        EXPECT_EQ(
+            frame::RegistraDiplomaLegal(db, QStringLiteral("05/2009"), 16, 77, c.dataNova, false),
+            QStringLiteral("PG00000001"));
+        const db::RowSet rs = db::select(
+            db, QStringLiteral("SELECT AssuntoDiplomaLegal, DataEmissao FROM ADMINI.DIPLOMALEGAL"));
+        ASSERT_EQ(rs.size(), 1);
+        EXPECT_EQ(rs.text(0, QStringLiteral("AssuntoDiplomaLegal")), QLatin1String(c.assunto));
+        EXPECT_EQ(rs.date(0, QStringLiteral("DataEmissao")), c.dataNova);
+        if (c.dataNova == data) {
+            EXPECT_EQ(db::selectValue(db, guardada).toString(), antes);
+        }
+
+        // Saving again: the minutes as read before are stale, read anew
+        // they are held and pass.
+        EXPECT_THROW(db::save(db, [&] { lido.Exige(db, QStringLiteral("05/2009")); }), db::DbError);
+        const frame::DiplomaLegalLido deNovo =
+            frame::DiplomaLegalLido::Le(db, QStringLiteral("PG00000001"));
+        EXPECT_NO_THROW(db::save(db, [&] {
+            deNovo.Exige(db, QStringLiteral("05/2009"));
+            frame::RegistraDiplomaLegal(db, QStringLiteral("05/2009"), 16, 77, c.dataNova, false);
+        }));
+    }
 }
 
 } // namespace

@@ -904,6 +904,54 @@ TEST_F(LatoTest, ACourseWriteOverAnotherDesksChangeIsRefused)
     }
 }
 
+// Another program left text in the unit's number of course 20's CURSOPG
+// row: an edit of the course's process number is saved and leaves it as
+// stored; another desk's change of that row since the read is refused.
+TEST_F(LatoTest, ACourseEditLeavesAUnitTheWindowCouldNotShowAsStored)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only numbers in a number column";
+    exec(QStringLiteral("UPDATE CURSOPG SET CodOrgao = 'sem unidade' WHERE CodCurso = 20"));
+    const QString cursoPG = QStringLiteral("SELECT typeof(CodOrgao) || ' ' || CodOrgao || ' ' || "
+                                           "CodNivelCursoPG FROM CURSOPG WHERE CodCurso = 20");
+    const QString antes = valor(cursoPG);
+    EXPECT_TRUE(antes.startsWith(QStringLiteral("text sem unidade "))) << antes.toStdString();
+    const QString processo =
+        QStringLiteral("SELECT COALESCE(NrProcesso, '-') FROM CURSOQORVA WHERE CodCurso = 20");
+    for (const bool outraMesa : {false, true}) {
+        SCOPED_TRACE(outraMesa ? "another desk" : "this desk alone");
+        abre(1, 20, 1, "U");
+        aba(TFormCursoEspecializacao::AbaCurso);
+        novasMensagens();
+        const QString anterior = valor(processo);
+        aciona("ActionAlterar");
+        digita("EditNrProcesso", QStringLiteral("618740001232024"));
+        if (outraMesa)
+            exec(QStringLiteral("UPDATE CURSOPG SET CodOrgao = 'outra unidade' WHERE CodCurso "
+                                "= 20"));
+        aciona("ActionSalvar");
+        if (outraMesa) {
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{QStringLiteral("O registro foi alterado ou excluído por outro "
+                                                 "usuário; nenhuma linha foi afetada pela "
+                                                 "alteração.")});
+            EXPECT_EQ(valor(processo), anterior);
+            EXPECT_TRUE(valor(cursoPG).startsWith(QStringLiteral("text outra unidade ")));
+            cancela();
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(valor(processo), QStringLiteral("618740001232024"));
+            EXPECT_EQ(valor(cursoPG), antes);
+            db::exec(db,
+                     QStringLiteral("UPDATE CURSOQORVA SET NrProcesso = :P WHERE CodCurso = 20"),
+                     {{QStringLiteral("P"),
+                       anterior == QStringLiteral("-") ? QVariant() : QVariant(anterior)}});
+        }
+        janela()->parentWidget()->close();
+        settle();
+    }
+}
+
 // Two desks add a class to one edition: the class key proposed at Novo is
 // read again when saving, and a short name the other desk took meanwhile is
 // refused by name, keeping what was typed.

@@ -287,4 +287,82 @@ TEST_F(PeriodoCorrenteTest, APeriodOverAnotherDesksChangeIsRefused)
     }
 }
 
+// The period as another program stored it, in a form the windows cannot read
+// as a period (a Latin-1 text, a text, a fraction): the choice is written over
+// it, compared as stored; another desk's value since, even one read alike, is
+// refused and stays as that desk stored it.
+TEST_F(PeriodoCorrenteTest, APeriodStoredInAnotherFormIsWrittenOverAsRead)
+{
+    if (testsupport::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "PostgreSQL stores only typed numbers";
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    const struct
+    {
+        const char* plantado;  // as another program stored it
+        const char* outraMesa; // another desk's value since
+    } plantios[] = {{"CAST(X'C1' AS TEXT)", "CAST(X'C9' AS TEXT)"},
+                    {"'2005/1'", "'2005/2'"},
+                    {"2005012.5", "2005012.25"}};
+    const struct
+    {
+        bool programa;
+        const char* tabela;
+        const char* coluna;
+        const char* onde;
+    } janelas[] = {
+        {false, "CONTROLETRELMOSIS", "CodPeriodoLetivo", "WHERE CodCurso = 1 AND CodPrograma = 7"},
+        {true, "PROGRAMAPG", "PeriodoLetivoPrograma", "WHERE CodPrograma = 7"},
+    };
+    // The stored bytes and storage class of a column of the row, or of a value.
+    const auto forma = [&](const QString& expressao, const QString& de) {
+        return testsupport::storedForm(db, expressao, de);
+    };
+    // Another program wrote them so, its references unchecked.
+    exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    for (const auto& j : janelas) {
+        for (const auto& p : plantios) {
+            for (const bool outraMesa : {false, true}) {
+                SCOPED_TRACE(std::string(j.coluna) + " " + p.plantado +
+                             (outraMesa ? " over another desk" : ""));
+                const QString tabela = QString::fromLatin1(j.tabela);
+                const QString coluna = QString::fromLatin1(j.coluna);
+                const QString onde = QString::fromLatin1(j.onde);
+                exec(QStringLiteral("DELETE FROM CONTROLETRELMOSIS"));
+                exec(QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, "
+                                    "CodPeriodoLetivo) VALUES (1, 7, 2005012)"));
+                exec(QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE "
+                                    "CodPrograma = 7"));
+                exec(QStringLiteral("UPDATE %1 SET %2 = %3 %4")
+                         .arg(tabela, coluna, QString::fromLatin1(p.plantado), onde));
+                aciona(j.programa ? "ActionPeriodoCorrente" : "ActionPeriodoLetivoCorrente");
+                QWidget* janela = ativa();
+                ASSERT_NE(janela, nullptr);
+                escolhe(j.programa ? QStringLiteral("Programa de Matemática")
+                                   : QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
+                clica(*janela, "EditCursoBotao");
+                dialogs->addScript([](QDialog& d) {
+                    escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 2005022);
+                });
+                clica(*janela, "EditPeriodoBotao");
+                novasMensagens();
+                if (outraMesa)
+                    exec(QStringLiteral("UPDATE %1 SET %2 = %3 %4")
+                             .arg(tabela, coluna, QString::fromLatin1(p.outraMesa), onde));
+                clica(*janela, "BitBtn1");
+                EXPECT_EQ(novasMensagens(),
+                          outraMesa ? QStringList{recusa}
+                                    : QStringList{kAtualizado + QStringLiteral("2005/2 2º S")});
+                EXPECT_EQ(
+                    forma(coluna, QStringLiteral("FROM %1 %2").arg(tabela, onde)),
+                    forma(outraMesa ? QString::fromLatin1(p.outraMesa) : QStringLiteral("2005022"),
+                          QString()));
+                janela->parentWidget()->close();
+                settle();
+            }
+        }
+    }
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
 } // namespace

@@ -132,7 +132,8 @@ TEST_F(RequisitoTest, ANewValidityEndsTheOpenOneTheDayBefore)
 
 // The open validity is ended as the check read it: another desk's change or
 // delete of it while the question waits is refused whole with the usual
-// message, the new record staying as typed; with none both are written.
+// message, naming the person's new record, which stays as typed; with none
+// both are written.
 TEST_F(RequisitoTest, EndingTheOpenValidityOverAnotherDesksChangeIsRefused)
 {
     const struct
@@ -166,7 +167,7 @@ TEST_F(RequisitoTest, EndingTheOpenValidityOverAnotherDesksChangeIsRefused)
         QStringList esperadas = kConfirmacao;
         if (c.outraMesa)
             esperadas << QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
-                                        "nenhuma linha foi afetada pela alteração.");
+                                        "nenhuma linha foi afetada pela inclusão.");
         EXPECT_EQ(novasMensagens(), esperadas);
         EXPECT_EQ(linhas(), c.depois);
         if (c.outraMesa) {

@@ -532,6 +532,52 @@ TEST_F(AnotacoesTest, ANoteIsWrittenOnlyAsReadAndARefusalKeepsTheText)
     }
 }
 
+// "Alterar" and "Salvar" with the memo as it showed the note: who saved it
+// when is written, the text stays as stored, also what the memo could not
+// show of it (line ends of another program and, on SQLite, Latin-1 bytes).
+// Another desk's change since the read is refused.
+TEST_F(AnotacoesTest, ANoteSavedAsShownKeepsItsStoredText)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    externa(1, "OTÁVIO LEME", "M");
+    nota(1, 1, "Prefere\r\nvideoconferência.");
+    if (sqlite)
+        exec(QStringLiteral("UPDATE ANOTACAOPG SET Anotacao = CAST(X'5072656665726520E0207461726465"
+                            "0D0A736520706F7373ED76656C2E' AS TEXT)"));
+    const QString texto =
+        sqlite ? QStringLiteral("SELECT typeof(Anotacao) || ' ' || hex(CAST(Anotacao AS BLOB)) "
+                                "FROM ANOTACAOPG")
+               : QStringLiteral("SELECT encode(convert_to(Anotacao, 'UTF8'), 'hex') FROM "
+                                "ANOTACAOPG");
+    const QString antes = db::selectValue(db, texto).toString();
+    EXPECT_EQ(antes, sqlite ? QStringLiteral("text 5072656665726520E02074617264650D0A736520706F"
+                                             "7373ED76656C2E")
+                            : QStringLiteral("507265666572650d0a766964656f636f6e666572c3aa6e63"
+                                             "69612e"));
+    for (const bool outraMesa : {false, true}) {
+        SCOPED_TRACE(outraMesa ? "another desk" : "this desk alone");
+        auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
+        n->CodExaminadorExterno = QStringLiteral("1");
+        n->AbreJanela();
+        novasMensagens();
+        clica(n, "BotaoAlterar");
+        if (outraMesa)
+            exec(QStringLiteral("UPDATE ANOTACAOPG SET UsuarioUltimaAtu = 5"));
+        clica(n, "BotaoSalvar");
+        const QStringList caixas = novasMensagens();
+        EXPECT_EQ(caixas.size(), outraMesa ? 1 : 0);
+        if (outraMesa) {
+            EXPECT_TRUE(caixas.value(0).contains(
+                QStringLiteral("O registro foi alterado ou excluído por outro usuário")));
+            EXPECT_EQ(count(QStringLiteral("SELECT UsuarioUltimaAtu FROM ANOTACAOPG")), 5);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("SELECT UsuarioUltimaAtu FROM ANOTACAOPG")), 77);
+        }
+        EXPECT_EQ(db::selectValue(db, texto).toString(), antes);
+        n->close();
+    }
+}
+
 class InstituicaoTest : public ExternosTest
 {
 protected:

@@ -550,6 +550,56 @@ TEST_F(FormProgramaTest, AddressOverAnotherDesksChangeOfTheUnitIsRefused)
     }
 }
 
+// The address writes what was typed and leaves the rest of the unit as
+// stored, also what the edits could not show as stored (on SQLite: Latin-1
+// bytes in the district, text in the street's number); another desk's change
+// of the unit since is refused.
+TEST_F(FormProgramaTest, AddressLeavesWhatWasNotTypedAsStored)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Bairro = 'Trindade', NrLogradouro = 12, "
+                                "Cidade = NULL WHERE CodOrgao = 200"));
+    if (sqlite)
+        db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Bairro = CAST(X'43F372726567' AS "
+                                    "TEXT), NrLogradouro = 'S/N' WHERE CodOrgao = 200"));
+    const auto guardado = [&] {
+        return db::selectValue(
+                   db, sqlite ? QStringLiteral("SELECT hex(CAST(Bairro AS BLOB)) || ' ' || "
+                                               "typeof(NrLogradouro) || ' ' || NrLogradouro || "
+                                               "' ' || COALESCE(Cidade, '-') FROM ADMINI.ORGAO "
+                                               "WHERE CodOrgao = 200")
+                              : QStringLiteral("SELECT Bairro || ' ' || CAST(NrLogradouro AS "
+                                               "VARCHAR(9)) || ' ' || COALESCE(Cidade, '-') "
+                                               "FROM ADMINI.ORGAO WHERE CodOrgao = 200"))
+            .toString();
+    };
+    const QString resto = sqlite ? u8("43F372726567 text S/N") : u8("Trindade 12");
+    EXPECT_EQ(guardado(), resto + u8(" -"));
+    for (const bool outraMesa : {false, true}) {
+        SCOPED_TRACE(outraMesa ? "another desk" : "this desk alone");
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "TabSheetEnd");
+        novasMensagens();
+        aciona("ActionAlterar");
+        filho<QLineEdit>(janela, "EditCidade")->setText(outraMesa ? u8("Lages") : u8("Goiânia"));
+        if (outraMesa)
+            db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Telefone = '4833330000' WHERE "
+                                        "CodOrgao = 200"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  outraMesa ? QStringList{u8("O registro foi alterado ou excluído por outro "
+                                             "usuário; nenhuma linha foi afetada pela "
+                                             "alteração.")}
+                            : QStringList());
+        EXPECT_EQ(guardado(), resto + u8(" Goiânia"));
+        if (outraMesa)
+            aciona("ActionCancelar");
+        janela->close();
+        settle();
+    }
+}
+
 // Lines and projects are entered in the research windows: until those are
 // registered, Novo and Alterar on their tabs stay off.
 TEST_F(FormProgramaTest, LinesAndProjectsTabsOfferOnlyWhatTheResearchWindowsOpen)

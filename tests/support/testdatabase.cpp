@@ -46,6 +46,14 @@ db::Engine testEngine()
     return e;
 }
 
+QString storedForm(const QSqlDatabase& database, const QString& expression, const QString& from)
+{
+    const QString sql = db::engineOf(database) == db::Engine::Sqlite
+                            ? QStringLiteral("SELECT hex(CAST(%1 AS BLOB)) || ':' || typeof(%1) %2")
+                            : QStringLiteral("SELECT '[' || CAST(%1 AS TEXT) || ']' %2");
+    return db::selectValue(database, sql.arg(expression, from)).toString();
+}
+
 bool postgresEntry(const QString& database, db::ServerEntry* entry)
 {
     const QString host = qEnvironmentVariable("TRELMO_TEST_PGHOST");

@@ -18,6 +18,12 @@ db::Engine testEngine();
 // The PostgreSQL server of the run (TRELMO_TEST_PGHOST/PGPORT/PGUSER) with the
 // given database; false when none is configured.
 bool postgresEntry(const QString& database, db::ServerEntry* entry);
+// How an expression's value is stored, read from `from` (", FROM T WHERE
+// ..."): on SQLite its bytes in hexadecimal and its storage class
+// ("4AE96F:text"), on PostgreSQL its text in brackets; what a test compares
+// to see that a value another program stored stays byte for byte.
+QString storedForm(const QSqlDatabase& database, const QString& expression,
+                   const QString& from = {});
 // Folder (SQLite) or database name (PostgreSQL) of the schema template.
 QString templateSqliteFolder();
 inline constexpr const char* kTemplateDatabase = "trelmo_template";
