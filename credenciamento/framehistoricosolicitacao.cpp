@@ -164,39 +164,45 @@ void TFrameHistoricoSolicitacao::Move(db::DataSet& q)
     // The old key as stored, in whatever text of its instant.
     const QString antigaChave = db::Dialect::of(base).sameInstant(QStringLiteral("DataSolicitacao"),
                                                                   QStringLiteral(":Antiga"));
-    // The old row as read, held until the save ends: another desk's change
-    // or removal of it since refuses the move.
+    // The old row as read: another desk's change or removal of it since
+    // refuses the move.
     const db::RowAsRead lida =
         q.rowAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), {kCodigo, kDataSolicitacao});
-    const QString leGuardadas =
-        QStringLiteral("SELECT TextoComplementar, TextoSitCredenciamento, DataFimAnterior FROM "
-                       "HISTORICOSOLCREDENCIAMENTO WHERE ") +
-        lida.asRead + db::Dialect::of(base).forUpdate();
-    const db::RowSet guardadas = db::select(base, leGuardadas, lida.params);
-    if (guardadas.size() != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, int(guardadas.size()),
-                                          leGuardadas);
-    db::Params valores{{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Nova"), nova}};
+    // The new row is the old one as stored, read inside the insert itself:
+    // only the columns this edit changed take the values typed, so what the
+    // reader could not hold (bytes of another character set, a date in
+    // another text) moves byte for byte; the old row no longer as read
+    // inserts none, and the move is refused.
+    QList<db::ColumnValue> digitadas;
     for (const char* nome :
          {"SitCredenciamento", "DataInicio", "DataFim", "PropostaAtuacao", "AtoLegalComissaoPG",
           "DiplomaLegalCamaraPG", "DataUltimaAtu", "UsuarioUltimaAtu"})
-        valores.insert(QString::fromLatin1(nome), q.field(QString::fromLatin1(nome)).value());
-    for (const char* nome : {"TextoComplementar", "TextoSitCredenciamento"})
-        valores.insert(QString::fromLatin1(nome), guardadas.value(0, QString::fromLatin1(nome)));
-    const QDateTime fimAnterior = guardadas.dateTime(0, QStringLiteral("DataFimAnterior"));
-    valores.insert(QStringLiteral("DataFimAnterior"),
-                   fimAnterior.isValid() ? QVariant(fimAnterior) : QVariant());
-    db::exec(
-        base,
-        QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
-                       "DataSolicitacao, SitCredenciamento, DataInicio, DataFim, PropostaAtuacao, "
-                       "AtoLegalComissaoPG, DiplomaLegalCamaraPG, TextoComplementar, "
-                       "TextoSitCredenciamento, DataFimAnterior, DataUltimaAtu, UsuarioUltimaAtu) "
-                       "VALUES (:Codigo, :Nova, :SitCredenciamento, :DataInicio, :DataFim, "
-                       ":PropostaAtuacao, :AtoLegalComissaoPG, :DiplomaLegalCamaraPG, "
-                       ":TextoComplementar, :TextoSitCredenciamento, :DataFimAnterior, "
-                       ":DataUltimaAtu, :UsuarioUltimaAtu)"),
-        valores);
+        digitadas.append({QString::fromLatin1(nome), q.field(QString::fromLatin1(nome)).value()});
+    const db::RowWrite mudadas = q.writeAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
+                                               {kCodigo, kDataSolicitacao}, digitadas);
+    QStringList colunas;
+    QStringList valores;
+    for (const char* nome :
+         {"SitCredenciamento", "DataInicio", "DataFim", "PropostaAtuacao", "AtoLegalComissaoPG",
+          "DiplomaLegalCamaraPG", "TextoComplementar", "TextoSitCredenciamento", "DataFimAnterior",
+          "DataUltimaAtu", "UsuarioUltimaAtu"}) {
+        const QString coluna = QString::fromLatin1(nome);
+        colunas << coluna;
+        valores << (mudadas.params.contains(QStringLiteral("SET_") + coluna)
+                        ? QStringLiteral(":SET_") + coluna
+                        : coluna);
+    }
+    db::Params copia = mudadas.params;
+    copia.insert(QStringLiteral("Codigo"), codigo);
+    copia.insert(QStringLiteral("Nova"), nova);
+    db::execOneRow(base,
+                   QStringLiteral("INSERT INTO HISTORICOSOLCREDENCIAMENTO (CodSolCredenciamento, "
+                                  "DataSolicitacao, ") +
+                       colunas.join(QStringLiteral(", ")) +
+                       QStringLiteral(") SELECT :Codigo, :Nova, ") +
+                       valores.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM HISTORICOSOLCREDENCIAMENTO WHERE ") + mudadas.asRead,
+                   copia);
     db::Params mudanca = chave;
     mudanca.insert(QStringLiteral("Nova"), nova);
     // Written without the check: details of a compared delete: the old row's

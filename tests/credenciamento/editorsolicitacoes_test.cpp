@@ -291,6 +291,46 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
     EXPECT_EQ(naData("DILIGENCIAANEXOSOLCREDENCIAMEN", 4, 11), 1);
 }
 
+// What another program stored in the history row, which the window cannot
+// show, moves with it to its new date as stored, byte for byte.
+TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatTheWindowCouldNotShowAsStored)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const QStringList plantados =
+        sqlite ? QStringList{u8("TextoComplementar = CAST(X'4AE96F' AS TEXT)"),
+                             u8("DataFimAnterior = '31/12/2012'")}
+               : QStringList{u8("DataFimAnterior = 'infinity'")};
+    const QString linha = u8("FROM HISTORICOSOLCREDENCIAMENTO WHERE CodSolCredenciamento = 110 "
+                             "AND SitCredenciamento = 1");
+    for (const QString& p : plantados)
+        credtest::exec(db, (u8("UPDATE HISTORICOSOLCREDENCIAMENTO SET ") + p +
+                            u8(" WHERE CodSolCredenciamento = 110 AND SitCredenciamento = 1"))
+                               .toUtf8()
+                               .constData());
+    const QStringList colunas{u8("TextoComplementar"), u8("DataFimAnterior")};
+    QStringList antes;
+    for (const QString& c : colunas)
+        antes << testsupport::storedForm(db, c, linha);
+    abre(501);
+    mostraAba(1);
+    aciona("ActionAlterar");
+    auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    QTest::keyClicks(data, u8("11042008"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, u8("SELECT COUNT(*) ") + linha + u8(" AND DataSolicitacao = :D"),
+                              {{u8("D"), quando(2008, 4, 11)}})
+                  .toInt(),
+              1);
+    QStringList depois;
+    for (const QString& c : colunas)
+        depois << testsupport::storedForm(db, c, linha);
+    EXPECT_EQ(depois, antes);
+}
+
 // Another desk changes the history row after this desk began giving it
 // another date: the move is refused instead of copying the row as this desk
 // read it, nothing of it is written, and the date typed stays.
