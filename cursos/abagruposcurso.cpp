@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -44,18 +45,6 @@ const QString kTabelaAtividade = QStringLiteral("ATIVIDADECURRICULARPG");
 const QStringList kChaveAtividade{QStringLiteral("CodCurso"), QStringLiteral("CodCurriculoPG"),
                                   QStringLiteral("CodAtividadeEnsino"),
                                   QStringLiteral("PeriodoLetivoInicio")};
-
-// A row as read that the save leaves as it is, held all the same (on
-// PostgreSQL until the save ends): another desk's change or delete of it
-// since is refused.
-void exigeComoLida(const QSqlDatabase& base, const QString& tabela, const db::RowWrite& lida)
-{
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") +
-                        lida.asRead + db::Dialect::of(base).forUpdate();
-    const int achadas = db::select(base, sql, lida.params).size();
-    if (achadas != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
-}
 
 } // namespace
 
@@ -433,7 +422,7 @@ bool TAbaGrupoAlternativo::Salva()
                                    QStringLiteral(" WHERE ") + w.asRead,
                                w.params);
             else
-                exigeComoLida(m_db, kTabelaGrupo, w);
+                db::holdAsRead(m_db, kTabelaGrupo, {w.asRead, w.params});
         }
         // Every activity of the group as read, and those taken out of it
         // freed; the others of the left list stay as they are.
@@ -478,7 +467,7 @@ void TAbaGrupoAlternativo::mudaGrupo(const AtividadeAlternativa& a, const QVaria
                            QStringLiteral(" WHERE ") + w.asRead,
                        w.params);
     else
-        exigeComoLida(m_db, kTabelaAtividade, w);
+        db::holdAsRead(m_db, kTabelaAtividade, {w.asRead, w.params});
 }
 
 bool TAbaGrupoAlternativo::Exclui()

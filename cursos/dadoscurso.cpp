@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
@@ -760,11 +761,7 @@ db::UpdateAction TDadosCurso::concentracaoUpdateRecord(db::DataSet& q, db::Updat
     } else {
         // Nothing to write: the program area is held as read all the same
         // (on PostgreSQL until the save ends).
-        const QString sql = QStringLiteral("SELECT 1 FROM AREACONCENTRACAO WHERE ") + w.asRead +
-                            db::Dialect::of(m_db).forUpdate();
-        const int achadas = db::select(m_db, sql, w.params).size();
-        if (achadas != 1)
-            throw db::rowChangedByAnotherUser(kind, achadas, sql);
+        db::holdAsRead(m_db, QStringLiteral("AREACONCENTRACAO"), {w.asRead, w.params}, kind);
     }
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;

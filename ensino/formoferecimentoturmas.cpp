@@ -12,6 +12,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
@@ -691,11 +692,7 @@ void TFormOferecimentoTurmas2::ExigeDestinoComoLido(db::DataSet& d)
             QStringLiteral("HISTORICOTURMA"),
             {QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
              QStringLiteral("NrSeqTurma"), QStringLiteral("PeriodoLetivoValidade")});
-        const QString destino = QStringLiteral("SELECT 1 FROM HISTORICOTURMA WHERE ") +
-                                lida.asRead + db::Dialect::of(Conexao()).forUpdate();
-        const int achadas = db::select(Conexao(), destino, lida.params).size();
-        if (achadas != 1)
-            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, destino);
+        db::holdAsRead(Conexao(), QStringLiteral("HISTORICOTURMA"), lida);
     } else {
         p.insert(QStringLiteral("P"), d.field(QStringLiteral("PeriodoLetivoDestino")).value());
         // Not offered when listed: an offering another desk made since would
@@ -717,13 +714,7 @@ void TFormOferecimentoTurmas2::ExigeDestinoComoLido(db::DataSet& d)
                 lidas.field(QStringLiteral("NrSeqTurma")).asInteger() != seq.toLongLong())
                 continue;
             ++daTurmaLidas;
-            const db::RowAsRead lida = lidas.rowAsRead(tabela, detalhe.chave);
-            const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela +
-                                QStringLiteral(" WHERE ") + lida.asRead +
-                                db::Dialect::of(Conexao()).forUpdate();
-            const int achadas = db::select(Conexao(), sql, lida.params).size();
-            if (achadas != 1)
-                throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
+            db::holdAsRead(Conexao(), tabela, lidas.rowAsRead(tabela, detalhe.chave));
         }
         const QString guardadas = QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
                                   QStringLiteral(" WHERE CodAtividadeEnsino = :A AND CodTurma = "

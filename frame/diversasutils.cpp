@@ -4,6 +4,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/transaction.h"
@@ -255,11 +256,7 @@ void DiplomaLegalLido::Exige(const QSqlDatabase& database, const QString& identi
 {
     if (m_chave.isEmpty() || !mesmoNumero(identificacao, m_identificacao))
         return;
-    const QString sql = QStringLiteral("select DiplomaLegal from ADMINI.DIPLOMALEGAL where ") +
-                        m_comoLido.asRead + db::Dialect::of(database).forUpdate();
-    const int achadas = int(db::select(database, sql, m_comoLido.params).size());
-    if (achadas != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
+    db::holdAsRead(database, QStringLiteral("ADMINI.DIPLOMALEGAL"), m_comoLido);
 }
 
 } // namespace frame

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -168,23 +169,12 @@ QList<db::ColumnValue> mudadas(const Colunas& colunas, const db::Params& novos,
     return r;
 }
 
-// The row of a write that sets nothing, still as read: held (on PostgreSQL)
-// until the save ends, else refused as another desk's change.
-void exigeComoLida(const QSqlDatabase& database, const QString& tabela, const db::RowWrite& w)
-{
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") +
-                        w.asRead + db::Dialect::of(database).forUpdate();
-    const int achadas = int(db::select(database, sql, w.params).size());
-    if (achadas != 1)
-        throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, achadas, sql);
-}
-
 // Each row of the instrument as read: written where this save changes it,
 // else only required as read.
 void escreveComoLida(const QSqlDatabase& database, const QString& tabela, const db::RowWrite& w)
 {
     if (!w.changes())
-        exigeComoLida(database, tabela, w);
+        db::holdAsRead(database, tabela, {w.asRead, w.params});
     else
         db::execOneRow(database,
                        QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
