@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
 #include "platform/util/settingsfile.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 
 #include <QApplication>
@@ -182,11 +183,13 @@ int main(int argc, char** argv)
 
     if (!args.isEmpty()) {
         QCoreApplication core(argc, argv);
+        util::holdWallTimes();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         return runCommandLine(args);
     }
 
     QApplication application(argc, argv);
+    util::holdWallTimes();
     app::prepareApplication();
 
     app::StartSettings settings;

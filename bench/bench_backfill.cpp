@@ -5,6 +5,7 @@
 // connection. Prints the plans of the three statements that list the
 // missing items.
 #include "alunos/atualizahistorico.h"
+#include "platform/util/walltime.h"
 #include "bench/benchengines.h"
 #include "bench/medidas.h"
 #include "bench/tamanho.h"
@@ -284,6 +285,7 @@ void runEngine(const QSqlDatabase& c)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     return bench::runOnEngines("bench_backfill", runEngine);
 }

@@ -6,6 +6,7 @@
 // the same connection (also in one transaction). Prints the plans of those
 // statements.
 #include "bench/benchengines.h"
+#include "platform/util/walltime.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/tamanho.h"
@@ -231,5 +232,6 @@ void runEngine(const QSqlDatabase& c)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    util::holdWallTimes();
     return bench::runOnEngines("bench_clonagem", runEngine);
 }

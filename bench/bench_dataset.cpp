@@ -16,6 +16,7 @@
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
 #include "bench/benchengines.h"
+#include "platform/util/walltime.h"
 #include "bench/medidas.h"
 #include "bench/tamanho.h"
 #include "platform/db/connection.h"
@@ -464,5 +465,6 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QCoreApplication app(argc, argv);
+    util::holdWallTimes();
     return bench::runOnEngines("bench_dataset", runEngine);
 }

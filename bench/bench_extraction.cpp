@@ -2,6 +2,7 @@
 // statement written as a delimited file, against a forward-only QSqlQuery on
 // the same SQL and connection writing the same bytes through one buffered file.
 #include "bench/benchengines.h"
+#include "platform/util/walltime.h"
 #include "bench/tamanho.h"
 #include "components/extracao/extracaobd.h"
 #include "platform/db/dialect.h"
@@ -167,6 +168,7 @@ void runEngine(const QSqlDatabase& c)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::MessageService::setInstance(std::make_unique<SilentMessages>());
     return bench::runOnEngines("bench_extraction", runEngine);

@@ -1,6 +1,7 @@
 // Time to lay out a 2,000-row listing on the institutional report base and
 // write its PDF, against drawing the same text lines straight onto a PDF (the floor).
 #include "bench/pisopdf.h"
+#include "platform/util/walltime.h"
 #include "bench/tamanho.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/report/exports.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTemporaryDir dir;
     db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(QDateTime::currentDateTime()));

@@ -3,6 +3,7 @@
 // The start of a benchmark that opens windows: an offscreen application in
 // the program's locale, then the run on each engine.
 #include "bench/benchengines.h"
+#include "platform/util/walltime.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ inline int runWindowsOnEngines(int argc, char** argv, const char* program,
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     return runOnEngines(program, run);
 }

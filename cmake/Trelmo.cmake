@@ -158,12 +158,14 @@ function(trelmo_library name)
   trelmo_unity(${name})
 endfunction()
 
-# trelmo_test(<name> [DATABASE] [SHARDS n] [ENV vars...] [LINKS libs...]) —
+# trelmo_test(<name> [DATABASE] [SHARDS n] [ENV vars...] [LINKS libs...]
+#             [ZONES zones...]) —
 # one executable of the calling folder's sources; DATABASE registers it for
 # SQLite and PostgreSQL, each run using its own copies of the engine's schema
-# template; ENV adds variables to its environment.
+# template; ENV adds variables to its environment; ZONES runs it once more in
+# each time zone named (TZ), beside the run in the zone of ctest's own.
 function(trelmo_test name)
-  cmake_parse_arguments(A "DATABASE" "SHARDS" "ENV;LINKS" ${ARGN})
+  cmake_parse_arguments(A "DATABASE" "SHARDS" "ENV;LINKS;ZONES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
@@ -207,11 +209,26 @@ function(trelmo_test name)
         string(APPEND test ".${shard}")
         list(APPEND env "GTEST_TOTAL_SHARDS=${A_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
       endif()
-      add_test(NAME ${test} COMMAND ${name})
-      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" COST ${cost} TIMEOUT 600)
-      if(A_DATABASE)
-        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED template.${engine} SKIP_RETURN_CODE 77)
-      endif()
+      set(variants "")
+      foreach(zone IN LISTS A_ZONES)
+        string(REGEX REPLACE "[^A-Za-z0-9]+" "_" zone_name "${zone}")
+        list(APPEND variants "${zone_name}=${zone}")
+      endforeach()
+      foreach(variant "" ${variants})
+        set(variant_test ${test})
+        set(variant_env ${env})
+        if(variant)
+          string(REGEX REPLACE "=.*" "" zone_name "${variant}")
+          string(REGEX REPLACE "^[^=]*=" "" zone "${variant}")
+          string(APPEND variant_test ".${zone_name}")
+          list(APPEND variant_env "TZ=${zone}")
+        endif()
+        add_test(NAME ${variant_test} COMMAND ${name})
+        set_tests_properties(${variant_test} PROPERTIES ENVIRONMENT "${variant_env}" COST ${cost} TIMEOUT 600)
+        if(A_DATABASE)
+          set_tests_properties(${variant_test} PROPERTIES FIXTURES_REQUIRED template.${engine} SKIP_RETURN_CODE 77)
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()

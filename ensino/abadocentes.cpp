@@ -1,3 +1,5 @@
+#include "platform/util/typednumber.h"
+#include "platform/util/validationerror.h"
 #include "ensino/abadocentes.h"
 
 #include "components/localiza/pesquisa.h"
@@ -28,17 +30,19 @@ void informa(const char* texto)
     ui::msg().information(QString::fromUtf8(texto), kTituloTrelmo);
 }
 
-// A number typed with the decimal comma (or point); null when blank.
-QVariant horas(const QLineEdit* e)
+// Hours as the office types them (',' the decimal mark, '.' grouping
+// thousands); null when blank. "1.500" could be a thousand or one and a
+// half in a box of three decimals, and is refused as any other text that is
+// no number, naming the box.
+QVariant horas(const QLineEdit* e, const QString& rotulo)
 {
-    const QString t = e->text().trimmed();
-    if (t.isEmpty())
+    const util::TypedNumber n = util::readTypedNumber(e->text(), 3);
+    if (n.outcome == util::TypedNumber::Outcome::Blank)
         return {};
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    return ok ? QVariant(ArredondaCargaHoraria(v)) : QVariant();
+    if (n.outcome != util::TypedNumber::Outcome::Number)
+        throw util::ValidationError(util::typedNumberRefusal(n, e->text(), rotulo),
+                                    util::ValidationError::Severity::Warning);
+    return ArredondaCargaHoraria(n.canonical.toDouble());
 }
 
 QVariant nuloSeInvalido(const QVariant& v, QMetaType tipo)
@@ -66,10 +70,21 @@ db::RowAsRead docenteComoLido(const db::QueryDataSet& docentes)
     return docentes.rowAsRead(QStringLiteral("DOCENTETURMA"), kChaveDocente);
 }
 
-// Hours as their box shows them: blank for none.
+// Hours as their box shows them: up to three decimals, no thousands mark
+// (which the box would read back otherwise); blank for none.
 QString textoHoras(const db::Field& campo)
 {
-    return campo.isNull() ? QString() : QLocale().toString(campo.asFloat(), 'g', 6);
+    if (campo.isNull())
+        return QString();
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString texto = local.toString(campo.asFloat(), 'f', 3);
+    const QString virgula = local.decimalPoint();
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(virgula))
+        texto.chop(virgula.size());
+    return texto;
 }
 
 bool responsavelSim(const db::Field& campo)
@@ -431,8 +446,8 @@ bool TAbaDocentes::fazConsistencia()
         return recusa("É necessário informar a Data de Início.");
     if (!DataDaCaixa(EditDataFimAtivDoc).isValid())
         return recusa("É necessário informar a Data de Fim.");
-    const QVariant teorica = horas(CargaHorSemTeorica);
-    const QVariant pratica = horas(CargaHorSemPratica);
+    const QVariant teorica = horas(CargaHorSemTeorica, QStringLiteral("Carga Horária Teórica"));
+    const QVariant pratica = horas(CargaHorSemPratica, QStringLiteral("Carga Horária Prática"));
     if (teorica.isNull() && pratica.isNull()) {
         // Teaching proper needs its hours; other kinds of work may have none.
         const int tipo = m_codTipo.trimmed().toInt();
@@ -481,8 +496,8 @@ void TAbaDocentes::grava()
     p.insert({{QStringLiteral("CodPessoa"), pessoa},
               {QStringLiteral("DataInicio"), QDateTime(inicio, QTime(0, 0))},
               {QStringLiteral("DataFim"), QDateTime(DataDaCaixa(EditDataFimAtivDoc), QTime(0, 0))},
-              {QStringLiteral("Teorica"), nuloSeInvalido(horas(CargaHorSemTeorica), real)},
-              {QStringLiteral("Pratica"), nuloSeInvalido(horas(CargaHorSemPratica), real)},
+              {QStringLiteral("Teorica"), nuloSeInvalido(horas(CargaHorSemTeorica, QStringLiteral("Carga Horária Teórica")), real)},
+              {QStringLiteral("Pratica"), nuloSeInvalido(horas(CargaHorSemPratica, QStringLiteral("Carga Horária Prática")), real)},
               {QStringLiteral("Tipo"), m_codTipo},
               {QStringLiteral("Responsavel"),
                RadioResponsavelSim->isChecked()   ? QVariant(QStringLiteral("S"))

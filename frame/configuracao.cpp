@@ -1,3 +1,4 @@
+#include "platform/util/walltime.h"
 #include "frame/configuracao.h"
 
 #include "components/extracao/codificacao.h"
@@ -326,7 +327,7 @@ Configuracao Configuracao::load(const QString& settingsPath, const QString& logi
                                  .arg(kCodificacaoExtracao, c.codificacaoExtracao));
     const QString validade = s.value(kValidadePerfis, kValidadePerfisPadrao).toString().trimmed();
     c.validadePerfis = QDate::fromString(validade, Qt::ISODate);
-    if (!c.validadePerfis.isValid() || c.validadePerfis < QDate::currentDate())
+    if (!c.validadePerfis.isValid() || c.validadePerfis < util::wallNow().date())
         recusa(settingsPath, QStringLiteral("%1=%2 deve ser uma data futura no formato AAAA-MM-DD.")
                                  .arg(kValidadePerfis, validade));
     auto programa = [&](const Chave& chave) {

@@ -2,9 +2,11 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/util/paths.h"
+#include "platform/util/walltime.h"
 #include "schema/routines.h"
 #include "schema/upgrade.h"
 
@@ -209,6 +211,11 @@ void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
     try {
         db::exec(
             c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
+        // The installation's zone is kept with its database, so that "now" is
+        // one wall time for every desk whatever the server's own zone.
+        db::exec(c, QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
+                        .arg(quoted, db::Dialect::of(c).quote(
+                                         QString::fromUtf8(util::deskZone().id()))));
     } catch (const db::DbError&) {
         // Another program created it in the meantime (the server then reports
         // either "already exists" or a duplicate catalog key): that one is as good.

@@ -1,3 +1,4 @@
+#include "platform/util/walltime.h"
 #include "schema/upgrade.h"
 
 #include "platform/db/connection.h"
@@ -683,7 +684,7 @@ QString moveAside(const QString& copy, QString* why)
 {
     const QString folder = QFileInfo(copy).absolutePath();
     const QByteArray from = QFile::encodeName(copy);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = util::wallNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= 100; ++n) {
         const QString aside = copy + QStringLiteral(".anterior-") + stamp +
                               (n == 1 ? QString() : QStringLiteral("-%1").arg(n));

@@ -16,6 +16,7 @@ PACKAGES=(
   libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd python3-odf python3-docx
   sqlite3
   libquazip1-qt6-dev
+  locales tzdata
 )
 
 # One query for the whole list: a query per package took most of the
@@ -35,4 +36,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The office's locale, which the suite runs in (a fresh machine has only C):
+# made from the locales package's sources, once.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO localedef -i pt_BR -c -f UTF-8 -A /usr/share/locale/locale.alias pt_BR.UTF-8
 fi

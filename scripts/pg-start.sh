@@ -28,10 +28,12 @@ for _ in $(seq 1 50); do
 done
 [ -n "$PORT" ] || { echo "no free port found for PostgreSQL" >&2; exit 1; }
 
+# The server keeps UTC, as servers often do, whatever zone the desk (the run)
+# is in: the program must still read "now" as the office's wall time.
 as_pg "$PGBIN/initdb" -D "$DIR/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 \
   || { cat "$DIR/initdb.log" >&2; exit 1; }
 as_pg "$PGBIN/pg_ctl" -D "$DIR/data" -w -t 60 \
-  -o "-p $PORT -k $DIR -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+  -o "-p $PORT -k $DIR -c listen_addresses=127.0.0.1 -c timezone=UTC -c log_timezone=UTC -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
   -l "$DIR/log" start >/dev/null
 
 echo "export TRELMO_PG_DIR=$DIR"

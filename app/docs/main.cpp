@@ -3,6 +3,7 @@
 //
 //   trelmo-docs [FOLDER]   (default: the tree's docs/)
 #include "app/docs/fotos.h"
+#include "platform/util/walltime.h"
 #include "app/startup.h"
 #include "platform/util/password.h"
 #include "schema/schema.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app::loadQtTranslation();
     util::setPasswordHashCost(util::HashCost::Minimum);

@@ -1,3 +1,4 @@
+#include "platform/util/walltime.h"
 #include "components/localiza/formlocalizabd.h"
 
 #include "platform/db/datasetmodel.h"
@@ -668,7 +669,7 @@ void TFormLocalizaBD::DefineTextoBusca(const QString& texto)
 
 void TFormLocalizaBD::ajustaDatas()
 {
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = util::wallNow().date();
     const QDate inicioMes(hoje.year(), hoje.month(), 1);
     const auto vazia = [](QDateEdit* d) { return d->date() == kDataVazia; };
     if (TipoData() == tpdNoPeriodo) {

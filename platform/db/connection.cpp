@@ -5,6 +5,7 @@
 #include "platform/db/enginereaders.h"
 #include "platform/db/sqlitesupport.h"
 #include "platform/db/transaction.h"
+#include "platform/util/walltime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
 #include <libpq-fe.h>
@@ -288,6 +290,51 @@ PostgresFailure classifyPostgresFailure(const ServerEntry& entry, const QString&
                 .arg(entry.database, message)};
 }
 
+// "Now" on the server (LOCALTIMESTAMP) is the office's wall time: the zone the
+// installation keeps with its database (or its role), one for every desk, or
+// the desk's own where none is kept. The server's configured zone is not the
+// office's: servers are often kept in UTC.
+void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
+{
+    const QString sql = QStringLiteral(
+        "SELECT setting, source FROM pg_settings WHERE name = 'TimeZone'");
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError::fromSqlError(engineOf(db), q.lastError(), sql);
+    QString kept;
+    if (q.next()) {
+        const QString source = q.value(1).toString();
+        if (source == QLatin1String("database") || source == QLatin1String("user") ||
+            source == QLatin1String("database user"))
+            kept = q.value(0).toString();
+    }
+    q.finish();
+    if (!kept.isEmpty()) {
+        const QTimeZone zone(kept.toUtf8());
+        if (!zone.isValid())
+            throw DbError(DbError::Kind::Connection, QString(),
+                          QStringLiteral("O fuso horário do servidor \"%1\" (%2) não é conhecido "
+                                         "nesta estação: a hora do servidor não pode ser lida. "
+                                         "Instale os dados de fuso horário (pacote tzdata).")
+                              .arg(entry.name, kept));
+        util::setOfficeZone(zone);
+        return;
+    }
+    const QTimeZone desk = util::deskZone();
+    try {
+        prepareStep(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+                    {QString::fromUtf8(desk.id())});
+    } catch (const DbError&) {
+        throw DbError(DbError::Kind::Connection, QString(),
+                      QStringLiteral("O servidor \"%1\" não conhece o fuso horário desta estação "
+                                     "(%2), e o banco de dados não guarda um fuso próprio. "
+                                     "Peça ao administrador do banco que o defina "
+                                     "(ALTER DATABASE ... SET timezone).")
+                          .arg(entry.name, QString::fromUtf8(desk.id())));
+    }
+    util::setOfficeZone(desk);
+}
+
 // What every PostgreSQL connection runs once open, the first time and after
 // each reconnection.
 void preparePostgres(QSqlDatabase& db, const ServerEntry& entry)
@@ -306,6 +353,7 @@ void preparePostgres(QSqlDatabase& db, const ServerEntry& entry)
                                "set_config('statement_timeout', ?, false)"),
                 {QString::number(entry.lockTimeoutMs),
                  QString::number(qint64(entry.statementTimeoutS) * 1000)});
+    useOfficeZone(db, entry);
 }
 
 QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,

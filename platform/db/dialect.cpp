@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "platform/util/dateutils.h"
+#include "platform/util/walltime.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -90,9 +91,9 @@ QString Dialect::currentTimestamp() const
 {
     if (m_engine == Engine::Postgres)
         return QStringLiteral("CAST(LOCALTIMESTAMP AS TIMESTAMP(3))");
-    // Midnight as the bare date, as formatDateTime writes it.
-    return QStringLiteral(
-        "replace(strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'), ' 00:00:00.000', '')");
+    // The office's wall time, made by the program (SQLite's 'localtime' is
+    // the process's zone, which holds wall times: platform/util/walltime.h).
+    return QStringLiteral("office_now()");
 }
 
 QString Dialect::beginTransaction() const
@@ -301,13 +302,15 @@ bool Dialect::decodeInstant(const char* s, qsizetype n, QDate* date, QTime* time
     const qsizetype rest = n - 11 - used;
     if (rest == 0)
         return true;
-    // A zone: the same instant in local time, as the program keeps them.
+    // A zone: the same instant as the office's wall time, as the program
+    // keeps them.
     int offset = 0;
     if (!zoneOffset(s + n - rest, rest, &offset))
         return false;
-    const QDateTime local = QDateTime(*date, *time, QTimeZone(offset)).toLocalTime();
-    *date = local.date();
-    *time = local.time();
+    const QDateTime wall =
+        util::wallTimeIn(QDateTime(*date, *time, QTimeZone(offset)), util::officeZone());
+    *date = wall.date();
+    *time = wall.time();
     return true;
 }
 

@@ -47,7 +47,8 @@ public:
     QString dateOf(const QString& expression) const;
     // A number expression as text ("123").
     QString numberAsText(const QString& expression) const;
-    // The local date and time of the database server, as an expression.
+    // "Now" as the office's wall time, as an expression: PostgreSQL's local
+    // time in the session's zone (set at connection), the program's on SQLite.
     QString currentTimestamp() const;
     // The statement that starts a write transaction.
     QString beginTransaction() const;

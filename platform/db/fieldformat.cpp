@@ -1,3 +1,5 @@
+#include "platform/util/typednumber.h"
+#include "platform/util/validationerror.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 
@@ -186,46 +188,63 @@ QString formatted(const FieldDef& def, const QVariant& typed, const QLocale& loc
 
 QVariant fromText(const FieldDef& def, const QString& text, const QLocale& locale)
 {
+    Q_UNUSED(locale); // numbers are read as the office types them, whatever the locale
     QString t = text.trimmed();
-    if (t.isEmpty() || def.displayFormat.isEmpty())
+    if (t.isEmpty() || def.type == FieldType::String || def.type == FieldType::Blob ||
+        def.type == FieldType::Unknown)
         return text;
+    QVariant read = t;
     if (isNumeric(def.type)) {
-        const NumberFormat f = numberFormat(def.displayFormat);
-        if (!f.prefix.trimmed().isEmpty() && t.startsWith(f.prefix.trimmed()))
-            t = t.mid(f.prefix.trimmed().size()).trimmed();
-        if (!f.suffix.trimmed().isEmpty() && t.endsWith(f.suffix.trimmed()))
-            t.chop(f.suffix.trimmed().size());
-        const QString group = locale.groupSeparator();
-        const QString point = locale.decimalPoint();
-        // "1.234" with a grouping format is a thousand and more, not a fraction.
-        if (f.grouping || t.contains(point))
-            t.remove(group);
-        return t.trimmed();
-    }
-    if (def.type == FieldType::Boolean) {
-        const QStringList texts = def.displayFormat.split(QLatin1Char(';'));
-        if (texts.size() == 2) {
-            if (t.compare(texts[0].trimmed(), Qt::CaseInsensitive) == 0)
-                return true;
-            if (t.compare(texts[1].trimmed(), Qt::CaseInsensitive) == 0)
-                return false;
+        int decimals = def.type == FieldType::Decimal && def.precision > 0 ? def.scale : -1;
+        if (!def.displayFormat.isEmpty()) {
+            const NumberFormat f = numberFormat(def.displayFormat);
+            if (!f.prefix.trimmed().isEmpty() && t.startsWith(f.prefix.trimmed()))
+                t = t.mid(f.prefix.trimmed().size()).trimmed();
+            if (!f.suffix.trimmed().isEmpty() && t.endsWith(f.suffix.trimmed()))
+                t.chop(f.suffix.trimmed().size());
+            decimals = f.decimals;
         }
-        return t;
+        const util::TypedNumber n = util::readTypedNumber(t, decimals);
+        if (n.outcome == util::TypedNumber::Outcome::Blank)
+            return QString();
+        const bool fraction = n.canonical.contains(QLatin1Char('.'));
+        if (n.outcome != util::TypedNumber::Outcome::Number ||
+            (def.type == FieldType::Integer && fraction))
+            throw util::ValidationError(
+                util::typedNumberRefusal(n.outcome == util::TypedNumber::Outcome::Number
+                                             ? util::TypedNumber{}
+                                             : n,
+                                         text, def.messageLabel()),
+                util::ValidationError::Severity::Warning);
+        read = n.canonical;
+    } else if (!def.displayFormat.isEmpty()) {
+        const QString qtFormat = qtDateTimeFormat(def.displayFormat);
+        if (def.type == FieldType::Boolean) {
+            const QStringList texts = def.displayFormat.split(QLatin1Char(';'));
+            if (texts.size() == 2) {
+                if (t.compare(texts[0].trimmed(), Qt::CaseInsensitive) == 0)
+                    return true;
+                if (t.compare(texts[1].trimmed(), Qt::CaseInsensitive) == 0)
+                    return false;
+            }
+        } else if (def.type == FieldType::Date) {
+            if (const QDate d = QDate::fromString(t, qtFormat); d.isValid())
+                return d;
+        } else if (def.type == FieldType::DateTime) {
+            if (const QDateTime dt = QDateTime::fromString(t, qtFormat); dt.isValid())
+                return dt;
+        } else if (def.type == FieldType::Time) {
+            if (const QTime tm = QTime::fromString(t, qtFormat); tm.isValid())
+                return tm;
+        }
     }
-    const QString qtFormat = qtDateTimeFormat(def.displayFormat);
-    if (def.type == FieldType::Date) {
-        const QDate d = QDate::fromString(t, qtFormat);
-        return d.isValid() ? QVariant(d) : QVariant(t);
+    // What cannot be read is the person's own mistake, said in the field's
+    // words with the text typed, never as a fault of the program.
+    try {
+        return fromInput(def, read);
+    } catch (const DbError& e) {
+        throw util::ValidationError(e.text(), util::ValidationError::Severity::Warning);
     }
-    if (def.type == FieldType::DateTime) {
-        const QDateTime dt = QDateTime::fromString(t, qtFormat);
-        return dt.isValid() ? QVariant(dt) : QVariant(t);
-    }
-    if (def.type == FieldType::Time) {
-        const QTime tm = QTime::fromString(t, qtFormat);
-        return tm.isValid() ? QVariant(tm) : QVariant(t);
-    }
-    return text;
 }
 
 } // namespace db::fieldvalue

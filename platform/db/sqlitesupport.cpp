@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/db/portuguesecollation.h"
+#include "platform/util/walltime.h"
 
 #include <QString>
 #include <sqlite3.h>
@@ -61,6 +62,14 @@ void storedInstant(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 
+// office_now(): the office's wall time, midnight as its bare date, as the
+// layer writes date-times.
+void officeNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QByteArray out = Dialect::formatDateTime(util::wallNow()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void configureSqlite()
@@ -86,6 +95,9 @@ bool prepareSqliteHandle(sqlite3* handle, int busyTimeoutMs)
     if (sqlite3_create_function_v2(handle, "stored_instant", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                    storedInstant, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    if (sqlite3_create_function_v2(handle, "office_now", 0, SQLITE_UTF8, nullptr, officeNow,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     return sqlite3_create_collation_v2(handle, kSqliteCollation, SQLITE_UTF8, nullptr,
                                        portugueseCollation, nullptr) == SQLITE_OK;

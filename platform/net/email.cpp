@@ -1,3 +1,4 @@
+#include "platform/util/walltime.h"
 #include "platform/net/email.h"
 
 #include "platform/net/curlinit.h"
@@ -144,7 +145,8 @@ void EnviaEmail(const EmailSettings& settings, const QString& from, const QStrin
         throw EmailError(QStringLiteral("Não foi possível preparar o envio da mensagem."));
     CURL* c = h.curl;
     char errorText[CURL_ERROR_SIZE] = {};
-    Upload upload{composeEmail(from, to, subject, lines, QDateTime::currentDateTime())};
+    Upload upload{composeEmail(from, to, subject, lines,
+                                 QDateTime::currentDateTimeUtc().toTimeZone(util::deskZone()))};
     const QByteArray url = serverUrl(settings);
     const QByteArray sender = envelopeAddress(from);
     for (const QString& r : recipients)

@@ -1,6 +1,7 @@
 #include "platform/ui/process.h"
 
 #include "platform/util/seam.h"
+#include "platform/util/walltime.h"
 
 #include <QProcess>
 
@@ -22,7 +23,19 @@ bool QtProcessLauncher::startDetached(const QString& program, const QStringList&
 {
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, arguments, workingDirectory);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDirectory);
+    // The program started keeps the desk's own zone: this process holds
+    // wall times in UTC (platform/util/walltime.h).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (util::deskTzVariableSet())
+        environment.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(util::deskTzVariable()));
+    else
+        environment.remove(QStringLiteral("TZ"));
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
 }
 
 } // namespace ui

@@ -1,3 +1,4 @@
+#include "platform/util/walltime.h"
 #include "platform/util/dateutils.h"
 
 #include "platform/util/validationerror.h"
@@ -180,7 +181,7 @@ QDateTime ParteData(const QDateTime& momento)
 
 int AnoAtual()
 {
-    return QDate::currentDate().year();
+    return wallNow().date().year();
 }
 
 } // namespace util

@@ -1,6 +1,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/util/seam.h"
+#include "platform/util/walltime.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/testdatabase.h"
 
@@ -16,8 +17,9 @@ TEST_F(ClockTest, ServerClockReadsTheServerAndRefusesToGuess)
     db::DatabaseClock server(db.connectionName());
     const QDateTime now = server.now();
     EXPECT_TRUE(now.isValid());
-    // The server runs on this machine here: its local time is the machine's.
-    EXPECT_LT(std::abs(now.secsTo(QDateTime::currentDateTime())), 120);
+    // The server runs on this machine here, its own zone UTC: the session
+    // reads the office's wall time.
+    EXPECT_LT(std::abs(now.secsTo(util::wallNow())), 120);
 
     // A connection that does not exist, and one registered but never opened.
     QSqlDatabase::cloneDatabase(db, QStringLiteral("fechada"));

@@ -1,6 +1,7 @@
 // Databases an older build wrote: midnights of date-time columns kept with
 // their time ("2024-03-10 00:00:00.000") and schema version 1. Opening them
 // brings them up to date once.
+#include "platform/util/walltime.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -544,11 +545,12 @@ TEST_F(OldDatabaseTest, EveryMidnightWithATimeBecomesItsDateAndNothingElseChange
          "Momento TIMESTAMP(3))");
     const QDate dia(2024, 3, 10);
     const QString isoUtc = QStringLiteral("yyyy-MM-ddTHH:mm:ssZ");
-    const QDateTime meiaNoite(dia, QTime(0, 0));
-    const QDateTime manha(dia, QTime(8, 30));
-    // "…T00:00:00Z" is a midnight where the desk's zone is UTC.
-    const bool utc =
-        QDateTime(dia, QTime(0, 0), QTimeZone::utc()).toLocalTime().time() == QTime(0, 0);
+    // Instants of the office's day, which a zoned text may name.
+    const QTimeZone escritorio = util::officeZone();
+    const QDateTime meiaNoite(dia, QTime(0, 0), escritorio);
+    const QDateTime manha(dia, QTime(8, 30), escritorio);
+    // "…T00:00:00Z" is a midnight where the office's zone is UTC.
+    const bool utc = escritorio.offsetFromUtc(QDateTime(dia, QTime(0, 0), QTimeZone::utc())) == 0;
     const struct
     {
         const char* column;

@@ -1,6 +1,7 @@
 // Builds the schema template that every database test copies: SQLite files in
 // $TRELMO_TEST_TEMPLATE_DIR/sqlite, or the PostgreSQL database trelmo_template.
 #include "platform/db/connection.h"
+#include "platform/util/walltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "schema/schema.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    util::holdWallTimes();
     schema::registerAll();
     try {
         if (testsupport::testEngine() == db::Engine::Sqlite) {

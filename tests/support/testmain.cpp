@@ -3,6 +3,7 @@
 // skip code 77 when the PostgreSQL run has no server.
 #include "platform/db/serverconfig.h"
 #include "platform/util/password.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 #include "tests/support/testdatabase.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     util::setPasswordHashCost(util::HashCost::Minimum);
     schema::registerAll();

@@ -1,0 +1,105 @@
+#include "platform/util/walltime.h"
+
+#include <QMutex>
+#include <clocale>
+#include <ctime>
+
+namespace util {
+
+namespace {
+
+struct Zones
+{
+    QMutex lock;
+    bool held = false;
+    QTimeZone desk = QTimeZone::systemTimeZone();
+    QTimeZone office = desk;
+    QByteArray tz;
+    bool tzSet = false;
+};
+
+Zones& zones()
+{
+    static Zones z;
+    return z;
+}
+
+} // namespace
+
+void holdWallTimes()
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    if (z.held)
+        return;
+    z.tzSet = qEnvironmentVariableIsSet("TZ");
+    z.tz = qgetenv("TZ");
+    z.desk = QTimeZone::systemTimeZone();
+    if (!z.desk.isValid())
+        z.desk = QTimeZone::utc();
+    z.office = z.desk;
+    qputenv("TZ", "UTC");
+    ::tzset();
+    // The engines' and the C library's own messages in one language, which
+    // the program tells faults apart by (libpq's words under a pt_BR locale
+    // are Portuguese). What the person reads is the program's own words.
+    std::setlocale(LC_MESSAGES, "C");
+    z.held = true;
+}
+
+bool wallTimesHeld()
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    return z.held;
+}
+
+QTimeZone deskZone()
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    return z.desk;
+}
+
+QTimeZone officeZone()
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    return z.office;
+}
+
+void setOfficeZone(const QTimeZone& zone)
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    z.office = zone.isValid() ? zone : z.desk;
+}
+
+QDateTime wallTimeIn(const QDateTime& instant, const QTimeZone& zone)
+{
+    if (!instant.isValid())
+        return {};
+    const QDateTime there = instant.toTimeZone(zone);
+    return QDateTime(there.date(), there.time());
+}
+
+QDateTime wallNow()
+{
+    return wallTimeIn(QDateTime::currentDateTimeUtc(), officeZone());
+}
+
+QByteArray deskTzVariable()
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    return z.tz;
+}
+
+bool deskTzVariableSet()
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    return z.tzSet;
+}
+
+} // namespace util
