@@ -5,13 +5,13 @@
 // connection. Prints the plans of the three statements that list the
 // missing items.
 #include "alunos/atualizahistorico.h"
-#include "platform/util/walltime.h"
 #include "bench/benchengines.h"
 #include "bench/medidas.h"
 #include "bench/tamanho.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
+#include "platform/util/walltime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

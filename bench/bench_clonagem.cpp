@@ -6,7 +6,6 @@
 // the same connection (also in one transaction). Prints the plans of those
 // statements.
 #include "bench/benchengines.h"
-#include "platform/util/walltime.h"
 #include "bench/geradorpessoas.h"
 #include "bench/medidas.h"
 #include "bench/tamanho.h"
@@ -16,6 +15,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/statementrecorder.h"
 #include "platform/db/transaction.h"
+#include "platform/util/walltime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -16,7 +16,6 @@
 // Runs on SQLite (a temporary folder) and on the PostgreSQL server named by
 // TRELMO_TEST_PGHOST/PGPORT/PGUSER (a temporary database, dropped at the end).
 #include "bench/benchengines.h"
-#include "platform/util/walltime.h"
 #include "bench/medidas.h"
 #include "bench/tamanho.h"
 #include "platform/db/connection.h"
@@ -28,6 +27,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/db/vectorstate.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 
 #include <QCoreApplication>

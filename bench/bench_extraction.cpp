@@ -2,12 +2,12 @@
 // statement written as a delimited file, against a forward-only QSqlQuery on
 // the same SQL and connection writing the same bytes through one buffered file.
 #include "bench/benchengines.h"
-#include "platform/util/walltime.h"
 #include "bench/tamanho.h"
 #include "components/extracao/extracaobd.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "platform/util/walltime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

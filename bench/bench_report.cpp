@@ -1,11 +1,11 @@
 // Time to lay out a 2,000-row listing on the institutional report base and
 // write its PDF, against drawing the same text lines straight onto a PDF (the floor).
 #include "bench/pisopdf.h"
-#include "platform/util/walltime.h"
 #include "bench/tamanho.h"
 #include "frame/relatoriopadrao.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
+#include "platform/util/walltime.h"
 #include "tests/report/fixturereport.h"
 #include "tests/support/fixedclock.h"
 

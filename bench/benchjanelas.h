@@ -3,8 +3,8 @@
 // The start of a benchmark that opens windows: an offscreen application in
 // the program's locale, then the run on each engine.
 #include "bench/benchengines.h"
-#include "platform/util/walltime.h"
 #include "platform/ui/messages.h"
+#include "platform/util/walltime.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,5 +1,3 @@
-#include "platform/util/typednumber.h"
-#include "platform/util/validationerror.h"
 #include "ensino/abadocentes.h"
 
 #include "components/localiza/pesquisa.h"
@@ -9,6 +7,8 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/util/typednumber.h"
+#include "platform/util/validationerror.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -493,19 +493,22 @@ void TAbaDocentes::grava()
     const QMetaType inteiro = QMetaType::fromType<qlonglong>();
     const QMetaType real = QMetaType::fromType<double>();
     db::Params p = ParametrosOferecimento(c);
-    p.insert({{QStringLiteral("CodPessoa"), pessoa},
-              {QStringLiteral("DataInicio"), QDateTime(inicio, QTime(0, 0))},
-              {QStringLiteral("DataFim"), QDateTime(DataDaCaixa(EditDataFimAtivDoc), QTime(0, 0))},
-              {QStringLiteral("Teorica"), nuloSeInvalido(horas(CargaHorSemTeorica, QStringLiteral("Carga Horária Teórica")), real)},
-              {QStringLiteral("Pratica"), nuloSeInvalido(horas(CargaHorSemPratica, QStringLiteral("Carga Horária Prática")), real)},
-              {QStringLiteral("Tipo"), m_codTipo},
-              {QStringLiteral("Responsavel"),
-               RadioResponsavelSim->isChecked()   ? QVariant(QStringLiteral("S"))
-               : RadioResponsavelNao->isChecked() ? QVariant(QStringLiteral("N"))
-                                                  : QVariant(QMetaType::fromType<QString>())},
-              {QStringLiteral("Matricula"), nuloSeInvalido(vinculo.MatriculaServidor, inteiro)},
-              {QStringLiteral("Vinculo"), nuloSeInvalido(vinculo.NrVinculo, inteiro)},
-              {QStringLiteral("Colaborador"), nuloSeInvalido(vinculo.NrSeqColaborador, inteiro)}});
+    p.insert(
+        {{QStringLiteral("CodPessoa"), pessoa},
+         {QStringLiteral("DataInicio"), QDateTime(inicio, QTime(0, 0))},
+         {QStringLiteral("DataFim"), QDateTime(DataDaCaixa(EditDataFimAtivDoc), QTime(0, 0))},
+         {QStringLiteral("Teorica"),
+          nuloSeInvalido(horas(CargaHorSemTeorica, QStringLiteral("Carga Horária Teórica")), real)},
+         {QStringLiteral("Pratica"),
+          nuloSeInvalido(horas(CargaHorSemPratica, QStringLiteral("Carga Horária Prática")), real)},
+         {QStringLiteral("Tipo"), m_codTipo},
+         {QStringLiteral("Responsavel"),
+          RadioResponsavelSim->isChecked()   ? QVariant(QStringLiteral("S"))
+          : RadioResponsavelNao->isChecked() ? QVariant(QStringLiteral("N"))
+                                             : QVariant(QMetaType::fromType<QString>())},
+         {QStringLiteral("Matricula"), nuloSeInvalido(vinculo.MatriculaServidor, inteiro)},
+         {QStringLiteral("Vinculo"), nuloSeInvalido(vinculo.NrVinculo, inteiro)},
+         {QStringLiteral("Colaborador"), nuloSeInvalido(vinculo.NrSeqColaborador, inteiro)}});
     db::save(m_db, [&] {
         if (inclusao) {
             p.insert(QStringLiteral("NrSeqDocente"), ProximoNrSeqDocente(m_db, c, pessoa));

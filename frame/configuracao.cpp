@@ -1,8 +1,8 @@
-#include "platform/util/walltime.h"
 #include "frame/configuracao.h"
 
 #include "components/extracao/codificacao.h"
 #include "platform/util/settingsfile.h"
+#include "platform/util/walltime.h"
 
 #include <QDir>
 #include <QFile>

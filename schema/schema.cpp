@@ -214,8 +214,8 @@ void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
         // The installation's zone is kept with its database, so that "now" is
         // one wall time for every desk whatever the server's own zone.
         db::exec(c, QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
-                        .arg(quoted, db::Dialect::of(c).quote(
-                                         QString::fromUtf8(util::deskZone().id()))));
+                        .arg(quoted,
+                             db::Dialect::of(c).quote(QString::fromUtf8(util::deskZone().id()))));
     } catch (const db::DbError&) {
         // Another program created it in the meantime (the server then reports
         // either "already exists" or a duplicate catalog key): that one is as good.

@@ -1,4 +1,3 @@
-#include "platform/util/walltime.h"
 #include "schema/upgrade.h"
 
 #include "platform/db/connection.h"
@@ -7,6 +6,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/sqlitesupport.h"
 #include "platform/db/transaction.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 
 #include <QDateTime>

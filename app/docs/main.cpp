@@ -3,9 +3,9 @@
 //
 //   trelmo-docs [FOLDER]   (default: the tree's docs/)
 #include "app/docs/fotos.h"
-#include "platform/util/walltime.h"
 #include "app/startup.h"
 #include "platform/util/password.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 
 #include <QApplication>

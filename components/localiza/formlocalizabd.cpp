@@ -1,4 +1,3 @@
-#include "platform/util/walltime.h"
 #include "components/localiza/formlocalizabd.h"
 
 #include "platform/db/datasetmodel.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/sqlutil.h"
 #include "platform/util/validationerror.h"
+#include "platform/util/walltime.h"
 #include "ui_formlocalizabd.h"
 
 #include <QApplication>

@@ -296,8 +296,8 @@ PostgresFailure classifyPostgresFailure(const ServerEntry& entry, const QString&
 // office's: servers are often kept in UTC.
 void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
 {
-    const QString sql = QStringLiteral(
-        "SELECT setting, source FROM pg_settings WHERE name = 'TimeZone'");
+    const QString sql =
+        QStringLiteral("SELECT setting, source FROM pg_settings WHERE name = 'TimeZone'");
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError::fromSqlError(engineOf(db), q.lastError(), sql);

@@ -1,7 +1,7 @@
-#include "platform/util/typednumber.h"
-#include "platform/util/validationerror.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/util/typednumber.h"
+#include "platform/util/validationerror.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -211,10 +211,9 @@ QVariant fromText(const FieldDef& def, const QString& text, const QLocale& local
         if (n.outcome != util::TypedNumber::Outcome::Number ||
             (def.type == FieldType::Integer && fraction))
             throw util::ValidationError(
-                util::typedNumberRefusal(n.outcome == util::TypedNumber::Outcome::Number
-                                             ? util::TypedNumber{}
-                                             : n,
-                                         text, def.messageLabel()),
+                util::typedNumberRefusal(
+                    n.outcome == util::TypedNumber::Outcome::Number ? util::TypedNumber{} : n, text,
+                    def.messageLabel()),
                 util::ValidationError::Severity::Warning);
         read = n.canonical;
     } else if (!def.displayFormat.isEmpty()) {

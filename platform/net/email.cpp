@@ -1,7 +1,7 @@
-#include "platform/util/walltime.h"
 #include "platform/net/email.h"
 
 #include "platform/net/curlinit.h"
+#include "platform/util/walltime.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -146,7 +146,7 @@ void EnviaEmail(const EmailSettings& settings, const QString& from, const QStrin
     CURL* c = h.curl;
     char errorText[CURL_ERROR_SIZE] = {};
     Upload upload{composeEmail(from, to, subject, lines,
-                                 QDateTime::currentDateTimeUtc().toTimeZone(util::deskZone()))};
+                               QDateTime::currentDateTimeUtc().toTimeZone(util::deskZone()))};
     const QByteArray url = serverUrl(settings);
     const QByteArray sender = envelopeAddress(from);
     for (const QString& r : recipients)

@@ -1,7 +1,7 @@
-#include "platform/util/walltime.h"
 #include "platform/util/dateutils.h"
 
 #include "platform/util/validationerror.h"
+#include "platform/util/walltime.h"
 
 namespace util {
 

@@ -22,7 +22,8 @@ bool groupsThousands(QStringView whole)
     if (groups.size() < 2)
         return false;
     const QStringView first = groups.front();
-    if (first.isEmpty() || first.size() > 3 || !allDigits(first) || first.front() == QLatin1Char('0'))
+    if (first.isEmpty() || first.size() > 3 || !allDigits(first) ||
+        first.front() == QLatin1Char('0'))
         return false;
     for (qsizetype i = 1; i < groups.size(); ++i)
         if (groups[i].size() != 3 || !allDigits(groups[i]))

@@ -1,6 +1,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dialect.h"
 #include "platform/db/memorydataset.h"
+#include "platform/util/validationerror.h"
 #include "tests/db/datasetfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -180,7 +181,9 @@ TEST(BooleanTextTest, BooleansAreSimAndNaoBothWays)
         ds.field(QStringLiteral("Ativo")).setText(QString::fromUtf8(t.typed));
         EXPECT_EQ(ds.field(QStringLiteral("Ativo")).asBoolean(), t.value) << t.typed;
     }
-    EXPECT_THROW(ds.field(QStringLiteral("Ativo")).setText(QStringLiteral("talvez")), db::DbError);
+    // What a person types that is no Boolean is their mistake, not the program's.
+    EXPECT_THROW(ds.field(QStringLiteral("Ativo")).setText(QStringLiteral("talvez")),
+                 util::ValidationError);
 }
 
 TEST(DefaultValueTest, NewRowsStartWithDefaultsTheNewRecordHookSees)

@@ -15,8 +15,15 @@
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
+#include <QSqlDriver>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -28,8 +35,7 @@ TEST_F(AgoraTest, NowIsTheOfficesWallTimeWhateverTheServersZone)
     const QDateTime agora = db::DatabaseClock(db.connectionName()).now();
     EXPECT_LT(std::abs(agora.secsTo(util::wallNow())), 120);
     EXPECT_EQ(util::officeZone().id(), util::deskZone().id());
-    const QDateTime esperado =
-        util::wallTimeIn(QDateTime::currentDateTimeUtc(), util::deskZone());
+    const QDateTime esperado = util::wallTimeIn(QDateTime::currentDateTimeUtc(), util::deskZone());
     EXPECT_LT(std::abs(agora.secsTo(esperado)), 120);
     EXPECT_EQ(db::Clock::nowOn(db).date(), esperado.date());
 
@@ -63,9 +69,9 @@ TEST_F(AgoraTest, AZoneKeptWithTheDatabaseIsEveryDesksZone)
 
     const QSqlDatabase outra = tdb->openConnection(QStringLiteral("_toquio"));
     EXPECT_EQ(util::officeZone().id(), QByteArray("Asia/Tokyo"));
-    EXPECT_EQ(db::selectValue(outra, QStringLiteral("SELECT current_setting('TimeZone')"))
-                  .toString(),
-              QStringLiteral("Asia/Tokyo"));
+    EXPECT_EQ(
+        db::selectValue(outra, QStringLiteral("SELECT current_setting('TimeZone')")).toString(),
+        QStringLiteral("Asia/Tokyo"));
     const QDateTime esperado =
         util::wallTimeIn(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Tokyo"));
     EXPECT_LT(std::abs(db::DatabaseClock::read(outra).secsTo(esperado)), 120);
@@ -103,6 +109,8 @@ TEST_F(NumeroDigitadoTest, StoredAsMeantOrRefusedInWords)
                                                {QStringLiteral("Cod")},
                                                {QStringLiteral("Valor"), QStringLiteral("Horas")}));
     ds.open();
+    ds.field(QStringLiteral("Valor")).setDisplayLabel(QStringLiteral("Valor"));
+    ds.field(QStringLiteral("Horas")).setDisplayLabel(QStringLiteral("Horas"));
     ui::DataSource fonte(&ds);
     ui::DBEdit valor;
     valor.setDataSource(&fonte);
@@ -146,16 +154,18 @@ TEST_F(NumeroDigitadoTest, StoredAsMeantOrRefusedInWords)
         QTest::keyClick(c.caixa, Qt::Key_Backspace);
         QTest::keyClicks(c.caixa, QString::fromUtf8(c.digitado));
         QTest::keyClick(c.caixa, Qt::Key_Return);
-        if (ds.state() != db::DataSetState::Browse)
-            ds.post();
-        db::saveUpdates(db, {&ds});
         if (c.guardado) {
-            EXPECT_EQ(guardado(c.coluna), *db::Decimal::parse(c.guardado));
             EXPECT_EQ(mensagens->texts().mid(vistas), QStringList());
+            ds.post();
+            db::saveUpdates(db, {&ds});
+            EXPECT_EQ(guardado(c.coluna), *db::Decimal::parse(QString::fromLatin1(c.guardado)));
         } else {
-            EXPECT_EQ(guardado(c.coluna), antes);
             EXPECT_EQ(mensagens->texts().mid(vistas), QStringList{QString::fromUtf8(c.recusa)});
             EXPECT_EQ(c.caixa->text(), QString::fromUtf8(c.digitado)); // kept for correction
+            if (ds.state() != db::DataSetState::Browse)
+                ds.post();
+            db::saveUpdates(db, {&ds});
+            EXPECT_EQ(guardado(c.coluna), antes);
             ds.cancel();
         }
     }

@@ -1,6 +1,7 @@
 // Days whose midnight some zones skipped (America/Sao_Paulo's clocks went from
 // 00:00 to 01:00 on the first day of summer time until 2018) are days like any
 // other: typed, saved, read, shown, compared and sorted, in any zone.
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
@@ -59,7 +60,14 @@ protected:
             .toString();
     }
 
-    bool postgres() const { return testsupport::testEngine() == db::Engine::Postgres; }
+    // A midnight as each engine keeps it: SQLite's bare date, PostgreSQL's
+    // time stamp.
+    static QString meiaNoiteGuardada(QDate d)
+    {
+        const QString iso = d.toString(Qt::ISODate);
+        return testsupport::testEngine() == db::Engine::Postgres ? iso + QStringLiteral(" 00:00:00")
+                                                                 : iso;
+    }
 
     static void digita(QLineEdit& caixa, const QString& texto)
     {
@@ -92,9 +100,8 @@ TEST_F(DiaSemMeiaNoiteTest, ADayTypedIntoADateBoxIsSavedAsTyped)
         digita(momento, digitado);
         ds->post();
         db::saveUpdates(db, {ds.get()});
-        const QString iso = d.toString(Qt::ISODate);
-        EXPECT_EQ(guardado(cod, "Dia"), iso);
-        EXPECT_EQ(guardado(cod, "Momento"), postgres() ? iso + QStringLiteral(" 00:00:00") : iso);
+        EXPECT_EQ(guardado(cod, "Dia"), d.toString(Qt::ISODate));
+        EXPECT_EQ(guardado(cod, "Momento"), meiaNoiteGuardada(d));
         EXPECT_EQ(momento.text(), d.toString(QStringLiteral("dd/MM/yyyy")));
     }
     EXPECT_EQ(mensagens->texts(), QStringList());
@@ -140,8 +147,8 @@ TEST_F(DiaSemMeiaNoiteTest, AStoredMidnightShowsComparesAndStaysAsStored)
     QStringList ordem;
     for (ds->first(); !ds->eof(); ds->next())
         ordem.append(ds->field(QStringLiteral("Momento")).displayText());
-    EXPECT_EQ(ordem, (QStringList{"03/10/1999", "02/11/2004", "18/10/2008", "19/10/2008",
-                                  "21/10/2012"}));
+    EXPECT_EQ(ordem,
+              (QStringList{"03/10/1999", "02/11/2004", "18/10/2008", "19/10/2008", "21/10/2012"}));
 
     // Another column's change leaves the day as stored, and compares it.
     ds->sortBy(QStringLiteral("Cod"));
@@ -152,8 +159,7 @@ TEST_F(DiaSemMeiaNoiteTest, AStoredMidnightShowsComparesAndStaysAsStored)
     ds->post();
     db::saveUpdates(db, {ds.get()});
     EXPECT_EQ(guardado(2, "Nome"), QStringLiteral("outro"));
-    EXPECT_EQ(guardado(2, "Momento"),
-              postgres() ? QStringLiteral("2008-10-19 00:00:00") : QStringLiteral("2008-10-19"));
+    EXPECT_EQ(guardado(2, "Momento"), meiaNoiteGuardada(kDias[1]));
 
     // Moved by another desk to the next such day: a change, refused.
     db::exec(db, QStringLiteral("UPDATE T_DIAS SET Momento = %1 WHERE Cod = 2")

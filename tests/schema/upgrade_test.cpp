@@ -1,7 +1,6 @@
 // Databases an older build wrote: midnights of date-time columns kept with
 // their time ("2024-03-10 00:00:00.000") and schema version 1. Opening them
 // brings them up to date once.
-#include "platform/util/walltime.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -13,6 +12,7 @@
 #include "platform/db/sqlitesupport.h"
 #include "platform/db/transaction.h"
 #include "platform/db/updatesql.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 #include "schema/upgrade.h"
 #include "tests/support/testdatabase.h"

@@ -1,9 +1,9 @@
 // Builds the schema template that every database test copies: SQLite files in
 // $TRELMO_TEST_TEMPLATE_DIR/sqlite, or the PostgreSQL database trelmo_template.
 #include "platform/db/connection.h"
-#include "platform/util/walltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
 #include "tests/support/testdatabase.h"
 
