@@ -298,9 +298,10 @@ TEST_F(OldDatabaseTest, ADayAKeyHoldsTwiceIsLeftWithTheRowsThatReferToIt)
     // No row of it can be named apart from its key: converted as before.
     exec("CREATE TABLE ADMINI.T_SEM_LINHA (Cod INTEGER NOT NULL PRIMARY KEY, Dia DATE) WITHOUT "
          "ROWID");
-    // A local midnight written with another zone's offset.
-    const QString zoned =
-        QDateTime(QDate(2021, 7, 1), QTime(0, 0)).toOffsetFromUtc(5 * 3600).toString(Qt::ISODate);
+    // The office's midnight written with another zone's offset.
+    const QString zoned = QDateTime(QDate(2021, 7, 1), QTime(0, 0), util::officeZone())
+                              .toOffsetFromUtc(5 * 3600)
+                              .toString(Qt::ISODate);
     const struct
     {
         int n;
