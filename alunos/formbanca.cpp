@@ -5,6 +5,7 @@
 #include "alunos/instrumentobanca.h"
 #include "alunos/pesquisaexaminador.h"
 #include "components/diplomalegal/compdiplomalegal.h"
+#include "components/diplomalegal/dadosdiplomalegal.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/util/validationerror.h"
 #include "ui_formbanca.h"
 
 #include <QButtonGroup>
@@ -437,11 +439,26 @@ void TFormBanca::Confirma()
                 carimba(QueryExaminador);
                 QueryExaminador.post();
             }
+        // The instruments the links written now name: one picked while
+        // another desk deleted it is not linked.
+        QSet<QString> escolhidos;
+        for (QueryDiploma.first(); !QueryDiploma.eof(); QueryDiploma.next())
+            if (QueryDiploma.updateStatus() == db::UpdateStatus::Inserted ||
+                QueryDiploma.updateStatus() == db::UpdateStatus::Modified)
+                escolhidos.insert(QueryDiploma.field(QStringLiteral("DiplomaLegal")).asString());
         const QSet<QString> candidatos = m_escritos + m_removidos;
         db::saveUpdates(m_contexto.db, {&QueryBanca, &QueryExaminador, &QueryDiploma}, [&] {
+            for (const QString& chave : escolhidos)
+                diplomalegal::ExigeDiplomaLegal(
+                    m_contexto.db, chave,
+                    QStringLiteral("O diploma legal escolhido foi excluído por outro usuário."));
             for (const QString& chave : candidatos)
                 ExcluiInstrumentoSemUso(m_contexto.db, chave);
         });
+    } catch (const util::ValidationError& e) {
+        // Said in its words; the dialog stays with what was typed.
+        ui::msg().warning(e.message());
+        return;
     } catch (const std::exception&) {
         ui::msg().plain(kFalhaSalvar);
         return;

@@ -18,7 +18,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace ensino {
 
@@ -323,13 +322,8 @@ void TComponentesPreReq::Deleta()
     if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirmar exclusão?"),
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // The component as read, whatever was chosen over it since.
-    const ComponentePreReq c = m_lista[linha];
-    const auto lido =
-        std::find_if(m_lidos.cbegin(), m_lidos.cend(), [&](const ComponentePreReq& l) {
-            return l.grupo == c.grupo && l.componente == c.componente;
-        });
-    ExcluiComponente(m_db, m_atividade, m_inicio, lido != m_lidos.cend() ? *lido : c);
+    // The component as its row was read, whatever was chosen over it since.
+    ExcluiComponente(m_db, m_atividade, m_inicio, m_lista[linha]);
     Carrega(m_atividade, m_inicio, m_orgao);
 }
 

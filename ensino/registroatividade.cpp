@@ -317,27 +317,65 @@ VersaoAtividade comoNova(const VersaoAtividade& versao)
     return v;
 }
 
-// The activity row copies the version, and the version's end reaches the
-// activity and all its classes.
-void espelha(const QSqlDatabase& database, char tipo, const VersaoAtividade& v)
+// The activity's columns that mirror its version: the activity's name, then
+// the version's.
+struct Espelho
 {
-    Params p = colunasVersao(v);
+    const char* atividade;
+    const char* versao;
+};
+constexpr Espelho kEspelho[] = {{"NomeAtividadeEnsino", "NomeDisciplina"},
+                                {"SiglaAtividadeEnsino", "CodSemanticoDisciplina"},
+                                {"NrCreditosVigente", "NrCreditos"},
+                                {"CodOrgao", "CodOrgao"},
+                                {"CodPessoa", "CodPessoaResponsavel"},
+                                {"ModalidadeEnsino", "ModalidadeEnsino"},
+                                {"PeriodoLetivoInicio", "PeriodoLetivoInicio"},
+                                {"PeriodoLetivoFim", "PeriodoLetivoFim"},
+                                {"CodNivelCursoPG", "CodNivelCursoPG"}};
+
+// "(activity columns) = (SELECT version columns ...)" for the mirrored
+// columns but those left out: the values are copied inside the database from
+// the version row as stored (:A, :I), so that a text another program stored
+// in other bytes reaches the activity byte for byte.
+QString copiaDaVersao(std::initializer_list<const char*> fora)
+{
+    QStringList destino;
+    QStringList origem;
+    for (const Espelho& e : kEspelho) {
+        if (std::find_if(fora.begin(), fora.end(),
+                         [&](const char* f) { return qstrcmp(f, e.atividade) == 0; }) != fora.end())
+            continue;
+        destino << QLatin1String(e.atividade);
+        origem << QStringLiteral("V.") + QLatin1String(e.versao);
+    }
+    return QLatin1Char('(') + destino.join(QStringLiteral(", ")) + QStringLiteral(") = (SELECT ") +
+           origem.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = :A AND "
+                          "V.PeriodoLetivoInicio = :I)");
+}
+
+// The activity row copies the version as stored (the level too when asked),
+// and the version's end reaches the activity and all its classes.
+void espelha(const QSqlDatabase& database, char tipo, const VersaoAtividade& v,
+             bool comNivel = false)
+{
+    Params p = chave(v.atividade, v.inicio);
     p.insert(QStringLiteral("Tipo"), QString(QLatin1Char(tipo)));
+    const QString copia = comNivel ? copiaDaVersao({}) : copiaDaVersao({"CodNivelCursoPG"});
     // Written without the check: a rule's effect inside the save: the
     // activity row mirrors the version this save wrote, compared before.
     db::exec(database,
-             QStringLiteral("UPDATE ATIVIDADEENSINO SET CodTipoAtivEnsino = :Tipo, "
-                            "NomeAtividadeEnsino = :Nome, SiglaAtividadeEnsino = :Codigo, "
-                            "NrCreditosVigente = :Creditos, CodOrgao = :Orgao, "
-                            "CodPessoa = :Responsavel, ModalidadeEnsino = :Modalidade, "
-                            "PeriodoLetivoInicio = :I, PeriodoLetivoFim = :F "
-                            "WHERE CodAtividadeEnsino = :A"),
+             QStringLiteral("UPDATE ATIVIDADEENSINO SET CodTipoAtivEnsino = :Tipo, ") + copia +
+                 QStringLiteral(" WHERE CodAtividadeEnsino = :A"),
              p);
     // Written without the check: a rule's effect inside the save: every
     // class of the activity ends where the version this save wrote ends.
     db::exec(database,
-             QStringLiteral("UPDATE TURMA SET PeriodoLetivoFim = :F WHERE CodAtividadeEnsino = :A"),
-             {{kA, v.atividade}, {kF, periodoOuNulo(v.fim)}});
+             QStringLiteral("UPDATE TURMA SET PeriodoLetivoFim = (SELECT V.PeriodoLetivoFim FROM "
+                            "DISCIPLINATEMPORAL V WHERE V.CodAtividadeEnsino = :A AND "
+                            "V.PeriodoLetivoInicio = :I) WHERE CodAtividadeEnsino = :A"),
+             chave(v.atividade, v.inicio));
 }
 
 // The version's levels, then the mirror.
@@ -645,13 +683,8 @@ VersaoExcluida ExcluiUltimaVersao(const QSqlDatabase& database, const VersaoAtiv
         VersaoAtividade v = LeVersao(database, atividade, ultimaRestante(lista, versao.inicio));
         v.fim = 0;
         atualizaVersao(database, v);
-        espelha(database, tipoDa(database, atividade), v);
-        // Written without the check: a rule's effect inside the save: the
-        // activity's level is the reopened version's, written just above.
-        db::exec(database,
-                 QStringLiteral("UPDATE ATIVIDADEENSINO SET CodNivelCursoPG = :Nivel "
-                                "WHERE CodAtividadeEnsino = :A"),
-                 {{kA, atividade}, {QStringLiteral("Nivel"), codigoOuNulo(v.nivelCursoPG)}});
+        // The activity's level is the reopened version's too.
+        espelha(database, tipoDa(database, atividade), v, true);
     });
     return resultado;
 }
@@ -680,17 +713,13 @@ void CorrigeVersao(const QSqlDatabase& database, int inicioAnterior, const Versa
             {{kA, versao.atividade}});
         if (atual.isNull())
             return;
-        const VersaoAtividade v = LeVersao(database, versao.atividade, atual.toInt());
-        Params p = colunasVersao(v);
         // Written without the check: a rule's effect inside the save: the
-        // activity row mirrors its current version, read just above.
+        // activity row mirrors its current version, found just above.
         db::exec(database,
-                 QStringLiteral("UPDATE ATIVIDADEENSINO SET NomeAtividadeEnsino = :Nome, "
-                                "NrCreditosVigente = :Creditos, CodOrgao = :Orgao, "
-                                "SiglaAtividadeEnsino = :Codigo, CodNivelCursoPG = :Nivel, "
-                                "ModalidadeEnsino = :Modalidade, PeriodoLetivoInicio = :I, "
-                                "CodPessoa = :Responsavel WHERE CodAtividadeEnsino = :A"),
-                 p);
+                 QStringLiteral("UPDATE ATIVIDADEENSINO SET ") +
+                     copiaDaVersao({"PeriodoLetivoFim"}) +
+                     QStringLiteral(" WHERE CodAtividadeEnsino = :A"),
+                 chave(versao.atividade, atual.toInt()));
     });
 }
 

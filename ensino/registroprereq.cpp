@@ -65,21 +65,17 @@ void gravaFim(const QSqlDatabase& database, const ConjuntoPreReq& lido, int fim)
                    w.params);
 }
 
-// The condition "the component still requires the activity read".
-db::RowAsRead componenteLido(const QSqlDatabase& database, qlonglong atividade, int inicio,
-                             const ComponentePreReq& lido)
+// The condition "the component still holds every column as read", from its
+// row read. Only the set's key is taken as the key: the group and component
+// numbers are compared as stored, so that one another program stored as a
+// text or a fraction (read otherwise) still finds its row, and with them the
+// condition finds that one row.
+db::RowAsRead componenteLido(const ComponentePreReq& lido)
 {
-    const QString requerida = QStringLiteral("CodAtivPreReq");
-    return {QStringLiteral("CodAtividadeEnsino = :OLD_A AND PeriodoLetivoInicio = :OLD_I AND "
-                           "CodGrupoPreRequisitoPG = :OLD_G AND CodComponentePreReqPG = :OLD_C "
-                           "AND ") +
-                db::storedAsRead(db::Dialect::of(database),
-                                 {requerida, requerida, db::FieldType::Integer}),
-            {{QStringLiteral("OLD_A"), atividade},
-             {QStringLiteral("OLD_I"), inicio},
-             {QStringLiteral("OLD_G"), lido.grupo},
-             {QStringLiteral("OLD_C"), lido.componente},
-             {QStringLiteral("OLD_CodAtivPreReq"), lido.atividade}}};
+    if (!lido.lidos || lido.linha <= 0)
+        throw util::ValidationError(QStringLiteral("O componente a gravar não foi lido."));
+    lido.lidos->setRecNo(lido.linha);
+    return lido.lidos->rowAsRead(QStringLiteral("COMPONENTEGRUPOPREREQPG"), kChaveConjunto);
 }
 
 // Holds the set as read (on PostgreSQL until the save ends).
@@ -126,19 +122,25 @@ ConjuntoPreReq LeConjunto(const QSqlDatabase& database, qlonglong atividade, int
 
 QList<ComponentePreReq> LeComponentes(const QSqlDatabase& database, qlonglong atividade, int inicio)
 {
-    const db::RowSet r = db::select(
+    auto lidos = std::make_shared<db::QueryDataSet>(
         database,
-        QStringLiteral("SELECT C.CodGrupoPreRequisitoPG, C.CodComponentePreReqPG, "
-                       "C.CodAtivPreReq, A.NomeAtividadeEnsino, A.SiglaAtividadeEnsino FROM "
+        QStringLiteral("SELECT C.CodAtividadeEnsino, C.PeriodoLetivoInicio, "
+                       "C.CodGrupoPreRequisitoPG, C.CodComponentePreReqPG, C.CodAtivPreReq, "
+                       "C.CodTipoAvaliacao, A.NomeAtividadeEnsino, A.SiglaAtividadeEnsino FROM "
                        "COMPONENTEGRUPOPREREQPG C JOIN ATIVIDADEENSINO A ON "
                        "A.CodAtividadeEnsino = C.CodAtivPreReq WHERE C.CodAtividadeEnsino = :A "
                        "AND C.PeriodoLetivoInicio = :I ORDER BY C.CodGrupoPreRequisitoPG, "
-                       "C.CodComponentePreReqPG"),
-        chavePreReq(atividade, inicio));
+                       "C.CodComponentePreReqPG"));
+    lidos->setParam(QStringLiteral("A"), atividade);
+    lidos->setParam(QStringLiteral("I"), inicio);
+    lidos->open();
     QList<ComponentePreReq> lista;
-    for (int i = 0; i < r.size(); ++i)
-        lista.append({r.value(i, 0).toInt(), r.value(i, 1).toInt(), r.value(i, 2).toLongLong(),
-                      r.value(i, 3).toString(), r.value(i, 4).toString()});
+    const auto f = [&](const char* coluna) { return lidos->field(QLatin1String(coluna)); };
+    for (lidos->first(); !lidos->eof(); lidos->next())
+        lista.append({int(f("CodGrupoPreRequisitoPG").asInteger()),
+                      int(f("CodComponentePreReqPG").asInteger()), f("CodAtivPreReq").asInteger(),
+                      f("NomeAtividadeEnsino").asString(), f("SiglaAtividadeEnsino").asString(),
+                      lidos, lidos->recNo()});
     return lista;
 }
 
@@ -154,7 +156,7 @@ void GravaComponentes(const QSqlDatabase& database, qlonglong atividade, int ini
         // Each component read, removed as read; one another desk changed,
         // removed or added since refuses the save.
         for (const ComponentePreReq& lido : lidos) {
-            const db::RowAsRead como = componenteLido(database, atividade, inicio, lido);
+            const db::RowAsRead como = componenteLido(lido);
             db::execOneRow(database,
                            QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE ") +
                                como.asRead,
@@ -203,7 +205,7 @@ void ExcluiComponente(const QSqlDatabase& database, qlonglong atividade, int ini
     db::Params p = chavePreReq(atividade, inicio);
     p.insert(QStringLiteral("G"), lido.grupo);
     db::save(database, [&] {
-        const db::RowAsRead como = componenteLido(database, atividade, inicio, lido);
+        const db::RowAsRead como = componenteLido(lido);
         db::execOneRow(database,
                        QStringLiteral("DELETE FROM COMPONENTEGRUPOPREREQPG WHERE ") + como.asRead,
                        como.params);

@@ -39,6 +39,10 @@ struct ComponentePreReq
     qlonglong atividade = 0; // the required activity
     QString nome;
     QString sigla;
+    // The rows read and this component's among them (1-based; 0 not read),
+    // every column as stored, for a save to compare.
+    std::shared_ptr<db::QueryDataSet> lidos;
+    int linha = 0;
 };
 
 // The set's components by group, then number.

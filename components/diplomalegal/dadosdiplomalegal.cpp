@@ -387,6 +387,13 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave, SeCi
     try {
         db::save(database, [&] {
             const db::Params p{{QStringLiteral("Chave"), chave}};
+            // Held first: a save linking it meanwhile holds it too
+            // (ExigeDiplomaLegal), and its link is then read below.
+            db::select(database,
+                       QStringLiteral("SELECT 1 FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = "
+                                      ":Chave") +
+                           db::Dialect::of(database).forUpdate(),
+                       p);
             // Read inside the delete's transaction: a row that names the
             // instrument keeps it, whoever asked for the delete.
             const QStringList citacoes = CitacoesDiplomaLegal(database, chave);
@@ -425,6 +432,16 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave, SeCi
         return false;
     }
     return excluido;
+}
+
+void ExigeDiplomaLegal(const QSqlDatabase& database, const QString& chave, const QString& recusa)
+{
+    if (db::select(database,
+                   QStringLiteral("SELECT 1 FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave") +
+                       db::Dialect::of(database).forUpdate(),
+                   {{QStringLiteral("Chave"), chave}})
+            .isEmpty())
+        throw util::ValidationError(recusa, util::ValidationError::Severity::Warning);
 }
 
 } // namespace diplomalegal

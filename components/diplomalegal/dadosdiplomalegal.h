@@ -117,4 +117,11 @@ enum class SeCitado { Mantem, Recusa };
 bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave,
                         SeCitado seCitado = SeCitado::Recusa);
 
+// Inside the caller's save, which writes a row naming the instrument: holds
+// it (on PostgreSQL until the save ends, as ExcluiDiplomaLegal holds it
+// before it reads what names it), so that a delete by another desk either
+// sees that row or went first; one gone since it was picked throws
+// util::ValidationError with `recusa`.
+void ExigeDiplomaLegal(const QSqlDatabase& database, const QString& chave, const QString& recusa);
+
 } // namespace diplomalegal

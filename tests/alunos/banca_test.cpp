@@ -1,5 +1,6 @@
 #include "alunos/formbanca.h"
 #include "alunos/formexaminador.h"
+#include "components/diplomalegal/dadosdiplomalegal.h"
 #include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
@@ -109,6 +110,48 @@ protected:
     }
 
     int bancas() { return count(u8("SELECT COUNT(*) FROM BANCACURSOPG WHERE CodPessoa = 501")); }
+
+    // Minutes of the commission, "Ata 1" (PG00000001), issued by unit 10.
+    void ata1DaUnidade()
+    {
+        exec(u8("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES (10, 23)"));
+        exec(u8(
+            "INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+        exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+                "IdentificacaoDocumento, OrgaoEmissor, DataEmissao) VALUES ('PG00000001', 16, "
+                "'Ata 1', 10, '2025-03-01')"));
+    }
+
+    // The instrument dialog's search, the minutes of the key chosen there,
+    // then OK.
+    void escolheAta(const QString& chave)
+    {
+        dialogos->addScript([](QDialog& d) {
+            filho<QAbstractButton>(d, "BBLocaliza")->click();
+            filho<QAbstractButton>(d, "BBOk")->click();
+        });
+        dialogos->addScript([chave](QDialog& d) {
+            filho<QLineEdit>(d, "EditAcha")->setText(u8("Ata"));
+            filho<QPushButton>(d, "btLocaliza")->click();
+            escolheNaPesquisa(d, u8("DiplomaLegal"), chave);
+        });
+    }
+
+    // New minutes registered in the instrument dialog, issued by `orgao`.
+    void novaAta(const QString& identificacao, int orgao)
+    {
+        dialogos->addScript([identificacao, orgao](QDialog& d) {
+            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+            filho<QAbstractButton>(d, "BBNovo")->click();
+            db::DataSet& m = dialogo.MDDipLegal;
+            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(identificacao);
+            m.field(QStringLiteral("OrgaoEmissor")).setValue(orgao);
+            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
+            filho<QAbstractButton>(d, "BBOk")->click();
+        });
+    }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
@@ -376,16 +419,7 @@ TEST_F(BancaTest, CancellingDeletesOnlyTheInstrumentChosenInThisEditing)
             "DiplomaLegal) VALUES (501, 2, 1, 1, 1, 'PG00000001')"));
     auto janela = abre();
     // The saved link is given a new instrument, typed in the dialog.
-    dialogos->addScript([](QDialog& d) {
-        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
-        filho<QAbstractButton>(d, "BBNovo")->click();
-        db::DataSet& m = dialogo.MDDipLegal;
-        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
-        m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
-        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
-        filho<QAbstractButton>(d, "BBOk")->click();
-    });
+    novaAta(u8("Ata 2"), 1);
     clica(*janela, "BotaoDiploma");
     ASSERT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL")), 2)
         << mensagens().join(u8("|")).toStdString();
@@ -450,36 +484,9 @@ TEST_F(BancaTest, MinutesACredentialingNamesStayWhenTheLinkGoes)
 TEST_F(BancaTest, AnInstrumentPickedForAnUnsavedLinkIsNeverRemoved)
 {
     banca(1, "F", "S");
-    exec(u8("INSERT INTO ADMINI.ORGAOQORVA (CodOrgao, TipoOrgao) VALUES (10, 23)"));
-    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
-            "VALUES (16, 'Ata de Comissão')"));
-    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
-            "IdentificacaoDocumento, OrgaoEmissor, DataEmissao) VALUES ('PG00000001', 16, "
-            "'Ata 1', 10, '2025-03-01')"));
-    // The dialog's search, Ata 1 chosen there, then OK.
-    const auto escolheAta1 = [this] {
-        dialogos->addScript([](QDialog& d) {
-            filho<QAbstractButton>(d, "BBLocaliza")->click();
-            filho<QAbstractButton>(d, "BBOk")->click();
-        });
-        dialogos->addScript([](QDialog& d) {
-            filho<QLineEdit>(d, "EditAcha")->setText(u8("Ata"));
-            filho<QPushButton>(d, "btLocaliza")->click();
-            escolheNaPesquisa(d, u8("DiplomaLegal"), u8("PG00000001"));
-        });
-    };
-    const auto novaAta2 = [this] {
-        dialogos->addScript([](QDialog& d) {
-            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
-            filho<QAbstractButton>(d, "BBNovo")->click();
-            db::DataSet& m = dialogo.MDDipLegal;
-            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
-            m.field(QStringLiteral("OrgaoEmissor")).setValue(10);
-            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
-            filho<QAbstractButton>(d, "BBOk")->click();
-        });
-    };
+    ata1DaUnidade();
+    const auto escolheAta1 = [this] { escolheAta(u8("PG00000001")); };
+    const auto novaAta2 = [this] { novaAta(u8("Ata 2"), 10); };
     const auto atas = [this] {
         const db::RowSet r =
             db::select(db, u8("SELECT IdentificacaoDocumento FROM ADMINI.DIPLOMALEGAL ORDER BY 1"));
@@ -530,6 +537,48 @@ TEST_F(BancaTest, AnInstrumentPickedForAnUnsavedLinkIsNeverRemoved)
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG WHERE DiplomaLegal = "
                        "'PG00000001'")),
               1);
+}
+
+// Minutes picked in the dialog's search for a new link, then deleted by
+// another desk (whose own committee's link to them went): the save is
+// refused in words, nothing of it is written, and the dialog stays with what
+// was typed; minutes registered there instead are then linked.
+TEST_F(BancaTest, MinutesAnotherDeskDeletedAfterTheirPickAreNotLinked)
+{
+    banca(1, "F", "S");
+    ata1DaUnidade();
+    auto janela = abre();
+    escolheConceito(*janela, "A");
+    clica(*janela, "BotaoIncluiDiploma");
+    escolheAta(u8("PG00000001"));
+    clica(*janela, "BotaoDiploma");
+    ASSERT_EQ(janela->QueryDiploma.field(QStringLiteral("DiplomaLegal")).asString(),
+              u8("PG00000001"));
+    // Another desk: nothing saved names the minutes, which go.
+    ASSERT_TRUE(
+        diplomalegal::ExcluiDiplomaLegal(db, u8("PG00000001"), diplomalegal::SeCitado::Mantem));
+
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("O diploma legal escolhido foi excluído por outro usuário.")});
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_NE(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(filho<QComboBox>(*janela, "ComboConceito")->currentText(), u8("A"));
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BANCACURSOPG WHERE Conceito IS NOT NULL")), 0);
+
+    novaAta(u8("Ata 2"), 10);
+    clica(*janela, "BotaoDiploma");
+    clica(*janela, "BotaoConfirma");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(db::selectValue(db, u8("SELECT L.IdentificacaoDocumento || ' ' || B.Conceito "
+                                     "FROM DIPLOMALEGALBANCACURSOPG D JOIN ADMINI.DIPLOMALEGAL L "
+                                     "ON L.DiplomaLegal = D.DiplomaLegal JOIN BANCACURSOPG B ON "
+                                     "B.CodPessoa = D.CodPessoa AND B.NrSeqBancaCursoPG = "
+                                     "D.NrSeqBancaCursoPG"))
+                  .toString(),
+              u8("Ata 2 A"));
 }
 
 } // namespace

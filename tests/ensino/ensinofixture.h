@@ -9,6 +9,8 @@
 #include "tests/support/testdatabase.h"
 
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
 #include <initializer_list>
 
 namespace ensinotest {
@@ -289,6 +291,20 @@ inline QString fins(const QSqlDatabase& db, qlonglong atividade)
 inline int conta(const QSqlDatabase& db, const QString& sql, qlonglong atividade)
 {
     return db::selectValue(db, sql, {{QStringLiteral("A"), atividade}}).toInt();
+}
+
+// The messages a save showed: none, or only the refusal for another desk's
+// change.
+inline void confereRecusa(const QStringList& mostradas, bool recusada)
+{
+    if (!recusada) {
+        EXPECT_EQ(mostradas, QStringList());
+        return;
+    }
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas.first().contains(
+        QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
+        << mostradas.first().toStdString();
 }
 
 } // namespace ensinotest

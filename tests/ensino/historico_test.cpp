@@ -666,4 +666,85 @@ TEST_F(HistoricoTest, VersionsAndSyllabiStoredInOtherBytesAreCorrectedAndDeleted
     }
 }
 
+// The activity row mirrors its version as stored: a correction of the
+// credits, or the deletion of the last version (the previous one reopened),
+// leaves the activity holding what the version holds, a modality it lacks
+// and a name another program stored in Latin-1 bytes (SQLite) byte for
+// byte; another desk's change of the version since is refused and the
+// activity stays.
+TEST_F(HistoricoTest, TheActivityMirrorsItsVersionAsStored)
+{
+    const QString latin1 = u8("C16C6765627261"); // "Álgebra" in Latin-1
+    const struct
+    {
+        const char* nome;
+        bool bytes; // the name in Latin-1 bytes (SQLite only)
+        bool exclui;
+        const char* outraMesa; // :A is the case's activity
+        const char* fica;      // credits:modality:start-end of the activity
+    } casos[] = {
+        {"credits corrected", false, false, nullptr, "5:null:2004012-null"},
+        {"credits corrected, the name in Latin-1", true, false, nullptr, "5:null:2004012-null"},
+        {"the last version deleted", false, true, nullptr, "4:null:2001012-null"},
+        {"the last version deleted, the name in Latin-1", true, true, nullptr,
+         "4:null:2001012-null"},
+        {"credits corrected after another desk's change", false, false,
+         "UPDATE DISCIPLINATEMPORAL SET Objetivo = 'Da outra mesa' WHERE CodAtividadeEnsino = :A "
+         "AND PeriodoLetivoInicio = 2004012",
+         "4:1:2004012-null"},
+    };
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.bytes && !sqlite)
+            continue; // PostgreSQL stores only valid UTF-8
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
+        db::exec(db,
+                 u8("UPDATE DISCIPLINATEMPORAL SET ModalidadeEnsino = NULL WHERE "
+                    "CodAtividadeEnsino = :A"),
+                 a);
+        if (c.bytes)
+            for (const char* sql : {"UPDATE DISCIPLINATEMPORAL SET NomeDisciplina = CAST(X'%1' AS "
+                                    "TEXT) WHERE CodAtividadeEnsino = :A",
+                                    "UPDATE ATIVIDADEENSINO SET NomeAtividadeEnsino = CAST(X'%1' "
+                                    "AS TEXT) WHERE CodAtividadeEnsino = :A"})
+                db::exec(db, u8(sql).arg(latin1), a);
+        auto janela = abre<ensino::TFormHistoricoAtividade>(codigo);
+        linha(*janela, 1);
+        if (c.exclui) {
+            responde("BtSim");
+            clica(*janela, "BtExclusao");
+        } else {
+            clica(*janela, "BtCorrigir");
+            auto* creditos = filho<QLineEdit>(*janela, "edCreditos");
+            creditos->clear();
+            QTest::keyClicks(creditos, u8("5"));
+        }
+        if (c.outraMesa)
+            db::exec(db, u8(c.outraMesa), a);
+        if (!c.exclui)
+            clica(*janela, "BtConfirma");
+        confereRecusa(novasMensagens(), c.outraMesa != nullptr);
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT NrCreditosVigente || ':' || "
+                                     "COALESCE(CAST(ModalidadeEnsino AS VARCHAR(4)), 'null') || "
+                                     "':' || PeriodoLetivoInicio || '-' || "
+                                     "COALESCE(CAST(PeriodoLetivoFim AS VARCHAR(10)), 'null') "
+                                     "FROM ATIVIDADEENSINO WHERE CodAtividadeEnsino = :A"),
+                                  a)
+                      .toString(),
+                  u8(c.fica));
+        const QString nome = c.bytes ? u8("hex(CAST(NomeAtividadeEnsino AS BLOB)) || ' ' || "
+                                          "typeof(NomeAtividadeEnsino)")
+                                     : u8("NomeAtividadeEnsino");
+        EXPECT_EQ(
+            db::selectValue(
+                db, u8("SELECT %1 FROM ATIVIDADEENSINO WHERE CodAtividadeEnsino = :A").arg(nome), a)
+                .toString(),
+            c.bytes ? latin1 + u8(" text") : u8("Atividade %1").arg(codigo));
+    }
+}
+
 } // namespace

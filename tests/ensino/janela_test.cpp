@@ -918,4 +918,80 @@ TEST_F(PreRequisitoTest, ASetWhoseEndIsNotAnIntegerIsClosedDeletedAndMoved)
     }
 }
 
+// A component whose number another program stored as a text or a fraction
+// in the integer column is compared as stored: the seminar's tab changes it
+// in place and saves the set, the discipline's tab deletes it; another
+// desk's change of the component since is refused with the usual message
+// and nothing is written.
+TEST_F(PreRequisitoTest, AComponentNumberedByATextOrAFractionIsChangedAndDeleted)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const struct
+    {
+        const char* nome;
+        const char* numero;    // SQL: the second component's number as stored
+        bool exclui;           // the discipline deletes it; else the seminar changes it
+        const char* outraMesa; // :A is the case's activity
+        const char* fica;      // group:number:activity of each component
+    } casos[] = {
+        {"changed, a text", "'um'", false, nullptr, "1:1:20 2:1:22"},
+        {"changed, a fraction", "1.5", false, nullptr, "1:1:20 2:1:22"},
+        {"deleted, a text", "'um'", true, nullptr, "1:1:20"},
+        {"deleted, a fraction", "1.5", true, nullptr, "1:1:20"},
+        {"changed after another desk's change", "1", false,
+         "UPDATE COMPONENTEGRUPOPREREQPG SET CodTipoAvaliacao = '2' WHERE "
+         "CodAtividadeEnsino = :A AND CodAtivPreReq = 21",
+         "1:1:20 2:1:21"},
+        {"deleted after another desk's change", "1", true,
+         "UPDATE COMPONENTEGRUPOPREREQPG SET CodTipoAvaliacao = '2' WHERE "
+         "CodAtividadeEnsino = :A AND CodAtivPreReq = 21",
+         "1:1:20 2:1:21"},
+    };
+    qlonglong codigo = 40;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!sqlite && qstrcmp(c.numero, "1") != 0)
+            continue; // PostgreSQL stores only integers in an integer column
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, c.exclui ? ensino::kDisciplina : ensino::kSeminario, {{2004011}},
+                  200);
+        conjunto(codigo, {{1, 20}, {2, 21}});
+        db::exec(db,
+                 u8("UPDATE COMPONENTEGRUPOPREREQPG SET CodComponentePreReqPG = %1 WHERE "
+                    "CodAtividadeEnsino = :A AND CodAtivPreReq = 21")
+                     .arg(QLatin1String(c.numero)),
+                 a);
+        abre(codigo);
+        ASSERT_NE(janela(), nullptr);
+        aba("TabPreRequisito");
+        auto* lista = campo<QTableWidget>("GridComponentes");
+        ASSERT_EQ(lista->rowCount(), 2);
+        lista->setCurrentCell(1, 0);
+        if (c.outraMesa)
+            db::exec(db, u8(c.outraMesa), a);
+        if (c.exclui) {
+            messages->answer(QMessageBox::Yes);
+            campo<QPushButton>("BtDeletaComponente")->click();
+        } else {
+            escolhe("BtAtividadePreReq", "CodAtividadeEnsino", 22);
+            campo<QPushButton>("BtSalvaComponente")->click();
+        }
+        settle();
+        QStringList mostradas = novasMensagens();
+        mostradas.removeAll(u8("Confirmar exclusão?"));
+        confereRecusa(mostradas, c.outraMesa != nullptr);
+        const db::RowSet r =
+            db::select(db,
+                       u8("SELECT CodGrupoPreRequisitoPG || ':' || CodComponentePreReqPG || ':' "
+                          "|| CodAtivPreReq FROM COMPONENTEGRUPOPREREQPG WHERE "
+                          "CodAtividadeEnsino = :A ORDER BY CodGrupoPreRequisitoPG, "
+                          "CodComponentePreReqPG"),
+                       a);
+        QStringList guardado;
+        for (int i = 0; i < r.size(); ++i)
+            guardado << r.value(i, 0).toString();
+        EXPECT_EQ(guardado.join(QLatin1Char(' ')), u8(c.fica));
+    }
+}
+
 } // namespace
