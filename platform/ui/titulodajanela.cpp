@@ -92,8 +92,7 @@ QStyleOptionTitleBar opcaoDaBarra(const QMdiSubWindow& sub, int largura, const Q
     opcao.text = sub.windowTitle();
     opcao.fontMetrics = QFontMetrics(fonte);
     const int rotulo =
-        estilo->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarLabel, &sub)
-            .width();
+        estilo->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarLabel, &sub).width();
     opcao.text = opcao.fontMetrics.elidedText(sub.windowTitle(), Qt::ElideRight, rotulo);
     return opcao;
 }
