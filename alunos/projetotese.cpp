@@ -257,20 +257,27 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
     } pares[] = {{"Aprovado", "Aprovado", kAprovado},
                  {"Recomendação", "Recomendacao", kRecomendacao},
                  {"Voto de Louvor", "VotoLouvor", kVotoLouvor}};
+    // The answers on a line of their own under the grade, narrow enough for
+    // a 1024-pixel screen.
+    auto* respostas = new QHBoxLayout;
     for (const auto& p : pares) {
         auto* grupo = par(pagina, p.titulo, p.nome, "Sim", "Não", &QueryBancaTese, p.campo);
-        avaliacao->addWidget(grupo);
+        respostas->addWidget(grupo);
         m_edicao << grupo;
     }
+    respostas->addStretch(1);
     auto* rotuloAvaliacao = new QLabel(u8("Avaliação da Banca:"), pagina);
     grade->addWidget(rotuloAvaliacao, linha, 0);
     grade->addLayout(avaliacao, linha++, 1);
+    grade->addLayout(respostas, linha++, 1);
 
-    auto* listas = new QHBoxLayout;
+    // The examiners, then the instrument links below them: side by side they
+    // would push the links out of sight on a 1024-pixel screen.
+    auto* listas = new QVBoxLayout;
     QWidget* examinadoresTese = examinadores(
         pagina, "Tese", QueryExaminadorTese, QueryBancaTese,
         "Para atualizar avaliação dê dois cliques sobre o examinador desejado!", m_edicao);
-    listas->addWidget(examinadoresTese, 2);
+    listas->addWidget(examinadoresTese);
     // The instrument links: the pick also shows a saved one outside edit.
     auto* diplomas = new QVBoxLayout;
     auto* gradeDiploma = listaSomenteLeitura(pagina, "DBGridDiplomaTese", QueryDiplomaTese);
@@ -291,7 +298,7 @@ void TProjetoTese::montaControles(ui::DataSource* fonteTese, QGridLayout* grade)
         m_edicao << b;
     }
     diplomas->addLayout(botoesDiploma);
-    listas->addLayout(diplomas, 1);
+    listas->addLayout(diplomas);
     auto* rotuloExaminadores = new QLabel(u8("Examinadores:"), pagina);
     rotuloExaminadores->setBuddy(examinadoresTese);
     grade->addWidget(rotuloExaminadores, linha, 0, Qt::AlignTop);
@@ -1015,8 +1022,10 @@ QWidget* TProjetoTese::examinadores(QWidget* pai, const char* sufixo, db::QueryD
                          });
     botoes->addWidget(inclui);
     botoes->addWidget(exclui);
-    botoes->addWidget(new QLabel(u8(nota), caixa), 1);
+    botoes->addStretch(1);
     layout->addLayout(botoes);
+    // Under the buttons, so that the list asks for no more width than they do.
+    layout->addWidget(new QLabel(u8(nota), caixa));
     edicao << inclui << exclui;
     grade->viewport()->installEventFilter(this);
     m_duplosCliques.append({grade->viewport(), [this, grade, &q, inclui](const QPoint& ponto) {

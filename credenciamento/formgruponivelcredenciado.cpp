@@ -12,15 +12,12 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/titulodajanela.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -150,28 +147,11 @@ void TFormGrupoNivelCredenciado::showEvent(QShowEvent* event)
         return;
     m_dimensionada = true;
     // Its fields alone would open the window narrower than its title: the
-    // window opens as wide as the title bar needs to show it whole, as far
+    // window opens as wide as its title bar needs to draw it whole, as far
     // as the main window's area goes.
-    QStyleOptionTitleBar opcao;
-    opcao.initFrom(sub);
-    opcao.subControls = QStyle::SC_All;
-    opcao.titleBarFlags = sub->windowFlags();
-    opcao.titleBarState = sub->windowState();
-    // The bar as the subwindow lays it out: inside a border of 4 pixels
-    // unless the style draws none.
-    const int borda = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opcao, sub) ? 0 : 4;
-    opcao.rect = QRect(borda, borda, sub->width() - 2 * borda,
-                       sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, sub) - borda);
-    opcao.text = sub->windowTitle();
-    const int rotulo =
-        sub->style()
-            ->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarLabel, sub)
-            .width();
-    const int titulo = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                           .horizontalAdvance(sub->windowTitle());
-    int largura = sub->width() + std::max(0, titulo - rotulo);
-    if (const QMdiArea* area = sub->mdiArea())
-        largura = std::min(largura, area->viewport()->width() - sub->x());
+    const QMdiArea* area = sub->mdiArea();
+    const int largura = ui::LarguraParaOTituloInteiro(
+        *sub, area ? area->viewport()->width() - sub->x() : sub->width());
     if (largura > sub->width())
         sub->resize(largura, sub->height());
 }

@@ -16,9 +16,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -1119,6 +1122,39 @@ TEST_F(ProjetoTeseTest, ACommitteeValueLeftAsShownStaysAsStored)
         janela()->parentWidget()->close();
         settle();
         novasMensagens();
+    }
+}
+
+// At the size the main window starts with, the thesis tab's lists and their
+// buttons stand in sight without scrolling sideways, and the vertical scroll
+// bar of each area around them reaches them and no further.
+TEST_F(ProjetoTeseTest, TheThesisListsStandInSightAtTheStartingSize)
+{
+    principal->resize(1024, 700);
+    settle();
+    abreTese();
+    for (const char* nome : {"DBGridExaminadorTese", "BotaoIncluiExaminadorTese",
+                             "BotaoExcluiExaminadorTese", "DBGridDiplomaTese", "BotaoDiplomaTese",
+                             "BotaoIncluiDiplomaTese", "BotaoExcluiDiplomaTese"}) {
+        SCOPED_TRACE(nome);
+        QWidget* w = controle<QWidget>(nome);
+        ASSERT_TRUE(w->isVisible());
+        // What must be in sight in each area: the control in the innermost,
+        // then the viewport of the area inside, which scrolls to it.
+        const QWidget* visto = w;
+        for (QWidget* vista = w->parentWidget(); vista; vista = vista->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(vista->parentWidget());
+            if (!area || area->viewport() != vista || !area->widget())
+                continue;
+            SCOPED_TRACE(area->objectName().toStdString());
+            const QWidget* conteudo = area->widget();
+            const QRect onde(visto->mapTo(conteudo, QPoint(0, 0)), visto->size());
+            EXPECT_LT(onde.right(), vista->width()) << "at " << onde.left();
+            EXPECT_TRUE(conteudo->rect().contains(onde));
+            EXPECT_EQ(area->verticalScrollBar()->maximum(),
+                      std::max(0, conteudo->height() - vista->height()));
+            visto = vista;
+        }
     }
 }
 

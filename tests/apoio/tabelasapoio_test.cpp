@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "platform/ui/titulodajanela.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
 #include "tests/support/fixedclock.h"
@@ -14,10 +15,10 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QStyleOptionTitleBar>
 
 namespace {
 
@@ -189,22 +190,12 @@ TEST_F(TabelasApoioTest, WindowsOpenWithTheirFieldsWholeAndTenRows)
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
-// The width the window's title bar gives its title, as the subwindow lays it
-// out for drawing.
-int larguraParaOTitulo(const QMdiSubWindow& sub)
+// Whether the window's title bar draws its title whole, as the window paints
+// itself: its style, its title font, the buttons beside it.
+bool desenhaOTituloInteiro(QMdiSubWindow& sub)
 {
-    QStyleOptionTitleBar opcao;
-    opcao.initFrom(&sub);
-    opcao.subControls = QStyle::SC_All;
-    opcao.titleBarFlags = sub.windowFlags();
-    opcao.titleBarState = sub.windowState();
-    const int borda = sub.style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opcao, &sub) ? 0 : 4;
-    opcao.rect = QRect(borda, borda, sub.width() - 2 * borda,
-                       sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, &sub) - borda);
-    opcao.text = sub.windowTitle();
-    return sub.style()
-        ->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarLabel, &sub)
-        .width();
+    return ui::TextosDesenhados(sub, [&](QPainter& pintor) { sub.render(&pintor); })
+        .contains(sub.windowTitle());
 }
 
 // Every reference window's grid, opened from its item in a main window of the
@@ -326,13 +317,11 @@ TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
                 }
             EXPECT_TRUE(achado) << inteiro.toStdString();
         }
-        const QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
         EXPECT_TRUE(principal->mdiArea()->viewport()->rect().contains(sub->geometry()))
             << "the window at " << sub->x() << "," << sub->y() << " of " << sub->width() << "x"
             << sub->height() << " beyond the area";
-        EXPECT_GE(larguraParaOTitulo(*sub),
-                  QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                      .horizontalAdvance(sub->windowTitle()))
+        EXPECT_TRUE(desenhaOTituloInteiro(*sub))
             << sub->windowTitle().toStdString() << " in a window of " << sub->width();
         fechaTodas();
     }

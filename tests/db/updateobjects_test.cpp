@@ -442,6 +442,27 @@ Joined joinedText(const testsupport::SourceText& text, const QString& bare, qsiz
     return j;
 }
 
+// The statement's SQL comments ("/* ... */", "-- ..." to the line's end, a
+// "\n" written in the text ending it too) and its escaped line ends and tabs
+// blanked, offsets kept: words inside a comment never run, and a comment or
+// a line end between the words of a write does not hide it.
+QString sqlBlanked(QString sql)
+{
+    static const QRegularExpression blanks(
+        QStringLiteral(R"(/\*.*?\*/|--([^\n\\]|\\(?![nr]))*|\\[nrt])"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    for (QRegularExpressionMatchIterator it = blanks.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        spans.append({m.capturedStart(), m.capturedEnd()});
+    }
+    for (const auto& [from, to] : spans)
+        for (qsizetype i = from; i < to; ++i)
+            if (sql[i] != QLatin1Char('\n'))
+                sql[i] = QLatin1Char(' ');
+    return sql;
+}
+
 // Where the WHERE of the statement whose text starts at `at` stands (not a
 // subquery's, inside brackets); -1 if it has none.
 qsizetype ownWhere(const QString& statement, qsizetype at)
@@ -486,11 +507,13 @@ bool comparesInItsCondition(const QString& bare, qsizetype from, qsizetype to, q
 }
 
 // Every statement text of the program's sources that updates, replaces or
-// deletes rows (UPDATE ... SET, an alias or ONLY in it, DELETE FROM, DO
-// UPDATE SET, REPLACE INTO, INSERT OR REPLACE, TRUNCATE, or the word joined
-// to a table's name, in any case) whose own condition does not compare the
-// columns read (db::storedAsRead, or a DataSet::rowAsRead condition, joined
-// after its WHERE) and that is not one of a forTable update object's own
+// deletes rows (UPDATE ... SET, an alias, ONLY or a conflict clause (OR
+// REPLACE...) in it, DELETE FROM, DO UPDATE SET, REPLACE INTO, INSERT OR
+// REPLACE, MERGE INTO, TRUNCATE, or the word joined to a table's name, in any
+// case, SQL comments or escaped line ends anywhere between its words) whose
+// own condition does not compare the columns read (db::storedAsRead, or a
+// DataSet::rowAsRead condition, joined after its WHERE) and that is not one
+// of a forTable update object's own
 // (its statements run before its compared row write), unless a comment right
 // above the statement or the text gives the reason; a reason covers one
 // statement, the first below it. Wherever it stands and whatever runs it:
@@ -501,11 +524,13 @@ QStringList uncomparedWrites(const QList<Source>& sources)
     const auto ci = QRegularExpression::CaseInsensitiveOption;
     static const QRegularExpression writes[] = {
         QRegularExpression(
-            QStringLiteral(R"(\bupdate\s+(only\s+)?[\w."%]+\s*\*?(\s+(as\s+)?[\w"]+)?\s+set\b)"),
+            QStringLiteral(R"(\bupdate\s+(or\s+(rollback|abort|replace|fail|ignore)\s+)?(only\s+)?)"
+                           R"([\w."%]+\s*\*?(\s+(as\s+)?[\w"]+)?\s+set\b)"),
             ci),
         QRegularExpression(QStringLiteral(R"(\bdelete\s+from\b)"), ci),
         QRegularExpression(QStringLiteral(R"(\bdo\s+update\s+set\b)"), ci),
         QRegularExpression(QStringLiteral(R"(\breplace\s+into\b|\binsert\s+or\s+replace\b)"), ci),
+        QRegularExpression(QStringLiteral(R"(\bmerge\s+into\b)"), ci),
         QRegularExpression(QStringLiteral(R"(\btruncate\s+(table\s+)?(only\s+)?[\w."%])"), ci),
         QRegularExpression(QStringLiteral(R"(^\s*(update|delete)\s+(only\s+)?([\w."%]+\s*){0,3}$)"),
                            ci),
@@ -529,7 +554,8 @@ QStringList uncomparedWrites(const QList<Source>& sources)
         };
         for (auto e = expressions.cbegin(); e != expressions.cend(); ++e) {
             const auto [from, to] = e.key();
-            const Joined j = joinedText(text, bare, from, to, e.value());
+            Joined j = joinedText(text, bare, from, to, e.value());
+            j.text = sqlBlanked(j.text);
             qsizetype at = -1;
             for (const QRegularExpression& r : writes) {
                 const QRegularExpressionMatch m = r.match(j.text);
@@ -664,6 +690,16 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
         {"a row replaced, in lower case",
          "db::exec(db, QStringLiteral(\"insert or replace into T (K, A) values (:K, :A)\"), p);",
          1},
+        {"a row replaced by an update",
+         "db::exec(db, QStringLiteral(\"UPDATE OR REPLACE T SET A = :A WHERE K = :K\"), p);", 1},
+        {"an update that ignores a conflict, the table joined",
+         "db::exec(db, QStringLiteral(\"update or ignore \") + t + QStringLiteral(\" set A = "
+         "1\"));",
+         1},
+        {"a merge",
+         "db::exec(db, QStringLiteral(\"MERGE INTO T USING U ON T.K = U.K WHEN MATCHED THEN \"\n"
+         "                            \"DELETE\"));",
+         1},
         {"a table emptied", "db::exec(db, QStringLiteral(\"TRUNCATE TABLE T\"));", 1},
         {"a table emptied, its name joined", "db::exec(db, QStringLiteral(\"truncate \") + t);", 1},
         // However the table is named.
@@ -681,6 +717,19 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
          1},
         {"no blank after the word",
          "db::exec(db, QStringLiteral(\"UPDATE\") + t + QStringLiteral(\" SET A = 1\"));", 1},
+        // Whatever comment its text holds.
+        {"a comment between its words",
+         "db::exec(db, QStringLiteral(\"DELETE /* the old rows */ FROM T WHERE K = :K\"), p);", 1},
+        {"a comment before the table",
+         "db::exec(db, QStringLiteral(\"UPDATE /*+ a hint */ T SET A = 1 WHERE K = :K\"), p);", 1},
+        {"its words on two lines",
+         "db::exec(db, QStringLiteral(\"UPDATE T\\n\"\n"
+         "                            \"SET A = 1 WHERE K = :K\"), p);",
+         1},
+        {"a comment at a line's end",
+         "db::exec(db, QStringLiteral(\"UPDATE T -- the totals\\n\"\n"
+         "                            \"SET A = 1 WHERE K = :K\"), p);",
+         1},
         // A reason covers the one statement right below it.
         {"a reason above a list of statements",
          "// Written without the check: a work table: this desk's report rows.\n"
@@ -790,6 +839,13 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
         {"a trigger's rule",
          "QStringLiteral(\"CREATE TABLE T (K INTEGER REFERENCES M ON DELETE CASCADE)\")", 0},
         {"a statement named in a comment", "// DELETE FROM T WHERE K = :K is never run", 0},
+        {"a statement named in a comment of a text",
+         "db::select(db, QStringLiteral(\"SELECT K FROM T /* DELETE FROM T */ WHERE K = :K\"));",
+         0},
+        {"compared, a comment in its text",
+         "db::execOneRow(db, QStringLiteral(\"UPDATE T /* the total */ SET A = :A WHERE \") +\n"
+         "    lida.asRead, p);",
+         0},
         {"the word in code", "if (sql.startsWith(QLatin1String(\"DELETE\")))", 0},
         {"a message", "informa(QStringLiteral(\"Exclusão (delete) não permitida.\"));", 0},
     };

@@ -6,6 +6,8 @@
 #include "tests/diplomalegal/diplomalegalfixture.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <iostream>
@@ -22,48 +24,49 @@ bool emPostgres(const QSqlDatabase& db)
     return db::Dialect::of(db).engine() == db::Engine::Postgres;
 }
 
-// Every text column of the three databases whose name says it holds an
-// instrument's key (it begins with "DiplomaLegal" or "AtoLegal"; the kind,
-// the subject and the links' own numbers are named otherwise), as
-// "TABLE.COLUMN" in capitals, ADMINI's and BOLSASNOVO's tables with their
-// database. The instrument's own table and its premium-leave row are left
-// out: they go with the instrument.
-QSet<QString> colunasDoCatalogo(const QSqlDatabase& db)
+// A text column of the three databases, as "TABLE.COLUMN" in capitals,
+// ADMINI's and BOLSASNOVO's tables with their database, and its declared
+// length (0 when none is declared).
+struct ColunaDeTexto
 {
-    QSet<QString> achadas;
+    QString nome;
+    int tamanho = 0;
+};
+
+QList<ColunaDeTexto> colunasDeTexto(const QSqlDatabase& db)
+{
+    QList<ColunaDeTexto> colunas;
     const auto anota = [&](QString banco, const QString& tabela, const QString& coluna,
-                           const QString& tipo) {
+                           const QString& tipo, int tamanho) {
         banco = banco.toUpper();
-        const QString nome = coluna.toUpper();
         const QString t = tipo.toUpper();
-        const bool texto = t.startsWith(QLatin1String("VARCHAR")) ||
-                           t.startsWith(QLatin1String("CHAR")) || t == QLatin1String("TEXT");
-        if (!texto || !(nome.startsWith(QLatin1String("DIPLOMALEGAL")) ||
-                        nome.startsWith(QLatin1String("ATOLEGAL"))))
+        if (!t.startsWith(QLatin1String("VARCHAR")) && !t.startsWith(QLatin1String("CHAR")) &&
+            t != QLatin1String("TEXT"))
             return;
+        static const QRegularExpression declarado(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+        if (const QRegularExpressionMatch m = declarado.match(t); m.hasMatch())
+            tamanho = m.captured(1).toInt();
         const QString qualificada =
             (banco == QLatin1String("MAIN") || banco == QLatin1String("ENSINOPESQUISA")
                  ? QString()
                  : banco + QLatin1Char('.')) +
             tabela.toUpper();
-        if (qualificada == QLatin1String("ADMINI.DIPLOMALEGAL") ||
-            qualificada == QLatin1String("ADMINI.DIPLOMALEGALLICENCAPREMIO"))
-            return;
-        achadas.insert(qualificada + QLatin1Char('.') + nome);
+        colunas.append({qualificada + QLatin1Char('.') + coluna.toUpper(), tamanho});
     };
     if (emPostgres(db)) {
         const db::RowSet rs = db::select(
             db, QStringLiteral(
                     "SELECT c.table_schema, c.table_name, c.column_name, "
                     "CASE WHEN c.data_type IN ('character varying', 'character') THEN 'VARCHAR' "
-                    "ELSE upper(c.data_type) END FROM information_schema.columns c "
+                    "ELSE upper(c.data_type) END, COALESCE(c.character_maximum_length, 0) "
+                    "FROM information_schema.columns c "
                     "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
                     "t.table_name = c.table_name WHERE t.table_type = 'BASE TABLE' AND "
                     "c.table_schema IN ('ensinopesquisa', 'admini', 'bolsasnovo')"));
         for (int i = 0; i < rs.size(); ++i)
             anota(rs.value(i, 0).toString(), rs.value(i, 1).toString(), rs.value(i, 2).toString(),
-                  rs.value(i, 3).toString());
-        return achadas;
+                  rs.value(i, 3).toString(), rs.value(i, 4).toInt());
+        return colunas;
     }
     for (const char* banco : {"main", "ADMINI", "BOLSASNOVO"}) {
         const db::RowSet rs = db::select(
@@ -75,26 +78,103 @@ QSet<QString> colunasDoCatalogo(const QSqlDatabase& db)
             {{QStringLiteral("Banco"), QLatin1String(banco)}});
         for (int i = 0; i < rs.size(); ++i)
             anota(QLatin1String(banco), rs.value(i, 0).toString(), rs.value(i, 1).toString(),
-                  rs.value(i, 2).toString());
+                  rs.value(i, 2).toString(), 0);
+    }
+    return colunas;
+}
+
+// Text columns of the sizes an instrument's key is kept in that hold
+// something else, each with what it holds (reviewed against the schema and
+// the windows that write it).
+const QMap<QString, const char*>& naoCitamDiploma()
+{
+    static const QMap<QString, const char*> colunas = {
+        {QStringLiteral("ADMINI.ENDERECOALTERNATIVO.COMPLEMENTOLOGRADOURO"),
+         "an address's complement"},
+        {QStringLiteral("ADMINI.ORGAO.COMPLEMENTOLOGRADOURO"), "an address's complement"},
+        {QStringLiteral("ADMINI.PESSOA.COMPLEMENTOLOGRADOURO"), "an address's complement"},
+        {QStringLiteral("ADMINI.PESSOA.NRVISTOPERMANENCIA"), "a visa's number"},
+        {QStringLiteral("ADMINI.PESSOA.PASSAPORTE"), "a passport's number"},
+        {QStringLiteral("ADMINI.PESSOA.REGISTROOBITO"), "a death's registration number"},
+        {QStringLiteral("ADMINI.PESSOA.REGISTROPROFISSIONAL"),
+         "a professional registration number"},
+        {QStringLiteral("ADMINI.PROCESSO.CODPROCESSO"), "a file's number"},
+        {QStringLiteral("ADMINI.SISTEMAVERSAO.RESPONSAVELATUALIZACAO"), "who converted the schema"},
+        {QStringLiteral("ADMINI.TEXTOAJUDA.IDCAMPO"), "a help text's field"},
+        {QStringLiteral("BOLSASNOVO.PROGRAMABOLSA.SIGLAPROGRAMABOLSA"),
+         "a scholarship program's acronym"},
+        {QStringLiteral("BOLSASNOVO.PROGRAMAFOMENTOSISTEMA.CD_SISTEMA"), "a system's code"},
+        {QStringLiteral("CARATER.DENOMINACAOCARATER"), "a character's name"},
+        {QStringLiteral("COLABORADOR.PARECER"), "an opinion's word (favourable or not)"},
+        {QStringLiteral("DIASEMANA.DENOMINACAODIASEMANA"), "a weekday's name"},
+        {QStringLiteral("PESSOAEXTERNAENSINO.COMPLEMENTOLOGRADOURO"), "an address's complement"},
+        {QStringLiteral("PESSOAEXTERNAENSINO.PASSAPORTE"), "a passport's number"},
+    };
+    return colunas;
+}
+
+// Every column that can hold an instrument's key, by what it holds: a text
+// column as long as the key (its size read from the catalogue), or as long as
+// a listed column keeps it, and any text column named for an instrument
+// ("DiplomaLegal..." or "AtoLegal..."; the kind, the subject and the links'
+// own numbers are named otherwise); less the reviewed ones that hold
+// something else. The instrument's own table and its premium-leave row are
+// left out: they go with the instrument.
+QSet<QString> colunasDoCatalogo(const QSqlDatabase& db, const QSet<QString>& listadas)
+{
+    const QList<ColunaDeTexto> colunas = colunasDeTexto(db);
+    QSet<int> tamanhos;
+    for (const ColunaDeTexto& c : colunas)
+        if (c.nome == QLatin1String("ADMINI.DIPLOMALEGAL.DIPLOMALEGAL") ||
+            listadas.contains(c.nome))
+            tamanhos.insert(c.tamanho);
+    EXPECT_TRUE(tamanhos.contains(10)) << "the instrument's key is no longer a text of 10";
+    QSet<QString> achadas;
+    for (const ColunaDeTexto& c : colunas) {
+        const QString coluna = c.nome.section(QLatin1Char('.'), -1);
+        const QString tabela = c.nome.section(QLatin1Char('.'), 0, -2);
+        const bool nomeada = coluna.startsWith(QLatin1String("DIPLOMALEGAL")) ||
+                             coluna.startsWith(QLatin1String("ATOLEGAL"));
+        if (tabela == QLatin1String("ADMINI.DIPLOMALEGAL") ||
+            tabela == QLatin1String("ADMINI.DIPLOMALEGALLICENCAPREMIO") ||
+            !(nomeada || tamanhos.contains(c.tamanho)) || naoCitamDiploma().contains(c.nome))
+            continue;
+        achadas.insert(c.nome);
     }
     return achadas;
 }
 
 // The list a delete reads is the catalogue's: a column added to the schema
-// that names an instrument, and is not in the list, fails here.
+// that can hold an instrument's key, and is neither in the list nor reviewed
+// as holding something else, fails here.
 TEST_F(CitacoesTest, TheListHoldsEveryColumnNamingAnInstrument)
 {
     QSet<QString> listadas;
     for (const ColunaQueCitaDiploma& c : ColunasQueCitamDiploma())
         listadas.insert(c.tabela.toUpper() + QLatin1Char('.') + c.coluna.toUpper());
-    const QSet<QString> catalogo = colunasDoCatalogo(db);
+    const QSet<QString> catalogo = colunasDoCatalogo(db, listadas);
     EXPECT_GE(catalogo.size(), 13);
     QStringList faltam = (catalogo - listadas).values();
     QStringList sobram = (listadas - catalogo).values();
     faltam.sort();
     sobram.sort();
-    EXPECT_EQ(faltam, QStringList()) << "columns naming an instrument missing from the list";
+    EXPECT_EQ(faltam, QStringList()) << "columns that can hold an instrument's key missing from "
+                                        "the list and from the reviewed ones";
     EXPECT_EQ(sobram, QStringList()) << "listed columns the schema does not have";
+    // A column named otherwise is found by what it holds: a table made and
+    // dropped again inside a transaction.
+    ASSERT_TRUE(db.transaction());
+    db::exec(db, QStringLiteral("CREATE TABLE CITAPORTARIA (CodCita INTEGER NOT NULL, "
+                                "Portaria VARCHAR(10), Comentario VARCHAR(255))"));
+    const QSet<QString> comOutra = colunasDoCatalogo(db, listadas);
+    db.rollback();
+    EXPECT_EQ(comOutra - catalogo, QSet<QString>{QStringLiteral("CITAPORTARIA.PORTARIA")});
+    // A reviewed column the schema no longer has is taken off the review.
+    QSet<QString> todas;
+    for (const ColunaDeTexto& c : colunasDeTexto(db))
+        todas.insert(c.nome);
+    for (auto it = naoCitamDiploma().cbegin(); it != naoCitamDiploma().cend(); ++it)
+        EXPECT_TRUE(todas.contains(it.key())) << it.key().toStdString();
 }
 
 // A row of any of those tables keeps the instrument: a caller that only
