@@ -1,5 +1,6 @@
 #include "bolsas/formcadastrobolsas.h"
 #include "platform/db/engine.h"
+#include "platform/util/walltime.h"
 #include "tests/bolsas/janelabolsas.h"
 
 #include <QCheckBox>
@@ -155,6 +156,32 @@ TEST_F(CadastroBolsasTest, AnInsertionMakesConsecutiveIdenticalScholarships)
                                    "(28, 29) AND CodProgramaBolsa = 21")),
               2);
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(NrSeqBolsa) FROM BOLSASNOVO.BOLSA")), 29);
+}
+
+// The stamp a save writes is the office's wall time, read from the server's
+// clock whatever the server's own zone (the test server keeps UTC).
+TEST_F(CadastroBolsasTest, TheSaveStampsTheOfficesWallTime)
+{
+    util::ScopedSeam<db::Clock, db::DatabaseClock> servidor{
+        QString::fromLatin1(frame::kConexaoPrincipal)};
+    TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
+    ASSERT_NE(j, nullptr);
+    programaEOrgao(j, 21, 200);
+    digita(j, "DBDateEditDtInicio", QStringLiteral("01032026"));
+    digita(j, "DBDateEditDtFim", QStringLiteral("31072026"));
+    digita(j, "DBEditNrGerar", QStringLiteral("1"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    const QDateTime carimbo =
+        db::selectValue(db, QStringLiteral("SELECT DataHoraUltimaAtualizacao FROM "
+                                           "BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 26"))
+            .toDateTime();
+    ASSERT_TRUE(carimbo.isValid());
+    const QDateTime agora = util::wallNow();
+    EXPECT_LT(std::abs(carimbo.secsTo(agora)), 120)
+        << carimbo.toString(Qt::ISODate).toStdString() << " "
+        << agora.toString(Qt::ISODate).toStdString();
 }
 
 // The scholarships of one insertion are written together or not at all.

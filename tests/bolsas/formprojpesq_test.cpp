@@ -12,7 +12,6 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/opener.h"
 #include "platform/util/text.h"
-#include "platform/util/walltime.h"
 #include "schema/demodata.h"
 #include "tests/bolsas/janelapesquisa.h"
 #include "tests/bolsas/textos.h"
@@ -292,12 +291,9 @@ TEST_F(FormProjPesqTest, ProjectDatesMoveTheTeamOrNothing)
 }
 
 // Each day typed into the project's start (a DATE column) is saved as typed,
-// the team following; the save stamps the office's wall time, read from the
-// server's clock whatever the server's own zone (the test server keeps UTC).
-TEST_F(FormProjPesqTest, ADayTypedIntoTheStartIsSavedAsTypedAndStampedWithTheOfficesTime)
+// the team following.
+TEST_F(FormProjPesqTest, ADayTypedIntoTheStartIsSavedAsTyped)
 {
-    util::ScopedSeam<db::Clock, db::DatabaseClock> servidor{
-        QString::fromLatin1(frame::kConexaoPrincipal)};
     participa(501, "C", QDate(2023, 2, 1));
     TFormProjPesq* janela = abre(901);
     ASSERT_NE(janela, nullptr);
@@ -317,12 +313,6 @@ TEST_F(FormProjPesqTest, ADayTypedIntoTheStartIsSavedAsTypedAndStampedWithTheOff
                       .toString(),
                   iso);
         EXPECT_EQ(equipe(), QStringList{QStringLiteral("501 %1/").arg(iso)});
-        const QDateTime carimbo =
-            db::selectValue(db, QStringLiteral("SELECT DataUltimaAtu FROM PROJETOPESQUISA WHERE "
-                                               "CodProjeto = 901"))
-                .toDateTime();
-        EXPECT_LT(std::abs(carimbo.secsTo(util::wallNow())), 120)
-            << carimbo.toString(Qt::ISODate).toStdString();
     }
 }
 
