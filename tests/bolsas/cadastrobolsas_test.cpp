@@ -99,6 +99,16 @@ protected:
         clica(j, "BotaoOrgaoResp");
     }
 
+    // Novo's scholarships typed: program, unit, period and how many.
+    void preenche(TFormBolsasCadastroBolsas* j, int programa, int orgao, const char* inicio,
+                  const char* fim, const char* quantas)
+    {
+        programaEOrgao(j, programa, orgao);
+        digita(j, "DBDateEditDtInicio", QString::fromLatin1(inicio));
+        digita(j, "DBDateEditDtFim", QString::fromLatin1(fim));
+        digita(j, "DBEditNrGerar", QString::fromLatin1(quantas));
+    }
+
     QStringList numeros(TFormBolsasCadastroBolsas* j)
     {
         QStringList n;
@@ -166,10 +176,7 @@ TEST_F(CadastroBolsasTest, TheSaveStampsTheOfficesWallTime)
         QString::fromLatin1(frame::kConexaoPrincipal)};
     TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
     ASSERT_NE(j, nullptr);
-    programaEOrgao(j, 21, 200);
-    digita(j, "DBDateEditDtInicio", QStringLiteral("01032026"));
-    digita(j, "DBDateEditDtFim", QStringLiteral("31072026"));
-    digita(j, "DBEditNrGerar", QStringLiteral("1"));
+    preenche(j, 21, 200, "01032026", "31072026", "1");
     novasMensagens();
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
@@ -189,10 +196,7 @@ TEST_F(CadastroBolsasTest, AFailingSecondScholarshipLeavesNeither)
 {
     TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
     ASSERT_NE(j, nullptr);
-    programaEOrgao(j, 20, 200);
-    digita(j, "DBDateEditDtInicio", QStringLiteral("01082025"));
-    digita(j, "DBDateEditDtFim", QStringLiteral("31072026"));
-    digita(j, "DBEditNrGerar", QStringLiteral("2"));
+    preenche(j, 20, 200, "01082025", "31072026", "2");
     // The second number is refused.
     if (db::engineOf(principalDb) == db::Engine::Sqlite) {
         db::exec(principalDb, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON "
