@@ -1,5 +1,6 @@
 #include "bolsas/formcadastrobolsas.h"
 #include "platform/db/engine.h"
+#include "platform/util/walltime.h"
 #include "tests/bolsas/janelabolsas.h"
 
 #include <QCheckBox>
@@ -98,6 +99,16 @@ protected:
         clica(j, "BotaoOrgaoResp");
     }
 
+    // Novo's scholarships typed: program, unit, period and how many.
+    void preenche(TFormBolsasCadastroBolsas* j, int programa, int orgao, const char* inicio,
+                  const char* fim, const char* quantas)
+    {
+        programaEOrgao(j, programa, orgao);
+        digita(j, "DBDateEditDtInicio", QString::fromLatin1(inicio));
+        digita(j, "DBDateEditDtFim", QString::fromLatin1(fim));
+        digita(j, "DBEditNrGerar", QString::fromLatin1(quantas));
+    }
+
     QStringList numeros(TFormBolsasCadastroBolsas* j)
     {
         QStringList n;
@@ -157,15 +168,35 @@ TEST_F(CadastroBolsasTest, AnInsertionMakesConsecutiveIdenticalScholarships)
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(NrSeqBolsa) FROM BOLSASNOVO.BOLSA")), 29);
 }
 
+// The stamp a save writes is the office's wall time, read from the server's
+// clock whatever the server's own zone (the test server keeps UTC).
+TEST_F(CadastroBolsasTest, TheSaveStampsTheOfficesWallTime)
+{
+    util::ScopedSeam<db::Clock, db::DatabaseClock> servidor{
+        QString::fromLatin1(frame::kConexaoPrincipal)};
+    TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
+    ASSERT_NE(j, nullptr);
+    preenche(j, 21, 200, "01032026", "31072026", "1");
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    const QDateTime carimbo =
+        db::selectValue(db, QStringLiteral("SELECT DataHoraUltimaAtualizacao FROM "
+                                           "BOLSASNOVO.BOLSA WHERE NrSeqBolsa = 26"))
+            .toDateTime();
+    ASSERT_TRUE(carimbo.isValid());
+    const QDateTime agora = util::wallNow();
+    EXPECT_LT(std::abs(carimbo.secsTo(agora)), 120)
+        << carimbo.toString(Qt::ISODate).toStdString() << " "
+        << agora.toString(Qt::ISODate).toStdString();
+}
+
 // The scholarships of one insertion are written together or not at all.
 TEST_F(CadastroBolsasTest, AFailingSecondScholarshipLeavesNeither)
 {
     TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
     ASSERT_NE(j, nullptr);
-    programaEOrgao(j, 20, 200);
-    digita(j, "DBDateEditDtInicio", QStringLiteral("01082025"));
-    digita(j, "DBDateEditDtFim", QStringLiteral("31072026"));
-    digita(j, "DBEditNrGerar", QStringLiteral("2"));
+    preenche(j, 20, 200, "01082025", "31072026", "2");
     // The second number is refused.
     if (db::engineOf(principalDb) == db::Engine::Sqlite) {
         db::exec(principalDb, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE INSERT ON "

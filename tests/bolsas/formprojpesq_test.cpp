@@ -15,6 +15,7 @@
 #include "schema/demodata.h"
 #include "tests/bolsas/janelapesquisa.h"
 #include "tests/bolsas/textos.h"
+#include "tests/support/diassemmeianoite.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -287,6 +288,32 @@ TEST_F(FormProjPesqTest, ProjectDatesMoveTheTeamOrNothing)
                                    "AND DataInicio = '2023-02-01'")),
               1);
     aciona("ActionCancelar");
+}
+
+// Each day typed into the project's start (a DATE column) is saved as typed,
+// the team following.
+TEST_F(FormProjPesqTest, ADayTypedIntoTheStartIsSavedAsTyped)
+{
+    participa(501, "C", QDate(2023, 2, 1));
+    TFormProjPesq* janela = abre(901);
+    ASSERT_NE(janela, nullptr);
+    for (const QDate& d : testsupport::kDiasSemMeiaNoite) {
+        const QString iso = d.toString(Qt::ISODate);
+        SCOPED_TRACE(iso.toStdString());
+        aciona("ActionAlterar");
+        digita(filho<QLineEdit>("EditInicio"), d.toString(QStringLiteral("dd/MM/yyyy")));
+        messages->answer(QMessageBox::Yes);
+        novasMensagens();
+        aciona("ActionSalvar");
+        const QStringList vistas = novasMensagens();
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando)
+            << vistas.join(u'|').toStdString();
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CAST(DataInicio AS VARCHAR(40)) FROM "
+                                                     "PROJETOPESQUISA WHERE CodProjeto = 901"))
+                      .toString(),
+                  iso);
+        EXPECT_EQ(equipe(), QStringList{QStringLiteral("501 %1/").arg(iso)});
+    }
 }
 
 TEST_F(FormProjPesqTest, ANewProjectIsSavedWithItsCoordinatorOrNotAtAll)

@@ -1,5 +1,7 @@
 #include "bolsas/formprogramabolsa.h"
+#include "platform/util/walltime.h"
 #include "tests/bolsas/janelabolsas.h"
+#include "tests/support/diassemmeianoite.h"
 #include "tests/support/falhasimulada.h"
 
 #include <QCheckBox>
@@ -487,4 +489,185 @@ TEST_F(ProgramaBolsaOutraMesaTest, TheTargetPublicChangesOnlyWhatItsBoxesChanged
         EXPECT_EQ(publico(nome), c.publico);
         fechaJanelas();
     }
+}
+
+namespace {
+
+// The program window on the office's days and numbers: days its zone lacked
+// a midnight of, typed and stored; the value as the office types it; today.
+class ProgramaBolsaEscritorioTest : public ProgramaBolsaTest
+{
+protected:
+    // The program's start as the engine keeps it.
+    QString inicioGuardado(const QString& nome)
+    {
+        return db::selectValue(db,
+                               QStringLiteral("SELECT CAST(DataInicio AS VARCHAR(40)) FROM "
+                                              "BOLSASNOVO.PROGRAMABOLSA WHERE "
+                                              "NomeProgramaBolsa = :N"),
+                               {{QStringLiteral("N"), nome}})
+            .toString();
+    }
+
+    // The grid's column of that title.
+    static int coluna(const ui::DBGrid* grade, const QString& titulo)
+    {
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    }
+
+    static QString nomeDoDia(const QDate& d)
+    {
+        return QStringLiteral("Bolsa do dia ") + d.toString(Qt::ISODate);
+    }
+};
+
+} // namespace
+
+// Each day typed into the program's start (a TIMESTAMP column) is saved as
+// typed, without a message but the save's own.
+TEST_F(ProgramaBolsaEscritorioTest, ADayTypedIntoTheProgramsStartIsSavedAsTyped)
+{
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    for (const QDate& d : testsupport::kDiasSemMeiaNoite) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        novo(j, nomeDoDia(d), QStringLiteral("40"), QStringLiteral("24"));
+        marca(j, "CheckBoxGeraFolhaPagamento", false);
+        digita(j, "DBDateEditDtIniProg", d.toString(QStringLiteral("ddMMyyyy")));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+        EXPECT_EQ(inicioGuardado(nomeDoDia(d)), testsupport::meiaNoiteGuardada(d));
+    }
+}
+
+// A midnight another program stored shows in the box and in the grid; a save
+// of another column leaves it as stored, and another such day is another
+// value, not the same.
+TEST_F(ProgramaBolsaEscritorioTest, AStoredMidnightShowsAndStaysAsStored)
+{
+    int codigo = 40;
+    for (const QDate& d : testsupport::kDiasSemMeiaNoite)
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
+                                "NomeProgramaBolsa, NrMesesDuracaoMaxima, CargaHorariaSemanal, "
+                                "DataInicio, IndicadorGeraPagamento, IndicadorVoluntario, "
+                                "CodProgramaFomento) VALUES (:C, :N, 24, 40, :D, 'N', 'N', 12)"),
+                 {{QStringLiteral("C"), codigo++},
+                  {QStringLiteral("N"), nomeDoDia(d)},
+                  {QStringLiteral("D"), d.toString(Qt::ISODate)}});
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    auto* grade = filho<ui::DBGrid>(j, "DBGridProgBolsa");
+    const int inicio = coluna(grade, QStringLiteral("Data Início"));
+    ASSERT_GE(inicio, 0);
+    codigo = 40;
+    for (const QDate& d : testsupport::kDiasSemMeiaNoite) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), codigo++));
+        settle();
+        const QString mostrado = d.toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(filho<QLineEdit>(j, "DBDateEditDtIniProg")->text(), mostrado);
+        EXPECT_EQ(grade->model()->index(j->QueryPrograma.recNo() - 1, inicio).data().toString(),
+                  mostrado);
+    }
+
+    const QDate dia(2008, 10, 19);
+    const QString outroNome = QStringLiteral("Bolsa de Outubro de 2008");
+    ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 41));
+    aciona("ActionAlterar");
+    digita(j, "DBEditPrograma", outroNome);
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    EXPECT_EQ(inicioGuardado(outroNome), testsupport::meiaNoiteGuardada(dia));
+
+    // Another desk moves it to another such day: a change, which refuses
+    // this window's save of the name read before it.
+    ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 41));
+    aciona("ActionAlterar");
+    digita(j, "DBEditPrograma", QStringLiteral("Bolsa de Outubro, outra"));
+    db::exec(tdb->openConnection(QStringLiteral("outra")),
+             QStringLiteral("UPDATE BOLSASNOVO.PROGRAMABOLSA SET DataInicio = '2012-10-21' "
+                            "WHERE CodProgramaBolsa = 41"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{kOutroUsuarioAlteracao});
+    EXPECT_EQ(inicioGuardado(outroNome), testsupport::meiaNoiteGuardada(QDate(2012, 10, 21)));
+    aciona("ActionCancelar");
+}
+
+// The first value of a new paid program as the office types it: ',' the
+// decimal mark, '.' grouping thousands, a '.' that cannot group thousands
+// the decimal mark; any other text refused in the field's words, naming the
+// text, nothing saved and the box keeping the text.
+TEST_F(ProgramaBolsaEscritorioTest, TheValueIsReadAsTheOfficeTypesIt)
+{
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    const struct
+    {
+        const char* digitado;
+        double gravado; // 0: refused
+    } casos[] = {
+        {"1.500", 1500}, {"1.500,50", 1500.5}, {"12.345.678,9", 12345678.9},
+        {"12.5", 12.5},  {"0.75", 0.75},       {"1.5", 1.5},
+        {"1,2,3", 0},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString digitado = QString::fromLatin1(c.digitado);
+        SCOPED_TRACE(c.digitado);
+        const QString nome = QStringLiteral("Bolsa de valor %1").arg(++n);
+        novo(j, nome, QStringLiteral("40"), QStringLiteral("24"));
+        marca(j, "CheckBoxGeraFolhaPagamento", true);
+        filho<QTabWidget>(j, "PageControl1")->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+        novasMensagens();
+        digita(j, "DBEditValorBolsa", digitado);
+        aciona("ActionSalvar");
+        if (c.gravado != 0) {
+            EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+            const db::RowSet rs =
+                db::select(db,
+                           QStringLiteral("SELECT V.ValorBolsa FROM BOLSASNOVO.VALORBOLSA V JOIN "
+                                          "BOLSASNOVO.PROGRAMABOLSA P ON P.CodProgramaBolsa = "
+                                          "V.CodProgramaBolsa WHERE P.NomeProgramaBolsa = :N"),
+                           {{QStringLiteral("N"), nome}});
+            ASSERT_EQ(rs.size(), 1);
+            EXPECT_DOUBLE_EQ(rs.value(0, 0).toDouble(), c.gravado);
+        } else {
+            const QStringList vistas = novasMensagens();
+            ASSERT_FALSE(vistas.isEmpty());
+            EXPECT_EQ(vistas.first(),
+                      QStringLiteral("'%1' não é um valor válido para o campo Valor da Bolsa.")
+                          .arg(digitado));
+            EXPECT_FALSE(vistas.contains(QStringLiteral("Operação completada!")));
+            EXPECT_EQ(programas(nome), 0);
+            EXPECT_EQ(filho<QLineEdit>(j, "DBEditValorBolsa")->text(), digitado);
+            aciona("ActionCancelar");
+        }
+        filho<QTabWidget>(j, "PageControl1")
+            ->setCurrentWidget(filho<QWidget>(j, "TabDefinePrograma"));
+    }
+}
+
+// The day a new program proposes is the office's today, read from the
+// server's clock whatever the server's own zone (the test server keeps UTC).
+TEST_F(ProgramaBolsaEscritorioTest, ANewProgramProposesTheOfficesToday)
+{
+    util::ScopedSeam<db::Clock, db::DatabaseClock> servidor{
+        QString::fromLatin1(frame::kConexaoPrincipal)};
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    const QDate antes = util::wallNow().date();
+    aciona("ActionNovo");
+    const QDate depois = util::wallNow().date();
+    const QDate proposto = QDate::fromString(filho<QLineEdit>(j, "DBDateEditDtIniProg")->text(),
+                                             QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(proposto == antes || proposto == depois)
+        << proposto.toString(Qt::ISODate).toStdString() << " "
+        << antes.toString(Qt::ISODate).toStdString();
+    aciona("ActionCancelar");
 }

@@ -2,6 +2,7 @@
 #include "bolsas/qrrelbolsistas.h"
 #include "tests/bolsas/relatoriosfixture.h"
 #include "tests/support/construtores.h"
+#include "tests/support/diassemmeianoite.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -275,6 +276,32 @@ TEST_F(RelBolsistasTest, ThePreviewPagesOnAfterTheWindowClosed)
     filho<QAbstractButton>(p, "SBPortrait")->click();
     p->aguardaRelatorio();
     EXPECT_EQ(linhas(p->documento()).size(), 8);
+}
+
+// A start another program stored at a midnight some zones lack prints as its
+// day, in every zone.
+TEST_F(RelBolsistasTest, AStartStoredAtAMidnightPrintsAsItsDay)
+{
+    int bolsa = 0;
+    for (const QDate& d : testsupport::kDiasSemMeiaNoite)
+        db::exec(db,
+                 QStringLiteral("UPDATE BOLSASNOVO.BOLSA SET DataInicio = :D WHERE NrSeqBolsa = "
+                                ":B"),
+                 {{QStringLiteral("D"), d.toString(Qt::ISODate)}, {QStringLiteral("B"), ++bolsa}});
+    QWidget* j = abre();
+    const std::optional<report::Document> doc = visualiza(j);
+    ASSERT_TRUE(doc) << mensagens().join(QLatin1Char('|')).toStdString();
+    QStringList inicios;
+    for (const report::Page& p : doc->pages)
+        for (const report::Item* i : report::textInReadingOrder(p)) {
+            if (i->name == QLatin1String("QRDBTextNome"))
+                inicios << i->text;
+            else if (i->name == QLatin1String("QRDBTextInicio"))
+                inicios.last() += QLatin1Char('|') + i->text;
+        }
+    EXPECT_EQ(inicios,
+              QStringList({"Eva Melo|02/11/2004", "Ana Souza|18/10/2008", "Bruno Lima|19/10/2008",
+                           "Carla Dias|03/10/1999", "Diego Reis|21/10/2012"}));
 }
 
 TEST(NrMeses, WholeMonthsUpToTheEndOrToday)

@@ -179,6 +179,55 @@ TEST_F(TurmaDocentesTest, HoursAreBoundedByTheCreditsRoundedAndRequiredByTheTeac
                                        QStringLiteral("501 _+_ 4 N 9001")}));
 }
 
+// Hours as the office types them: ',' the decimal mark and '.' grouping
+// thousands; a '.' before exactly three digits could be either in this box of
+// three decimals and is refused asking for the ',', as any text that is no
+// number, in the box's words naming the text; nothing is saved and the box
+// keeps the text. A saved value shows without a thousands mark, which the box
+// would refuse.
+TEST_F(TurmaDocentesTest, HoursAreReadAsTheOfficeTypesThem)
+{
+    // 200 credits: 3000 hours.
+    exec(QStringLiteral("UPDATE DISCIPLINATEMPORAL SET NrCreditos = 200"));
+    abre("2006/1", TFormTurma::AbaDocente);
+    const struct
+    {
+        const char* digitado;
+        const char* gravado; // none: refused with the message
+        const char* mostrado;
+        const char* recusa;
+    } casos[] = {
+        {"1.500", nullptr, nullptr,
+         "'1.500' pode ser lido de duas formas no campo Carga Horária Teórica: use a vírgula "
+         "para os decimais (1,500) ou escreva o número sem o ponto (1500)."},
+        // Three significant digits are kept.
+        {"1.500,50", "1500", "1500", nullptr},
+        {"1500", "1500", "1500", nullptr},
+        {"12.5", "12.5", "12,5", nullptr},
+        {"0.75", "0.75", "0,75", nullptr},
+        {"1.5", "1.5", "1,5", nullptr},
+        {"1,2,3", nullptr, nullptr,
+         "'1,2,3' não é um valor válido para o campo Carga Horária Teórica."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+        mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+        novasMensagens();
+        novoDocente(501, "01032006", c.digitado, "");
+        if (c.recusa) {
+            EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(c.recusa)});
+            EXPECT_EQ(horasGravadas(), QStringLiteral("-"));
+            EXPECT_EQ(texto("CargaHorSemTeorica"), QString::fromLatin1(c.digitado));
+            aciona("ActionCancelar");
+        } else {
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(horasGravadas(), QString::fromLatin1(c.gravado) + QStringLiteral("+_"));
+            EXPECT_EQ(texto("CargaHorSemTeorica"), QString::fromLatin1(c.mostrado));
+        }
+    }
+}
+
 TEST_F(TurmaDocentesTest, TheStartMustFallInACredentialingAndAnOpenOneHasNoEnd)
 {
     abre("2006/1", TFormTurma::AbaDocente);
