@@ -12,6 +12,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
 #include "platform/util/seam.h"
+#include "tests/support/diassemmeianoite.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -20,9 +21,8 @@
 
 namespace {
 
-// The day before one such day, and four of them (one a Tuesday).
-const QDate kDias[] = {QDate(2008, 10, 18), QDate(2008, 10, 19), QDate(1999, 10, 3),
-                       QDate(2012, 10, 21), QDate(2004, 11, 2)};
+using testsupport::kDiasSemMeiaNoite;
+using testsupport::meiaNoiteGuardada;
 
 class DiaSemMeiaNoiteTest : public testsupport::DatabaseTest
 {
@@ -60,15 +60,6 @@ protected:
             .toString();
     }
 
-    // A midnight as each engine keeps it: SQLite's bare date, PostgreSQL's
-    // time stamp.
-    static QString meiaNoiteGuardada(QDate d)
-    {
-        const QString iso = d.toString(Qt::ISODate);
-        return testsupport::testEngine() == db::Engine::Postgres ? iso + QStringLiteral(" 00:00:00")
-                                                                 : iso;
-    }
-
     static void digita(QLineEdit& caixa, const QString& texto)
     {
         caixa.selectAll();
@@ -91,7 +82,7 @@ TEST_F(DiaSemMeiaNoiteTest, ADayTypedIntoADateBoxIsSavedAsTyped)
     momento.setDataSource(&fonte);
     momento.setDataField(QStringLiteral("Momento"));
     int cod = 0;
-    for (const QDate& d : kDias) {
+    for (const QDate& d : kDiasSemMeiaNoite) {
         SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
         ds->append();
         ds->field(QStringLiteral("Cod")).setValue(++cod);
@@ -110,7 +101,7 @@ TEST_F(DiaSemMeiaNoiteTest, ADayTypedIntoADateBoxIsSavedAsTyped)
 TEST_F(DiaSemMeiaNoiteTest, AStoredMidnightShowsComparesAndStaysAsStored)
 {
     int cod = 0;
-    for (const QDate& d : kDias)
+    for (const QDate& d : kDiasSemMeiaNoite)
         db::exec(db,
                  QStringLiteral("INSERT INTO T_DIAS (Cod, Nome, Dia, Momento) VALUES (:Cod, "
                                 "'x', :Dia, %1)")
@@ -128,7 +119,7 @@ TEST_F(DiaSemMeiaNoiteTest, AStoredMidnightShowsComparesAndStaysAsStored)
 
     QList<QDateTime> lidos;
     for (int linha = 0; linha < 5; ++linha) {
-        const QDate d = kDias[linha];
+        const QDate d = kDiasSemMeiaNoite[linha];
         SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
         const QString mostrado = d.toString(QStringLiteral("dd/MM/yyyy"));
         const QDateTime lido = ds->field(QStringLiteral("Momento")).asDateTime();
@@ -159,11 +150,11 @@ TEST_F(DiaSemMeiaNoiteTest, AStoredMidnightShowsComparesAndStaysAsStored)
     ds->post();
     db::saveUpdates(db, {ds.get()});
     EXPECT_EQ(guardado(2, "Nome"), QStringLiteral("outro"));
-    EXPECT_EQ(guardado(2, "Momento"), meiaNoiteGuardada(kDias[1]));
+    EXPECT_EQ(guardado(2, "Momento"), meiaNoiteGuardada(kDiasSemMeiaNoite[1]));
 
     // Moved by another desk to the next such day: a change, refused.
     db::exec(db, QStringLiteral("UPDATE T_DIAS SET Momento = %1 WHERE Cod = 2")
-                     .arg(db::Dialect::of(db).quote(QDateTime(kDias[3], QTime(0, 0)))));
+                     .arg(db::Dialect::of(db).quote(QDateTime(kDiasSemMeiaNoite[3], QTime(0, 0)))));
     ds->edit();
     ds->field(QStringLiteral("Nome")).setValue(QStringLiteral("terceiro"));
     ds->post();
