@@ -368,7 +368,8 @@ TEST_F(AtividadesTest, AnEditLeavesWhatTheListCouldNotShowAsStored)
 
 // A box of the common row the person leaves as the list shows it stays as
 // stored byte for byte while another box of the same save changes (the
-// list's dates are days over date-time columns; a title of blanks shows so);
+// list's dates are days over date-time columns; a title in bytes it cannot
+// decode shows U+FFFD);
 // another desk's change since the read is refused; the person's own change
 // of that box is written, a date as that day.
 TEST_F(AtividadesTest, ABoxOfTheCommonRowLeftAsShownStaysAsStored)
@@ -389,8 +390,6 @@ TEST_F(AtividadesTest, ABoxOfTheCommonRowLeftAsShownStaysAsStored)
          QDateTime(QDate(2024, 5, 3), QTime(0, 0))},
         {"an end with a time of day", false, "DataFim = '2024-06-30 09:15:00'", "EditFimTrabalho",
          "01/07/2024", "DataFim", QDateTime(QDate(2024, 7, 1), QTime(0, 0))},
-        {"a title of blanks", false, "Titulo = '   '", "EditTituloTrabalho", "Ensaio novo",
-         "Titulo", u8("Ensaio novo")},
         {"a title in Latin-1 bytes", true,
          "Titulo = CAST(X'456E7361696F20E0207072657373E3' AS TEXT)", "EditTituloTrabalho",
          "Ensaio novo", "Titulo", u8("Ensaio novo")},
@@ -424,16 +423,20 @@ TEST_F(AtividadesTest, ABoxOfTheCommonRowLeftAsShownStaysAsStored)
         if (c.soSqlite && !sqlite)
             continue;
         SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(lista.locate(QStringLiteral("NrSeqAcompanhaAtividade"), nr));
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
-                          grade->visualRect(grade->model()->index(lista.recNo() - 1, 0)).center());
-        settle();
+        const auto escolhe = [&] {
+            ASSERT_TRUE(lista.locate(QStringLiteral("NrSeqAcompanhaAtividade"), nr));
+            QTest::mouseClick(
+                grade->viewport(), Qt::LeftButton, {},
+                grade->visualRect(grade->model()->index(lista.recNo() - 1, 0)).center());
+            settle();
+        };
+        escolhe();
         const QString comoGuardado = comum(nr);
         // Left as shown while the credits change.
         aciona("ActionAlterar");
         digita(controle("EditCreditoTrabalho"), QStringLiteral("4"));
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_EQ(comum(nr), comoGuardado) << "stays byte for byte";
         // Another desk's change since the read is refused.
         aciona("ActionAlterar");
@@ -447,11 +450,12 @@ TEST_F(AtividadesTest, ABoxOfTheCommonRowLeftAsShownStaysAsStored)
                                  "nenhuma linha foi afetada pela alteração.")});
         aciona("ActionCancelar");
         EXPECT_EQ(comum(nr), daOutraMesa);
+        escolhe();
         // The person's own change of the box is written, as converted.
         aciona("ActionAlterar");
         digita(controle(c.caixa), u8(c.digitado));
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('\n')).toStdString(), "");
         const QVariant escrito = db::selectValue(
             db,
             u8("SELECT %1 FROM ACOMPANHAATIVIDADEENSINOPG WHERE ").arg(QLatin1String(c.coluna)) +

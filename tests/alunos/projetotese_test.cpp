@@ -1145,6 +1145,7 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
         const char* caixa; // the box the person then changes
         const char* digitado;
         QVariant escrito;
+        const char* outraMesa; // another desk's change of a column the sub-tab read
     } casos[] = {
         {"thesis, a defence with a time of day",
          true,
@@ -1154,7 +1155,8 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
          "B",
          "EditDefesaTese",
          "21/11/2024",
-         QDateTime(QDate(2024, 11, 21), QTime(0, 0))},
+         QDateTime(QDate(2024, 11, 21), QTime(0, 0)),
+         "Conceito = 'C'"},
         {"thesis, an opinion and a place of blanks",
          true,
          "ParecerBanca = '   ', LocalBanca = '  '",
@@ -1163,7 +1165,8 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
          "B",
          "EditLocalBanca",
          "Sala 2",
-         u8("Sala 2")},
+         u8("Sala 2"),
+         "Conceito = 'C'"},
         {"project, a defence with a time of day",
          false,
          "DataDefesa = '2024-11-20 14:30:00'",
@@ -1172,7 +1175,8 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
          "Bom",
          "EditDefesaProjeto",
          "21/11/2024",
-         QDateTime(QDate(2024, 11, 21), QTime(0, 0))},
+         QDateTime(QDate(2024, 11, 21), QTime(0, 0)),
+         "ParecerBanca = 'Dela'"},
         {"project, an opinion of blanks",
          false,
          "ParecerBanca = '   '",
@@ -1181,7 +1185,8 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
          "10/12/2024",
          "MemoParecerProjeto",
          "Bom",
-         u8("Bom")},
+         u8("Bom"),
+         "DataDefesa = '2024-11-11'"},
     };
     // Typed into a box as a person does, over what it shows.
     const auto escreve = [this](const char* nome, const char* texto) {
@@ -1201,6 +1206,7 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
         SCOPED_TRACE(c.nome);
         const QString nr = QString::number(c.tese ? 2 : 1);
         bancasDeNovo();
+        exec(QStringLiteral("DELETE FROM REGISTROALUNOPG"));
         exec(QStringLiteral("UPDATE BANCACURSOPG SET ") + QLatin1String(c.guardado) +
              QStringLiteral(" WHERE NrSeqBancaCursoPG = ") + nr);
         // The columns left as shown, as stored: SQLite's storage class and bytes.
@@ -1225,13 +1231,23 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList());
         EXPECT_EQ(guardados(), antes) << "stays byte for byte";
+        // The thesis's defence date moves its registration after a Yes.
+        const bool pergunta = QByteArray(c.caixa) == "EditDefesaTese";
+        const auto salva = [&] {
+            if (pergunta)
+                responde({QMessageBox::Yes});
+            aciona("ActionSalvar");
+            QStringList vistas = novasMensagens();
+            if (pergunta && !vistas.isEmpty())
+                vistas.removeFirst();
+            return vistas;
+        };
         // Another desk's change since the read is refused.
         aciona("ActionAlterar");
         escreve(c.caixa, c.digitado);
-        exec(QStringLiteral("UPDATE BANCACURSOPG SET Conceito = 'C' WHERE NrSeqBancaCursoPG = ") +
-             nr);
-        aciona("ActionSalvar");
-        const QStringList recusa = novasMensagens();
+        exec(QStringLiteral("UPDATE BANCACURSOPG SET ") + QLatin1String(c.outraMesa) +
+             QStringLiteral(" WHERE NrSeqBancaCursoPG = ") + nr);
+        const QStringList recusa = salva();
         ASSERT_EQ(recusa.size(), 1);
         EXPECT_TRUE(recusa.first().contains(u8("O registro foi alterado ou excluído por outro "
                                                "usuário")))
@@ -1241,8 +1257,7 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
         // The person's own change of the box is written, as converted.
         aciona("ActionAlterar");
         escreve(c.caixa, c.digitado);
-        aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(salva(), QStringList());
         const QVariant escrito = db::selectValue(
             db, QStringLiteral("SELECT %1 FROM BANCACURSOPG WHERE NrSeqBancaCursoPG = ")
                         .arg(c.ficam.last()) +
