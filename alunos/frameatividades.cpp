@@ -11,6 +11,7 @@
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
@@ -665,13 +666,8 @@ void TFrameAcompanhaAtividadeEnsino::GravaComum(const Tipo& tipo, db::DataSet& l
     db::Params p = chaveDe(lista, !inclusao);
     p.insert(QStringLiteral("I"), tipo.inicio ? dataHora(lista.field(kInicio).value())
                                               : nulo(QMetaType::fromType<QDateTime>()));
-    // The project's end is not edited here: it stays as it was read.
-    QVariant fim = nulo(QMetaType::fromType<QDateTime>());
-    if (tipo.projeto && !inclusao)
-        fim = dataHora(lista.field(kFim).oldValue());
-    else if (tipo.fim)
-        fim = dataHora(lista.field(kFim).value());
-    p.insert(QStringLiteral("F"), fim);
+    p.insert(QStringLiteral("F"), tipo.fim ? dataHora(lista.field(kFim).value())
+                                           : nulo(QMetaType::fromType<QDateTime>()));
     p.insert(QStringLiteral("T"), tipo.titulo ? texto(lista.field(kTitulo).value())
                                               : nulo(QMetaType::fromType<QString>()));
     if (inclusao) {
@@ -685,23 +681,24 @@ void TFrameAcompanhaAtividadeEnsino::GravaComum(const Tipo& tipo, db::DataSet& l
     // An internship shows nothing of its common row: it stays as inserted.
     if (!lista.hasField(kAtividadeComum))
         return;
-    // Written back only while stored as read, and only what differs from it:
-    // a value the list could not show stays as stored. Unchanged, the row is
-    // still required as read: its number is written over itself.
-    const db::RowWrite lida = lista.writeAsRead(kTabelaComum, {kAtividadeComum},
-                                                {{kInicio, p.value(QStringLiteral("I"))},
-                                                 {kFim, p.value(QStringLiteral("F"))},
-                                                 {kTitulo, p.value(QStringLiteral("T"))}});
-    db::Params q = lida.params;
-    q.insert(QStringLiteral("P"), p.value(QStringLiteral("P")));
-    q.insert(QStringLiteral("N"), p.value(QStringLiteral("N")));
-    db::execOneRow(
-        m_contexto.db,
-        QStringLiteral("update ACOMPANHAATIVIDADEENSINOPG set ") +
-            (lida.changes() ? lida.set
-                            : QStringLiteral("NrSeqAcompanhaAtividade = NrSeqAcompanhaAtividade")) +
-            QStringLiteral(" where CodPessoa = :P and NrSeqAlunoCursoPG = :N and ") + lida.asRead,
-        q);
+    // Written back only while stored as read, and only what the person
+    // changed in the list: a box left as shown (a date with its time of day,
+    // a title of blanks) keeps the stored value. The project's end is not
+    // edited here: it stays as it was read.
+    QList<db::ColumnValue> valores;
+    if (tipo.inicio)
+        valores.append(
+            {kInicio, p.value(QStringLiteral("I")), false, lista.field(kInicio).asDate()});
+    if (tipo.fim && !tipo.projeto)
+        valores.append({kFim, p.value(QStringLiteral("F")), false, lista.field(kFim).asDate()});
+    if (tipo.titulo)
+        valores.append(
+            {kTitulo, p.value(QStringLiteral("T")), false, lista.field(kTitulo).value()});
+    db::writeOrHold(m_contexto.db, kTabelaComum,
+                    lista.writeAsRead(kTabelaComum, {kAtividadeComum}, valores),
+                    QStringLiteral("CodPessoa = :P and NrSeqAlunoCursoPG = :N"),
+                    {{QStringLiteral("P"), p.value(QStringLiteral("P"))},
+                     {QStringLiteral("N"), p.value(QStringLiteral("N"))}});
 }
 
 // The history row of a new activity, numbered over all the student's links.

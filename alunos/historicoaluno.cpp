@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -600,23 +601,18 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
             // stored; the date is this save's.
             const bool semAta =
                 i.CodTipoValidacao == static_cast<int>(TipoValidacao::AproveitamentoSemAta);
-            const db::RowWrite w =
-                linhaLida(i, db::UpdateKind::Modify)
-                    .writeAsRead(
-                        kTabelaHistorico, kChaveHistorico,
-                        {{u8("DiplomaLegalValidacao"),
-                          semAta || i.DiplomaLegal.isEmpty()
-                              ? QVariant(QMetaType::fromType<QString>())
-                              : QVariant(i.DiplomaLegal)},
-                         {u8("DataValidacao"),
-                          semAta ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(agora),
-                          true},
-                         {u8("CodTipoValidacao"), i.CodTipoValidacao}});
-            if (w.changes())
-                db::execOneRow(base,
-                               u8("UPDATE HISTORICOCURSOALUNOPG SET ") + w.set + u8(" WHERE ") +
-                                   w.asRead,
-                               w.params);
+            db::writeOrHold(base, kTabelaHistorico,
+                            linhaLida(i, db::UpdateKind::Modify)
+                                .writeAsRead(kTabelaHistorico, kChaveHistorico,
+                                             {{u8("DiplomaLegalValidacao"),
+                                               semAta || i.DiplomaLegal.isEmpty()
+                                                   ? QVariant(QMetaType::fromType<QString>())
+                                                   : QVariant(i.DiplomaLegal)},
+                                              {u8("DataValidacao"),
+                                               semAta ? QVariant(QMetaType::fromType<QDateTime>())
+                                                      : QVariant(agora),
+                                               true},
+                                              {u8("CodTipoValidacao"), i.CodTipoValidacao}}));
         } else {
             continue;
         }

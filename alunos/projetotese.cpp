@@ -13,6 +13,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
@@ -854,6 +855,11 @@ db::RowWrite TProjetoTese::escritaBanca(db::DataSet& b, const db::Params& p,
     QList<db::ColumnValue> valores{{kDefesa, p.value(QStringLiteral("D"))},
                                    {QStringLiteral("ParecerBanca"), p.value(QStringLiteral("R"))}};
     valores += outros;
+    // Each is set only when the person changed its box: a defence's time of
+    // day and a text of blanks stay as stored while left as shown.
+    for (db::ColumnValue& v : valores)
+        v.shown =
+            v.column == kDefesa ? QVariant(b.field(kDefesa).asDate()) : b.field(v.column).value();
     valores.append({QStringLiteral("DataUltimaAtualizacao"), p.value(QStringLiteral("H")), true});
     valores.append(
         {QStringLiteral("UsuarioUltimaAtualizacao"), p.value(QStringLiteral("U")), true});
@@ -881,16 +887,10 @@ void TProjetoTese::gravaBancaProjeto()
     } else {
         // Written back only while stored as read, setting what this save
         // changes.
-        const db::RowWrite w = escritaBanca(b, p, {});
-        db::Params q = w.params;
-        q.insert(atividade());
-        db::execOneRow(base,
-                       QStringLiteral("update BANCACURSOPG set ") + w.set +
-                           QStringLiteral(" where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                                          "NrSeqAcompanhaAtividade = :A and TipoBanca = 'P' "
-                                          "and ") +
-                           w.asRead,
-                       q);
+        db::writeOrHold(base, QStringLiteral("BANCACURSOPG"), escritaBanca(b, p, {}),
+                        QStringLiteral("CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                       "NrSeqAcompanhaAtividade = :A and TipoBanca = 'P'"),
+                        atividade());
     }
     gravaLinhasBanca(QueryExaminadorPeriodo, p.value(QStringLiteral("B")).toLongLong());
     if (!nova)
@@ -1310,22 +1310,16 @@ void TProjetoTese::gravaBanca()
     } else {
         // Written back only while stored as read, setting what this save
         // changes: an opinion left as shown stays as stored.
-        const db::RowWrite w =
-            escritaBanca(b, p,
-                         {{QStringLiteral("LocalBanca"), p.value(QStringLiteral("L"))},
-                          {kConceito, p.value(QStringLiteral("C"))},
-                          {kAprovado, p.value(QStringLiteral("IA"))},
-                          {kRecomendacao, p.value(QStringLiteral("IR"))},
-                          {kVotoLouvor, p.value(QStringLiteral("IV"))}});
-        db::Params q = w.params;
-        q.insert(atividade());
-        db::execOneRow(base,
-                       QStringLiteral("update BANCACURSOPG set ") + w.set +
-                           QStringLiteral(" where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
-                                          "NrSeqAcompanhaAtividade = :A and TipoBanca = 'F' "
-                                          "and ") +
-                           w.asRead,
-                       q);
+        db::writeOrHold(base, QStringLiteral("BANCACURSOPG"),
+                        escritaBanca(b, p,
+                                     {{QStringLiteral("LocalBanca"), p.value(QStringLiteral("L"))},
+                                      {kConceito, p.value(QStringLiteral("C"))},
+                                      {kAprovado, p.value(QStringLiteral("IA"))},
+                                      {kRecomendacao, p.value(QStringLiteral("IR"))},
+                                      {kVotoLouvor, p.value(QStringLiteral("IV"))}}),
+                        QStringLiteral("CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                       "NrSeqAcompanhaAtividade = :A and TipoBanca = 'F'"),
+                        atividade());
     }
     const qlonglong numero = p.value(QStringLiteral("B")).toLongLong();
     gravaLinhasBanca(QueryExaminadorTese, numero);

@@ -7,6 +7,7 @@
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -290,18 +291,15 @@ bool TAbaGrupoIngresso::Salva()
             // The row as read: another desk's change or delete since is
             // refused, not written over; what this desk left as it was shown
             // stays as stored.
-            const db::RowWrite w = comoLido(m_atual).writeAsRead(
-                kTabela, kChave,
-                {{QStringLiteral("CodGrupoIngresso"), m_atual.CodGrupoIngresso},
-                 {QStringLiteral("PeriodoLetivoIngresso"), m_atual.PeriodoLetivoIngresso},
-                 {QStringLiteral("CodOrgaoInstituicao"), m_atual.CodOrgaoInstituicao},
-                 {QStringLiteral("CodCidade"), m_atual.CodCidade},
-                 {QStringLiteral("UF"), m_atual.UF}});
-            if (w.changes())
-                db::execOneRow(m_db,
-                               QStringLiteral("UPDATE GRUPOINGRESSOPG SET ") + w.set +
-                                   QStringLiteral(" WHERE ") + w.asRead,
-                               w.params);
+            db::writeOrHold(
+                m_db, kTabela,
+                comoLido(m_atual).writeAsRead(
+                    kTabela, kChave,
+                    {{QStringLiteral("CodGrupoIngresso"), m_atual.CodGrupoIngresso},
+                     {QStringLiteral("PeriodoLetivoIngresso"), m_atual.PeriodoLetivoIngresso},
+                     {QStringLiteral("CodOrgaoInstituicao"), m_atual.CodOrgaoInstituicao},
+                     {QStringLiteral("CodCidade"), m_atual.CodCidade},
+                     {QStringLiteral("UF"), m_atual.UF}}));
         });
     } catch (const db::DbError& e) {
         throw frame::RecusaPeloAto(e, inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify);

@@ -411,18 +411,13 @@ bool TAbaGrupoAlternativo::Salva()
         } else {
             // The group as read; what the person left as shown stays as
             // stored.
-            const db::RowWrite w = grupoComoLido().writeAsRead(
-                kTabelaGrupo, kChaveGrupo,
-                {{QStringLiteral("NrAtividades"), linha.value(QStringLiteral("NrAtiv"))},
-                 {QStringLiteral("NrCreditos"), linha.value(QStringLiteral("NrCred"))},
-                 {QStringLiteral("CodCarater"), linha.value(QStringLiteral("Carater"))}});
-            if (w.changes())
-                db::execOneRow(m_db,
-                               QStringLiteral("UPDATE GRUPOALTERNATIVOPG SET ") + w.set +
-                                   QStringLiteral(" WHERE ") + w.asRead,
-                               w.params);
-            else
-                db::holdAsRead(m_db, kTabelaGrupo, {w.asRead, w.params});
+            db::writeOrHold(
+                m_db, kTabelaGrupo,
+                grupoComoLido().writeAsRead(
+                    kTabelaGrupo, kChaveGrupo,
+                    {{QStringLiteral("NrAtividades"), linha.value(QStringLiteral("NrAtiv"))},
+                     {QStringLiteral("NrCreditos"), linha.value(QStringLiteral("NrCred"))},
+                     {QStringLiteral("CodCarater"), linha.value(QStringLiteral("Carater"))}}));
         }
         // Every activity of the group as read, and those taken out of it
         // freed; the others of the left list stay as they are.
@@ -459,15 +454,9 @@ void TAbaGrupoAlternativo::mudaGrupo(const AtividadeAlternativa& a, const QVaria
                                            {a.CodAtividadeEnsino, a.CodPeriodoLetivo}))
         throw util::ValidationError(QStringLiteral("A atividade não foi lida."));
     // An activity whose group stays is held as read all the same.
-    const db::RowWrite w = lidas.writeAsRead(kTabelaAtividade, kChaveAtividade,
-                                             {{QStringLiteral("CodGrupoAlternativo"), grupo}});
-    if (w.changes())
-        db::execOneRow(m_db,
-                       QStringLiteral("UPDATE ATIVIDADECURRICULARPG SET ") + w.set +
-                           QStringLiteral(" WHERE ") + w.asRead,
-                       w.params);
-    else
-        db::holdAsRead(m_db, kTabelaAtividade, {w.asRead, w.params});
+    db::writeOrHold(m_db, kTabelaAtividade,
+                    lidas.writeAsRead(kTabelaAtividade, kChaveAtividade,
+                                      {{QStringLiteral("CodGrupoAlternativo"), grupo}}));
 }
 
 bool TAbaGrupoAlternativo::Exclui()

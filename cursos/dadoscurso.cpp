@@ -753,16 +753,9 @@ db::UpdateAction TDadosCurso::concentracaoUpdateRecord(db::DataSet& q, db::Updat
         kind == db::UpdateKind::Insert
             ? areaEscolhida(q, kind).writeAsRead(tabela, chaveAreaEscolhida(), valores)
             : q.writeAsRead(tabela, chaveAreaPrograma(), valores);
-    if (w.changes()) {
-        db::execOneRow(m_db,
-                       QStringLiteral("UPDATE AREACONCENTRACAO SET ") + w.set +
-                           QStringLiteral(" WHERE ") + w.asRead,
-                       w.params);
-    } else {
-        // Nothing to write: the program area is held as read all the same
-        // (on PostgreSQL until the save ends).
-        db::holdAsRead(m_db, QStringLiteral("AREACONCENTRACAO"), {w.asRead, w.params}, kind);
-    }
+    // Nothing to write: the program area is held as read all the same (on
+    // PostgreSQL until the save ends).
+    db::writeOrHold(m_db, tabela, w, {}, {}, kind);
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;
 }

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -376,17 +377,10 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
     // The unit as the program's row read it: another desk's change or
     // delete of it since is refused, not written over. Only what differs
     // from the address read is written: a value the edits could not show
-    // stays as stored. Unchanged, the unit is still required as read: its
-    // code is written over itself.
+    // stays as stored. Unchanged, the unit is still held as read.
     const db::RowWrite lido = QueryPrograma.writeAsRead(
         QStringLiteral("ADMINI.ORGAO"), {QStringLiteral("CodOrgaoEndereco")}, valores);
-    db::save(m_db, [&] {
-        db::execOneRow(m_db,
-                       QStringLiteral("UPDATE ADMINI.ORGAO SET ") +
-                           (lido.changes() ? lido.set : QStringLiteral("CodOrgao = CodOrgao")) +
-                           QStringLiteral(" WHERE ") + lido.asRead,
-                       lido.params);
-    });
+    db::save(m_db, [&] { db::writeOrHold(m_db, QStringLiteral("ADMINI.ORGAO"), lido); });
 }
 
 QString TDadosPrograma::Coordenador(qlonglong codOrgao)

@@ -12,6 +12,7 @@
 #include "frame/numeroprocesso.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
@@ -406,17 +407,13 @@ db::UpdateAction TRegistroCursoLato::QueryCursoUpdateRecord(db::DataSet& q, db::
     p.insert(QStringLiteral("CodNivelCursoPG"), q.field(QStringLiteral("CodNivelCursoPG")).value());
     if (tipo == db::UpdateKind::Modify) {
         // Only what this edit changed: a value the window could not show
-        // stays as stored. Unchanged, the row is still required as read: its
-        // code is written over itself.
-        const db::RowWrite lido = q.writeAsRead(
-            QStringLiteral("CURSOPG"), {kCodCursoPG},
-            {{QStringLiteral("CodOrgao"), p.value(QStringLiteral("CodOrgao"))},
-             {QStringLiteral("CodNivelCursoPG"), p.value(QStringLiteral("CodNivelCursoPG"))}});
-        db::execOneRow(b,
-                       QStringLiteral("update CURSOPG set ") +
-                           (lido.changes() ? lido.set : QStringLiteral("CodCurso = CodCurso")) +
-                           QStringLiteral(" where ") + lido.asRead,
-                       lido.params);
+        // stays as stored. Unchanged, the row is still held as read.
+        db::writeOrHold(
+            b, QStringLiteral("CURSOPG"),
+            q.writeAsRead(
+                QStringLiteral("CURSOPG"), {kCodCursoPG},
+                {{QStringLiteral("CodOrgao"), p.value(QStringLiteral("CodOrgao"))},
+                 {QStringLiteral("CodNivelCursoPG"), p.value(QStringLiteral("CodNivelCursoPG"))}}));
     } else {
         db::exec(b,
                  QStringLiteral("insert into CURSOPG (CodCurso, CodOrgao, CodNivelCursoPG) "

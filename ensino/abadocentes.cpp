@@ -2,7 +2,9 @@
 
 #include "components/localiza/pesquisa.h"
 #include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
@@ -43,6 +45,17 @@ QVariant horas(const QLineEdit* e, const QString& rotulo)
         throw util::ValidationError(util::typedNumberRefusal(n, e->text(), rotulo),
                                     util::ValidationError::Severity::Warning);
     return ArredondaCargaHoraria(n.canonical.toDouble());
+}
+
+// The number an hours box shows, at the scale its text shows it in; the
+// text itself when it is no number.
+QVariant horasMostradas(const QLineEdit* e)
+{
+    const QString t = e->text().trimmed();
+    if (t.isEmpty())
+        return {};
+    const std::optional<db::Decimal> d = db::Decimal::parse(t);
+    return d ? QVariant::fromValue(*d) : QVariant(t);
 }
 
 QVariant nuloSeInvalido(const QVariant& v, QMetaType tipo)
@@ -531,46 +544,35 @@ void TAbaDocentes::grava()
         // stored while the person leaves the box as shown. The bond derived
         // again after a change of dates is written as derived.
         db::QueryDataSet& q = QueryDocenteTurma;
-        const auto comoMostrado = [&q](bool intocada, const char* nome, const QVariant& valor) {
-            return intocada ? q.field(QLatin1String(nome)).value() : valor;
-        };
-        const auto dataIntocada = [&q](const QLineEdit* caixa, const char* nome) {
-            return DataDaCaixa(caixa) == q.field(QLatin1String(nome)).asDate();
-        };
-        const auto horasIntocadas = [&q](const QLineEdit* caixa, const char* nome) {
-            return caixa->text() == textoHoras(q.field(QLatin1String(nome)));
-        };
+        const QVariant responsavel = p.value(QStringLiteral("Responsavel"));
         const bool sim = responsavelSim(q.field(QStringLiteral("IndicadorResponsavelConceitos")));
+        const bool responsavelComoMostrado =
+            RadioResponsavelSim->isChecked() == sim && RadioResponsavelNao->isChecked() == !sim;
         const bool derivado = DatasDocenteAlteradas;
-        const db::RowWrite escrita = q.writeAsRead(
-            QStringLiteral("DOCENTETURMA"), kChaveDocente,
-            {{QStringLiteral("DataInicio"),
-              comoMostrado(dataIntocada(EditDataInicioAtivDoc, "DataInicio"), "DataInicio",
-                           p.value(QStringLiteral("DataInicio")))},
-             {QStringLiteral("DataFim"),
-              comoMostrado(dataIntocada(EditDataFimAtivDoc, "DataFim"), "DataFim",
-                           p.value(QStringLiteral("DataFim")))},
-             {QStringLiteral("CargaHorSemTeorica"),
-              comoMostrado(horasIntocadas(CargaHorSemTeorica, "CargaHorSemTeorica"),
-                           "CargaHorSemTeorica", p.value(QStringLiteral("Teorica")))},
-             {QStringLiteral("CargaHorSemPratica"),
-              comoMostrado(horasIntocadas(CargaHorSemPratica, "CargaHorSemPratica"),
-                           "CargaHorSemPratica", p.value(QStringLiteral("Pratica")))},
-             {QStringLiteral("CodTipoAtividadeDocente"), p.value(QStringLiteral("Tipo"))},
-             {QStringLiteral("IndicadorResponsavelConceitos"),
-              comoMostrado(RadioResponsavelSim->isChecked() == sim &&
-                               RadioResponsavelNao->isChecked() == !sim,
-                           "IndicadorResponsavelConceitos",
-                           p.value(QStringLiteral("Responsavel")))},
-             {QStringLiteral("MatriculaServidor"), p.value(QStringLiteral("Matricula")), derivado},
-             {QStringLiteral("NrVinculo"), p.value(QStringLiteral("Vinculo")), derivado},
-             {QStringLiteral("NrSeqColaborador"), p.value(QStringLiteral("Colaborador")),
-              derivado}});
-        if (escrita.changes())
-            db::execOneRow(m_db,
-                           QStringLiteral("UPDATE DOCENTETURMA SET ") + escrita.set +
-                               QStringLiteral(" WHERE ") + escrita.asRead,
-                           escrita.params);
+        db::writeOrHold(
+            m_db, QStringLiteral("DOCENTETURMA"),
+            q.writeAsRead(
+                QStringLiteral("DOCENTETURMA"), kChaveDocente,
+                {{QStringLiteral("DataInicio"), p.value(QStringLiteral("DataInicio")), false,
+                  DataDaCaixa(EditDataInicioAtivDoc)},
+                 {QStringLiteral("DataFim"), p.value(QStringLiteral("DataFim")), false,
+                  DataDaCaixa(EditDataFimAtivDoc)},
+                 {QStringLiteral("CargaHorSemTeorica"), p.value(QStringLiteral("Teorica")), false,
+                  horasMostradas(CargaHorSemTeorica)},
+                 {QStringLiteral("CargaHorSemPratica"), p.value(QStringLiteral("Pratica")), false,
+                  horasMostradas(CargaHorSemPratica)},
+                 {QStringLiteral("CodTipoAtividadeDocente"), p.value(QStringLiteral("Tipo"))},
+                 // A flag in a form the two choices do not show stays while
+                 // neither is changed.
+                 {QStringLiteral("IndicadorResponsavelConceitos"), responsavel, false,
+                  responsavelComoMostrado
+                      ? q.field(QStringLiteral("IndicadorResponsavelConceitos")).value()
+                      : responsavel},
+                 {QStringLiteral("MatriculaServidor"), p.value(QStringLiteral("Matricula")),
+                  derivado},
+                 {QStringLiteral("NrVinculo"), p.value(QStringLiteral("Vinculo")), derivado},
+                 {QStringLiteral("NrSeqColaborador"), p.value(QStringLiteral("Colaborador")),
+                  derivado}}));
     });
 }
 

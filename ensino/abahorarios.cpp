@@ -2,6 +2,7 @@
 
 #include "frame/dados.h"
 #include "platform/db/dberror.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -529,18 +530,25 @@ std::vector<std::pair<TAbaHorarios::Slot, qlonglong>> TAbaHorarios::duplicaHorar
             QStringLiteral("UPDATE HORARIOTURMA SET PeriodoLetivoFim = :Anterior WHERE ") +
                 lido.asRead,
             fim);
-        // The copy keeps its number unless a slot of P holds it.
-        db::Params copia = chaveSlot(c.Turma, p, numeroLivre(m_db, c.Turma, p, s.NrSlotTurma));
-        const qlonglong numero = copia.value(QStringLiteral("Slot")).toLongLong();
-        copia.insert(QStringLiteral("Dia"), s.DiaSemana);
-        copia.insert(QStringLiteral("HoraInicio"), s.HoraInicio);
-        copia.insert(QStringLiteral("HoraFim"), s.HoraFim);
-        copia.insert(QStringLiteral("NrPeriodos"), s.NrPeriodos);
-        copia.insert(QStringLiteral("SemanaInicial"), s.SemanaInicial);
-        copia.insert(QStringLiteral("SemanaFinal"), s.SemanaFinal);
-        copia.insert(QStringLiteral("Campus"), s.Campus);
-        copia.insert(QStringLiteral("Sala"), s.CodEspacoFisico);
-        insereSlot(m_db, copia);
+        // The copy keeps its number unless a slot of P holds it. It is made
+        // from the slot as stored, which the end above found as read, so
+        // that it holds every value exactly as the slot does.
+        const qlonglong numero = numeroLivre(m_db, c.Turma, p, s.NrSlotTurma);
+        db::Params copia = chaveSlot(c.Turma, s.PeriodoLetivoInicio, s.NrSlotTurma);
+        copia.insert(QStringLiteral("Numero"), numero);
+        copia.insert(QStringLiteral("Periodo"), p);
+        db::exec(m_db,
+                 QStringLiteral(
+                     "INSERT INTO HORARIOTURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                     "NrSlotTurma, PeriodoLetivoInicio, PeriodoLetivoFim, PeriodoLetivoValidade, "
+                     "DiaSemana, HoraInicio, HoraFim, NrPeriodos, SemanaInicial, SemanaFinal, "
+                     "Campus, CodEspacoFisico) SELECT CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+                     "CAST(:Numero AS INTEGER), CAST(:Periodo AS INTEGER), CAST(:Periodo AS "
+                     "INTEGER), CAST(:Periodo AS INTEGER), DiaSemana, HoraInicio, HoraFim, "
+                     "NrPeriodos, SemanaInicial, SemanaFinal, Campus, CodEspacoFisico FROM "
+                     "HORARIOTURMA") +
+                     QLatin1String(kOndeSlot),
+                 copia);
         copias.emplace_back(s, numero);
     }
     return copias;
@@ -570,11 +578,6 @@ void TAbaHorarios::grava(const Valores& v)
                              {QStringLiteral("NrPeriodos"), v.NrPeriodos},
                              {QStringLiteral("SemanaInicial"), v.SemanaInicial},
                              {QStringLiteral("SemanaFinal"), v.SemanaFinal}};
-    // What an edit sets in the slot, valid in its own start period only.
-    const QString novosValores = QStringLiteral(
-        "DiaSemana = :Dia, HoraInicio = :HoraInicio, HoraFim = :HoraFim, NrPeriodos = "
-        ":NrPeriodos, SemanaInicial = :SemanaInicial, SemanaFinal = :SemanaFinal, "
-        "PeriodoLetivoFim = PeriodoLetivoInicio, PeriodoLetivoValidade = PeriodoLetivoInicio");
     db::save(m_db, [&] {
         qlonglong inicio = inicioLinha;
         qlonglong slot = slotLinha;
@@ -588,15 +591,7 @@ void TAbaHorarios::grava(const Valores& v)
         db::Params linha = chaveSlot(c.Turma, inicio, slot);
         for (auto i = valores.cbegin(); i != valores.cend(); ++i)
             linha.insert(i.key(), i.value());
-        if (edita && inicio != inicioLinha) {
-            // Written without the check: rows this save inserted: the copy in
-            // this period of the inherited slot, made above from the slot
-            // the tab read, which was ended compared as read.
-            db::exec(m_db,
-                     QStringLiteral("UPDATE HORARIOTURMA SET ") + novosValores +
-                         QLatin1String(kOndeSlot),
-                     linha);
-        } else if (edita) {
+        if (edita) {
             // Only what the boxes changed is written over the slot as read:
             // a value they show otherwise than stored (another program's
             // fraction in a week, say) stays while its box is left as shown.
@@ -612,10 +607,19 @@ void TAbaHorarios::grava(const Valores& v)
                  {QStringLiteral("SemanaFinal"), v.SemanaFinal},
                  {QStringLiteral("PeriodoLetivoFim"), inicio, true},
                  {QStringLiteral("PeriodoLetivoValidade"), inicio, true}});
-            db::execOneRow(m_db,
-                           QStringLiteral("UPDATE HORARIOTURMA SET ") + escrita.set +
-                               QStringLiteral(" WHERE ") + escrita.asRead,
-                           escrita.params);
+            if (inicio == inicioLinha) {
+                db::writeOrHold(m_db, QStringLiteral("HORARIOTURMA"), escrita);
+            } else {
+                db::Params copia = escrita.params;
+                copia.insert(linha);
+                // Written without the check: rows this save inserted: the
+                // copy in this period of the inherited slot, made above from
+                // the slot as stored, takes what the boxes changed in it.
+                db::exec(m_db,
+                         QStringLiteral("UPDATE HORARIOTURMA SET ") + escrita.set +
+                             QLatin1String(kOndeSlot),
+                         copia);
+            }
         } else {
             linha.insert(QStringLiteral("Slot"), ProximoNrSlotTurma(m_db, c.Turma, p));
             linha.insert(QStringLiteral("Campus"), QVariant(QMetaType::fromType<int>()));

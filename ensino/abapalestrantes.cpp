@@ -1,6 +1,7 @@
 #include "ensino/abapalestrantes.h"
 
 #include "components/localiza/pesquisa.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
@@ -235,23 +236,16 @@ bool TAbaPalestrantes::Salva()
             // tab read it: a date box left as shown keeps the stored instant
             // (its time of day too), and a speaker the box could not show
             // stays while no other is chosen.
-            db::QueryDataSet& q = QueryPalestrante;
-            const auto comoMostrada = [&q, &p](const char* nome, const QDate& dia,
-                                               const char* param) {
-                const db::Field lida = q.field(QLatin1String(nome));
-                return dia == lida.asDate() ? lida.value() : p.value(QLatin1String(param));
-            };
-            const db::RowWrite escrita = q.writeAsRead(
-                QStringLiteral("PALESTRANTETURMA"), kChavePalestrante,
-                {{QStringLiteral("CodPessoaPalestranteQorva"), p.value(QStringLiteral("Pessoa"))},
-                 {QStringLiteral("CodPalestranteExterno"), p.value(QStringLiteral("Externo"))},
-                 {QStringLiteral("DataInicio"), comoMostrada("DataInicio", inicio, "Inicio")},
-                 {QStringLiteral("DataFim"), comoMostrada("DataFim", fim, "Fim")}});
-            if (escrita.changes())
-                db::execOneRow(m_db,
-                               QStringLiteral("UPDATE PALESTRANTETURMA SET ") + escrita.set +
-                                   QStringLiteral(" WHERE ") + escrita.asRead,
-                               escrita.params);
+            db::writeOrHold(
+                m_db, QStringLiteral("PALESTRANTETURMA"),
+                QueryPalestrante.writeAsRead(
+                    QStringLiteral("PALESTRANTETURMA"), kChavePalestrante,
+                    {{QStringLiteral("CodPessoaPalestranteQorva"),
+                      p.value(QStringLiteral("Pessoa"))},
+                     {QStringLiteral("CodPalestranteExterno"), p.value(QStringLiteral("Externo"))},
+                     {QStringLiteral("DataInicio"), p.value(QStringLiteral("Inicio")), false,
+                      inicio},
+                     {QStringLiteral("DataFim"), p.value(QStringLiteral("Fim")), false, fim}}));
         });
     });
     alteraEstado(EstadoForm::Navegando);

@@ -8,6 +8,8 @@
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -137,9 +139,6 @@ void TForm2::inicio()
     const long centesimos = mostravel ? std::lround(f * 100) : 10000;
     ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
     m_conceitoMostrado = conceito();
-    m_tipoMostrado = tipo();
-    m_frequenciaMostrada = ui->MaskEdit1->text();
-    m_frequenciaGravadaNaCaixa = mostravel;
 }
 
 int TForm2::tipo() const
@@ -246,33 +245,27 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
             // Only what this OK changes is written, over the grade,
             // attendance and relation as the dialog read them (another
             // desk's change since refuses the write): a box left as it showed
-            // the row writes the value read, so that what it could not show
-            // (a grade in other letters, an attendance past two decimals)
-            // stays as stored. A proposed attendance is the dialog's own.
-            const auto lido = [this](const char* nome) {
-                return m_lida.field(QLatin1String(nome)).value();
-            };
+            // the row writes nothing, so that what it could not show (an
+            // attendance past two decimals) stays as stored. The list of
+            // grades cannot show a grade in other letters: one left as the
+            // list showed it stays too. A proposed attendance is the dialog's
+            // own.
+            const QVariant novo =
+                conceito.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(conceito);
             const bool conceitoComoMostrado = conceito == m_conceitoMostrado && !m_conceitoLimpo;
-            const bool frequenciaComoGravada =
-                m_frequenciaGravadaNaCaixa && ui->MaskEdit1->text() == m_frequenciaMostrada;
-            const db::RowWrite escrita = m_lida.writeAsRead(
-                QStringLiteral("HISTORICOMATRICULATURMAPG"),
-                {QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
-                 QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
-                 QStringLiteral("NrSeqTurma")},
-                {{QStringLiteral("TipoRelacao"),
-                  tipo == m_tipoMostrado ? lido("TipoRelacao") : QVariant(tipo)},
-                 {QStringLiteral("Conceito"), conceitoComoMostrado ? lido("Conceito")
-                                              : conceito.isEmpty()
-                                                  ? QVariant(QMetaType::fromType<QString>())
-                                                  : QVariant(conceito)},
-                 {QStringLiteral("Frequencia"),
-                  frequenciaComoGravada ? lido("Frequencia") : QVariant(frequencia)}});
-            if (escrita.changes())
-                db::execOneRow(m_db,
-                               QStringLiteral("UPDATE HISTORICOMATRICULATURMAPG SET ") +
-                                   escrita.set + QStringLiteral(" WHERE ") + escrita.asRead,
-                               escrita.params);
+            db::writeOrHold(
+                m_db, QStringLiteral("HISTORICOMATRICULATURMAPG"),
+                m_lida.writeAsRead(
+                    QStringLiteral("HISTORICOMATRICULATURMAPG"),
+                    {QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
+                     QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
+                     QStringLiteral("NrSeqTurma")},
+                    {{QStringLiteral("TipoRelacao"), tipo},
+                     {QStringLiteral("Conceito"), novo, false,
+                      conceitoComoMostrado ? m_lida.field(QStringLiteral("Conceito")).value()
+                                           : novo},
+                     {QStringLiteral("Frequencia"), frequencia, false,
+                      QVariant::fromValue(db::Decimal::fromDouble(frequencia, 2))}}));
         });
     } catch (const TurmaFechadaNaGravacao& e) {
         AvisaTurmaFechada(m_db, e.oferecimento);

@@ -77,14 +77,11 @@ private:
     ChaveMatricula m_chave;
     // The row's type while the list offers it not (6, enrolled).
     int m_tipoGuardado = 0;
-    // What the boxes showed of the row as read: a box still so is written as
-    // read, so that what it could not show stays as stored. The attendance
-    // box shows the stored value only when it can (else it proposes one).
+    // The grade the list showed of the row as read, and whether a change of
+    // relation cleared it since: a grade the list cannot show stays as
+    // stored while the list is left so.
     QString m_conceitoMostrado;
     bool m_conceitoLimpo = false;
-    int m_tipoMostrado = 0;
-    QString m_frequenciaMostrada;
-    bool m_frequenciaGravadaNaCaixa = false;
     // OK refused for another desk's change since the read.
     bool m_recusado = false;
 };

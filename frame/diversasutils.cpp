@@ -197,15 +197,11 @@ QString gravaDiplomaLegal(const QSqlDatabase& database, const QString& identific
         // Dated and given the identification as its subject, each only where
         // it differs, and only while it is still the instrument found: one
         // another desk changed or removed since the read refuses the save.
-        const db::RowWrite w = candidatos.writeAsRead(
-            QStringLiteral("ADMINI.DIPLOMALEGAL"), {QStringLiteral("DiplomaLegal")},
-            {{QStringLiteral("DataEmissao"), dataEmissao},
-             {QStringLiteral("AssuntoDiplomaLegal"), identificacao}});
-        if (w.changes())
-            db::execOneRow(database,
-                           QStringLiteral("update ADMINI.DIPLOMALEGAL set ") + w.set +
-                               QStringLiteral(" where ") + w.asRead,
-                           w.params);
+        db::writeOrHold(database, QStringLiteral("ADMINI.DIPLOMALEGAL"),
+                        candidatos.writeAsRead(
+                            QStringLiteral("ADMINI.DIPLOMALEGAL"), {QStringLiteral("DiplomaLegal")},
+                            {{QStringLiteral("DataEmissao"), dataEmissao},
+                             {QStringLiteral("AssuntoDiplomaLegal"), identificacao}}));
     }
     return chave;
 }

@@ -169,19 +169,6 @@ QList<db::ColumnValue> mudadas(const Colunas& colunas, const db::Params& novos,
     return r;
 }
 
-// Each row of the instrument as read: written where this save changes it,
-// else only required as read.
-void escreveComoLida(const QSqlDatabase& database, const QString& tabela, const db::RowWrite& w)
-{
-    if (!w.changes())
-        db::holdAsRead(database, tabela, {w.asRead, w.params});
-    else
-        db::execOneRow(database,
-                       QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
-                           QStringLiteral(" WHERE ") + w.asRead,
-                       w.params);
-}
-
 // The instrument written back, each row only while it is as read: another
 // desk's change or delete since is refused, not written over nor taken for
 // saved. Only the values this save changes are set, so a value stored in a
@@ -224,9 +211,9 @@ bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio&
         return false;
     // The instrument is written as read whole: a row this save leaves alone
     // is still required as read.
-    escreveComoLida(database, tabelaDiploma, diploma);
+    db::writeOrHold(database, tabelaDiploma, diploma);
     if (lp)
-        escreveComoLida(database, tabelaLicenca, *lp);
+        db::writeOrHold(database, tabelaLicenca, *lp);
     if (insereLicenca)
         db::exec(database, kInsereLicenca, licenca);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dataset_p.h"
 #include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
 #include "platform/db/enginereaders.h"
@@ -1230,7 +1231,7 @@ RowWrite DataSet::writeAsRead(const QString& table, const QStringList& keyFields
         for (qsizetype i = 0; i < compared.size() && f < 0; ++i)
             if (compared[i].column.compare(v.column, Qt::CaseInsensitive) == 0)
                 f = fields[std::size_t(i)];
-        if (f >= 0 && !v.always && sameAsRead(f, v.value))
+        if (f >= 0 && !v.always && (v.shown ? shownAsRead(f, *v.shown) : sameAsRead(f, v.value)))
             continue;
         const QString param = QStringLiteral("SET_") + v.column;
         set.append(dialect.quoteIdentifier(v.column) + QStringLiteral(" = :") + param);
@@ -1260,6 +1261,36 @@ bool DataSet::sameAsRead(int field, const QVariant& value) const
         return false; // a text too long for the column: post() refuses it
     }
     return typed == read;
+}
+
+// Whether what a box holds is the value the active row read as that box
+// shows it: a date box the day of a date or date-time, an hours box the
+// number at its own scale, a text box the text (blanks and bytes the reader
+// could not decode as it shows them); else as sameAsRead.
+bool DataSet::shownAsRead(int field, const QVariant& shown) const
+{
+    const QVariant read = readOldValue(field);
+    const auto empty = [](const QVariant& v) {
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
+               (v.typeId() == QMetaType::QDate && !v.toDate().isValid());
+    };
+    if (empty(shown) || empty(read))
+        return empty(shown) && empty(read);
+    if (shown.typeId() == QMetaType::QDate) {
+        if (read.typeId() == QMetaType::QDateTime)
+            return read.toDateTime().date() == shown.toDate();
+        if (read.typeId() == QMetaType::QDate)
+            return read.toDate() == shown.toDate();
+    } else if (shown.typeId() == qMetaTypeId<Decimal>()) {
+        const Decimal box = shown.value<Decimal>();
+        if (read.typeId() == qMetaTypeId<Decimal>())
+            return read.value<Decimal>().rounded(box.scale()) == box;
+        if (read.typeId() == QMetaType::Double)
+            return Decimal::fromDouble(read.toDouble(), box.scale()) == box;
+    } else if (shown.typeId() == QMetaType::QString && read.typeId() == QMetaType::QString) {
+        return read.toString() == shown.toString();
+    }
+    return sameAsRead(field, shown);
 }
 
 void DataSet::applyChange(const Change& change, ApplyContext&)

@@ -16,4 +16,20 @@ void holdAsRead(const QSqlDatabase& database, const QString& table, const RowAsR
         throw rowChangedByAnotherUser(kind, found, sql);
 }
 
+void writeOrHold(const QSqlDatabase& database, const QString& table, const RowWrite& write,
+                 const QString& also, const QVariantMap& alsoParams, UpdateKind kind)
+{
+    QVariantMap params = write.params;
+    params.insert(alsoParams);
+    const QString where = also.isEmpty() ? QString() : also + QStringLiteral(" AND ");
+    if (!write.changes()) {
+        holdAsRead(database, table, {where + write.asRead, params}, kind);
+        return;
+    }
+    execOneRow(database,
+               QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + write.set +
+                   QStringLiteral(" WHERE ") + where + write.asRead,
+               params);
+}
+
 } // namespace db

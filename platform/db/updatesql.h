@@ -60,12 +60,18 @@ struct RowAsRead
 
 // A column a hand-written UPDATE of a read row may set, and the value this
 // save gives it. `always`: set even when it holds the value read (what the
-// save itself sets: the stamp of who and when).
+// save itself sets: the stamp of who and when). `shown`: what the box the
+// person edits the column in holds, in the box's own precision (a date box's
+// day, an hours box's number at its scale, a text box's text), when the save
+// converts it into `value`: the column is set only when that differs from the
+// value read as such a box shows it, so that a value left as shown is written
+// as read, whatever the conversion would make of it.
 struct ColumnValue
 {
     QString column;
     QVariant value;
     bool always = false;
+    std::optional<QVariant> shown{};
 };
 
 // A hand-written UPDATE of a row as read (DataSet::writeAsRead): `set`, to

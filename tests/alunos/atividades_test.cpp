@@ -3,6 +3,9 @@
 #include "alunos/janelas.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
+#include "platform/db/dialect.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
@@ -360,6 +363,107 @@ TEST_F(AtividadesTest, AnEditLeavesWhatTheListCouldNotShowAsStored)
         EXPECT_EQ(db::selectValue(db, comum).toString(), antes);
         if (outraMesa)
             aciona("ActionCancelar");
+    }
+}
+
+// A box of the common row the person leaves as the list shows it stays as
+// stored byte for byte while another box of the same save changes (the
+// list's dates are days over date-time columns; a title in bytes it cannot
+// decode shows U+FFFD);
+// another desk's change since the read is refused; the person's own change
+// of that box is written, a date as that day.
+TEST_F(AtividadesTest, ABoxOfTheCommonRowLeftAsShownStaysAsStored)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const struct
+    {
+        const char* nome;
+        bool soSqlite;
+        const char* guardado; // the common row as another program stored it
+        const char* caixa;
+        const char* digitado;
+        const char* coluna;
+        QVariant escrito; // the person's change as written
+    } casos[] = {
+        {"a start with a time of day", false, "DataInicio = '2024-05-02 14:30:00'",
+         "EditInicioTrabalho", "03/05/2024", "DataInicio",
+         QDateTime(QDate(2024, 5, 3), QTime(0, 0))},
+        {"an end with a time of day", false, "DataFim = '2024-06-30 09:15:00'", "EditFimTrabalho",
+         "01/07/2024", "DataFim", QDateTime(QDate(2024, 7, 1), QTime(0, 0))},
+        {"a title in Latin-1 bytes", true,
+         "Titulo = CAST(X'456E7361696F20E0207072657373E3' AS TEXT)", "EditTituloTrabalho",
+         "Ensaio novo", "Titulo", u8("Ensaio novo")},
+    };
+    // The common row's columns as stored: SQLite's storage class and bytes.
+    const auto comum = [&](int nr) {
+        return db::selectValue(
+                   db, (sqlite ? u8("SELECT typeof(DataInicio) || ' ' || DataInicio || ' ' || "
+                                    "typeof(DataFim) || ' ' || coalesce(DataFim, '') || ' ' || "
+                                    "typeof(Titulo) || ' ' || hex(CAST(Titulo AS BLOB))")
+                               : u8("SELECT CAST(DataInicio AS VARCHAR(30)) || ' ' || "
+                                    "coalesce(CAST(DataFim AS VARCHAR(30)), '') || ' ' || "
+                                    "'[' || Titulo || ']'")) +
+                           u8(" FROM ACOMPANHAATIVIDADEENSINOPG WHERE ") + kAtividade.arg(nr))
+            .toString();
+    };
+    int nr = 2;
+    for (const auto& c : casos) {
+        atividade(++nr, "TRABALHOINDIVIDUALPG", "Ensaio");
+        if (!c.soSqlite || sqlite)
+            exec(u8("UPDATE ACOMPANHAATIVIDADEENSINOPG SET ") + QLatin1String(c.guardado) +
+                 u8(" WHERE ") + kAtividade.arg(nr));
+    }
+    abre(501, "ANA");
+    tipo("pg0103");
+    auto* grade = controle<ui::DBGrid>("DBGridTrabalho");
+    db::DataSet& lista = *grade->dataSource()->dataSet();
+    nr = 2;
+    for (const auto& c : casos) {
+        ++nr;
+        if (c.soSqlite && !sqlite)
+            continue;
+        SCOPED_TRACE(c.nome);
+        const auto escolhe = [&] {
+            ASSERT_TRUE(lista.locate(QStringLiteral("NrSeqAcompanhaAtividade"), nr));
+            QTest::mouseClick(
+                grade->viewport(), Qt::LeftButton, {},
+                grade->visualRect(grade->model()->index(lista.recNo() - 1, 0)).center());
+            settle();
+        };
+        escolhe();
+        const QString comoGuardado = comum(nr);
+        // Left as shown while the credits change.
+        aciona("ActionAlterar");
+        digita(controle("EditCreditoTrabalho"), QStringLiteral("4"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(comum(nr), comoGuardado) << "stays byte for byte";
+        // Another desk's change since the read is refused.
+        aciona("ActionAlterar");
+        digita(controle("EditCreditoTrabalho"), QStringLiteral("5"));
+        exec(u8("UPDATE ACOMPANHAATIVIDADEENSINOPG SET DataInicio = '2024-05-04' WHERE ") +
+             kAtividade.arg(nr));
+        const QString daOutraMesa = comum(nr);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("O registro foi alterado ou excluído por outro usuário; "
+                                 "nenhuma linha foi afetada pela alteração.")});
+        aciona("ActionCancelar");
+        EXPECT_EQ(comum(nr), daOutraMesa);
+        escolhe();
+        // The person's own change of the box is written, as converted.
+        aciona("ActionAlterar");
+        digita(controle(c.caixa), u8(c.digitado));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().join(QLatin1Char('\n')).toStdString(), "");
+        const QVariant escrito = db::selectValue(
+            db,
+            u8("SELECT %1 FROM ACOMPANHAATIVIDADEENSINOPG WHERE ").arg(QLatin1String(c.coluna)) +
+                kAtividade.arg(nr));
+        if (c.escrito.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(db::Dialect::toDateTime(escrito), c.escrito.toDateTime());
+        else
+            EXPECT_EQ(escrito.toString(), c.escrito.toString());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
+#include "platform/db/dialect.h"
 #include "platform/ui/opener.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -205,6 +207,16 @@ protected:
         exec(u8("INSERT INTO HISTORICOPROJETOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                 "NrSeqAcompanhaAtividade, NrSeqHistoricoProjeto, NrSeqBancaCursoPG) VALUES "
                 "(501, 1, 1, 1, 1)"));
+    }
+
+    // The committees of bancasDoProjeto, made again over whatever a case left.
+    void bancasDeNovo()
+    {
+        for (const char* sql :
+             {"DELETE FROM HISTORICOPROJETOALUNOPG", "DELETE FROM BANCACURSOPG",
+              "DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 503", "DELETE FROM PESSOAEXTERNAENSINO"})
+            exec(QString::fromUtf8(sql));
+        bancasDoProjeto();
     }
 
     // Carla is the thesis committee's examiner 1, Paulo the project
@@ -922,11 +934,7 @@ TEST_F(ProjetoTeseTest, ACommitteeIsWrittenBackOnlyWhileStoredAsRead)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const char* sql :
-             {"DELETE FROM HISTORICOPROJETOALUNOPG", "DELETE FROM BANCACURSOPG",
-              "DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 503", "DELETE FROM PESSOAEXTERNAENSINO"})
-            exec(QString::fromUtf8(sql));
-        bancasDoProjeto();
+        bancasDeNovo();
         abreTese(c.tese);
         aciona("ActionAlterar");
         const char* campo = c.tese ? "EditLocalBanca" : "EditDefesaProjeto";
@@ -1066,11 +1074,7 @@ TEST_F(ProjetoTeseTest, ACommitteeValueLeftAsShownStaysAsStored)
             continue;
         SCOPED_TRACE(c.nome);
         const QString nr = QString::number(c.tese ? 2 : 1);
-        for (const char* sql :
-             {"DELETE FROM HISTORICOPROJETOALUNOPG", "DELETE FROM BANCACURSOPG",
-              "DELETE FROM ADMINI.PESSOA WHERE CodPessoa = 503", "DELETE FROM PESSOAEXTERNAENSINO"})
-            exec(QString::fromUtf8(sql));
-        bancasDoProjeto();
+        bancasDeNovo();
         // "Aprovação" in Latin-1 bytes; on PostgreSQL a defence date of
         // infinity (the thesis's date is never typed here).
         exec(QString::fromLatin1(postgres ? "UPDATE BANCACURSOPG SET DataDefesa = 'infinity' "
@@ -1155,6 +1159,152 @@ TEST_F(ProjetoTeseTest, TheThesisListsStandInSightAtTheStartingSize)
                       std::max(0, conteudo->height() - vista->height()));
             visto = vista;
         }
+    }
+}
+
+// A committee's defence stored with a time of day and texts of blanks, left
+// as their boxes show them while another box of the same save changes, stay
+// as stored byte for byte, on the thesis's committee and on the project's;
+// another desk's change since the read is refused; the person's own change
+// of the box is written, a date as that day.
+TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    const struct
+    {
+        const char* nome;
+        bool tese;
+        const char* guardado; // as another program stored it
+        QStringList ficam;    // the columns left as shown
+        const char* outra;    // the other box the save changes
+        const char* outraDigitada;
+        const char* caixa; // the box the person then changes
+        const char* digitado;
+        QVariant escrito;
+        const char* outraMesa; // another desk's change of a column the sub-tab read
+    } casos[] = {
+        {"thesis, a defence with a time of day",
+         true,
+         "DataDefesa = '2024-11-20 14:30:00'",
+         {QStringLiteral("DataDefesa")},
+         "ComboConceitoTese",
+         "B",
+         "EditDefesaTese",
+         "21/11/2024",
+         QDateTime(QDate(2024, 11, 21), QTime(0, 0)),
+         "Conceito = 'C'"},
+        {"thesis, an opinion and a place of blanks",
+         true,
+         "ParecerBanca = '   ', LocalBanca = '  '",
+         {QStringLiteral("ParecerBanca"), QStringLiteral("LocalBanca")},
+         "ComboConceitoTese",
+         "B",
+         "EditLocalBanca",
+         "Sala 2",
+         u8("Sala 2"),
+         "Conceito = 'C'"},
+        {"project, a defence with a time of day",
+         false,
+         "DataDefesa = '2024-11-20 14:30:00'",
+         {QStringLiteral("DataDefesa")},
+         "MemoParecerProjeto",
+         "Bom",
+         "EditDefesaProjeto",
+         "21/11/2024",
+         QDateTime(QDate(2024, 11, 21), QTime(0, 0)),
+         "ParecerBanca = 'Dela'"},
+        {"project, an opinion of blanks",
+         false,
+         "ParecerBanca = '   '",
+         {QStringLiteral("ParecerBanca")},
+         "EditDefesaProjeto",
+         "10/12/2024",
+         "MemoParecerProjeto",
+         "Bom",
+         u8("Bom"),
+         "DataDefesa = '2024-11-11'"},
+    };
+    // Typed into a box as a person does, over what it shows.
+    const auto escreve = [this](const char* nome, const char* texto) {
+        auto* caixa = controle<QWidget>(nome);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(caixa)) {
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClicks(memo, u8(texto));
+        } else if (auto* combo = qobject_cast<QComboBox*>(caixa)) {
+            combo->setFocus();
+            QTest::keyClicks(combo, u8(texto));
+        } else {
+            digita(caixa, u8(texto));
+        }
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nr = QString::number(c.tese ? 2 : 1);
+        bancasDeNovo();
+        exec(QStringLiteral("DELETE FROM REGISTROALUNOPG"));
+        exec(QStringLiteral("UPDATE BANCACURSOPG SET ") + QLatin1String(c.guardado) +
+             QStringLiteral(" WHERE NrSeqBancaCursoPG = ") + nr);
+        // The columns left as shown, as stored: SQLite's storage class and bytes.
+        const auto guardados = [&] {
+            QStringList r;
+            for (const QString& coluna : c.ficam)
+                r << db::selectValue(
+                         db, (sqlite ? QStringLiteral("SELECT typeof(%1) || ' ' || "
+                                                      "hex(CAST(%1 AS BLOB))")
+                                     : QStringLiteral("SELECT '[' || CAST(%1 AS VARCHAR(40)) || "
+                                                      "']'"))
+                                     .arg(coluna) +
+                                 QStringLiteral(" FROM BANCACURSOPG WHERE NrSeqBancaCursoPG = ") +
+                                 nr)
+                         .toString();
+            return r;
+        };
+        const QStringList antes = guardados();
+        abreTese(c.tese);
+        aciona("ActionAlterar");
+        escreve(c.outra, c.outraDigitada);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(guardados(), antes) << "stays byte for byte";
+        // The thesis's defence date moves its registration after a Yes.
+        const bool pergunta = QByteArray(c.caixa) == "EditDefesaTese";
+        const auto salva = [&] {
+            if (pergunta)
+                responde({QMessageBox::Yes});
+            aciona("ActionSalvar");
+            QStringList vistas = novasMensagens();
+            if (pergunta && !vistas.isEmpty())
+                vistas.removeFirst();
+            return vistas;
+        };
+        // Another desk's change since the read is refused.
+        aciona("ActionAlterar");
+        escreve(c.caixa, c.digitado);
+        exec(QStringLiteral("UPDATE BANCACURSOPG SET ") + QLatin1String(c.outraMesa) +
+             QStringLiteral(" WHERE NrSeqBancaCursoPG = ") + nr);
+        const QStringList recusa = salva();
+        ASSERT_EQ(recusa.size(), 1);
+        EXPECT_TRUE(recusa.first().contains(u8("O registro foi alterado ou excluído por outro "
+                                               "usuário")))
+            << recusa.first().toStdString();
+        aciona("ActionCancelar");
+        EXPECT_EQ(guardados(), antes);
+        // The person's own change of the box is written, as converted.
+        aciona("ActionAlterar");
+        escreve(c.caixa, c.digitado);
+        EXPECT_EQ(salva(), QStringList());
+        const QVariant escrito = db::selectValue(
+            db, QStringLiteral("SELECT %1 FROM BANCACURSOPG WHERE NrSeqBancaCursoPG = ")
+                        .arg(c.ficam.last()) +
+                    nr);
+        if (c.escrito.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(db::Dialect::toDateTime(escrito), c.escrito.toDateTime());
+        else
+            EXPECT_EQ(escrito.toString(), c.escrito.toString());
+        janela()->parentWidget()->close();
+        settle();
+        novasMensagens();
     }
 }
 

@@ -2,7 +2,9 @@
 // condition: this desk's own write is saved, another desk's change or delete
 // since the read is refused, whatever form another program stored the row's
 // values in.
+#include "platform/db/decimal.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/transaction.h"
 #include "platform/util/validationerror.h"
@@ -232,6 +234,119 @@ TEST_F(RowAsReadTest, AWriteOfTheBoxesSetsOnlyWhatThePersonChanged)
             EXPECT_NE(c.otherDesk, nullptr) << e.text().toStdString();
             EXPECT_EQ(e.kind(), DbError::Kind::NoRowAffected);
             EXPECT_EQ(raw(), before) << "the other desk's row stays as it saved it";
+        }
+    }
+}
+
+// A box the person left as it shows the row writes nothing, whatever the
+// save would make of it (a date box's day as midnight, a text of blanks as
+// null, an hours box's number at its own scale): one save writes the row's
+// changes, or, none, holds it as read; the person's own change of that box is
+// written as converted; another desk's change since the read is refused.
+TEST_F(RowAsReadTest, ABoxLeftAsItShowsTheRowWritesNothingOfIt)
+{
+    exec("CREATE TABLE T_LIDA (Cod INTEGER NOT NULL, Dia DATE NOT NULL, Momento TIMESTAMP(3) NOT "
+         "NULL, Nome VARCHAR(40), Valor NUMERIC(14,2), Quando TIMESTAMP(3), Obs VARCHAR(40), "
+         "PRIMARY KEY (Cod, Dia, Momento))");
+    const QMetaType texto = QMetaType::fromType<QString>();
+    const struct
+    {
+        const char* name;
+        bool sqliteOnly;
+        const char* stored; // what another program left
+        const char* column;
+        QVariant shown;   // what the box shows of it
+        QVariant written; // what the save would write of the box
+        QVariant typed;   // the person's own change of the box
+        QVariant typedWritten;
+    } cases[] = {
+        {"a date-time with a time of day in a date box", false, nullptr, "Quando",
+         QDate(2024, 3, 10), QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QDate(2024, 3, 11),
+         QDateTime(QDate(2024, 3, 11), QTime(0, 0))},
+        {"a text of blanks", false, "Obs = '   '", "Obs", QStringLiteral("   "), QVariant(texto),
+         QStringLiteral("nova"), QStringLiteral("nova")},
+        {"a Latin-1 text", true, "Nome = CAST(X'4AE96F' AS TEXT)", "Nome",
+         QString::fromUtf8("J\xEF\xBF\xBDo"), QString::fromUtf8("J\xEF\xBF\xBDo"),
+         QStringLiteral("Joana"), QStringLiteral("Joana")},
+        {"a number with more digits than its box", false, "Valor = 10.25", "Valor",
+         QVariant::fromValue(db::Decimal(103, 1)), 10.3, QVariant::fromValue(db::Decimal(104, 1)),
+         10.4},
+    };
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    const QStringList keys{QStringLiteral("Cod"), QStringLiteral("Dia"), QStringLiteral("Momento")};
+    // A column as stored: SQLite's storage class and bytes.
+    const auto stored = [this](const QString& column) {
+        return db::selectValue(
+                   db, onPostgres()
+                           ? QStringLiteral("SELECT CAST(%1 AS TEXT) FROM T_LIDA").arg(column)
+                           : QStringLiteral("SELECT typeof(%1) || ' ' || "
+                                            "coalesce(hex(%1), '') FROM T_LIDA")
+                                 .arg(column))
+            .toString();
+    };
+    const auto save = [this](const db::RowWrite& w) {
+        db::Transaction t(db);
+        db::writeOrHold(db, QStringLiteral("T_LIDA"), w);
+        t.commit();
+    };
+    for (const auto& c : cases) {
+        if (c.sqliteOnly && onPostgres())
+            continue;
+        const QString column = QLatin1String(c.column);
+        // Another box of the same save.
+        const QString beside =
+            column == QLatin1String("Obs") ? QStringLiteral("Nome") : QStringLiteral("Obs");
+        for (const bool otherDesk : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (otherDesk ? ", another desk's change" : ""));
+            exec("DELETE FROM T_LIDA");
+            exec("INSERT INTO T_LIDA (Cod, Dia, Momento, Nome, Valor, Quando) VALUES (1, :D, :M, "
+                 "'Ana', 10, :Q)",
+                 {{"D", QDate(2024, 3, 10)},
+                  {"M", QDateTime(QDate(2024, 3, 10), QTime(8, 0))},
+                  {"Q", QDateTime(QDate(2024, 3, 10), QTime(14, 30))}});
+            if (c.stored)
+                exec(("UPDATE T_LIDA SET " + std::string(c.stored)).c_str());
+            const QString asStored = stored(column);
+            db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Dia, Momento, Nome, Valor, "
+                                                   "Quando, Obs FROM T_LIDA WHERE Cod = 1"));
+            ds.open();
+            ASSERT_FALSE(ds.eof());
+            const db::ColumnValue leftAsShown{column, c.written, false, c.shown};
+            const db::RowWrite untouched =
+                ds.writeAsRead(QStringLiteral("T_LIDA"), keys, {leftAsShown});
+            EXPECT_FALSE(untouched.changes()) << untouched.set.toStdString();
+            const db::RowWrite w = ds.writeAsRead(
+                QStringLiteral("T_LIDA"), keys,
+                {leftAsShown,
+                 {beside, QStringLiteral("digitado"), false, QStringLiteral("digitado")}});
+            EXPECT_EQ(w.set, QStringLiteral("%1 = :SET_%1").arg(beside));
+            if (otherDesk) {
+                exec(other,
+                     ("UPDATE T_LIDA SET " + beside.toStdString() + " = 'outra mesa'").c_str());
+                const QString before = raw();
+                for (const db::RowWrite& write : {untouched, w}) {
+                    EXPECT_THROW(save(write), DbError) << "saved over another desk's change";
+                    EXPECT_EQ(raw(), before) << "the other desk's row stays as it saved it";
+                }
+                continue;
+            }
+            save(untouched);
+            EXPECT_EQ(stored(column), asStored);
+            save(w);
+            EXPECT_EQ(stored(column), asStored) << "stays byte for byte beside a change";
+            EXPECT_EQ(
+                db::selectValue(db, QStringLiteral("SELECT %1 FROM T_LIDA").arg(beside)).toString(),
+                QStringLiteral("digitado"));
+            // The person's own change of the box is written as converted.
+            ds.close();
+            ds.open();
+            save(ds.writeAsRead(QStringLiteral("T_LIDA"), keys,
+                                {{column, c.typedWritten, false, c.typed}}));
+            EXPECT_NE(stored(column), asStored);
+            ds.close();
+            ds.open();
+            EXPECT_EQ(ds.field(column).value(),
+                      db::fieldvalue::fromInput(ds.field(column).def(), c.typedWritten));
         }
     }
 }

@@ -785,6 +785,16 @@ TEST(UpdateObjects, TheScanFindsEveryWriteThatComparesNothing)
          "\") "
          "+\n    w.asRead, w.params);",
          0},
+        // db::writeOrHold's own statement: a table given, the caller's
+        // conditions joined before the row's.
+        {"a row written as read, the table given",
+         "db::execOneRow(database, QStringLiteral(\"UPDATE \") + table + QStringLiteral(\" SET \") "
+         "+\n    write.set + QStringLiteral(\" WHERE \") + where + write.asRead, params);",
+         0},
+        {"the table given, the caller's conditions alone",
+         "db::execOneRow(database, QStringLiteral(\"UPDATE \") + table + QStringLiteral(\" SET \") "
+         "+\n    write.set + QStringLiteral(\" WHERE \") + where, params);",
+         1},
         {"a table given, its row's condition as read",
          "db::execOneRow(m_db, QStringLiteral(\"DELETE FROM %1 WHERE \").arg(t) + lida.asRead, p);",
          0},

@@ -409,6 +409,64 @@ TEST_F(TurmaDocentesTest, TheTabsSaveAndDeleteRefuseAnotherDesksChangeOrDeleteOf
             }
 }
 
+// A save of a row the person changed nothing in still requires it as read:
+// another desk's change since is refused, not taken for saved; alone, it
+// saves and writes nothing.
+TEST_F(TurmaDocentesTest, ASaveThatChangesNothingStillRefusesAnotherDesksChange)
+{
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA')"));
+    const struct
+    {
+        int pagina;
+        const char* tabela;
+        const char* insere;
+        const char* outraMesa;
+    } abas[] = {
+        {TFormTurma::AbaDocente, "DOCENTETURMA",
+         "INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, CodAtividadeEnsino, CodTurma, "
+         "NrSeqTurma, PeriodoLetivoValidade, DataInicio, DataFim, CargaHorSemTeorica, "
+         "CargaHorSemPratica, CodTipoAtividadeDocente, IndicadorResponsavelConceitos, "
+         "MatriculaServidor, NrVinculo) VALUES (501, 1, 10, 'A', 1, 2006012, '2006-03-01', "
+         "'2006-07-07', 30, 10, '3', 'S', 9001, 1)",
+         "UPDATE DOCENTETURMA SET CargaHorSemPratica = 15"},
+        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA",
+         "INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, NrSeqTurma, "
+         "PeriodoLetivoValidade, NrSeqPalestrante, CodPalestranteExterno, DataInicio, DataFim) "
+         "VALUES (10, 'A', 1, 2006012, 1, 900, '2006-03-10', '2006-04-10')",
+         "UPDATE PALESTRANTETURMA SET DataFim = '2006-04-11'"},
+    };
+    for (const auto& a : abas)
+        for (const bool outraMesa : {false, true}) {
+            SCOPED_TRACE(std::string(a.tabela) + (outraMesa ? ", another desk's change" : ""));
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(a.tabela));
+            exec(QString::fromLatin1(a.insere));
+            if (!janela)
+                abre("2006/1", a.pagina);
+            else
+                mostraOferecimento("2006/1", a.pagina);
+            aciona("ActionAlterar");
+            if (outraMesa)
+                exec(QString::fromLatin1(a.outraMesa));
+            const QString antes = db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                          QLatin1String(a.tabela))
+                                      .toString();
+            novasMensagens();
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(),
+                      outraMesa ? QStringList{QStringLiteral(
+                                      "O registro foi alterado ou excluído por outro usuário; "
+                                      "nenhuma linha foi afetada pela alteração.")}
+                                : QStringList());
+            EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM ") +
+                                              QLatin1String(a.tabela))
+                          .toString(),
+                      antes);
+            if (outraMesa)
+                aciona("ActionCancelar");
+        }
+}
+
 // An edit of the theoretical hours writes only what it changes: a value
 // another program stored that a box cannot show as stored stays byte for
 // byte while the person leaves that box alone, and this desk's hours are

@@ -268,6 +268,65 @@ TEST_F(TurmaHorariosTest, DeletingAnInheritedSlotKeepsTheOtherOnesInTheOfferings
     EXPECT_TRUE(navegador->isEnabled());
 }
 
+// The current period's copy of an inherited slot is the slot as stored,
+// byte for byte in the columns the person left as shown (on SQLite also in
+// the forms another program left: a fraction of a week, a room as text),
+// with what the person changed set over it.
+TEST_F(TurmaHorariosTest, TheCopyOfAnInheritedSlotIsTheSlotAsStoredWithThePersonsChange)
+{
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    for (int periodo : {2006012, 2006022})
+        oferecimento(db, 10, periodo);
+    const struct
+    {
+        const char* nome;
+        bool soSqlite;
+        const char* guardado; // as another program stored it
+    } casos[] = {
+        {"the program's own forms", false, nullptr},
+        {"a fraction of a week", true, "SemanaInicial = 1.5"},
+        {"a room as text", true, "CodEspacoFisico = 'sala 12'"},
+    };
+    // The columns the copy takes from the slot, as stored.
+    const auto copiadas = [&](int inicio) {
+        return db::selectValue(
+                   db, (sqlite ? QStringLiteral("SELECT quote(DiaSemana) || quote(HoraInicio) || "
+                                                "quote(SemanaInicial) || quote(SemanaFinal) || "
+                                                "quote(Campus) || quote(CodEspacoFisico)")
+                               : QStringLiteral("SELECT CAST(ROW(DiaSemana, HoraInicio, "
+                                                "SemanaInicial, SemanaFinal, Campus, "
+                                                "CodEspacoFisico) AS TEXT)")) +
+                           QStringLiteral(" FROM HORARIOTURMA WHERE PeriodoLetivoInicio = %1")
+                               .arg(inicio))
+            .toString();
+    };
+    for (const auto& c : casos) {
+        if (c.soSqlite && !sqlite)
+            continue;
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012, .campus = 3, .sala = 12});
+        if (c.guardado)
+            exec(QStringLiteral("UPDATE HORARIOTURMA SET ") + QLatin1String(c.guardado));
+        const QString slot = copiadas(2006012);
+        if (!janela)
+            abre("2006/2", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/2", TFormTurma::AbaHorario);
+        aciona("ActionAlterar");
+        digita("DBEditNumPeriodos", QStringLiteral("3"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(copiadas(2006012), slot) << "the slot ended as stored";
+        EXPECT_EQ(copiadas(2006022), slot) << "the copy holds the slot as stored";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HORARIOTURMA WHERE "
+                                       "PeriodoLetivoInicio = 2006022 AND NrPeriodos = 3 AND "
+                                       "PeriodoLetivoFim = 2006022")),
+                  1)
+            << "with the person's change";
+    }
+}
+
 // Save and Delete of the tab's own slot, and of an inherited one (ended in
 // the save, copied from what the tab read): this desk's own edit is written;
 // another desk's change or delete of the slot since the tab read it is
