@@ -8,6 +8,7 @@
 #include "alunos/instrumentobanca.h"
 #include "bolsas/bolsasaluno.h"
 #include "components/diplomalegal/compdiplomalegal.h"
+#include "components/diplomalegal/dadosdiplomalegal.h"
 #include "frame/biblioteca.h"
 #include "pessoas/formanotacoesalunopg.h"
 #include "platform/db/clock.h"
@@ -1229,6 +1230,11 @@ void TProjetoTese::gravaLinhasBanca(db::DataSet& linhas, qlonglong banca)
         if (examinador) {
             linhas.field(QStringLiteral("UsuarioUltimaAtualizacao")).setValue(usuario);
             linhas.field(QStringLiteral("DataUltimaAtualizacao")).setValue(agora);
+        } else if (linhas.updateStatus() != db::UpdateStatus::Deleted) {
+            // An instrument picked while another desk deleted it is not linked.
+            diplomalegal::ExigeDiplomaLegal(
+                m_contexto.db, linhas.field(kDiplomaLegal).asString(),
+                QStringLiteral("O diploma legal escolhido foi excluído por outro usuário."));
         }
         linhas.post();
     }

@@ -1,6 +1,7 @@
 #include "alunos/formexaminador.h"
 #include "alunos/formpessoa.h"
 #include "alunos/janelas.h"
+#include "components/diplomalegal/dadosdiplomalegal.h"
 #include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/biblioteca.h"
 #include "frame/direitos.h"
@@ -888,6 +889,42 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
     EXPECT_EQ(ata("Ata 5"), 0);
     EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 4")});
     EXPECT_EQ(ata("Ata 4"), 1);
+}
+
+// Minutes picked for a link while another desk deleted them (nothing saved
+// named them) are not linked: the save is refused in words and the editing
+// stays, with what was typed.
+TEST_F(ProjetoTeseTest, MinutesAnotherDeskDeletedAfterTheirPickAreNotLinked)
+{
+    banca("2025-05-20");
+    exec(u8("INSERT INTO ADMINI.TIPODIPLOMALEGAL (TipoDiplomaLegal, DenominacaoTipoDiplomaLegal) "
+            "VALUES (16, 'Ata de Comissão')"));
+    abreTese();
+    aciona("ActionAlterar");
+    dialogos->addScript([](QDialog& d) {
+        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+        d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
+        db::DataSet& m = dialogo.MDDipLegal;
+        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
+        m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
+        d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
+    });
+    controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
+    ASSERT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 2")});
+    const QString chave =
+        db::selectValue(db, u8("SELECT DiplomaLegal FROM ADMINI.DIPLOMALEGAL WHERE "
+                               "IdentificacaoDocumento = 'Ata 2'"))
+            .toString();
+    // Another desk: nothing saved names the minutes, which go.
+    ASSERT_TRUE(diplomalegal::ExcluiDiplomaLegal(db, chave, diplomalegal::SeCitado::Mantem));
+
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("O diploma legal escolhido foi excluído por outro usuário.")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM DIPLOMALEGALBANCACURSOPG")), 0);
+    EXPECT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 2")});
 }
 
 } // namespace
