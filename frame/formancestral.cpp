@@ -3,6 +3,7 @@
 #include "frame/abaregistro.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
+#include "frame/releitura.h"
 #include "frame/rolagem.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -483,7 +484,7 @@ void TFormAncestral::Alteracao()
 void TFormAncestral::Salvamento()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Salva();
+        propria->Salvamento();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -592,7 +593,7 @@ void TFormAncestral::SalvaDataSetAtivo()
 void TFormAncestral::Cancelamento()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Cancela();
+        propria->Cancelamento();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -607,15 +608,16 @@ void TFormAncestral::Cancelamento()
     m_aoSalvar = nullptr;
     m_aoSalvarArmado = false;
     // The copy kept is the one another desk's change made stale: shown again
-    // as it was read, every retry would be refused.
+    // as it was read, every retry would be refused. Read again on the row
+    // the person was on.
     if (std::exchange(m_recusadaPorOutro, false) && ds->isActive() && !ds->updatesPending())
-        ds->refresh();
+        ReleNaLinha(*ds);
 }
 
 void TFormAncestral::Exclusao()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Exclui();
+        propria->Exclusao();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -635,16 +637,26 @@ void TFormAncestral::Exclusao()
         return;
     const db::Bookmark escolhida = ds->bookmark();
     ds->deleteRecord();
-    try {
-        ExcluiDataSetAtivo();
-    } catch (...) {
-        // A refused delete leaves the person on the row they chose, not on
-        // the one the delete had moved to.
-        if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
-            ds->bookmarkValid(escolhida))
-            ds->gotoBookmark(escolhida);
-        throw;
-    }
+    const auto relida = [ds] { return ds->isActive() && navegando(ds) && !ds->updatesPending(); };
+    // Refused by another desk's change, the rows are read again, on the row
+    // the person chose: kept as read, every retry would be refused.
+    ReleAposRecusa(
+        db::UpdateKind::Delete,
+        [&] {
+            try {
+                ExcluiDataSetAtivo();
+            } catch (...) {
+                // A refused delete leaves the person on the row they chose,
+                // not on the one the delete had moved to.
+                if (relida() && ds->bookmarkValid(escolhida))
+                    ds->gotoBookmark(escolhida);
+                throw;
+            }
+        },
+        [&] {
+            if (relida())
+                ReleNaLinha(*ds);
+        });
     ProcedimentosAposExclusao();
     if (m_aposExcluir)
         m_aposExcluir(this);
