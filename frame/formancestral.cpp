@@ -119,6 +119,10 @@ private:
     bool m_ativo;
 };
 
+// Another desk's change refused the delete under way (the program's windows
+// live on one thread, and one delete runs at a time).
+bool g_exclusaoRecusada = false;
+
 // While active, another desk's change met by the dataset's writes is told by
 // the person's act (RecusaPeloAto) before the dataset's own handler sees it;
 // without a handler that answers it, the reworded error leaves the save.
@@ -142,8 +146,10 @@ public:
             return resposta;
         };
         if (m_delete)
-            m_ds.events().deleteError = [original = m_delete, ato](db::DataSet& d,
-                                                                   const db::DbError& e) {
+            m_ds.events().deleteError = [original = m_delete, ato, recusada](db::DataSet& d,
+                                                                             const db::DbError& e) {
+                if (recusada && e.kind() == db::DbError::Kind::NoRowAffected)
+                    *recusada = true;
                 const db::DbError dito = RecusaPeloAto(e, ato);
                 const db::UpdateAction resposta = original(d, dito);
                 if (resposta == db::UpdateAction::Fail && dito.text() != e.text())
@@ -637,26 +643,35 @@ void TFormAncestral::Exclusao()
         return;
     const db::Bookmark escolhida = ds->bookmark();
     ds->deleteRecord();
-    const auto relida = [ds] { return ds->isActive() && navegando(ds) && !ds->updatesPending(); };
+    const auto rele = [ds] {
+        if (ds->isActive() && navegando(ds) && !ds->updatesPending())
+            ReleNaLinha(*ds);
+    };
     // Refused by another desk's change, the rows are read again, on the row
     // the person chose: kept as read, every retry would be refused.
-    ReleAposRecusa(
-        db::UpdateKind::Delete,
-        [&] {
-            try {
-                ExcluiDataSetAtivo();
-            } catch (...) {
-                // A refused delete leaves the person on the row they chose,
-                // not on the one the delete had moved to.
-                if (relida() && ds->bookmarkValid(escolhida))
-                    ds->gotoBookmark(escolhida);
-                throw;
-            }
-        },
-        [&] {
-            if (relida())
-                ReleNaLinha(*ds);
-        });
+    g_exclusaoRecusada = false;
+    try {
+        ReleAposRecusa(
+            db::UpdateKind::Delete,
+            [&] {
+                try {
+                    ExcluiDataSetAtivo();
+                } catch (...) {
+                    // A refused delete leaves the person on the row they
+                    // chose, not on the one the delete had moved to.
+                    if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
+                        ds->bookmarkValid(escolhida))
+                        ds->gotoBookmark(escolhida);
+                    throw;
+                }
+            },
+            rele);
+    } catch (const db::Abort&) {
+        // The window's own delete-error handler told the refusal.
+        if (std::exchange(g_exclusaoRecusada, false))
+            ReleAposRecusaDita(rele);
+        throw;
+    }
     ProcedimentosAposExclusao();
     if (m_aposExcluir)
         m_aposExcluir(this);
@@ -670,7 +685,7 @@ void TFormAncestral::ExcluiDataSetAtivo()
     try {
         db::save(ds.database(), [&] {
             BeforeDataSetAtivoApplyUpdates(this, 1);
-            RecusaNoAto dito(ds, db::UpdateKind::Delete);
+            RecusaNoAto dito(ds, db::UpdateKind::Delete, &g_exclusaoRecusada);
             ds.applyUpdates();
             AfterDataSetAtivoApplyUpdates(this, 1);
         });

@@ -76,6 +76,12 @@ void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
             throw;
         VerificaErro(RecusaPeloAto(e, ato));
     }
+    ReleAposRecusaDita(rele);
+    throw db::Abort();
+}
+
+void ReleAposRecusaDita(const std::function<void()>& rele)
+{
     ++g_recusaDita;
     try {
         rele();
@@ -84,7 +90,6 @@ void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
         throw;
     }
     --g_recusaDita;
-    throw db::Abort();
 }
 
 } // namespace frame

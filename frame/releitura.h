@@ -52,5 +52,8 @@ void AvisaLinhaSumiu();
 // again). Other errors pass on.
 void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
                     const std::function<void()>& rele);
+// Reads again by `rele` after a refusal already shown: a row gone is not
+// said again.
+void ReleAposRecusaDita(const std::function<void()>& rele);
 
 } // namespace frame

@@ -552,10 +552,11 @@ TEST_F(FormAncestralTest, ARefusalReadsTheRowsAgainOnTheChosenRow)
     exec(QStringLiteral("UPDATE TIPOALUNO SET NomeTipoAluno = 'Da outra' WHERE CodTipoAluno = 2"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
-    const QStringList vistas = novasMensagens();
-    ASSERT_FALSE(vistas.isEmpty());
-    EXPECT_EQ(vistas.last(), QStringLiteral("O registro foi alterado ou excluído por outro "
-                                            "usuário; nenhuma linha foi afetada pela exclusão."));
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{QStringLiteral("Confirma Exclusão?"),
+                           QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela exclusão."),
+                           kNaoExcluiu}));
     EXPECT_EQ(atual(), QStringLiteral("2 Da outra"));
     messages->answer(QMessageBox::Yes);
     aciona("ActionExcluir");
