@@ -50,6 +50,22 @@ void servidor(const QSqlDatabase& db, qlonglong pessoa, int matricula, const cha
 class TurmaDocentesTest : public TurmaAbasTest
 {
 protected:
+    // Two external speakers (900 and 901) of the 2006/1 offering, numbered 1
+    // and 2, from 10/03/2006 to 10/04/2006.
+    void doisPalestrantes()
+    {
+        for (int n : {1, 2})
+            db::exec(db,
+                     QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                    "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                    "CodPalestranteExterno, DataInicio, DataFim) VALUES (10, "
+                                    "'A', 1, 2006012, :N, :E, :I, :F)"),
+                     {{QStringLiteral("N"), n},
+                      {QStringLiteral("E"), 899 + n},
+                      {QStringLiteral("I"), QDateTime(QDate(2006, 3, 10), QTime(0, 0))},
+                      {QStringLiteral("F"), QDateTime(QDate(2006, 4, 10), QTime(0, 0))}});
+    }
+
     void SetUp() override
     {
         TurmaAbasTest::SetUp();
@@ -655,19 +671,7 @@ TEST_F(TurmaDocentesTest, ARefusedDeleteShowsTheRowsAsTheyNowStandOnTheChosenRow
                       {{QStringLiteral("I"), data(3, 1)}, {QStringLiteral("F"), data(7, 7)}});
          },
          "GridDocentes", "CodPessoa = 502", "CargaHorSemPratica = 7", "CargaHorSemPratica", "7"},
-        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA",
-         [&] {
-             for (int n : {1, 2})
-                 db::exec(db,
-                          QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, "
-                                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
-                                         "NrSeqPalestrante, CodPalestranteExterno, DataInicio, "
-                                         "DataFim) VALUES (10, 'A', 1, 2006012, :N, :E, :I, :F)"),
-                          {{QStringLiteral("N"), n},
-                           {QStringLiteral("E"), 899 + n},
-                           {QStringLiteral("I"), data(3, 10)},
-                           {QStringLiteral("F"), data(4, 10)}});
-         },
+        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA", [this] { doisPalestrantes(); },
          "GridPalestrantes", "NrSeqPalestrante = 2", "DataInicio = '2006-03-11'", "DBDateEdit1",
          "11/03/2006"},
         {TFormTurma::AbaHorario, "HORARIOTURMA",
@@ -748,16 +752,7 @@ TEST_F(TurmaDocentesTest, TheChosenSpeakerStaysCurrentAfterASaveOrACancelar)
     for (const bool recusada : {false, true}) {
         SCOPED_TRACE(recusada ? "refused, then Cancelar" : "saved");
         exec(QStringLiteral("DELETE FROM PALESTRANTETURMA"));
-        for (int n : {1, 2})
-            db::exec(db,
-                     QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
-                                    "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
-                                    "CodPalestranteExterno, DataInicio, DataFim) VALUES (10, "
-                                    "'A', 1, 2006012, :N, :E, :I, :F)"),
-                     {{QStringLiteral("N"), n},
-                      {QStringLiteral("E"), 899 + n},
-                      {QStringLiteral("I"), QDateTime(QDate(2006, 3, 10), QTime(0, 0))},
-                      {QStringLiteral("F"), QDateTime(QDate(2006, 4, 10), QTime(0, 0))}});
+        doisPalestrantes();
         if (!janela)
             abre("2006/1", TFormTurma::AbaPalestrante);
         else
