@@ -5,6 +5,7 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/colunasgrade.h"
 #include "frame/controles.h"
+#include "frame/releitura.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -154,11 +155,24 @@ void TAbaCurriculo::Abre()
     db::QueryDataSet& q = QueryCurriculo;
     if (editando(q))
         return;
-    q.close();
-    q.setParam(kCodPessoa, Vinculo().CodPessoa);
-    q.setParam(kNrSeq, Vinculo().NrSeqAlunoCursoPG);
-    q.setParam(kCodCurso, Vinculo().CodCurso);
-    q.open();
+    const db::Params vinculo{{kCodPessoa, Vinculo().CodPessoa},
+                             {kNrSeq, Vinculo().NrSeqAlunoCursoPG},
+                             {kCodCurso, Vinculo().CodCurso}};
+    bool mesmo = q.isActive();
+    for (auto p = vinculo.cbegin(); p != vinculo.cend(); ++p)
+        mesmo = mesmo && q.param(p.key()) == p.value();
+    const auto le = [&] {
+        q.close();
+        for (auto p = vinculo.cbegin(); p != vinculo.cend(); ++p)
+            q.setParam(p.key(), p.value());
+        q.open();
+    };
+    // The same link read again (after a save, a Cancelar, the page shown
+    // anew): on the row the person was on.
+    if (mesmo)
+        frame::ReleNaLinha(q, le);
+    else
+        le();
     cursos::MostraColunas(ui->DBGrid4, {{"NomeCurriculo", "Nome Currículo"},
                                         {"PeriodoInicioAluno", "Período Início"}});
     AjustaColunas();
@@ -407,17 +421,22 @@ void TAbaCurriculo::Exclui()
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
     // Through the update object: a row another desk changed or deleted since
-    // it was read is refused, and the list keeps it, current as the person
-    // chose it.
+    // it was read is refused, and the list is read again, on the row the
+    // person chose.
     const db::Bookmark escolhida = q.bookmark();
     q.deleteRecord();
-    try {
-        db::saveUpdates(m_contexto.db, {&q});
-    } catch (...) {
-        q.cancelUpdates();
-        q.gotoBookmark(escolhida);
-        throw;
-    }
+    frame::ReleAposRecusa(
+        db::UpdateKind::Delete,
+        [&] {
+            try {
+                db::saveUpdates(m_contexto.db, {&q});
+            } catch (...) {
+                q.cancelUpdates();
+                q.gotoBookmark(escolhida);
+                throw;
+            }
+        },
+        [this] { Abre(); });
     Abre();
 }
 

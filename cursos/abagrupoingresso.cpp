@@ -4,6 +4,7 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/releitura.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -241,6 +242,20 @@ void TAbaGrupoIngresso::Cancela()
     const int linha = m_linha;
     alteraEstado(EstadoForm::Navegando);
     SelecionaLinha(linha);
+}
+
+void TAbaGrupoIngresso::Rele()
+{
+    db::QueryDataSet& q = *m_lidos;
+    const auto carrega = [this] { Carrega(m_codCurso, m_codOrgaoCurso); };
+    // The rows as read are in the list's order: the chosen group's row there.
+    if (m_linha < 0 || !q.isActive() ||
+        !q.locate(QStringLiteral("NrSeqGrupoIngresso"), m_atual.NrSeqGrupoIngresso)) {
+        carrega();
+        return;
+    }
+    frame::ReleNaLinha(q, carrega, QStringLiteral("NrSeqGrupoIngresso"));
+    SelecionaLinha(q.isEmpty() ? -1 : q.recNo() - 1);
 }
 
 bool TAbaGrupoIngresso::Salva()

@@ -74,6 +74,8 @@ public:
     void SelecionaLinha(int linha);
 
 private:
+    // The groups as stored, on the chosen one.
+    void Rele() override;
     void criaPesquisas();
     void mostraAtual();
     // The pickers' boxes only: the typed code stays.

@@ -3,6 +3,7 @@
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
+#include "frame/releitura.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -352,6 +353,14 @@ void TAbaGrupoAlternativo::Cancela()
     else
         Carrega(m_codCurso, m_codCurriculo,
                 LabelCurriculo->text().section(QStringLiteral(" - "), 1));
+}
+
+void TAbaGrupoAlternativo::Rele()
+{
+    const qlonglong escolhido = m_codGrupo;
+    Cancela();
+    if (escolhido != 0 && m_codGrupo == 0)
+        frame::AvisaLinhaSumiu();
 }
 
 bool TAbaGrupoAlternativo::Salva()

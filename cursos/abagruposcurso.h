@@ -84,6 +84,8 @@ public:
     void BotaoGrupoClick();
 
 private:
+    // The group shown as stored; said when it is gone.
+    void Rele() override;
     void carregaListas();
     void mostra(QTableWidget* grade, const QList<AtividadeAlternativa>& lista);
     void moveLinhas(QTableWidget* origem, QList<AtividadeAlternativa>& de,

@@ -275,6 +275,12 @@ void TAbaConteudo::Cancela()
     AtualizaBotoes();
 }
 
+void TAbaConteudo::Rele()
+{
+    Carrega();
+    AtualizaBotoes();
+}
+
 bool TAbaConteudo::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || !m_tem)

@@ -44,6 +44,8 @@ public:
     QString FiltroPeriodoConteudo() const;
 
 private:
+    // The syllabus as stored.
+    void Rele() override;
     void habilita();
     void escolhe(bool inicio);
     void historico();

@@ -452,6 +452,12 @@ void TAbaDadosAtividade::Cancela()
     AtualizaBotoes();
 }
 
+void TAbaDadosAtividade::Rele()
+{
+    m_frame.CarregaAtividade(m_frame.atividade().codigo);
+    AtualizaBotoes();
+}
+
 bool TAbaDadosAtividade::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || m_frame.atividade().codigo == 0)

@@ -46,6 +46,8 @@ public:
     void AtualizaCarga();
 
 private:
+    // The activity as stored.
+    void Rele() override;
     void montaTela();
     void habilita();
     void consiste();

@@ -150,7 +150,9 @@ VinculoDocente PegaDadosServidorColaborador(const QSqlDatabase& db, qlonglong pe
 }
 
 TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
-    : TAbaOferecimento(database, QueryDocenteTurma, parent), QueryDocenteTurma(database)
+    : TAbaOferecimento(database, QueryDocenteTurma, QStringLiteral("CodPessoa;NrSeqDocente"),
+                       parent),
+      QueryDocenteTurma(database)
 {
     setObjectName(QStringLiteral("AbaDocentes"));
     db::QueryDataSet& q = QueryDocenteTurma;
@@ -368,7 +370,7 @@ void TAbaDocentes::Cancela()
         return;
     alteraEstado(EstadoForm::Navegando);
     DatasDocenteAlteradas = false;
-    mostraAoCancelar(QStringLiteral("CodPessoa;NrSeqDocente"));
+    mostraLinha();
 }
 
 void TAbaDocentes::escolheResponsavel()
@@ -582,7 +584,7 @@ bool TAbaDocentes::Salva()
         return false;
     if (!fazConsistencia())
         throw db::Abort();
-    gravaLinha([this] { grava(); });
+    grava();
     DatasDocenteAlteradas = false;
     const QVariant pessoa = m_codPessoa;
     alteraEstado(EstadoForm::Navegando);
@@ -596,13 +598,10 @@ bool TAbaDocentes::Exclui()
     if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
     try {
-        excluiLinha(QStringLiteral("CodPessoa;NrSeqDocente"), [&] {
-            db::save(m_db, [&] {
-                const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
-                db::execOneRow(m_db,
-                               QStringLiteral("DELETE FROM DOCENTETURMA WHERE ") + lido.asRead,
-                               lido.params);
-            });
+        db::save(m_db, [&] {
+            const db::RowAsRead lido = docenteComoLido(QueryDocenteTurma);
+            db::execOneRow(m_db, QStringLiteral("DELETE FROM DOCENTETURMA WHERE ") + lido.asRead,
+                           lido.params);
         });
     } catch (const db::Abort&) {
         throw;

@@ -56,8 +56,8 @@ QVariant numero(const QLineEdit* e)
 } // namespace
 
 TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
-    : TAbaOferecimento(database, QueryGradeHorarios, parent), QueryGradeHorarios(database),
-      QueryHorario(database)
+    : TAbaOferecimento(database, QueryGradeHorarios, kChaveNaGrade, parent),
+      QueryGradeHorarios(database), QueryHorario(database)
 {
     setObjectName(QStringLiteral("AbaHorarios"));
     QueryHorario.setSql(QStringLiteral(
@@ -286,7 +286,7 @@ void TAbaHorarios::Cancela()
     if (m_estado == EstadoForm::Navegando && !EditandoHorario)
         return;
     alteraEstado(EstadoForm::Navegando);
-    mostraAoCancelar(kChaveNaGrade);
+    mostraLinha();
 }
 
 void TAbaHorarios::saiHoraInicio()
@@ -637,7 +637,7 @@ bool TAbaHorarios::Salva()
     Valores v;
     if (!fazConsistencia(v))
         throw db::Abort();
-    gravaLinha([&] { grava(v); });
+    grava(v);
     HorariosPassados = false;
     alteraEstado(EstadoForm::Navegando);
     reabre();
@@ -659,25 +659,21 @@ bool TAbaHorarios::Exclui()
     const qlonglong slotLinha = QueryGradeHorarios.field(QStringLiteral("NrSlotTurma")).asInteger();
     setaHorariosPassados();
     try {
-        excluiLinha(kChaveNaGrade, [&] {
-            db::save(m_db, [&] {
-                if (HorariosPassados && inicioLinha != c.PeriodoLetivoValidade) {
-                    const qlonglong copia =
-                        copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
-                    // Written without the check: rows this save inserted: the
-                    // copy in this period of the inherited slot, made above
-                    // from the slot the tab read, which was ended compared as
-                    // read.
-                    db::exec(m_db,
-                             QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
-                             chaveSlot(c.Turma, c.PeriodoLetivoValidade, copia));
-                    return;
-                }
-                const db::RowAsRead lido = slotComoLido();
-                db::execOneRow(m_db,
-                               QStringLiteral("DELETE FROM HORARIOTURMA WHERE ") + lido.asRead,
-                               lido.params);
-            });
+        db::save(m_db, [&] {
+            if (HorariosPassados && inicioLinha != c.PeriodoLetivoValidade) {
+                const qlonglong copia = copiaDe(duplicaHorarioPeriodo(), inicioLinha, slotLinha);
+                // Written without the check: rows this save inserted: the
+                // copy in this period of the inherited slot, made above
+                // from the slot the tab read, which was ended compared as
+                // read.
+                db::exec(m_db,
+                         QStringLiteral("DELETE FROM HORARIOTURMA") + QLatin1String(kOndeSlot),
+                         chaveSlot(c.Turma, c.PeriodoLetivoValidade, copia));
+                return;
+            }
+            const db::RowAsRead lido = slotComoLido();
+            db::execOneRow(m_db, QStringLiteral("DELETE FROM HORARIOTURMA WHERE ") + lido.asRead,
+                           lido.params);
         });
     } catch (const db::Abort&) {
         throw;

@@ -39,7 +39,8 @@ db::RowAsRead palestranteComoLido(const db::QueryDataSet& palestrantes)
 } // namespace
 
 TAbaPalestrantes::TAbaPalestrantes(const QSqlDatabase& database, QWidget* parent)
-    : TAbaOferecimento(database, QueryPalestrante, parent), QueryPalestrante(database)
+    : TAbaOferecimento(database, QueryPalestrante, QStringLiteral("NrSeqPalestrante"), parent),
+      QueryPalestrante(database)
 {
     setObjectName(QStringLiteral("AbaPalestrantes"));
     db::QueryDataSet& q = QueryPalestrante;
@@ -176,7 +177,7 @@ void TAbaPalestrantes::Cancela()
     if (m_estado == EstadoForm::Navegando)
         return;
     alteraEstado(EstadoForm::Navegando);
-    mostraAoCancelar(QStringLiteral("NrSeqPalestrante"));
+    mostraLinha();
 }
 
 void TAbaPalestrantes::escolhePalestrante()
@@ -218,38 +219,38 @@ bool TAbaPalestrantes::Salva()
               {QStringLiteral("Externo"), nuloOu(m_externo)},
               {QStringLiteral("Inicio"), QDateTime(inicio, QTime(0, 0))},
               {QStringLiteral("Fim"), QDateTime(fim, QTime(0, 0))}});
-    gravaLinha([&] {
-        db::save(m_db, [&] {
-            if (inclusao) {
-                p.insert(QStringLiteral("Nr"), ProximoNrSeqPalestrante(m_db, c));
-                db::exec(
-                    m_db,
-                    QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
-                                   "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
-                                   "CodPessoaPalestranteQorva, CodPalestranteExterno, "
-                                   "DataInicio, DataFim) VALUES (:Atividade, :Turma, :Seq, "
-                                   ":Periodo, :Nr, :Pessoa, :Externo, :Inicio, :Fim)"),
-                    p);
-                return;
-            }
-            // Only what this save changes is written, over the row as the
-            // tab read it: a date box left as shown keeps the stored instant
-            // (its time of day too), and a speaker the box could not show
-            // stays while no other is chosen.
-            db::writeOrHold(
-                m_db, QStringLiteral("PALESTRANTETURMA"),
-                QueryPalestrante.writeAsRead(
-                    QStringLiteral("PALESTRANTETURMA"), kChavePalestrante,
-                    {{QStringLiteral("CodPessoaPalestranteQorva"),
-                      p.value(QStringLiteral("Pessoa"))},
-                     {QStringLiteral("CodPalestranteExterno"), p.value(QStringLiteral("Externo"))},
-                     {QStringLiteral("DataInicio"), p.value(QStringLiteral("Inicio")), false,
-                      inicio},
-                     {QStringLiteral("DataFim"), p.value(QStringLiteral("Fim")), false, fim}}));
-        });
+    db::save(m_db, [&] {
+        if (inclusao) {
+            p.insert(QStringLiteral("Nr"), ProximoNrSeqPalestrante(m_db, c));
+            db::exec(m_db,
+                     QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                    "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                    "CodPessoaPalestranteQorva, CodPalestranteExterno, "
+                                    "DataInicio, DataFim) VALUES (:Atividade, :Turma, :Seq, "
+                                    ":Periodo, :Nr, :Pessoa, :Externo, :Inicio, :Fim)"),
+                     p);
+            return;
+        }
+        // Only what this save changes is written, over the row as the
+        // tab read it: a date box left as shown keeps the stored instant
+        // (its time of day too), and a speaker the box could not show
+        // stays while no other is chosen.
+        db::writeOrHold(
+            m_db, QStringLiteral("PALESTRANTETURMA"),
+            QueryPalestrante.writeAsRead(
+                QStringLiteral("PALESTRANTETURMA"), kChavePalestrante,
+                {{QStringLiteral("CodPessoaPalestranteQorva"), p.value(QStringLiteral("Pessoa"))},
+                 {QStringLiteral("CodPalestranteExterno"), p.value(QStringLiteral("Externo"))},
+                 {QStringLiteral("DataInicio"), p.value(QStringLiteral("Inicio")), false, inicio},
+                 {QStringLiteral("DataFim"), p.value(QStringLiteral("Fim")), false, fim}}));
     });
+    // The row saved stays the current one.
+    const QVariant salvo = inclusao
+                               ? p.value(QStringLiteral("Nr"))
+                               : QueryPalestrante.field(QStringLiteral("NrSeqPalestrante")).value();
     alteraEstado(EstadoForm::Navegando);
     reabre();
+    QueryPalestrante.locate(QStringLiteral("NrSeqPalestrante"), salvo);
     return true;
 }
 
@@ -257,13 +258,10 @@ bool TAbaPalestrantes::Exclui()
 {
     if (m_estado != EstadoForm::Navegando || !temLinha() || !ConfirmaExclusao())
         return false;
-    excluiLinha(QStringLiteral("NrSeqPalestrante"), [&] {
-        db::save(m_db, [&] {
-            const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
-            db::execOneRow(m_db,
-                           QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE ") + lido.asRead,
-                           lido.params);
-        });
+    db::save(m_db, [&] {
+        const db::RowAsRead lido = palestranteComoLido(QueryPalestrante);
+        db::execOneRow(m_db, QStringLiteral("DELETE FROM PALESTRANTETURMA WHERE ") + lido.asRead,
+                       lido.params);
     });
     reabre();
     return true;

@@ -2,6 +2,7 @@
 
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
+#include "frame/releitura.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -89,7 +90,6 @@ void TAbaPlanoEnsino::Carrega(const std::optional<ChaveOferecimento>& oferecimen
     if (QueryPlano.updatesPending())
         QueryPlano.cancelUpdates();
     QueryPlano.close();
-    m_planoDesatualizado = false;
     m_oferecimento = oferecimento;
     m_temSubTitulo = false;
     ui->LabelPlanoSigla->clear();
@@ -214,11 +214,6 @@ bool TAbaPlanoEnsino::Salva()
     try {
         QueryPlano.post();
         db::saveUpdates(m_contexto.db, {&QueryPlano});
-    } catch (const db::DbError& e) {
-        // Another desk's change: the plan read is out of date.
-        m_planoDesatualizado = e.kind() == db::DbError::Kind::NoRowAffected;
-        voltaAoDigitado(QueryPlano, inclusao, digitados);
-        throw;
     } catch (...) {
         voltaAoDigitado(QueryPlano, inclusao, digitados);
         throw;
@@ -234,14 +229,15 @@ void TAbaPlanoEnsino::Cancela()
     QueryPlano.cancel();
     if (QueryPlano.updatesPending())
         QueryPlano.cancelUpdates();
-    // After another desk's change refused the save, the plan as it now
-    // stands, so that the next try is made over it.
-    if (m_planoDesatualizado) {
-        m_planoDesatualizado = false;
+    alteraEstado(EstadoForm::Navegando);
+}
+
+void TAbaPlanoEnsino::Rele()
+{
+    frame::ReleNaLinha(QueryPlano, [this] {
         QueryPlano.close();
         QueryPlano.open();
-    }
-    alteraEstado(EstadoForm::Navegando);
+    });
 }
 
 bool TAbaPlanoEnsino::Exclui()

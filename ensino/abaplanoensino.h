@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The plan as stored.
+    void Rele() override;
     void alteraEstado(EstadoForm estado);
     void abreTexto(ui::DBMemo* texto);
     bool planoVazio();
@@ -61,8 +63,6 @@ private:
     ui::DataSource* m_fonte = nullptr;
     std::optional<ChaveOferecimento> m_oferecimento;
     bool m_temSubTitulo = false;
-    // A save refused for another desk's change: Cancelar reads the plan again.
-    bool m_planoDesatualizado = false;
     QPointer<frame::TFAtividadeEnsinoSumula> m_textoLongo;
 };
 

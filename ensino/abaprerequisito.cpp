@@ -178,6 +178,12 @@ void TAbaPreRequisito::Cancela()
     AtualizaBotoes();
 }
 
+void TAbaPreRequisito::Rele()
+{
+    Carrega();
+    AtualizaBotoes();
+}
+
 bool TAbaPreRequisito::PodeSair(QString& recusa)
 {
     recusa.clear();

@@ -42,6 +42,8 @@ public:
     TComponentesPreReq* Componentes() const { return m_componentes; }
 
 private:
+    // The prerequisites as stored.
+    void Rele() override;
     void habilita();
     void escolhe(bool inicio);
     void historico();

@@ -1,6 +1,7 @@
 #include "ensino/abarecursos.h"
 
 #include "ensino/comum.h"
+#include "frame/releitura.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -244,6 +245,11 @@ void TAbaRecursos::Cancela()
         return;
     QueryGridRecursosTurma.cancel();
     alteraEstado(EstadoForm::Navegando);
+}
+
+void TAbaRecursos::Rele()
+{
+    frame::ReleNaLinha(QueryGridRecursosTurma, [this] { releLista(); });
 }
 
 bool TAbaRecursos::Exclui()

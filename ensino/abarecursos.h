@@ -41,6 +41,8 @@ public:
     db::QueryDataSet QueryTipoRecurso;
 
 private:
+    // The list as stored, on the chosen row.
+    void Rele() override;
     void alteraEstado(EstadoForm estado);
     void mudouData(bool inicio);
     bool consiste();

@@ -1,5 +1,6 @@
 #include "ensino/abaturma.h"
 
+#include "frame/releitura.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
@@ -68,8 +69,8 @@ bool ConfirmaExclusao()
 }
 
 TAbaOferecimento::TAbaOferecimento(const QSqlDatabase& database, db::QueryDataSet& linhas,
-                                   QWidget* parent)
-    : TAbaRegistro(parent), m_db(database), m_linhas(linhas)
+                                   const QString& chave, QWidget* parent)
+    : TAbaRegistro(parent), m_db(database), m_linhas(linhas), m_chave(chave)
 {
 }
 
@@ -107,7 +108,6 @@ void TAbaOferecimento::Carrega(const OferecimentoAba& oferecimento)
 
 void TAbaOferecimento::reabre()
 {
-    m_copiaDesatualizada = false;
     m_linhas.close();
     const db::Params chave = ParametrosOferecimento(m_oferecimento.Chave);
     for (auto i = chave.cbegin(); i != chave.cend(); ++i)
@@ -119,46 +119,10 @@ void TAbaOferecimento::reabre()
     AtualizaBotoes();
 }
 
-void TAbaOferecimento::gravaLinha(const std::function<void()>& grava)
+void TAbaOferecimento::Rele()
 {
-    try {
-        grava();
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            m_copiaDesatualizada = true;
-        throw;
-    }
-}
-
-void TAbaOferecimento::mostraAoCancelar(const QString& chave)
-{
-    if (!m_copiaDesatualizada) {
-        mostraLinha();
-        return;
-    }
-    releNaLinha(chave);
-}
-
-void TAbaOferecimento::excluiLinha(const QString& chave, const std::function<void()>& exclui)
-{
-    try {
-        exclui();
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            releNaLinha(chave);
-        throw;
-    }
-}
-
-void TAbaOferecimento::releNaLinha(const QString& chave)
-{
-    QVariantList valores;
-    if (temLinha())
-        for (const QString& campo : db::DataSet::splitNames(chave))
-            valores.append(m_linhas.field(campo).value());
-    reabre();
-    if (!valores.isEmpty())
-        m_linhas.locate(chave, valores);
+    frame::ReleNaLinha(
+        m_linhas, [this] { reabre(); }, m_chave);
 }
 
 bool TAbaOferecimento::temLinha() const

@@ -63,7 +63,10 @@ class TAbaOferecimento : public frame::TAbaRegistro
     Q_OBJECT
 
 public:
-    TAbaOferecimento(const QSqlDatabase& database, db::QueryDataSet& linhas, QWidget* parent);
+    // `chave` names the key fields of the rows ("A;B"), by which the row the
+    // person chose is found again.
+    TAbaOferecimento(const QSqlDatabase& database, db::QueryDataSet& linhas, const QString& chave,
+                     QWidget* parent);
 
     // Entering the page: reads the offering's rows, browsing.
     void Carrega(const OferecimentoAba& oferecimento);
@@ -75,17 +78,6 @@ protected:
     ui::DBGrid* criaGrade(const char* fonte, const char* grade);
     void reabre();
     bool temLinha() const;
-    // The page's save of its row: another desk's change refusing it leaves
-    // the page's copy out of date, which Cancelar then reads again.
-    void gravaLinha(const std::function<void()>& grava);
-    // Cancelar's showing of the row: after such a refusal the rows read
-    // again, on the row of the same key fields ("A;B"), so that the next
-    // try is made over what is stored; else the boxes from the copy.
-    void mostraAoCancelar(const QString& chave);
-    // The page's delete of its row: another desk's change or delete refusing
-    // it reads the rows again, on the chosen row while it is still there, so
-    // that the list shows what is stored; the refusal goes on to be shown.
-    void excluiLinha(const QString& chave, const std::function<void()>& exclui);
     // Right after the rows are read, before the boxes show the current one.
     virtual void aposAbrir() {}
     virtual void mostraLinha() = 0;
@@ -95,13 +87,11 @@ protected:
     OferecimentoAba m_oferecimento;
 
 private:
-    // The rows read again, on the row of the same key fields when it is
-    // still there.
-    void releNaLinha(const QString& chave);
+    void Rele() override;
 
     db::QueryDataSet& m_linhas;
+    QString m_chave;
     QLabel* m_cabecalho = nullptr;
-    bool m_copiaDesatualizada = false;
 };
 
 // A page of the class window that keeps its own rows: it asks the window

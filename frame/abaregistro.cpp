@@ -1,6 +1,45 @@
 #include "frame/abaregistro.h"
 
+#include "frame/releitura.h"
+#include "frame/verificaerro.h"
+#include "platform/db/dberror.h"
+
+#include <utility>
+
 namespace frame {
+
+bool TAbaRegistro::Salvamento()
+{
+    const db::UpdateKind ato =
+        m_estado == EstadoForm::Inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify;
+    try {
+        const bool salvou = Salva();
+        if (salvou)
+            m_copiaDesatualizada = false;
+        return salvou;
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::NoRowAffected)
+            throw;
+        m_copiaDesatualizada = true;
+        throw RecusaPeloAto(e, ato);
+    }
+}
+
+bool TAbaRegistro::Exclusao()
+{
+    bool excluiu = false;
+    ReleAposRecusa(
+        db::UpdateKind::Delete, [&] { excluiu = Exclui(); }, [this] { Rele(); });
+    return excluiu;
+}
+
+void TAbaRegistro::Cancelamento()
+{
+    Cancela();
+    // A Cancelar the page refused (a question answered No) keeps the edit.
+    if (m_estado == EstadoForm::Navegando && std::exchange(m_copiaDesatualizada, false))
+        Rele();
+}
 
 void TAbaRegistro::mostraBotoes(bool podeIncluir, bool temLinha, Botao localizar) const
 {

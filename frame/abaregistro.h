@@ -17,6 +17,16 @@ public:
     using QWidget::QWidget;
     using EstadoForm = frame::EstadoForm;
 
+    // The record toolbar's save, delete and cancel as the window runs them:
+    // another desk's change refusing the page's save or delete is told by
+    // the person's act (RecusaPeloAto) and leaves the page's copy out of
+    // date, so a refused delete reads it again at once and a refused save
+    // when Cancelar drops what was typed (Rele), and the next try compares
+    // what is stored now.
+    bool Salvamento();
+    bool Exclusao();
+    void Cancelamento();
+
     // Each returns whether it went through.
     virtual bool Novo() = 0;
     virtual bool Altera() = 0;
@@ -34,6 +44,11 @@ public:
     virtual void AtualizaBotoes() const = 0;
 
 protected:
+    // Reads the page's rows again, on the row the person chose, found by its
+    // key (frame/releitura.h: a row gone is said to be gone, the nearest
+    // kept).
+    virtual void Rele() = 0;
+
     // The record toolbar for the page's state: in browse, Novo needs what a
     // new row hangs on and Alterar and Excluir a current row, each within
     // the page's rights; `localizar` enables the search.
@@ -42,6 +57,9 @@ protected:
     EstadoForm m_estado = EstadoForm::Navegando;
     Direitos m_direitos;
     BarraRegistro* m_barra = nullptr;
+
+private:
+    bool m_copiaDesatualizada = false;
 };
 
 } // namespace frame

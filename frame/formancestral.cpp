@@ -3,6 +3,7 @@
 #include "frame/abaregistro.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
+#include "frame/releitura.h"
 #include "frame/rolagem.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
@@ -118,6 +119,10 @@ private:
     bool m_ativo;
 };
 
+// Another desk's change refused the delete under way (the program's windows
+// live on one thread, and one delete runs at a time).
+bool g_exclusaoRecusada = false;
+
 // While active, another desk's change met by the dataset's writes is told by
 // the person's act (RecusaPeloAto) before the dataset's own handler sees it;
 // without a handler that answers it, the reworded error leaves the save.
@@ -141,8 +146,10 @@ public:
             return resposta;
         };
         if (m_delete)
-            m_ds.events().deleteError = [original = m_delete, ato](db::DataSet& d,
-                                                                   const db::DbError& e) {
+            m_ds.events().deleteError = [original = m_delete, ato, recusada](db::DataSet& d,
+                                                                             const db::DbError& e) {
+                if (recusada && e.kind() == db::DbError::Kind::NoRowAffected)
+                    *recusada = true;
                 const db::DbError dito = RecusaPeloAto(e, ato);
                 const db::UpdateAction resposta = original(d, dito);
                 if (resposta == db::UpdateAction::Fail && dito.text() != e.text())
@@ -483,7 +490,7 @@ void TFormAncestral::Alteracao()
 void TFormAncestral::Salvamento()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Salva();
+        propria->Salvamento();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -592,7 +599,7 @@ void TFormAncestral::SalvaDataSetAtivo()
 void TFormAncestral::Cancelamento()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Cancela();
+        propria->Cancelamento();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -607,15 +614,16 @@ void TFormAncestral::Cancelamento()
     m_aoSalvar = nullptr;
     m_aoSalvarArmado = false;
     // The copy kept is the one another desk's change made stale: shown again
-    // as it was read, every retry would be refused.
+    // as it was read, every retry would be refused. Read again on the row
+    // the person was on.
     if (std::exchange(m_recusadaPorOutro, false) && ds->isActive() && !ds->updatesPending())
-        ds->refresh();
+        ReleNaLinha(*ds);
 }
 
 void TFormAncestral::Exclusao()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Exclui();
+        propria->Exclusao();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -635,14 +643,33 @@ void TFormAncestral::Exclusao()
         return;
     const db::Bookmark escolhida = ds->bookmark();
     ds->deleteRecord();
+    const auto rele = [ds] {
+        if (ds->isActive() && navegando(ds) && !ds->updatesPending())
+            ReleNaLinha(*ds);
+    };
+    // Refused by another desk's change, the rows are read again, on the row
+    // the person chose: kept as read, every retry would be refused.
+    g_exclusaoRecusada = false;
     try {
-        ExcluiDataSetAtivo();
-    } catch (...) {
-        // A refused delete leaves the person on the row they chose, not on
-        // the one the delete had moved to.
-        if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
-            ds->bookmarkValid(escolhida))
-            ds->gotoBookmark(escolhida);
+        ReleAposRecusa(
+            db::UpdateKind::Delete,
+            [&] {
+                try {
+                    ExcluiDataSetAtivo();
+                } catch (...) {
+                    // A refused delete leaves the person on the row they
+                    // chose, not on the one the delete had moved to.
+                    if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
+                        ds->bookmarkValid(escolhida))
+                        ds->gotoBookmark(escolhida);
+                    throw;
+                }
+            },
+            rele);
+    } catch (const db::Abort&) {
+        // The window's own delete-error handler told the refusal.
+        if (std::exchange(g_exclusaoRecusada, false))
+            ReleAposRecusaDita(rele);
         throw;
     }
     ProcedimentosAposExclusao();
@@ -658,7 +685,7 @@ void TFormAncestral::ExcluiDataSetAtivo()
     try {
         db::save(ds.database(), [&] {
             BeforeDataSetAtivoApplyUpdates(this, 1);
-            RecusaNoAto dito(ds, db::UpdateKind::Delete);
+            RecusaNoAto dito(ds, db::UpdateKind::Delete, &g_exclusaoRecusada);
             ds.applyUpdates();
             AfterDataSetAtivoApplyUpdates(this, 1);
         });

@@ -78,6 +78,11 @@ void TAbaNecessidadesColaborador::Cancela()
     m_frame->Carrega(m_codPessoa);
 }
 
+void TAbaNecessidadesColaborador::Rele()
+{
+    m_frame->Carrega(m_codPessoa);
+}
+
 void TAbaNecessidadesColaborador::AtualizaBotoes() const
 {
     const bool pessoa = m_codPessoa != 0;

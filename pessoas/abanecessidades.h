@@ -35,6 +35,8 @@ public:
     void AtualizaBotoes() const override;
 
 private:
+    // The needs as stored.
+    void Rele() override;
     void alteraEstado(EstadoForm estado);
 
     TFrameNecessidadesEspeciais* m_frame = nullptr;

@@ -397,6 +397,16 @@ void DataSet::refresh()
     fireAfterScroll();
 }
 
+QStringList DataSet::rowKeyFields() const
+{
+    if (!m_keyFields.isEmpty() || !m_updateSql)
+        return m_keyFields;
+    for (const UpdateKind kind : {UpdateKind::Modify, UpdateKind::Delete})
+        if (const UpdateSql::Table* t = m_updateSql->table(kind))
+            return t->keyFields;
+    return {};
+}
+
 // The current row's values of the key fields; none without a current row.
 QVariantList DataSet::currentKey(const std::vector<int>& keyIdx)
 {

@@ -146,6 +146,9 @@ public:
     // when set, else by record number. Refused while changes are pending.
     void refresh();
     void setKeyFields(const QString& fields) { m_keyFields = splitNames(fields); }
+    // The fields that name a row: the key fields set, else those of the
+    // update object's table; none without either.
+    QStringList rowKeyFields() const;
     // After a post written at once, or a save of the cache, each written row
     // is read again by its key fields (setKeyFields, or those given here), so
     // that values the server filled (defaults, triggers) show.

@@ -8,6 +8,7 @@
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/linhaescolhida.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -512,7 +513,8 @@ TEST_F(CurriculoTest, AnotherDesksChangeIsRefusedNotWrittenOver)
                 confereColunasAVista();
                 aciona("ActionCancelar");
             } else {
-                EXPECT_EQ(lista().recordCount(), 1);
+                // The rows as they now stand.
+                EXPECT_EQ(lista().recordCount(), c.ficam.size());
             }
             janela()->close();
             settle();
@@ -616,6 +618,96 @@ TEST_F(CurriculoTest, ARefusedDeleteKeepsTheChosenRow)
         EXPECT_EQ(lista().recordCount(), 2);
         EXPECT_EQ(lista().field(QStringLiteral("CodCurriculoPG")).asInteger(), escolhido);
         EXPECT_EQ(grade->currentIndex().row(), celula.row());
+        janela()->close();
+        settle();
+        novasMensagens();
+    }
+}
+
+// The second of two curricula chosen in the grid stays current, showing what
+// is stored, after a save, after a refusal over another desk's change and
+// Cancelar, and after a refused delete, so that the next act aims at it and
+// goes through; one another desk deleted meanwhile is said to be gone and
+// the nearest row kept.
+TEST_F(CurriculoTest, TheChosenRowStaysCurrentShowingWhatIsStored)
+{
+    using testsupport::AtoNaLinha;
+    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário; nenhuma "
+                              "linha foi afetada pela %1.");
+    const QString primeiro = u8("2:2023011-2023021 2023-03-01-2023-12-20");
+    for (const auto& c : testsupport::kCasosNaLinha) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM ALUNOCURRICULOPG"));
+        curriculo(2, periodo(2023, 1), "2023-03-01", periodo(2023, 2), "2023-12-20");
+        curriculo(3, periodo(2024, 1), "2024-03-01");
+        abre(501, "ANA");
+        auto* grade = campo<ui::DBGrid>("DBGrid4");
+        int coluna = 0;
+        while (grade->isColumnHidden(coluna))
+            ++coluna;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(1, coluna)).center());
+        ASSERT_EQ(lista().field(QStringLiteral("CodCurriculoPG")).asInteger(), 3);
+        const auto outraMesa = [&](const char* sql) {
+            exec(u8(sql) + u8(" WHERE CodCurriculoPG = 3"));
+        };
+        // The second row current, its name and start date in the boxes.
+        const auto segundaAtual = [&](const char* inicio) {
+            EXPECT_EQ(lista().field(QStringLiteral("CodCurriculoPG")).asInteger(), 3);
+            EXPECT_EQ(grade->currentIndex().row(), 1);
+            EXPECT_EQ(campo("RxDBComboEdit5")->text(), u8("3 - Currículo 2024"));
+            EXPECT_EQ(campo("DBDateEdit1")->text(), u8(inicio));
+        };
+        switch (c.ato) {
+        case AtoNaLinha::Salva:
+            aciona("ActionAlterar");
+            digita(campo("DBDateEdit1"), u8("05/03/2024"));
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            segundaAtual("05/03/2024");
+            EXPECT_EQ(gravados(), (QStringList{primeiro, u8("3:2024011- 2024-03-05-")}));
+            break;
+        case AtoNaLinha::SalvaRecusadaECancela:
+            aciona("ActionAlterar");
+            digita(campo("DBDateEdit1"), u8("05/03/2024"));
+            outraMesa("UPDATE ALUNOCURRICULOPG SET DataInicio = '2024-03-04'");
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{recusa.arg(u8("alteração"))});
+            aciona("ActionCancelar");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            segundaAtual("04/03/2024");
+            aciona("ActionAlterar");
+            digita(campo("DBDateEdit1"), u8("06/03/2024"));
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            segundaAtual("06/03/2024");
+            EXPECT_EQ(gravados(), (QStringList{primeiro, u8("3:2024011- 2024-03-06-")}));
+            break;
+        case AtoNaLinha::ExcluiRecusada:
+            outraMesa("UPDATE ALUNOCURRICULOPG SET DataInicio = '2024-03-04'");
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(),
+                      (QStringList{u8("Confirma exclusão?"), recusa.arg(u8("exclusão"))}));
+            segundaAtual("04/03/2024");
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma exclusão?")});
+            EXPECT_EQ(gravados(), QStringList{primeiro});
+            break;
+        case AtoNaLinha::SumiuECancela:
+            aciona("ActionAlterar");
+            digita(campo("DBDateEdit1"), u8("05/03/2024"));
+            outraMesa("DELETE FROM ALUNOCURRICULOPG");
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{recusa.arg(u8("alteração"))});
+            aciona("ActionCancelar");
+            EXPECT_EQ(novasMensagens(), QStringList{testsupport::linhaSumiu()});
+            EXPECT_EQ(lista().recordCount(), 1);
+            EXPECT_EQ(lista().field(QStringLiteral("CodCurriculoPG")).asInteger(), 2);
+            EXPECT_EQ(grade->currentIndex().row(), 0);
+            break;
+        }
         janela()->close();
         settle();
         novasMensagens();

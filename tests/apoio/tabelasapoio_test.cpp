@@ -328,8 +328,9 @@ TEST_F(TabelasApoioTest, EveryGridTitlesItsColumns)
     EXPECT_TRUE(novasMensagens().isEmpty());
 }
 
-// A delete refused because another desk changed the row leaves the row the
-// person chose current, wherever it stands, and says so as a delete.
+// A delete refused because another desk changed the row says so as a delete
+// and reads the rows again: the row the person chose stays current, wherever
+// it stands, showing what is stored.
 TEST_F(TabelasApoioTest, ARefusedDeleteKeepsTheChosenRow)
 {
     for (const char* escolhido : {"Fevereiro", "Março"}) {
@@ -361,8 +362,10 @@ TEST_F(TabelasApoioTest, ARefusedDeleteKeepsTheChosenRow)
             << caixas.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dados(janela).recordCount(), 3);
         EXPECT_EQ(dados(janela).field(QStringLiteral("DenominacaoMes")).asString(),
-                  QString::fromUtf8(escolhido));
-        EXPECT_EQ(grade->currentIndex().row(), celula.row());
+                  QString::fromUtf8(escolhido) + u'.');
+        EXPECT_EQ(grade->currentIndex().row(), dados(janela).recNo() - 1);
+        EXPECT_EQ(grade->model()->index(grade->currentIndex().row(), celula.column()).data(),
+                  QString::fromUtf8(escolhido) + u'.');
         fechaTodas();
     }
 }

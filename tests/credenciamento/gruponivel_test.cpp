@@ -4,6 +4,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/linhaescolhida.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -269,6 +270,10 @@ TEST_F(GrupoNivelTest, AGroupAnotherDeskChangedIsNeitherOverwrittenNorDeleted)
             EXPECT_EQ(novasMensagens(), QStringList{recusa("alteração")});
             EXPECT_EQ(barra(), QStringLiteral("00011")) << "the change stays typed";
             aciona("ActionCancelar");
+            // Read again, a group removed there is said to be gone.
+            EXPECT_EQ(novasMensagens(), c.outraMesa.contains(remove)
+                                            ? QStringList{testsupport::linhaSumiu()}
+                                            : QStringList());
         }
         EXPECT_EQ(grupos(), c.depois);
         janela->parentWidget()->close();

@@ -50,6 +50,22 @@ void servidor(const QSqlDatabase& db, qlonglong pessoa, int matricula, const cha
 class TurmaDocentesTest : public TurmaAbasTest
 {
 protected:
+    // Two external speakers (900 and 901) of the 2006/1 offering, numbered 1
+    // and 2, from 10/03/2006 to 10/04/2006.
+    void doisPalestrantes()
+    {
+        for (int n : {1, 2})
+            db::exec(db,
+                     QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, CodTurma, "
+                                    "NrSeqTurma, PeriodoLetivoValidade, NrSeqPalestrante, "
+                                    "CodPalestranteExterno, DataInicio, DataFim) VALUES (10, "
+                                    "'A', 1, 2006012, :N, :E, :I, :F)"),
+                     {{QStringLiteral("N"), n},
+                      {QStringLiteral("E"), 899 + n},
+                      {QStringLiteral("I"), QDateTime(QDate(2006, 3, 10), QTime(0, 0))},
+                      {QStringLiteral("F"), QDateTime(QDate(2006, 4, 10), QTime(0, 0))}});
+    }
+
     void SetUp() override
     {
         TurmaAbasTest::SetUp();
@@ -762,19 +778,7 @@ TEST_F(TurmaDocentesTest, ARefusedDeleteShowsTheRowsAsTheyNowStandOnTheChosenRow
                       {{QStringLiteral("I"), data(3, 1)}, {QStringLiteral("F"), data(7, 7)}});
          },
          "GridDocentes", "CodPessoa = 502", "CargaHorSemPratica = 7", "CargaHorSemPratica", "7"},
-        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA",
-         [&] {
-             for (int n : {1, 2})
-                 db::exec(db,
-                          QStringLiteral("INSERT INTO PALESTRANTETURMA (CodAtividadeEnsino, "
-                                         "CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
-                                         "NrSeqPalestrante, CodPalestranteExterno, DataInicio, "
-                                         "DataFim) VALUES (10, 'A', 1, 2006012, :N, :E, :I, :F)"),
-                          {{QStringLiteral("N"), n},
-                           {QStringLiteral("E"), 899 + n},
-                           {QStringLiteral("I"), data(3, 10)},
-                           {QStringLiteral("F"), data(4, 10)}});
-         },
+        {TFormTurma::AbaPalestrante, "PALESTRANTETURMA", [this] { doisPalestrantes(); },
          "GridPalestrantes", "NrSeqPalestrante = 2", "DataInicio = '2006-03-11'", "DBDateEdit1",
          "11/03/2006"},
         {TFormTurma::AbaHorario, "HORARIOTURMA",
@@ -834,6 +838,63 @@ TEST_F(TurmaDocentesTest, ARefusedDeleteShowsTheRowsAsTheyNowStandOnTheChosenRow
                 QStringLiteral("0"))
                 << "the chosen row went";
         }
+}
+
+// The second of two speakers chosen in the grid stays current, showing what
+// is stored, after a save and after a refusal over another desk's change and
+// Cancelar; the retry saves.
+TEST_F(TurmaDocentesTest, TheChosenSpeakerStaysCurrentAfterASaveOrACancelar)
+{
+    exec(QStringLiteral("INSERT INTO PESSOAEXTERNAENSINO (CodPessoaExterna, NomePessoaExterna, "
+                        "NomeConsulta) VALUES (900, 'Convidada Externa', 'CONVIDADA EXTERNA'), "
+                        "(901, 'Outra Externa', 'OUTRA EXTERNA')"));
+    // The second speaker's stored days.
+    const auto gravada = [this] {
+        const db::RowSet r = db::select(db, QStringLiteral("SELECT DataInicio, DataFim FROM "
+                                                           "PALESTRANTETURMA WHERE "
+                                                           "NrSeqPalestrante = 2"));
+        return r.date(0, QStringLiteral("DataInicio")).toString(Qt::ISODate) + u' ' +
+               r.date(0, QStringLiteral("DataFim")).toString(Qt::ISODate);
+    };
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "refused, then Cancelar" : "saved");
+        exec(QStringLiteral("DELETE FROM PALESTRANTETURMA"));
+        doisPalestrantes();
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaPalestrante);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaPalestrante);
+        auto* grade = w<ui::DBGrid>("GridPalestrantes");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(1, 0)).center());
+        ASSERT_EQ(grade->currentIndex().row(), 1);
+        novasMensagens();
+        if (recusada) {
+            aciona("ActionAlterar");
+            digita("DBDateEdit2", QStringLiteral("20042006"));
+            exec(QStringLiteral("UPDATE PALESTRANTETURMA SET DataInicio = '2006-03-11' WHERE "
+                                "NrSeqPalestrante = 2"));
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{QStringLiteral("O registro foi alterado ou excluído por outro "
+                                                 "usuário; nenhuma linha foi afetada pela "
+                                                 "alteração.")});
+            aciona("ActionCancelar");
+            EXPECT_EQ(grade->currentIndex().row(), 1);
+            EXPECT_EQ(texto("DBDateEdit1"), QStringLiteral("11/03/2006"));
+            EXPECT_EQ(texto("DBDateEdit2"), QStringLiteral("10/04/2006"));
+        }
+        aciona("ActionAlterar");
+        digita("DBDateEdit2", QStringLiteral("20042006"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(grade->currentIndex().row(), 1) << "the row saved stays current";
+        EXPECT_EQ(texto("DBDateEdit1"),
+                  recusada ? QStringLiteral("11/03/2006") : QStringLiteral("10/03/2006"));
+        EXPECT_EQ(texto("DBDateEdit2"), QStringLiteral("20/04/2006"));
+        EXPECT_EQ(gravada(), recusada ? QStringLiteral("2006-03-11 2006-04-20")
+                                      : QStringLiteral("2006-03-10 2006-04-20"));
+    }
 }
 
 TEST(ArredondaCargaHoraria, KeepsThreeSignificantDigitsRoundingHalvesAway)

@@ -406,6 +406,10 @@ TEST_F(TurmaHorariosTest, SaveAndDeleteRefuseAnotherDesksChangeOrDeleteOfTheSlot
         if (c.mesa != Mesa::Nenhuma) {
             EXPECT_TRUE(vistas.value(perguntas).startsWith(recusa))
                 << vistas.join(u'|').toStdString();
+            // Worded by what the person did, whatever statement met the change.
+            EXPECT_TRUE(vistas.value(perguntas).endsWith(
+                c.exclui ? QStringLiteral("pela exclusão.") : QStringLiteral("pela alteração.")))
+                << vistas.join(u'|').toStdString();
         }
         EXPECT_EQ(gravados(), c.gravados);
         if (!c.exclui && c.mesa != Mesa::Nenhuma) {
@@ -413,6 +417,46 @@ TEST_F(TurmaHorariosTest, SaveAndDeleteRefuseAnotherDesksChangeOrDeleteOfTheSlot
             EXPECT_EQ(texto("DBEditNumPeriodos"), QStringLiteral("3")) << "what was typed is kept";
             aciona("ActionCancelar");
         }
+    }
+}
+
+// A new slot beside an inherited one ends the inherited slot as read and
+// copies it into the offering: another desk's change or delete of it since
+// refuses the new slot, worded as an insertion, and nothing is written.
+TEST_F(TurmaHorariosTest, ANewSlotOverAnotherDesksChangeOfAnInheritedOneIsRefusedAsAnInsertion)
+{
+    for (int periodo : {2006012, 2006022})
+        oferecimento(db, 10, periodo);
+    const struct
+    {
+        const char* outraMesa;
+        QStringList gravados;
+    } casos[] = {
+        {"UPDATE HORARIOTURMA SET SemanaFinal = 12",
+         {QStringLiteral("2006012-_ 2 800-1000 1-12 2")}},
+        {"DELETE FROM HORARIOTURMA", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa);
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        horario(db, {.atividade = 10, .slot = 1, .inicio = 2006012});
+        if (!janela)
+            abre("2006/2", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/2", TFormTurma::AbaHorario);
+        aciona("ActionNovo");
+        escolheItem("DBLookupComboDia", "Quinta-feira");
+        digita("MaskEditHoraInicio", QStringLiteral("1000"));
+        digita("DBEditNumPeriodos", QStringLiteral("2"));
+        exec(QString::fromLatin1(c.outraMesa));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("O registro foi alterado ou excluído por outro "
+                                             "usuário; nenhuma linha foi afetada pela inclusão.")});
+        EXPECT_EQ(gravados(), c.gravados);
+        EXPECT_EQ(barra(), QStringLiteral("00011")) << "the new slot stays typed";
+        aciona("ActionCancelar");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
 #include "tests/support/barrafalsa.h"
+#include "tests/support/linhaescolhida.h"
 #include "tests/support/testdatabase.h"
 
 #include <QComboBox>
@@ -1090,6 +1091,97 @@ TEST_F(GrupoIngressoTest, ASaveOrDeleteOverAnotherDesksChangeIsRefused)
             EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Edicao);
             EXPECT_EQ(codigo->text(), u8("NOVO"));
             aciona("ActionCancelar");
+        }
+        fechaJanelas();
+    }
+}
+
+// The group chosen in the grid, the second of two, stays current showing
+// what is stored after a save, after a refusal over another desk's change
+// and Cancelar, and after a refused delete, so that the retry goes through;
+// one another desk deleted meanwhile is said to be gone and the nearest row
+// kept.
+TEST_F(GrupoIngressoTest, TheChosenGroupStaysCurrentShowingWhatIsStored)
+{
+    using testsupport::AtoNaLinha;
+    const QString codigoGravado = u8("SELECT CodGrupoIngresso FROM GRUPOINGRESSOPG WHERE "
+                                     "CodCurso = 1 AND NrSeqGrupoIngresso = 3");
+    for (const auto& c : testsupport::kCasosNaLinha) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM GRUPOINGRESSOPG WHERE CodCurso = 1"));
+        // Listed by period, newest first: group 3 is the second row.
+        exec(u8("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
+                "PeriodoLetivoIngresso) VALUES (1, 3, 'ANTIGO', 2005012), (1, 5, 'NOVATO', "
+                "2005022)"));
+        cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+        ASSERT_NE(janela, nullptr);
+        TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+        auto* grade = ui::requireChild<QTableWidget>(*pagina, u8("GridGrupoIngresso"));
+        auto* codigo = ui::requireChild<QLineEdit>(*pagina, u8("EditCodigo"));
+        ASSERT_EQ(grade->rowCount(), 2);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualItemRect(grade->item(1, 0)).center());
+        ASSERT_EQ(pagina->Atual().NrSeqGrupoIngresso, 3);
+        novasMensagens();
+        // Group 3 current, in the grid and in the box, as stored.
+        const auto terceiroAtual = [&](const char* mostrado) {
+            EXPECT_EQ(grade->currentRow(), 1);
+            EXPECT_EQ(pagina->Atual().NrSeqGrupoIngresso, 3);
+            EXPECT_EQ(codigo->text(), u8(mostrado));
+            EXPECT_EQ(grade->item(1, 0)->text(), u8(mostrado));
+            EXPECT_EQ(db::selectValue(db, codigoGravado).toString().trimmed(), u8(mostrado));
+        };
+        const auto salva = [&](const char* digitado) {
+            aciona("ActionAlterar");
+            codigo->setText(u8(digitado));
+            aciona("ActionSalvar");
+        };
+        switch (c.ato) {
+        case AtoNaLinha::Salva:
+            salva("NOVO");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            terceiroAtual("NOVO");
+            break;
+        case AtoNaLinha::SalvaRecusadaECancela:
+            aciona("ActionAlterar");
+            codigo->setText(u8("NOVO"));
+            exec(u8("UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = 'OUTRO' WHERE "
+                    "NrSeqGrupoIngresso = 3"));
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{kAlteradoPorOutro});
+            aciona("ActionCancelar");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            terceiroAtual("OUTRO");
+            salva("NOVO");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            terceiroAtual("NOVO");
+            break;
+        case AtoNaLinha::ExcluiRecusada:
+            exec(u8("UPDATE GRUPOINGRESSOPG SET CodGrupoIngresso = 'OUTRO' WHERE "
+                    "NrSeqGrupoIngresso = 3"));
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(), (QStringList{u8("Confirma Exclusão?"), kExcluidoPorOutro}));
+            terceiroAtual("OUTRO");
+            messages->answer(QMessageBox::Yes);
+            aciona("ActionExcluir");
+            EXPECT_EQ(novasMensagens(), QStringList{u8("Confirma Exclusão?")});
+            EXPECT_EQ(linhas(), 2) << "group 7 of course 20 and group 5 stay";
+            EXPECT_TRUE(db::selectValue(db, codigoGravado).isNull());
+            break;
+        case AtoNaLinha::SumiuECancela:
+            aciona("ActionAlterar");
+            codigo->setText(u8("NOVO"));
+            exec(u8("DELETE FROM GRUPOINGRESSOPG WHERE NrSeqGrupoIngresso = 3"));
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{kAlteradoPorOutro});
+            aciona("ActionCancelar");
+            EXPECT_EQ(novasMensagens(), QStringList{testsupport::linhaSumiu()});
+            EXPECT_EQ(grade->rowCount(), 1);
+            EXPECT_EQ(grade->currentRow(), 0);
+            EXPECT_EQ(pagina->Atual().NrSeqGrupoIngresso, 5);
+            EXPECT_EQ(codigo->text(), u8("NOVATO"));
+            break;
         }
         fechaJanelas();
     }

@@ -8,6 +8,7 @@
 #include "platform/util/validationerror.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/linhaescolhida.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -532,6 +533,46 @@ TEST_F(FormAncestralTest, CancelAfterAnotherDesksChangeShowsTheRowAsItNowStandsA
     aciona("ActionSalvar");
     EXPECT_TRUE(novasMensagens().isEmpty());
     EXPECT_EQ(nomes(), QStringLiteral("1 Regular,2 Meu"));
+}
+
+// Another desk's change refusing a delete reads the rows again at once, on
+// the row the person chose, so that it shows what is stored and the retry
+// deletes it; a row another desk deleted while it was edited is said to be
+// gone once Cancelar reads the rows again, and the nearest row is kept.
+TEST_F(FormAncestralTest, ARefusalReadsTheRowsAgainOnTheChosenRow)
+{
+    tiposDeAluno({"Regular", "Especial", "Outro"});
+    JanelaTeste* janela = abreTeste();
+    db::DataSet& q = janela->query();
+    const auto atual = [&q] {
+        return QStringLiteral("%1 %2").arg(q.field(QStringLiteral("CodTipoAluno")).asString(),
+                                           q.field(QStringLiteral("NomeTipoAluno")).asString());
+    };
+    ASSERT_TRUE(q.locate(QStringLiteral("CodTipoAluno"), 2));
+    exec(QStringLiteral("UPDATE TIPOALUNO SET NomeTipoAluno = 'Da outra' WHERE CodTipoAluno = 2"));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{QStringLiteral("Confirma Exclusão?"),
+                           QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela exclusão."),
+                           kNaoExcluiu}));
+    EXPECT_EQ(atual(), QStringLiteral("2 Da outra"));
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Confirma Exclusão?")});
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,3 Outro"));
+
+    ASSERT_TRUE(q.locate(QStringLiteral("CodTipoAluno"), 3));
+    aciona("ActionAlterar");
+    janela->set("NomeTipoAluno", QStringLiteral("Meu"));
+    exec(QStringLiteral("DELETE FROM TIPOALUNO WHERE CodTipoAluno = 3"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens().size(), 1);
+    aciona("ActionCancelar");
+    EXPECT_EQ(novasMensagens(), QStringList{testsupport::linhaSumiu()});
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(atual(), QStringLiteral("1 Regular"));
 }
 
 // What the step before the transaction left (documents sent to a peer) is

@@ -45,6 +45,7 @@ public:
         AtualizaBotoes();
     }
     void AtualizaBotoes() const override { mostraBotoes(true, false, frame::Botao::Desliga); }
+    void Rele() override {}
 
     int novos = 0;
 };
