@@ -17,6 +17,7 @@
 #include "tests/support/janelafixture.h"
 #include "tests/support/smtpsink.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -184,6 +185,9 @@ protected:
     static void digita(QLineEdit* edit, const char* texto)
     {
         edit->setFocus();
+        // A focus that arrives late (a loaded machine) would move a masked
+        // box's cursor while the text is being typed.
+        QCoreApplication::processEvents();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, u8(texto));
