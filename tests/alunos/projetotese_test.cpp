@@ -809,6 +809,22 @@ TEST_F(ProjetoTeseTest, DoubleClickOnAnExaminerNeedsTheEditing)
     EXPECT_EQ(examinadoresGravados(2), QStringList{QStringLiteral("1:503:B")});
 }
 
+// The legal-instrument dialog's next run registers new minutes, named so and
+// issued by the unit given.
+void registraNovaAta(ui::ScriptedDialogRunner& dialogos, const char* identificacao, int orgao = 1)
+{
+    dialogos.addScript([identificacao, orgao](QDialog& d) {
+        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
+        d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
+        db::DataSet& m = dialogo.MDDipLegal;
+        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
+        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8(identificacao));
+        m.field(QStringLiteral("OrgaoEmissor")).setValue(orgao);
+        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
+        d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
+    });
+}
+
 // An instrument chosen for a new link is saved with the project; a saved
 // link given another instrument deletes the one it named unless another row
 // still names it; a link removed leaves its instrument.
@@ -827,18 +843,6 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
             "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqDiplomaLegalBancaCursoPG, "
             "DiplomaLegal) VALUES (501, 1, 1, 2, 1, 'PG00000001'), (501, 1, 1, 1, 4, "
             "'PG00000001')"));
-    const auto novaAta = [this](const char* identificacao) {
-        dialogos->addScript([identificacao](QDialog& d) {
-            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
-            d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
-            db::DataSet& m = dialogo.MDDipLegal;
-            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8(identificacao));
-            m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
-            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
-            d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
-        });
-    };
     const auto ata = [this](const char* identificacao) {
         return count(u8("SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE IdentificacaoDocumento "
                         "= '%1'")
@@ -850,7 +854,7 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
     };
     abreTese();
     aciona("ActionAlterar");
-    novaAta("Ata 2");
+    registraNovaAta(*dialogos, "Ata 2");
     controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
     EXPECT_EQ(coluna("DBGridDiplomaTese"), (QStringList{u8("Ata 1"), u8("Ata 2")}));
     salva();
@@ -863,7 +867,7 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
         aciona("ActionAlterar");
         auto* grade = controle<QTableView>("DBGridDiplomaTese");
         grade->setCurrentIndex(grade->model()->index(linha, 0));
-        novaAta(nova);
+        registraNovaAta(*dialogos, nova);
         controle<QPushButton>("BotaoDiplomaTese")->click();
         salva();
     }
@@ -881,7 +885,7 @@ TEST_F(ProjetoTeseTest, InstrumentLinksFollowTheProjectsSave)
 
     // A cancelled editing removes the instrument chosen for its new link.
     aciona("ActionAlterar");
-    novaAta("Ata 5");
+    registraNovaAta(*dialogos, "Ata 5");
     controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
     EXPECT_EQ(ata("Ata 5"), 1);
     messages->answer(QMessageBox::Yes);
@@ -901,16 +905,7 @@ TEST_F(ProjetoTeseTest, MinutesAnotherDeskDeletedAfterTheirPickAreNotLinked)
             "VALUES (16, 'Ata de Comissão')"));
     abreTese();
     aciona("ActionAlterar");
-    dialogos->addScript([](QDialog& d) {
-        auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
-        d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
-        db::DataSet& m = dialogo.MDDipLegal;
-        m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-        m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
-        m.field(QStringLiteral("OrgaoEmissor")).setValue(1);
-        m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
-        d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
-    });
+    registraNovaAta(*dialogos, "Ata 2");
     controle<QPushButton>("BotaoIncluiDiplomaTese")->click();
     ASSERT_EQ(coluna("DBGridDiplomaTese"), QStringList{u8("Ata 2")});
     const QString chave =
@@ -1027,18 +1022,7 @@ TEST_F(ProjetoTeseTest, AnInstrumentPickedForAnUnsavedLinkIsNeverRemoved)
             escolheNaPesquisa(d, u8("DiplomaLegal"), u8("PG00000001"));
         });
     };
-    const auto novaAta2 = [this] {
-        dialogos->addScript([](QDialog& d) {
-            auto& dialogo = static_cast<diplomalegal::TFCompDiplomaLegal&>(d);
-            d.findChild<QAbstractButton*>(QStringLiteral("BBNovo"))->click();
-            db::DataSet& m = dialogo.MDDipLegal;
-            m.field(QStringLiteral("DataEmissao")).setValue(QDate(2025, 3, 2));
-            m.field(QStringLiteral("IdentificacaoDocumento")).setValue(u8("Ata 2"));
-            m.field(QStringLiteral("OrgaoEmissor")).setValue(10);
-            m.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(u8("Banca"));
-            d.findChild<QAbstractButton*>(QStringLiteral("BBOk"))->click();
-        });
-    };
+    const auto novaAta2 = [this] { registraNovaAta(*dialogos, "Ata 2", 10); };
     const auto atas = [this] {
         const db::RowSet r =
             db::select(db, u8("SELECT IdentificacaoDocumento FROM ADMINI.DIPLOMALEGAL ORDER BY 1"));
