@@ -10,7 +10,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/util/typednumber.h"
-#include "platform/util/validationerror.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -38,13 +37,8 @@ void informa(const char* texto)
 // no number, naming the box.
 QVariant horas(const QLineEdit* e, const QString& rotulo)
 {
-    const util::TypedNumber n = util::readTypedNumber(e->text(), 3);
-    if (n.outcome == util::TypedNumber::Outcome::Blank)
-        return {};
-    if (n.outcome != util::TypedNumber::Outcome::Number)
-        throw util::ValidationError(util::typedNumberRefusal(n, e->text(), rotulo),
-                                    util::ValidationError::Severity::Warning);
-    return ArredondaCargaHoraria(n.canonical.toDouble());
+    const QString numero = util::typedNumberOrRefusal(e->text(), e->text(), 3, rotulo);
+    return numero.isEmpty() ? QVariant() : QVariant(ArredondaCargaHoraria(numero.toDouble()));
 }
 
 // The number an hours box shows, at the scale its text shows it in; the
@@ -87,17 +81,11 @@ db::RowAsRead docenteComoLido(const db::QueryDataSet& docentes)
 // (which the box would read back otherwise); blank for none.
 QString textoHoras(const db::Field& campo)
 {
-    if (campo.isNull())
-        return QString();
-    QLocale local;
-    local.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString texto = local.toString(campo.asFloat(), 'f', 3);
-    const QString virgula = local.decimalPoint();
-    while (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    if (texto.endsWith(virgula))
-        texto.chop(virgula.size());
-    return texto;
+    db::FieldDef formato = campo.def();
+    formato.displayFormat = QStringLiteral("###.###");
+    return campo.isNull()
+               ? QString()
+               : db::fieldvalue::formatted(formato, campo.value(), db::fieldvalue::textLocale());
 }
 
 bool responsavelSim(const db::Field& campo)

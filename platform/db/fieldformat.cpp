@@ -204,18 +204,11 @@ QVariant fromText(const FieldDef& def, const QString& text, const QLocale& local
                 t.chop(f.suffix.trimmed().size());
             decimals = f.decimals;
         }
-        const util::TypedNumber n = util::readTypedNumber(t, decimals);
-        if (n.outcome == util::TypedNumber::Outcome::Blank)
+        const QString number = util::typedNumberOrRefusal(t, text, decimals, def.messageLabel(),
+                                                          def.type == FieldType::Integer);
+        if (number.isEmpty())
             return QString();
-        const bool fraction = n.canonical.contains(QLatin1Char('.'));
-        if (n.outcome != util::TypedNumber::Outcome::Number ||
-            (def.type == FieldType::Integer && fraction))
-            throw util::ValidationError(
-                util::typedNumberRefusal(
-                    n.outcome == util::TypedNumber::Outcome::Number ? util::TypedNumber{} : n, text,
-                    def.messageLabel()),
-                util::ValidationError::Severity::Warning);
-        read = n.canonical;
+        read = number;
     } else if (!def.displayFormat.isEmpty()) {
         const QString qtFormat = qtDateTimeFormat(def.displayFormat);
         if (def.type == FieldType::Boolean) {

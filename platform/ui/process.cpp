@@ -30,8 +30,8 @@ bool QtProcessLauncher::startDetached(const QString& program, const QStringList&
     // The program started keeps the desk's own zone: this process holds
     // wall times in UTC (platform/util/walltime.h).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (util::deskTzVariableSet())
-        environment.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(util::deskTzVariable()));
+    if (const std::optional<QByteArray> tz = util::deskTzVariable())
+        environment.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(*tz));
     else
         environment.remove(QStringLiteral("TZ"));
     process.setProcessEnvironment(environment);

@@ -1,5 +1,7 @@
 #include "platform/util/typednumber.h"
 
+#include "platform/util/validationerror.h"
+
 #include <QStringList>
 
 namespace util {
@@ -119,6 +121,21 @@ QString typedNumberRefusal(const TypedNumber& number, const QString& typed,
             .arg(t, fieldLabel, comma, bare);
     }
     return QStringLiteral("'%1' não é um valor válido para o campo %2.").arg(t, fieldLabel);
+}
+
+QString typedNumberOrRefusal(QStringView number, const QString& typed, int decimals,
+                             const QString& fieldLabel, bool whole)
+{
+    TypedNumber n = readTypedNumber(number, decimals);
+    if (n.outcome == TypedNumber::Outcome::Blank)
+        return QString();
+    if (n.outcome == TypedNumber::Outcome::Number && whole &&
+        n.canonical.contains(QLatin1Char('.')))
+        n.outcome = TypedNumber::Outcome::Invalid;
+    if (n.outcome != TypedNumber::Outcome::Number)
+        throw ValidationError(typedNumberRefusal(n, typed, fieldLabel),
+                              ValidationError::Severity::Warning);
+    return n.canonical;
 }
 
 } // namespace util

@@ -31,4 +31,12 @@ TypedNumber readTypedNumber(QStringView text, int decimals = -1);
 QString typedNumberRefusal(const TypedNumber& number, const QString& typed,
                            const QString& fieldLabel);
 
+// What a box holds read as a number (number: the box's text without a
+// format's prefix and suffix; typed: as the person typed it): the canonical
+// form, empty when blank. Anything else, and a fraction where only a whole
+// number fits, is the person's mistake: util::ValidationError, a warning in
+// the field's words naming the text typed.
+QString typedNumberOrRefusal(QStringView number, const QString& typed, int decimals,
+                             const QString& fieldLabel, bool whole = false);
+
 } // namespace util

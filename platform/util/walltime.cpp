@@ -14,14 +14,20 @@ struct Zones
     bool held = false;
     QTimeZone desk = QTimeZone::systemTimeZone();
     QTimeZone office = desk;
-    QByteArray tz;
-    bool tzSet = false;
+    std::optional<QByteArray> tz;
 };
 
 Zones& zones()
 {
     static Zones z;
     return z;
+}
+
+template <typename T> T read(T Zones::*member)
+{
+    Zones& z = zones();
+    QMutexLocker locker(&z.lock);
+    return z.*member;
 }
 
 } // namespace
@@ -32,8 +38,8 @@ void holdWallTimes()
     QMutexLocker locker(&z.lock);
     if (z.held)
         return;
-    z.tzSet = qEnvironmentVariableIsSet("TZ");
-    z.tz = qgetenv("TZ");
+    if (qEnvironmentVariableIsSet("TZ"))
+        z.tz = qgetenv("TZ");
     z.desk = QTimeZone::systemTimeZone();
     if (!z.desk.isValid())
         z.desk = QTimeZone::utc();
@@ -47,25 +53,14 @@ void holdWallTimes()
     z.held = true;
 }
 
-bool wallTimesHeld()
-{
-    Zones& z = zones();
-    QMutexLocker locker(&z.lock);
-    return z.held;
-}
-
 QTimeZone deskZone()
 {
-    Zones& z = zones();
-    QMutexLocker locker(&z.lock);
-    return z.desk;
+    return read(&Zones::desk);
 }
 
 QTimeZone officeZone()
 {
-    Zones& z = zones();
-    QMutexLocker locker(&z.lock);
-    return z.office;
+    return read(&Zones::office);
 }
 
 void setOfficeZone(const QTimeZone& zone)
@@ -88,18 +83,9 @@ QDateTime wallNow()
     return wallTimeIn(QDateTime::currentDateTimeUtc(), officeZone());
 }
 
-QByteArray deskTzVariable()
+std::optional<QByteArray> deskTzVariable()
 {
-    Zones& z = zones();
-    QMutexLocker locker(&z.lock);
-    return z.tz;
-}
-
-bool deskTzVariableSet()
-{
-    Zones& z = zones();
-    QMutexLocker locker(&z.lock);
-    return z.tzSet;
+    return read(&Zones::tz);
 }
 
 } // namespace util

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QTimeZone>
+#include <optional>
 
 namespace util {
 
@@ -18,9 +19,6 @@ namespace util {
 // the C library's locale from the desk's) and before any work: it changes
 // the process's environment (TZ) and the C library's message language.
 void holdWallTimes();
-
-// Whether holdWallTimes() ran.
-bool wallTimesHeld();
 
 // The zone the desk was set to when the program started.
 QTimeZone deskZone();
@@ -38,9 +36,8 @@ QDateTime wallTimeIn(const QDateTime& instant, const QTimeZone& zone);
 // from the database server (db::Clock); this is for what has no connection.
 QDateTime wallNow();
 
-// The TZ variable as the desk had it (empty when unset), for the programs the
+// The TZ variable as the desk had it (none when unset), for the programs the
 // desk starts: they show the desk's own time.
-QByteArray deskTzVariable();
-bool deskTzVariableSet();
+std::optional<QByteArray> deskTzVariable();
 
 } // namespace util

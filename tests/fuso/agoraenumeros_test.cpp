@@ -12,6 +12,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/seam.h"
 #include "platform/util/walltime.h"
+#include "tests/fuso/caixas.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -113,11 +114,9 @@ TEST_F(NumeroDigitadoTest, StoredAsMeantOrRefusedInWords)
     ds.field(QStringLiteral("Horas")).setDisplayLabel(QStringLiteral("Horas"));
     ui::DataSource fonte(&ds);
     ui::DBEdit valor;
-    valor.setDataSource(&fonte);
-    valor.setDataField(QStringLiteral("Valor"));
+    fusotest::liga(valor, fonte, "Valor");
     ui::DBEdit horas;
-    horas.setDataSource(&fonte);
-    horas.setDataField(QStringLiteral("Horas"));
+    fusotest::liga(horas, fonte, "Horas");
 
     const struct
     {
@@ -150,10 +149,7 @@ TEST_F(NumeroDigitadoTest, StoredAsMeantOrRefusedInWords)
         SCOPED_TRACE(c.digitado);
         const db::Decimal antes = guardado(c.coluna);
         const qsizetype vistas = mensagens->texts().size();
-        c.caixa->selectAll();
-        QTest::keyClick(c.caixa, Qt::Key_Backspace);
-        QTest::keyClicks(c.caixa, QString::fromUtf8(c.digitado));
-        QTest::keyClick(c.caixa, Qt::Key_Return);
+        fusotest::digita(*c.caixa, QString::fromUtf8(c.digitado));
         if (c.guardado) {
             EXPECT_EQ(mensagens->texts().mid(vistas), QStringList());
             ds.post();

@@ -12,6 +12,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
 #include "platform/util/seam.h"
+#include "tests/fuso/caixas.h"
 #include "tests/support/diassemmeianoite.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using fusotest::digita;
+using fusotest::liga;
 using testsupport::kDiasSemMeiaNoite;
 using testsupport::meiaNoiteGuardada;
 
@@ -60,14 +63,6 @@ protected:
             .toString();
     }
 
-    static void digita(QLineEdit& caixa, const QString& texto)
-    {
-        caixa.selectAll();
-        QTest::keyClick(&caixa, Qt::Key_Backspace);
-        QTest::keyClicks(&caixa, texto);
-        QTest::keyClick(&caixa, Qt::Key_Return);
-    }
-
     util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> mensagens;
 };
 
@@ -76,11 +71,9 @@ TEST_F(DiaSemMeiaNoiteTest, ADayTypedIntoADateBoxIsSavedAsTyped)
     auto ds = dias();
     ui::DataSource fonte(ds.get());
     ui::DBDateEdit dia;
-    dia.setDataSource(&fonte);
-    dia.setDataField(QStringLiteral("Dia"));
+    liga(dia, fonte, "Dia");
     ui::DBDateEdit momento;
-    momento.setDataSource(&fonte);
-    momento.setDataField(QStringLiteral("Momento"));
+    liga(momento, fonte, "Momento");
     int cod = 0;
     for (const QDate& d : kDiasSemMeiaNoite) {
         SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
@@ -111,8 +104,7 @@ TEST_F(DiaSemMeiaNoiteTest, AStoredMidnightShowsComparesAndStaysAsStored)
     ds->field(QStringLiteral("Momento")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     ui::DataSource fonte(ds.get());
     ui::DBDateEdit momento;
-    momento.setDataSource(&fonte);
-    momento.setDataField(QStringLiteral("Momento"));
+    liga(momento, fonte, "Momento");
     ui::DBGrid grade;
     grade.setDataSource(&fonte);
     const int colunaMomento = 3;
