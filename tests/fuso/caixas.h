@@ -9,8 +9,7 @@
 
 namespace fusotest {
 
-template <typename Caixa>
-void liga(Caixa& caixa, ui::DataSource& fonte, const char* campo)
+template <typename Caixa> void liga(Caixa& caixa, ui::DataSource& fonte, const char* campo)
 {
     caixa.setDataSource(&fonte);
     caixa.setDataField(QLatin1String(campo));
