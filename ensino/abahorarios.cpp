@@ -563,7 +563,7 @@ qlonglong TAbaHorarios::copiaDe(const std::vector<std::pair<Slot, qlonglong>>& c
     return slot;
 }
 
-void TAbaHorarios::grava(const Valores& v)
+std::pair<qlonglong, qlonglong> TAbaHorarios::grava(const Valores& v)
 {
     const ChaveOferecimento& c = m_oferecimento.Chave;
     const qlonglong p = c.PeriodoLetivoValidade;
@@ -578,9 +578,11 @@ void TAbaHorarios::grava(const Valores& v)
                              {QStringLiteral("NrPeriodos"), v.NrPeriodos},
                              {QStringLiteral("SemanaInicial"), v.SemanaInicial},
                              {QStringLiteral("SemanaFinal"), v.SemanaFinal}};
+    qlonglong inicio = inicioLinha;
+    qlonglong slot = slotLinha;
     db::save(m_db, [&] {
-        qlonglong inicio = inicioLinha;
-        qlonglong slot = slotLinha;
+        inicio = inicioLinha;
+        slot = slotLinha;
         if (HorariosPassados) {
             const auto copias = duplicaHorarioPeriodo();
             if (edita && inicioLinha != p) {
@@ -621,12 +623,14 @@ void TAbaHorarios::grava(const Valores& v)
                          copia);
             }
         } else {
-            linha.insert(QStringLiteral("Slot"), ProximoNrSlotTurma(m_db, c.Turma, p));
+            slot = ProximoNrSlotTurma(m_db, c.Turma, p);
+            linha.insert(QStringLiteral("Slot"), slot);
             linha.insert(QStringLiteral("Campus"), QVariant(QMetaType::fromType<int>()));
             linha.insert(QStringLiteral("Sala"), QVariant(QMetaType::fromType<int>()));
             insereSlot(m_db, linha);
         }
     });
+    return {inicio, slot};
 }
 
 bool TAbaHorarios::Salva()
@@ -637,10 +641,12 @@ bool TAbaHorarios::Salva()
     Valores v;
     if (!fazConsistencia(v))
         throw db::Abort();
-    grava(v);
+    const auto [inicio, slot] = grava(v);
     HorariosPassados = false;
     alteraEstado(EstadoForm::Navegando);
     reabre();
+    // On the slot just saved, found by the key it was stored under.
+    QueryGradeHorarios.locate(kChaveNaGrade, {inicio, slot});
     if (AposGravar)
         AposGravar();
     return true;

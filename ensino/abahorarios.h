@@ -5,6 +5,7 @@
 
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -77,7 +78,9 @@ private:
     std::vector<std::pair<Slot, qlonglong>> duplicaHorarioPeriodo();
     qlonglong copiaDe(const std::vector<std::pair<Slot, qlonglong>>& copias, qlonglong inicio,
                       qlonglong slot) const;
-    void grava(const Valores& v);
+    // Writes the slot; the key it is stored under (its start period and
+    // number: a copied inherited slot takes a number of its own).
+    std::pair<qlonglong, qlonglong> grava(const Valores& v);
     bool linhaHerdada() const;
 
     bool HorariosPassados = false;

@@ -147,6 +147,7 @@ bool TAbaRecursos::Novo()
         return false;
     if (fechado())
         return false;
+    m_linhaAntes.emplace(QueryGridRecursosTurma);
     QueryGridRecursosTurma.append();
     alteraEstado(EstadoForm::Inclusao);
     return true;
@@ -159,6 +160,7 @@ bool TAbaRecursos::Altera()
         return false;
     if (fechado())
         return false;
+    m_linhaAntes.emplace(QueryGridRecursosTurma);
     QueryGridRecursosTurma.edit();
     alteraEstado(EstadoForm::Edicao);
     return true;
@@ -225,16 +227,25 @@ bool TAbaRecursos::Salva()
     if (!m_fonte->updateRecord() || !consiste())
         return false;
     bool salvou = true;
+    std::optional<frame::LinhaEscolhida> salva;
     try {
         QueryGridRecursosTurma.post();
+        // The row as posted: its key is where the list comes back to.
+        salva.emplace(QueryGridRecursosTurma);
         db::saveUpdates(m_db, {&QueryGridRecursosTurma});
     } catch (const std::exception& e) {
-        // Refused by the database (a repeated type and start): said in the
-        // program's words, and the list shows what is stored.
+        // Refused by the database (a repeated type and start) or by another
+        // desk's change: said in the program's words, and the list shows
+        // what is stored, on the row the person was on before.
         frame::VerificaErro(e);
         salvou = false;
     }
     releLista();
+    if (salvou)
+        salva->Volta();
+    else if (m_linhaAntes)
+        frame::ReleAposRecusaDita([this] { m_linhaAntes->Volta(); });
+    m_linhaAntes.reset();
     alteraEstado(EstadoForm::Navegando);
     return salvou;
 }
@@ -244,6 +255,7 @@ void TAbaRecursos::Cancela()
     if (m_estado == EstadoForm::Navegando)
         return;
     QueryGridRecursosTurma.cancel();
+    m_linhaAntes.reset();
     alteraEstado(EstadoForm::Navegando);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ensino/abaturma.h"
 #include "ensino/registroturma.h"
+#include "frame/releitura.h"
 #include "platform/db/querydataset.h"
 
 #include <QSqlDatabase>
@@ -53,6 +54,9 @@ private:
     ui::DataSource* m_fonte = nullptr;
     std::optional<ChaveTurma> m_turma;
     bool m_corrigindo = false;
+    // The row the person was on when Novo or Alterar began: where a refused
+    // save comes back to.
+    std::optional<frame::LinhaEscolhida> m_linhaAntes;
 };
 
 } // namespace ensino

@@ -327,6 +327,41 @@ TEST_F(TurmaHorariosTest, TheCopyOfAnInheritedSlotIsTheSlotAsStoredWithThePerson
     }
 }
 
+// After a save the slot saved stays current, also when it is the copy made
+// in this period of an inherited slot, stored under a number of its own.
+TEST_F(TurmaHorariosTest, TheSlotSavedStaysCurrent)
+{
+    for (int periodo : {2006012, 2006022})
+        oferecimento(db, 10, periodo);
+    for (const int inicio : {2006022, 2006012}) {
+        SCOPED_TRACE(inicio == 2006012 ? "inherited" : "own");
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        // Monday and Tuesday; the Tuesday numbered first.
+        horario(db, {.atividade = 10, .slot = 2, .inicio = inicio, .dia = "2"});
+        horario(db, {.atividade = 10, .slot = 1, .inicio = inicio, .dia = "3"});
+        if (!janela)
+            abre("2006/2", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/2", TFormTurma::AbaHorario);
+        auto* grade = w<ui::DBGrid>("GridHorarios");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(1, 0)).center());
+        ASSERT_EQ(grade->currentIndex().row(), 1);
+        aciona("ActionAlterar");
+        digita("DBEditNumPeriodos", QStringLiteral("3"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(grade->currentIndex().row(), 1);
+        EXPECT_EQ(texto("DBEditNumPeriodos"), QStringLiteral("3"));
+
+        // A new slot listed last.
+        novoHorario("Quinta-feira", "1000", "1", 1, 6);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(grade->currentIndex().row(), 2);
+        EXPECT_EQ(texto("MaskEditHoraInicio"), QStringLiteral("10:00h"));
+    }
+}
+
 // Save and Delete of the tab's own slot, and of an inherited one (ended in
 // the save, copied from what the tab read): this desk's own edit is written;
 // another desk's change or delete of the slot since the tab read it is

@@ -213,6 +213,40 @@ TEST_F(TurmaPlanoTest, ResourcesKeepTheirDatesInOrderAndARepeatIsRefused)
 
 } // namespace
 
+TEST_F(TurmaPlanoTest, TheSavedResourceStaysChosenAndARefusedOneGoesBackToTheRowBefore)
+{
+    abreNaAba(TFormTurma::AbaRecurso);
+    const auto novo = [&](const char* tipo, const char* inicio, const char* quantidade) {
+        aciona("ActionNovo");
+        escolheTipo(QString::fromUtf8(tipo));
+        digita("EditDataInicioRecursos", QString::fromLatin1(inicio));
+        digita("QuantidadeTurma", QString::fromLatin1(quantidade));
+        aciona("ActionSalvar");
+    };
+    const auto linha = [&] {
+        return w<QLineEdit>("EditDataInicioRecursos")->text() + QLatin1Char(' ') +
+               w<QLineEdit>("QuantidadeTurma")->text();
+    };
+    novo("Projetor", "10/03/2006", "1");
+    // Listed after the first by its start: still the one shown.
+    novo("Laboratório", "20/03/2006", "3");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(linha(), QStringLiteral("20/03/2006 3"));
+
+    aciona("ActionAlterar");
+    digita("QuantidadeTurma", QStringLiteral("4"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(linha(), QStringLiteral("20/03/2006 4"));
+
+    // A repeat refused: back on the row the person was on, as stored.
+    novo("Projetor", "10/03/2006", "9");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Existe um registro que usa esse código!")});
+    EXPECT_EQ(linha(), QStringLiteral("20/03/2006 4"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(QuantidadeTurma) FROM RECURSOTURMA")),
+              QStringLiteral("5"));
+}
+
 TEST_F(TurmaPlanoTest, AFailedPlanSaveKeepsWhatWasTypedAndAClosedOfferingTakesNoPlan)
 {
     db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
