@@ -449,9 +449,7 @@ void TFormBanca::Confirma()
         const QSet<QString> candidatos = m_escritos + m_removidos;
         db::saveUpdates(m_contexto.db, {&QueryBanca, &QueryExaminador, &QueryDiploma}, [&] {
             for (const QString& chave : escolhidos)
-                diplomalegal::ExigeDiplomaLegal(
-                    m_contexto.db, chave,
-                    QStringLiteral("O diploma legal escolhido foi excluído por outro usuário."));
+                diplomalegal::ExigeDiplomaLegal(m_contexto.db, chave);
             for (const QString& chave : candidatos)
                 ExcluiInstrumentoSemUso(m_contexto.db, chave);
         });

@@ -1232,9 +1232,7 @@ void TProjetoTese::gravaLinhasBanca(db::DataSet& linhas, qlonglong banca)
             linhas.field(QStringLiteral("DataUltimaAtualizacao")).setValue(agora);
         } else if (linhas.updateStatus() != db::UpdateStatus::Deleted) {
             // An instrument picked while another desk deleted it is not linked.
-            diplomalegal::ExigeDiplomaLegal(
-                m_contexto.db, linhas.field(kDiplomaLegal).asString(),
-                QStringLiteral("O diploma legal escolhido foi excluído por outro usuário."));
+            diplomalegal::ExigeDiplomaLegal(m_contexto.db, linhas.field(kDiplomaLegal).asString());
         }
         linhas.post();
     }

@@ -753,8 +753,8 @@ db::UpdateAction TDadosCurso::concentracaoUpdateRecord(db::DataSet& q, db::Updat
         kind == db::UpdateKind::Insert
             ? areaEscolhida(q, kind).writeAsRead(tabela, chaveAreaEscolhida(), valores)
             : q.writeAsRead(tabela, chaveAreaPrograma(), valores);
-    // Nothing to write: the program area is held as read all the same (on
-    // PostgreSQL until the save ends).
+    // What differs is written; with nothing to write, the program area is
+    // held as read all the same (on PostgreSQL until the save ends).
     db::writeOrHold(m_db, tabela, w, {}, {}, kind);
     q.applyUpdateObject(kind);
     return db::UpdateAction::Applied;

@@ -644,9 +644,8 @@ bool TAbaHorarios::Salva()
     const auto [inicio, slot] = grava(v);
     HorariosPassados = false;
     alteraEstado(EstadoForm::Navegando);
-    reabre();
     // On the slot just saved, found by the key it was stored under.
-    QueryGradeHorarios.locate(kChaveNaGrade, {inicio, slot});
+    reabreNaLinha({inicio, slot});
     if (AposGravar)
         AposGravar();
     return true;

@@ -249,8 +249,7 @@ bool TAbaPalestrantes::Salva()
                                ? p.value(QStringLiteral("Nr"))
                                : QueryPalestrante.field(QStringLiteral("NrSeqPalestrante")).value();
     alteraEstado(EstadoForm::Navegando);
-    reabre();
-    QueryPalestrante.locate(QStringLiteral("NrSeqPalestrante"), salvo);
+    reabreNaLinha({salvo});
     return true;
 }
 

@@ -119,6 +119,12 @@ void TAbaOferecimento::reabre()
     AtualizaBotoes();
 }
 
+void TAbaOferecimento::reabreNaLinha(const QVariantList& chave)
+{
+    reabre();
+    m_linhas.locate(m_chave, chave);
+}
+
 void TAbaOferecimento::Rele()
 {
     frame::ReleNaLinha(

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QLabel;
@@ -77,6 +78,9 @@ protected:
     QVBoxLayout* montaCabecalho(const char* nome);
     ui::DBGrid* criaGrade(const char* fonte, const char* grade);
     void reabre();
+    // Reads the rows again, on the row of the given key values (the page's
+    // key fields): the row a save just wrote.
+    void reabreNaLinha(const QVariantList& chave);
     bool temLinha() const;
     // Right after the rows are read, before the boxes show the current one.
     virtual void aposAbrir() {}

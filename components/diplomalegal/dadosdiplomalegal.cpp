@@ -368,6 +368,22 @@ QStringList CitacoesDiplomaLegal(const QSqlDatabase& database, const QString& ch
     return citacoes;
 }
 
+namespace {
+
+// Holds the instrument (on PostgreSQL until the save ends); whether it is
+// stored.
+bool seguraDiplomaLegal(const QSqlDatabase& database, const QString& chave)
+{
+    return !db::select(database,
+                       QStringLiteral("SELECT 1 FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = "
+                                      ":Chave") +
+                           db::Dialect::of(database).forUpdate(),
+                       {{QStringLiteral("Chave"), chave}})
+                .isEmpty();
+}
+
+} // namespace
+
 bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave, SeCitado seCitado)
 {
     bool excluido = false;
@@ -376,11 +392,7 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave, SeCi
             const db::Params p{{QStringLiteral("Chave"), chave}};
             // Held first: a save linking it meanwhile holds it too
             // (ExigeDiplomaLegal), and its link is then read below.
-            db::select(database,
-                       QStringLiteral("SELECT 1 FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = "
-                                      ":Chave") +
-                           db::Dialect::of(database).forUpdate(),
-                       p);
+            seguraDiplomaLegal(database, chave);
             // Read inside the delete's transaction: a row that names the
             // instrument keeps it, whoever asked for the delete.
             const QStringList citacoes = CitacoesDiplomaLegal(database, chave);
@@ -421,14 +433,12 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave, SeCi
     return excluido;
 }
 
-void ExigeDiplomaLegal(const QSqlDatabase& database, const QString& chave, const QString& recusa)
+void ExigeDiplomaLegal(const QSqlDatabase& database, const QString& chave)
 {
-    if (db::select(database,
-                   QStringLiteral("SELECT 1 FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = :Chave") +
-                       db::Dialect::of(database).forUpdate(),
-                   {{QStringLiteral("Chave"), chave}})
-            .isEmpty())
-        throw util::ValidationError(recusa, util::ValidationError::Severity::Warning);
+    if (!seguraDiplomaLegal(database, chave))
+        throw util::ValidationError(
+            QStringLiteral("O diploma legal escolhido foi excluído por outro usuário."),
+            util::ValidationError::Severity::Warning);
 }
 
 } // namespace diplomalegal

@@ -121,7 +121,7 @@ bool ExcluiDiplomaLegal(const QSqlDatabase& database, const QString& chave,
 // it (on PostgreSQL until the save ends, as ExcluiDiplomaLegal holds it
 // before it reads what names it), so that a delete by another desk either
 // sees that row or went first; one gone since it was picked throws
-// util::ValidationError with `recusa`.
-void ExigeDiplomaLegal(const QSqlDatabase& database, const QString& chave, const QString& recusa);
+// util::ValidationError, a warning saying so.
+void ExigeDiplomaLegal(const QSqlDatabase& database, const QString& chave);
 
 } // namespace diplomalegal

@@ -182,7 +182,7 @@ void Field::setText(const QString& text) const
         setTextHandler(*this, text);
         return;
     }
-    setValue(fieldvalue::fromText(def(), text, m_ds->m_textLocale));
+    setValue(fieldvalue::fromText(def(), text));
 }
 
 void Field::setDisplayLabel(const QString& label) const

@@ -211,10 +211,12 @@ QLocale textLocale();
 // The value in a display format (see FieldDef::displayFormat); the default
 // text when the format is empty or does not suit the type.
 QString formatted(const FieldDef& def, const QVariant& typed, const QLocale& locale);
-// What a user typed, read back as the display format shows it (group
-// separators, the format's prefix and suffix, its Boolean texts, its date
-// order); then as fromInput reads text.
-QVariant fromText(const FieldDef& def, const QString& text, const QLocale& locale);
+// What a user typed: a number as the office types it (util::readTypedNumber),
+// whatever the desk's locale, without the display format's prefix and
+// suffix; the format's Boolean texts and date order; then as fromInput reads
+// text. What cannot be read throws util::ValidationError, a warning naming
+// the text and the field.
+QVariant fromText(const FieldDef& def, const QString& text);
 // Throws util::ValidationError, naming the field and its size, when a text
 // is longer than the field's size.
 void checkFits(const FieldDef& def, const QVariant& typed);

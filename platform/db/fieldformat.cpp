@@ -186,9 +186,8 @@ QString formatted(const FieldDef& def, const QVariant& typed, const QLocale& loc
     return toText(def, typed, locale);
 }
 
-QVariant fromText(const FieldDef& def, const QString& text, const QLocale& locale)
+QVariant fromText(const FieldDef& def, const QString& text)
 {
-    Q_UNUSED(locale); // numbers are read as the office types them, whatever the locale
     QString t = text.trimmed();
     if (t.isEmpty() || def.type == FieldType::String || def.type == FieldType::Blob ||
         def.type == FieldType::Unknown)
