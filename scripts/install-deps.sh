@@ -16,7 +16,7 @@ PACKAGES=(
   libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd python3-odf python3-docx
   sqlite3
   libquazip1-qt6-dev
-  locales tzdata
+  locales tzdata faketime
 )
 
 # One query for the whole list: a query per package took most of the

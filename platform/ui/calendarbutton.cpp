@@ -1,11 +1,29 @@
 #include "platform/ui/calendarbutton.h"
 
+#include "platform/db/clock.h"
+#include "platform/db/dberror.h"
+#include "platform/util/walltime.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QStyle>
 
 namespace ui {
+
+namespace {
+
+QDate officeToday()
+{
+    try {
+        return db::Clock::instance().today();
+    } catch (const db::DbError&) {
+        // No server to ask: the office's day by this machine's clock.
+        return util::wallNow().date();
+    }
+}
+
+} // namespace
 
 QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
                            std::function<void(QDate)> chosen, std::function<bool()> allowed)
@@ -22,8 +40,10 @@ QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
         calendar->setObjectName(QStringLiteral("Calendario"));
         calendar->setWindowFlags(Qt::Popup);
         calendar->setAttribute(Qt::WA_DeleteOnClose);
-        if (const QDate date = current(); date.isValid())
-            calendar->setSelectedDate(date);
+        // An empty box opens on the office's today: Qt's own is UTC's day
+        // (platform/util/walltime.h), already tomorrow on the office's evening.
+        const QDate date = current();
+        calendar->setSelectedDate(date.isValid() ? date : officeToday());
         const auto pick = [edit, calendar, chosen](QDate day) {
             calendar->close();
             chosen(day);

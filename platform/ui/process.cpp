@@ -18,6 +18,16 @@ ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher)
     return util::SeamSlot<ProcessLauncher, QtProcessLauncher>::replace(std::move(launcher));
 }
 
+QProcessEnvironment deskEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const std::optional<QByteArray> tz = util::deskTzVariable())
+        environment.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(*tz));
+    else
+        environment.remove(QStringLiteral("TZ"));
+    return environment;
+}
+
 bool QtProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
                                       const QString& workingDirectory)
 {
@@ -27,14 +37,7 @@ bool QtProcessLauncher::startDetached(const QString& program, const QStringList&
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
-    // The program started keeps the desk's own zone: this process holds
-    // wall times in UTC (platform/util/walltime.h).
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (const std::optional<QByteArray> tz = util::deskTzVariable())
-        environment.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(*tz));
-    else
-        environment.remove(QStringLiteral("TZ"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(deskEnvironment());
     return process.startDetached();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,6 +26,11 @@ public:
     // nullptr restores the default.
     static std::unique_ptr<ProcessLauncher> setInstance(std::unique_ptr<ProcessLauncher> launcher);
 };
+
+// This process's environment with the desk's own TZ back (this process holds
+// wall times in UTC, platform/util/walltime.h): a program the desk starts shows
+// and writes the desk's time.
+QProcessEnvironment deskEnvironment();
 
 class QtProcessLauncher : public ProcessLauncher
 {

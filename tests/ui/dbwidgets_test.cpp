@@ -1,4 +1,6 @@
 #include "platform/ui/dbwidgets.h"
+#include "tests/support/deskevening.h"
+#include "tests/support/fixedclock.h"
 #include "tests/ui/dbfixture.h"
 
 #include <QAbstractItemView>
@@ -533,6 +535,26 @@ TEST_F(DBDateEditTest, TheCalendarButtonPicksTheDate)
     emit calendar->clicked(QDate(2006, 3, 15));
     EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(2006, 3, 15)));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DBDateEditTest, AnEmptyDateOpensTheCalendarOnTheOfficeToday)
+{
+    if (!testsupport::atDeskEvening())
+        return;
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> clock(testsupport::DeskEvening);
+    ui::DBDateEdit nascimento;
+    nascimento.setDataSource(&source);
+    nascimento.setDataField(QStringLiteral("Nascimento"));
+    nascimento.show();
+    people.next(); // no date
+
+    QTest::mouseClick(calendarButton(nascimento), Qt::LeftButton);
+    auto* calendar = nascimento.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 10));
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    EXPECT_EQ(nascimento.text(), "10/03/2026");
+    EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(2026, 3, 10)));
 }
 
 TEST(DBDateEditDateTime, KeepsTheTimeOfADateTimeField)

@@ -1,9 +1,18 @@
+#include "platform/ui/dialogs.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/printdialog.h"
 #include "platform/util/seam.h"
+#include "tests/support/deskevening.h"
 #include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +48,69 @@ TEST(ScriptedFileDialogProvider, AnswersInOrderAndKeepsWhatWasAsked)
         {FileDialogKind::Open, QStringLiteral("Abrir de novo"), {}, {}},
     };
     EXPECT_TRUE(files->requests() == expected);
+}
+
+// The time the dialog lists beside a file, once it has read the folder.
+QString listedTime(QDialog& dialog, const QString& name)
+{
+    auto* view = dialog.findChild<QTreeView*>();
+    if (!view)
+        return {};
+    QString listed;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                if (model->index(row, 0, view->rootIndex()).data().toString() == name)
+                    listed = model->index(row, 3, view->rootIndex()).data().toString();
+            return !listed.isEmpty();
+        },
+        10000);
+    return listed;
+}
+
+TEST(QtFileDialogProvider, ListsFileTimesInTheDeskZone)
+{
+    if (!testsupport::atDeskEvening())
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile ata(dir.filePath(QStringLiteral("ata.txt")));
+    ASSERT_TRUE(ata.open(QIODevice::WriteOnly));
+    ata.write("reunião");
+    ASSERT_TRUE(ata.flush());
+    ASSERT_TRUE(
+        ata.setFileTime(QDateTime(testsupport::DeskEvening.date(), testsupport::DeskEvening.time(),
+                                  QTimeZone(testsupport::DeskEveningZone)),
+                        QFileDevice::FileModificationTime));
+    ata.close();
+
+    const struct
+    {
+        std::function<QString(FileDialogProvider&)> ask;
+        QString typed;
+    } cases[] = {
+        {[&](FileDialogProvider& p) { return p.openFileName(QStringLiteral("Abrir"), dir.path()); },
+         QStringLiteral("ata.txt")},
+        {[&](FileDialogProvider& p) {
+             return p.saveFileName(QStringLiteral("Salvar"), dir.path());
+         },
+         QStringLiteral("nova ata.txt")},
+    };
+    for (const auto& c : cases) {
+        util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogs;
+        QString listed;
+        dialogs->addScript([&](QDialog& dialog) {
+            listed = listedTime(dialog, QStringLiteral("ata.txt"));
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, c.typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        ui::QtFileDialogProvider provider;
+        EXPECT_EQ(c.ask(provider), dir.filePath(c.typed));
+        EXPECT_EQ(listed, QStringLiteral("10/03/2026 21:40")) << c.typed.toStdString();
+    }
 }
 
 TEST(ScriptedPrintDialogProvider, PrintsWithTheScriptedChoiceOrLeavesTheProposal)

@@ -1,6 +1,7 @@
 #include "platform/ui/opener.h"
 #include "platform/ui/process.h"
 #include "platform/util/seam.h"
+#include "tests/support/deskevening.h"
 #include "tests/support/seamfakes.h"
 #include "tests/ui/printers.h"
 
@@ -72,6 +73,49 @@ TEST(QtProcessLauncher, AProgramThatCannotStartIsAFalseResult)
     for (const QString& program : programs)
         EXPECT_FALSE(launcher.startDetached(program, {QStringLiteral("x")}))
             << program.toStdString();
+}
+
+TEST(DesktopOpener, StartsTheDesktopsOpenerInTheDeskZone)
+{
+    if (!testsupport::atDeskEvening())
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("recebido"));
+    // The desktop's opener, first in PATH: writes the TZ it got and its
+    // argument, each ended by a NUL.
+    QFile opener(dir.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral(
+                     "#!/bin/sh\nprintf '%s\\0' \"${TZ-}\" \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                     .arg(output)
+                     .toUtf8());
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+
+    const QString file = dir.filePath(QStringLiteral("Ata de 10% #1.odt"));
+    const struct
+    {
+        QUrl url;
+        QString argument;
+    } cases[] = {
+        {QUrl::fromLocalFile(file), file},
+        {QUrl(QStringLiteral("https://www.example.org/pos?a=1&b=2")),
+         QStringLiteral("https://www.example.org/pos?a=1&b=2")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(output);
+        EXPECT_TRUE(ui::DesktopOpener().openUrl(c.url));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(output); }, 10000))
+            << c.argument.toStdString();
+        QFile received(output);
+        ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(received.readAll()).split(QChar(u'\0')),
+                  (QStringList{QStringLiteral("America/Sao_Paulo"), c.argument, QString()}));
+    }
+    qputenv("PATH", path);
 }
 
 TEST(RecordingProcessLauncher, RecordsProgramAndArgumentsAndReturnsTheScriptedResult)
