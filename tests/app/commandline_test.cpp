@@ -77,7 +77,8 @@ TEST_F(CommandLineTest, HelpListsTheOptions)
 {
     const Result r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--create-demo", "--set-password", "TRELMO_ADMIN_PASSWORD"})
+    for (const char* option :
+         {"--create-demo", "--set-password", "--timezone", "TRELMO_ADMIN_PASSWORD"})
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
 }
 
