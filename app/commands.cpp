@@ -8,6 +8,7 @@
 #include "schema/demodata.h"
 #include "schema/routines.h"
 #include "schema/schema.h"
+#include "schema/zone.h"
 
 #include <QStringDecoder>
 
@@ -17,9 +18,10 @@ namespace {
 
 void createOne(const db::ServerEntry& entry, const QString& password, QTextStream& out)
 {
+    QString zone;
     try {
-        schema::createDatabases(entry,
-                                [&](const QSqlDatabase& c) { schema::fillDemoData(c, password); });
+        zone = schema::createDatabases(
+            entry, [&](const QSqlDatabase& c) { schema::fillDemoData(c, password); });
     } catch (const schema::CreationRefused& e) {
         if (e.reason() != schema::CreationRefused::Exists)
             throw;
@@ -28,6 +30,8 @@ void createOne(const db::ServerEntry& entry, const QString& password, QTextStrea
     }
     out << QStringLiteral("Bancos de dados de demonstração criados no servidor \"%1\" (%2).\n")
                .arg(entry.name, schema::location(entry));
+    if (!zone.isEmpty())
+        out << zone << '\n';
 }
 
 } // namespace
@@ -115,6 +119,22 @@ int setPassword(const db::ServerEntry& entry, const QString& code, const Passwor
     return 0;
 }
 
+int timezone(const db::ServerEntry& entry, const QString& zone, QTextStream& out, QTextStream& err)
+{
+    schema::registerAll();
+    try {
+        const QString said =
+            zone.isEmpty() ? schema::zoneReport(entry) : schema::changeZone(entry, zone);
+        if (const QString kept = schema::takeZoneNotice(); !kept.isEmpty())
+            out << kept << '\n';
+        out << said << '\n';
+    } catch (const db::DbError& e) {
+        err << e.text() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 QString helpText()
 {
     return QStringLiteral(
@@ -132,7 +152,11 @@ QString helpText()
                "vezes,\n"
                "                          sem mostrar) ou da entrada padrão; até 256 bytes de "
                "UTF-8\n"
-               "  --test-server           com --set-password: usa o servidor de teste\n"
+               "  --timezone [ZONA]       mostra o fuso horário que o banco de dados guarda ou\n"
+               "                          guarda ZONA (ex.: America/Sao_Paulo), que vale para as\n"
+               "                          conexões abertas depois\n"
+               "  --test-server           com --set-password ou --timezone: usa o servidor de "
+               "teste\n"
                "  --help                  mostra esta ajuda\n"
                "\n"
                "Dados: $XDG_DATA_HOME/trelmo (SQLite); configuração: "

@@ -33,6 +33,10 @@ QString decodePassword(const QByteArray& bytes, QString* error);
 int setPassword(const db::ServerEntry& entry, const QString& code, const PasswordReader& read,
                 QTextStream& out, QTextStream& err);
 
+// trelmo --timezone [ZONE]: says the zone the entry's database keeps, or keeps
+// zone (when not empty) for the connections opened from then on.
+int timezone(const db::ServerEntry& entry, const QString& zone, QTextStream& out, QTextStream& err);
+
 // The text of trelmo --help.
 QString helpText();
 

@@ -7,6 +7,7 @@
 #include "platform/util/settingsfile.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
+#include "schema/zone.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -91,6 +92,8 @@ int runCommandLine(const QStringList& args)
     bool testServer = false;
     QString person;
     bool setPassword = false;
+    bool timezone = false;
+    QString zone;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--create-demo") && !createDemo) {
@@ -101,13 +104,17 @@ int runCommandLine(const QStringList& args)
                    !args[i + 1].startsWith(QLatin1Char('-'))) {
             setPassword = true;
             person = args[++i];
+        } else if (a == QLatin1String("--timezone") && !timezone) {
+            timezone = true;
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')))
+                zone = args[++i];
         } else {
             err << QStringLiteral("Opção desconhecida ou incompleta: %1\n\n").arg(a)
                 << app::helpText();
             return 2;
         }
     }
-    if (createDemo == setPassword || (testServer && !setPassword)) {
+    if (int(createDemo) + int(setPassword) + int(timezone) != 1 || (testServer && createDemo)) {
         err << QStringLiteral("Use uma opção por vez.\n\n") << app::helpText();
         return 2;
     }
@@ -115,8 +122,10 @@ int runCommandLine(const QStringList& args)
         const db::ServerTable servers = app::loadStartSettings().servidores;
         if (createDemo)
             return app::createDemo(servers, qEnvironmentVariable(app::kPasswordVariable), out, err);
-        return app::setPassword(testServer ? servers.test() : servers.production(), person,
-                                readNewPassword, out, err);
+        const db::ServerEntry& entry = testServer ? servers.test() : servers.production();
+        if (timezone)
+            return app::timezone(entry, zone, out, err);
+        return app::setPassword(entry, person, readNewPassword, out, err);
     } catch (const util::SettingsError& e) {
         err << e.message() << '\n';
         return 1;
@@ -202,6 +211,8 @@ int main(int argc, char** argv)
     schema::registerAll();
     if (!databasesReady(settings))
         return ui::ProgramEnd::kStartFailed;
+    if (const QString zone = schema::takeZoneNotice(); !zone.isEmpty())
+        ui::MessageService::instance().show(ui::MessageKind::Information, zone);
 
     app::Program program;
     if (app::start(program, settings) == app::Outcome::Stop)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimeZone>
 #include <QUrl>
 
 namespace frame {
@@ -37,6 +38,8 @@ const QString kConnectTimeout = QStringLiteral("connect_timeout_s");
 const QString kBusyTimeout = QStringLiteral("busy_timeout_ms");
 const QString kLockTimeout = QStringLiteral("lock_timeout_ms");
 const QString kStatementTimeout = QStringLiteral("statement_timeout_s");
+// The installation's zone; none: the desk's.
+const QString kTimezone = QStringLiteral("timezone");
 const QString kEnginePadrao = QStringLiteral("sqlite");
 const QString kHostPadrao = QStringLiteral("127.0.0.1");
 constexpr int kPortPadrao = 5432;
@@ -238,6 +241,15 @@ db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString
         inteiro(s, path, chaveEntrada(nome, kLockTimeout), kLockTimeoutPadrao, 100, 600000);
     e.statementTimeoutS =
         inteiro(s, path, chaveEntrada(nome, kStatementTimeout), kStatementTimeoutPadrao, 1, 86400);
+    e.timezone = s.value(chaveEntrada(nome, kTimezone)).toString().trimmed();
+    // A zone of the zone database only: a server reads an offset form
+    // ("UTC-03:00") with the hours the other way round.
+    if (!e.timezone.isEmpty() &&
+        (!QTimeZone(e.timezone.toUtf8()).isValid() ||
+         (e.timezone.startsWith(QLatin1String("UTC")) && e.timezone.size() > 3)))
+        recusa(path, QStringLiteral("%1=%2 não é o nome de um fuso horário conhecido nesta "
+                                    "estação; use um nome como America/Sao_Paulo.")
+                         .arg(chaveEntrada(nome, kTimezone), e.timezone));
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/util/walltime.h"
 #include "schema/routines.h"
 #include "schema/upgrade.h"
+#include "schema/zone.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,7 +192,9 @@ DatabaseStatus databaseStatus(const db::ServerEntry& entry)
 
 namespace {
 
-void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
+// Says the zone the entry's database keeps, keeping the installation's first
+// when it keeps none (it was made by another program).
+QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
 {
     db::ServerEntry maintenance = entry;
     maintenance.database = QStringLiteral("postgres");
@@ -203,25 +206,58 @@ void createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
                    {{QStringLiteral("Nome"), entry.database}})
                    .toInt() > 0;
     };
-    if (exists())
-        return;
+    const QString zone = installationZoneName(entry);
+    const QString kept = QStringLiteral("O banco de dados %1 guarda o fuso horário %2.");
+    if (exists()) {
+        const QString already = keptZone(c, entry.database);
+        if (!already.isEmpty())
+            return kept.arg(entry.database, already);
+        if (!mayKeepZone(c, entry.database))
+            return QStringLiteral("O banco de dados %1 não guarda um fuso horário, e o usuário da "
+                                  "entrada não pode guardá-lo: peça ao dono do banco que guarde o "
+                                  "fuso %2 (trelmo --timezone %2).")
+                .arg(entry.database, zone);
+        keepZone(c, entry, zone);
+        return kept.arg(entry.database, zone);
+    }
     // CREATE DATABASE takes no parameters: the name is checked and quoted.
     const QString quoted =
         c.database().driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
+    // A name the server would refuse is refused before anything is made.
+    checkZone(c, entry, zone);
     try {
         db::exec(
             c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
-        // The installation's zone is kept with its database, so that "now" is
-        // one wall time for every desk whatever the server's own zone.
-        db::exec(c, QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
-                        .arg(quoted,
-                             db::Dialect::of(c).quote(QString::fromUtf8(util::deskZone().id()))));
     } catch (const db::DbError&) {
         // Another program created it in the meantime (the server then reports
-        // either "already exists" or a duplicate catalog key): that one is as good.
+        // either "already exists" or a duplicate catalog key): that one is as
+        // good, and keeps the zone it chose.
         if (!exists())
             throw;
+        const QString theirs = keptZone(c, entry.database);
+        if (theirs.isEmpty())
+            return QStringLiteral("O banco de dados %1 foi criado por outro programa ao mesmo "
+                                  "tempo; trelmo --timezone mostra o fuso que ele guarda.")
+                .arg(entry.database);
+        return kept.arg(entry.database, theirs);
     }
+    // The installation's zone is kept with its database, so that "now" is
+    // one wall time for every desk whatever the server's own zone.
+    try {
+        keepZone(c, entry, zone);
+    } catch (const db::DbError& e) {
+        // The database this run made is empty: it goes, when the server lets it.
+        QString left = QStringLiteral("o banco vazio foi removido");
+        try {
+            db::exec(c, QStringLiteral("DROP DATABASE %1").arg(quoted));
+        } catch (const db::DbError&) {
+            left = QStringLiteral("o banco vazio ficou no servidor, e uma nova criação guarda nele "
+                                  "o fuso");
+        }
+        throw db::DbError(e.kind(), e.code(),
+                          QStringLiteral("%1. Nada mais foi criado; %2.").arg(e.text(), left));
+    }
+    return kept.arg(entry.database, zone);
 }
 
 void runAll(const QSqlDatabase& c, const QStringList& stmts)
@@ -386,14 +422,17 @@ void createSqlite(const db::ServerEntry& entry,
 
 } // namespace
 
-void createDatabases(const db::ServerEntry& entry,
-                     const std::function<void(const QSqlDatabase&)>& fill)
+QString createDatabases(const db::ServerEntry& entry,
+                        const std::function<void(const QSqlDatabase&)>& fill)
 {
     registerAll();
-    if (entry.engine == db::Engine::Sqlite)
-        return createSqlite(entry, fill);
-    createPostgresDatabaseIfMissing(entry);
+    if (entry.engine == db::Engine::Sqlite) {
+        createSqlite(entry, fill);
+        return {};
+    }
+    const QString zone = createPostgresDatabaseIfMissing(entry);
     buildInto(entry, fill);
+    return zone;
 }
 
 } // namespace schema

@@ -61,9 +61,12 @@ private:
 // place only when complete, under a lock file of the folder. PostgreSQL: the
 // database when it is missing (from template0, UTF8), then the schemas in one
 // transaction under an advisory lock. Throws CreationRefused, or db::DbError
-// when the creation failed (then nothing of it is left).
-void createDatabases(const db::ServerEntry& entry,
-                     const std::function<void(const QSqlDatabase&)>& fill = {});
+// when the creation failed (then nothing of it is left). On PostgreSQL the new
+// database keeps the installation's zone (the entry's, else the desk's; a
+// database that exists and keeps none is given it); returns that in a
+// sentence for the person, empty on SQLite.
+QString createDatabases(const db::ServerEntry& entry,
+                        const std::function<void(const QSqlDatabase&)>& fill = {});
 
 // The schema version the program expects. 2: on SQLite a midnight of a
 // date-time column is kept as its bare date (1 kept it with its time; see

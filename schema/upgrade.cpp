@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
+#include "schema/zone.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -863,10 +864,13 @@ void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry
     if (version == 0)
         return;
     refuseNewer(entry, version);
-    if (entry.engine == db::Engine::Sqlite)
+    if (entry.engine == db::Engine::Sqlite) {
         upgradeSqlite(database, entry, version, waitForAnotherDesk);
-    else if (version < kSchemaVersion)
+        return;
+    }
+    if (version < kSchemaVersion)
         writeVersion(database);
+    keepZoneWhereNone(database, entry);
 }
 
 } // namespace schema

@@ -31,7 +31,8 @@ inline constexpr std::chrono::milliseconds kWaitForAnotherConversion{120000};
 // converted. Midnights with their time that an older program still writes to
 // converted files are found at the next opening, which then converts as
 // above, without copies; rows left do not count. PostgreSQL keeps time stamps
-// typed: only the version is written. Throws db::DbError (kind Connection)
+// typed: only the version is written, and a database that keeps no zone is
+// given the installation's (schema/zone.h). Throws db::DbError (kind Connection)
 // naming the file, the copies this desk made and kept, and what to do when it
 // cannot be done; then nothing of it was written.
 void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry,

@@ -145,6 +145,17 @@ void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVaria
     }
 }
 
+QTimeZone knownInstallationZone(const ServerEntry& entry)
+{
+    const QTimeZone zone = installationZone(entry);
+    if (!zone.isValid())
+        throw DbError(DbError::Kind::Connection, QString(),
+                      QStringLiteral("O fuso horário \"%1\" da entrada \"%2\" não é conhecido "
+                                     "nesta estação. Use um nome como America/Sao_Paulo.")
+                          .arg(entry.timezone, entry.name));
+    return zone;
+}
+
 QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
                         const ConnectionOptions& options)
 {
@@ -233,6 +244,13 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
         for (const QString& sql : sqliteStatements())
             run(db, name, sql);
     }
+    // SQLite keeps no zone: the office's is the entry's, or the desk's.
+    try {
+        util::setOfficeZone(knownInstallationZone(entry));
+    } catch (...) {
+        closeConnection(name);
+        throw;
+    }
     return db;
 }
 
@@ -320,19 +338,18 @@ void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
         util::setOfficeZone(zone);
         return;
     }
-    const QTimeZone desk = util::deskZone();
+    const QTimeZone zone = knownInstallationZone(entry);
     try {
         prepareStep(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
-                    {QString::fromUtf8(desk.id())});
+                    {QString::fromUtf8(zone.id())});
     } catch (const DbError&) {
         throw DbError(DbError::Kind::Connection, QString(),
-                      QStringLiteral("O servidor \"%1\" não conhece o fuso horário desta estação "
-                                     "(%2), e o banco de dados não guarda um fuso próprio. "
-                                     "Peça ao administrador do banco que o defina "
-                                     "(ALTER DATABASE ... SET timezone).")
-                          .arg(entry.name, QString::fromUtf8(desk.id())));
+                      QStringLiteral("O servidor \"%1\" não conhece o fuso horário %2, e o banco "
+                                     "de dados não guarda um fuso próprio. Defina-o com "
+                                     "trelmo --timezone ZONA.")
+                          .arg(entry.name, QString::fromUtf8(zone.id())));
     }
-    util::setOfficeZone(desk);
+    util::setOfficeZone(zone);
 }
 
 // What every PostgreSQL connection runs once open, the first time and after
@@ -461,6 +478,13 @@ QString sqliteBolsasFile(const QString& folder)
 void setSqliteConnectionStatements(const QStringList& statements)
 {
     sqliteStatements() = statements;
+}
+
+QTimeZone installationZone(const ServerEntry& entry)
+{
+    if (entry.timezone.isEmpty())
+        return util::deskZone();
+    return QTimeZone(entry.timezone.toUtf8());
 }
 
 void setOpenStep(OpenStep step)

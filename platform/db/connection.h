@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <functional>
 
 namespace db {
@@ -81,6 +82,10 @@ void setSqliteConnectionStatements(const QStringList& statements);
 // is closed and the error passed on). The schema layer registers it at start.
 using OpenStep = std::function<void(const QSqlDatabase&, const ServerEntry&)>;
 void setOpenStep(OpenStep step);
+
+// The installation's zone: the one the entry names, else the desk's. Invalid
+// when the entry names one this desk does not know.
+QTimeZone installationZone(const ServerEntry& entry);
 
 // Why the folder of an SQLite entry cannot be written, as the person needs it
 // (the folder, the cause, what to do); empty when it can. SQLite keeps its

@@ -39,6 +39,9 @@ struct ServerEntry
     // connection holds locked, and how long any one statement may run.
     int lockTimeoutMs = 5000;
     int statementTimeoutS = 60;
+    // The installation's zone, as named by the entry (e.g. America/Sao_Paulo);
+    // empty: the desk's. PostgreSQL keeps it with the database when created.
+    QString timezone;
 
     const Credentials& credentials(CredentialSet set) const
     {

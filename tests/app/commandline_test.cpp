@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
 #include "platform/db/serverconfig.h"
+#include "platform/util/walltime.h"
 #include "schema/demodata.h"
 #include "tests/support/testpaths.h"
 
@@ -37,6 +38,9 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.remove(QStringLiteral("TRELMO_ADMIN_PASSWORD"));
+        // The program runs in the desk's zone, as one the desk starts.
+        if (const auto tz = util::deskTzVariable())
+            env.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(*tz));
         if (!password.isEmpty())
             env.insert(QStringLiteral("TRELMO_ADMIN_PASSWORD"), password);
         p.setProcessEnvironment(env);
@@ -73,7 +77,8 @@ TEST_F(CommandLineTest, HelpListsTheOptions)
 {
     const Result r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--create-demo", "--set-password", "TRELMO_ADMIN_PASSWORD"})
+    for (const char* option :
+         {"--create-demo", "--set-password", "--timezone", "TRELMO_ADMIN_PASSWORD"})
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
 }
 
@@ -112,6 +117,30 @@ TEST_F(CommandLineTest, CreateDemoThenSetPasswordFromStandardInput)
     EXPECT_EQ(r.exitCode, 1);
     r = run({QStringLiteral("--set-password"), QStringLiteral("abc")}, QStringLiteral("x"));
     EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(CommandLineTest, TimezoneOfSqliteFilesIsTheEntrysOrTheDesks)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char* mustSay;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--timezone")}, 0, "o do escritório é"},
+        {{QStringLiteral("--timezone"), QStringLiteral("--test-server")}, 0, "\"teste\""},
+        {{QStringLiteral("--timezone"), QStringLiteral("Asia/Tokyo")}, 1, "chave timezone"},
+    };
+    const QString desk = QString::fromUtf8(util::deskZone().id());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        const QString said = r.out + r.err;
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.mustSay))) << said.toStdString();
+        EXPECT_TRUE(said.contains(desk)) << said.toStdString();
+    }
 }
 
 TEST_F(CommandLineTest, TwoDemoCreationsAtOnceLeaveOneCompleteSet)

@@ -78,6 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             false,
             {QStringLiteral("[Servidor_producao]"), QStringLiteral("engine=postgress")}},
+        RefusedSettings{"installation zone unknown",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=postgres\ntimezone=Marte/Olimpo\n"
+                        "[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidor_producao/timezone=Marte/Olimpo")}},
+        RefusedSettings{"installation zone as an offset a server reads backwards",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=postgres\ntimezone=UTC-03:00\n"
+                        "[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidor_producao/timezone=UTC-03:00")}},
         RefusedSettings{"document server TLS switch not a Boolean",
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"
@@ -283,6 +301,16 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     EXPECT_EQ(bounded.servidores.test().lockTimeoutMs, 750);
     EXPECT_EQ(bounded.servidores.test().statementTimeoutS, 120);
     EXPECT_EQ(bounded.servidores.production().lockTimeoutMs, 5000);
+    // The installation's zone: the desk's unless an entry names one.
+    EXPECT_TRUE(p.timezone.isEmpty());
+    {
+        QSettings edit(path, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("Servidor_producao/timezone"),
+                      QStringLiteral(" America/Manaus "));
+    }
+    const frame::Configuracao zoned = frame::Configuracao::load(path, c.arquivoIni, data);
+    EXPECT_EQ(zoned.servidores.production().timezone, QStringLiteral("America/Manaus"));
+    EXPECT_TRUE(zoned.servidores.test().timezone.isEmpty());
 
     // The document server: no account and no password until someone writes them.
     EXPECT_TRUE(c.servidorDocumentos.host.isEmpty());

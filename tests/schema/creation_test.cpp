@@ -1,7 +1,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
+#include "platform/util/walltime.h"
 #include "schema/schema.h"
+#include "schema/zone.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
@@ -57,6 +59,7 @@ protected:
 
     void TearDown() override
     {
+        util::setOfficeZone(util::deskZone());
         if (entry.engine != db::Engine::Postgres || entry.database.isEmpty())
             return;
         db::ServerEntry admin = entry;
@@ -66,6 +69,25 @@ protected:
     }
 
     bool sqlite() const { return entry.engine == db::Engine::Sqlite; }
+    // The zone a new connection of the entry's runs in, and the database keeps.
+    QString sessionZone() const
+    {
+        db::ScopedConnection c(entry, QStringLiteral("zone"));
+        return db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
+    }
+    QString keptZone() const
+    {
+        db::ScopedConnection c(entry, QStringLiteral("kept"));
+        return schema::keptZone(c, entry.database);
+    }
+    // Runs a statement on the server's maintenance database.
+    void onServer(const QString& sql) const
+    {
+        db::ServerEntry admin = entry;
+        admin.database = QStringLiteral("postgres");
+        db::ScopedConnection c(admin, QStringLiteral("server"));
+        db::exec(c, sql);
+    }
     schema::DatabaseStatus::State state() const { return schema::databaseStatus(entry).state; }
     int persons() const
     {
@@ -299,6 +321,183 @@ TEST_F(CreationTest, WhatAKilledSqliteRunLeftIsClearedUnderTheLock)
     schema::createDatabases(entry);
     EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
     EXPECT_FALSE(QFileInfo::exists(entry.folder + QStringLiteral("/.criacao-morta")));
+}
+
+struct ZoneCase
+{
+    const char* what;
+    const char* named; // the entry's timezone; empty: none
+    bool madeByAnotherTool;
+};
+
+TEST_F(CreationTest, TheInstallationsZoneIsKeptAndSaid)
+{
+    const QString desk = QString::fromUtf8(util::deskZone().id());
+    const ZoneCase cases[] = {
+        {"a named zone", "Asia/Tokyo", false},
+        {"none named: the desk's", "", false},
+        {"a database another tool made, keeping none", "America/Manaus", true},
+    };
+    for (const ZoneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (sqlite()) {
+            QDir(entry.folder).removeRecursively();
+            if (c.madeByAnotherTool)
+                continue;
+        } else {
+            TearDown();
+            if (c.madeByAnotherTool)
+                onServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                             .arg(entry.database));
+        }
+        entry.timezone = QLatin1String(c.named);
+        const QString zone = entry.timezone.isEmpty() ? desk : entry.timezone;
+        const QString said = schema::createDatabases(entry);
+        if (sqlite()) {
+            // The files keep none: a connection takes the entry's for the office.
+            EXPECT_TRUE(said.isEmpty());
+            db::ScopedConnection open(entry, QStringLiteral("open"));
+            EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), zone);
+            continue;
+        }
+        EXPECT_TRUE(said.contains(QStringLiteral("guarda o fuso horário %1").arg(zone)))
+            << said.toStdString();
+        EXPECT_EQ(keptZone(), zone);
+        EXPECT_EQ(sessionZone(), zone);
+    }
+}
+
+TEST_F(CreationTest, AZoneTheDeskOrTheServerDoesNotKnowIsRefused)
+{
+    struct Case
+    {
+        const char* zone;
+        bool postgresOnly; // this desk knows it; the server's list has no such name
+        const char* mustSay;
+    };
+    const Case cases[] = {
+        {"Marte/Olimpo", false, "não é conhecido nesta estação"},
+        {"UTC-03:00", true, "não conhece o fuso horário \"UTC-03:00\""},
+    };
+    for (const Case& c : cases) {
+        if (c.postgresOnly && sqlite())
+            continue;
+        SCOPED_TRACE(c.zone);
+        entry.timezone = QLatin1String(c.zone);
+        try {
+            schema::createDatabases(entry);
+            ADD_FAILURE() << "created with an unknown zone";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.mustSay))) << e.text().toStdString();
+        }
+        EXPECT_EQ(state(), schema::DatabaseStatus::Absent);
+    }
+}
+
+TEST_F(CreationTest, AFailedKeepingOfTheZoneIsNotTakenForAnotherCreation)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    // Another session holds the catalogue of kept settings: the zone cannot be
+    // written within the entry's wait for a lock.
+    db::ServerEntry admin = entry;
+    admin.database = QStringLiteral("postgres");
+    db::ScopedConnection holder(admin, QStringLiteral("holder"));
+    QSqlDatabase h = holder.database();
+    ASSERT_TRUE(h.transaction());
+    db::exec(h, QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE MODE"));
+    entry.lockTimeoutMs = 300;
+    try {
+        schema::createDatabases(entry);
+        ADD_FAILURE() << "the creation went on without the zone";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains(
+            QStringLiteral("não pôde guardar o fuso horário %1").arg(util::deskZone().id())))
+            << e.text().toStdString();
+    }
+    h.rollback();
+    EXPECT_EQ(state(), schema::DatabaseStatus::Absent);
+
+    // Created again, the database keeps the zone.
+    schema::createDatabases(entry);
+    EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+    EXPECT_EQ(keptZone(), QString::fromUtf8(util::deskZone().id()));
+}
+
+QStringList& logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+TEST_F(CreationTest, ADatabaseKeepingNoZoneGetsTheInstallationsAtItsNextOpening)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    struct Case
+    {
+        const char* what;
+        bool olderVersion;
+    };
+    const Case cases[] = {{"opened by its owner", false}, {"converted from version 1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        entry.timezone = QStringLiteral("Asia/Tokyo");
+        schema::createDatabases(entry);
+        {
+            db::ScopedConnection raw(entry, QStringLiteral("raw"),
+                                     {db::CredentialSet::Admini, QString(), true});
+            db::exec(raw, QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(entry.database));
+            if (c.olderVersion)
+                db::exec(raw, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = 1"));
+        }
+        logged().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { logged().append(m); });
+        const QString zone = sessionZone();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(zone, QStringLiteral("Asia/Tokyo"));
+        EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
+        EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), QStringLiteral("Asia/Tokyo"));
+        ASSERT_EQ(logged().size(), 1);
+        EXPECT_TRUE(logged().first().contains(
+            QStringLiteral("não guardava um fuso horário; passa a guardar o da instalação, "
+                           "Asia/Tokyo")))
+            << logged().first().toStdString();
+        EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+    }
+}
+
+TEST_F(CreationTest, TheProgramShowsAndChangesTheKeptZone)
+{
+    schema::createDatabases(entry);
+    const QString desk = QString::fromUtf8(util::deskZone().id());
+    if (sqlite()) {
+        EXPECT_TRUE(schema::zoneReport(entry).contains(desk));
+        try {
+            schema::changeZone(entry, QStringLiteral("Asia/Tokyo"));
+            ADD_FAILURE() << "SQLite files took a zone";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("chave timezone")))
+                << e.text().toStdString();
+        }
+        return;
+    }
+    EXPECT_TRUE(
+        schema::zoneReport(entry).contains(QStringLiteral("guarda o fuso horário %1").arg(desk)));
+    const QString said = schema::changeZone(entry, QStringLiteral("Asia/Tokyo"));
+    EXPECT_TRUE(said.contains(QStringLiteral("passa a guardar o fuso horário Asia/Tokyo")))
+        << said.toStdString();
+    EXPECT_EQ(sessionZone(), QStringLiteral("Asia/Tokyo"));
+    EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), QStringLiteral("Asia/Tokyo"));
+    EXPECT_TRUE(schema::zoneReport(entry).contains(QStringLiteral("Asia/Tokyo")));
+    // A refused name changes nothing.
+    for (const char* bad : {"Marte/Olimpo", "UTC-03:00", "x' ; DROP DATABASE postgres; --"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(schema::changeZone(entry, QLatin1String(bad)), db::DbError);
+        EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
+    }
 }
 
 } // namespace

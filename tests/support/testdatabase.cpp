@@ -2,7 +2,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/util/walltime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +107,11 @@ QString createPostgresCopy(const QString& suffix)
         db::exec(a, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
                         .arg(name, QLatin1String(kTemplateDatabase),
                              fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
+        // A copy does not take the zone its template keeps: it keeps this
+        // run's, as a database the program creates would.
+        db::exec(
+            a, QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
+                   .arg(name, db::Dialect::of(a).quote(QString::fromUtf8(util::deskZone().id()))));
     }
     db::closeConnection(adminName);
     return name;
