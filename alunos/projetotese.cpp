@@ -383,9 +383,12 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
         datas->addWidget(d, linha++, 1);
         m_edicaoProjeto << d;
     }
-    // A column of its own beside the project's fields.
-    auto* situacoes = new QVBoxLayout;
+    // Under the project's fields, the deliveries beside the two pairs, and
+    // the committee below them: a column of their own beside the fields
+    // would need scrolling sideways on a 1024-pixel screen.
+    auto* situacoes = new QHBoxLayout;
     situacoes->addWidget(secretaria);
+    auto* indicadores = new QVBoxLayout;
     const struct
     {
         const char* titulo;
@@ -399,9 +402,10 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
     for (const auto& p : pares) {
         auto* grupo =
             par(pagina, p.titulo, p.nome, p.sim, p.nao, &m_projeto, QString::fromLatin1(p.campo));
-        situacoes->addWidget(grupo);
+        indicadores->addWidget(grupo);
         m_edicaoProjeto << grupo;
     }
+    situacoes->addLayout(indicadores);
     campos->addLayout(situacoes);
 
     auto* banca = new QGroupBox(
@@ -440,7 +444,7 @@ void TProjetoTese::MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto
                                   "Para atualizar avaliação dê dois cliques sobre o examinador!",
                                   m_edicaoProjeto),
                      4, 0, 1, 3);
-    situacoes->addWidget(banca, 1);
+    campos->addWidget(banca, 1);
     m_edicaoProjeto << defesa << parecer;
     m_navegandoProjeto << periodos;
     connect(fonteProjeto, &ui::DataSource::recordChanged, this, [this] { mostraPares(); });

@@ -58,7 +58,8 @@ public:
     std::function<void(const QString&, db::DataSet*, const QString&)> TextoLongo;
     // Controls the thesis sub-tab enables while the project is edited.
     QList<QWidget*> ControlesEdicao() const;
-    // The project's deliveries and its two yes/no pairs, on "Projeto".
+    // The project's deliveries, its two yes/no pairs and its committee, on
+    // "Projeto": added to campos, the page's layout, below its fields.
     void MontaProjeto(QBoxLayout* campos, ui::DataSource* fonteProjeto);
     QList<QWidget*> ControlesProjeto() const { return m_edicaoProjeto; }
     QList<QWidget*> ListasProjeto() const { return m_navegandoProjeto; }

@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1180,6 +1182,52 @@ TEST_F(ProjetoTeseTest, TheThesisListsStandInSightAtTheStartingSize)
                       std::max(0, conteudo->height() - vista->height()));
             visto = vista;
         }
+    }
+}
+
+// At the size the main window starts with, each sub-tab of the project opens
+// at its top, needs no scrolling sideways, and shows every text whole: no
+// label, button or box title narrower than its text, nothing past the right
+// edge of what is in sight.
+TEST_F(ProjetoTeseTest, TheProjectSubTabsFitTheStartingWidth)
+{
+    principal->resize(1024, 700);
+    settle();
+    for (const char* pagina : {"Projeto", "Tese"}) {
+        SCOPED_TRACE(pagina);
+        abreTese(QByteArray(pagina) == "Tese");
+        auto* area = controle<QScrollArea>(qPrintable(QLatin1String(pagina) + u8("Rolagem")));
+        ASSERT_TRUE(area && area->isVisible());
+        QWidget* conteudo = area->widget();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->minimum());
+        EXPECT_EQ(conteudo->pos(), QPoint(0, 0));
+        const int direita = area->viewport()->width();
+        for (QWidget* w : conteudo->findChildren<QWidget*>()) {
+            // The parts of a grid, a text box, a combo box or a date box (its
+            // calendar button) are their owner's.
+            bool parte = false;
+            for (QWidget* pai = w->parentWidget(); pai != conteudo; pai = pai->parentWidget())
+                parte |= qobject_cast<QAbstractScrollArea*>(pai) || qobject_cast<QComboBox*>(pai) ||
+                         qobject_cast<QLineEdit*>(pai);
+            const bool texto = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                               qobject_cast<QGroupBox*>(w);
+            if (parte || !w->isVisible() || !(texto || qobject_cast<QLineEdit*>(w)))
+                continue;
+            const QString nome = w->objectName().isEmpty() ? w->property("text").toString() +
+                                                                 w->property("title").toString()
+                                                           : w->objectName();
+            const QRect onde(w->mapTo(conteudo, QPoint(0, 0)), w->size());
+            EXPECT_LT(onde.right(), direita) << nome.toStdString() << " at " << onde.left();
+            // A box's title is its least width; a text's, its own.
+            if (texto) {
+                const int precisa = qobject_cast<QGroupBox*>(w) ? w->minimumSizeHint().width()
+                                                                : w->sizeHint().width();
+                EXPECT_GE(w->width(), precisa) << nome.toStdString();
+            }
+        }
+        janela()->parentWidget()->close();
+        settle();
     }
 }
 
