@@ -6,6 +6,8 @@
 #include "alunos/pesquisaexaminador.h"
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/diplomalegal/dadosdiplomalegal.h"
+#include "frame/releitura.h"
+#include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -226,14 +228,39 @@ void TFormBanca::preparaDatasets()
                 q->open();
             }
         }
-        QueryBanca.append();
-        for (auto it = atividade.cbegin(); it != atividade.cend(); ++it)
-            QueryBanca.field(it.key()).setValue(it.value());
-        QueryBanca.field(QStringLiteral("NrSeqBancaCursoPG")).setValue(m_nrSeqBanca);
-        QueryBanca.field(QStringLiteral("TipoBanca")).setValue(QStringLiteral("F"));
+        novaBanca();
     } else {
         QueryBanca.edit();
     }
+}
+
+void TFormBanca::novaBanca()
+{
+    QueryBanca.append();
+    QueryBanca.field(QStringLiteral("CodPessoa")).setValue(m_codPessoa);
+    QueryBanca.field(QStringLiteral("NrSeqAlunoCursoPG")).setValue(m_nrSeqAlunoCurso);
+    QueryBanca.field(QStringLiteral("NrSeqAcompanhaAtividade")).setValue(m_nrSeqAtividade);
+    QueryBanca.field(QStringLiteral("NrSeqBancaCursoPG")).setValue(m_nrSeqBanca);
+    QueryBanca.field(QStringLiteral("TipoBanca")).setValue(QStringLiteral("F"));
+}
+
+void TFormBanca::releBanca()
+{
+    for (db::QueryDataSet* q : {&QueryBanca, &QueryExaminador, &QueryDiploma}) {
+        if (q->state() != db::DataSetState::Browse)
+            q->cancel();
+        q->cancelUpdates();
+    }
+    // Instruments written for the links dropped go, as on Cancelar.
+    descartaInstrumentos(m_escritos);
+    m_removidos.clear();
+    for (db::QueryDataSet* q : {&QueryBanca, &QueryExaminador, &QueryDiploma})
+        frame::ReleNaLinha(*q);
+    if (QueryBanca.isEmpty())
+        novaBanca();
+    else
+        QueryBanca.edit();
+    m_alterado = false;
 }
 
 void TFormBanca::montaDipLegal()
@@ -456,6 +483,17 @@ void TFormBanca::Confirma()
     } catch (const util::ValidationError& e) {
         // Said in its words; the dialog stays with what was typed.
         ui::msg().warning(e.message());
+        return;
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::NoRowAffected) {
+            ui::msg().plain(kFalhaSalvar);
+            return;
+        }
+        // Another desk's change of the committee, an examiner or a link:
+        // said, and all of them read again at once, each list on the row
+        // chosen, so that a retry compares what is stored now.
+        frame::VerificaErro(e);
+        frame::ReleAposRecusaDita([this] { releBanca(); });
         return;
     } catch (const std::exception&) {
         ui::msg().plain(kFalhaSalvar);

@@ -49,6 +49,11 @@ protected:
 
 private:
     void preparaDatasets();
+    // The committee row made for a new committee, in insert.
+    void novaBanca();
+    // The committee, its examiners and links as stored now, on the rows
+    // chosen, what was changed dropped; the committee row in edit again.
+    void releBanca();
     void montaDipLegal();
     void EscolheConceito();
     void AjustaConceitoAprovacao();

@@ -3,6 +3,7 @@
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/clausuladireitos.h"
+#include "frame/releitura.h"
 #include "frame/verificaerro.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -84,6 +85,9 @@ TFormVinculoProjetoAluno::~TFormVinculoProjetoAluno()
 
 void TFormVinculoProjetoAluno::AbreLista()
 {
+    // Back on the link the person was on, by what it links; one gone (this
+    // desk's removal, or another's, already said) leaves the nearest.
+    frame::LinhaEscolhida linha(QueryLista, m_desenho.tipos.front().campos.join(u';'));
     QueryLista.close();
     QueryLista.setParam(QStringLiteral("Pessoa"), m_codPessoa);
     QueryLista.setParam(QStringLiteral("Curso"), m_nrSeqAlunoCursoPG);
@@ -96,6 +100,7 @@ void TFormVinculoProjetoAluno::AbreLista()
     const db::Field coluna = QueryLista.field(m_desenho.colunaLista);
     coluna.setVisible(true);
     coluna.setDisplayLabel(m_desenho.tituloColuna);
+    linha.VoltaSemAviso();
     MostraPrincipal();
 }
 
@@ -224,6 +229,13 @@ void TFormVinculoProjetoAluno::Incluir()
         }
     });
     AbreLista();
+    // The link made is the one shown.
+    const QStringList& campos = m_desenho.tipos.front().campos;
+    QVariantList feito;
+    for (const QString& campo : campos)
+        feito << linhas.front().value(campo);
+    if (QueryLista.isActive() && QueryLista.locate(campos.join(u';'), feito))
+        MostraPrincipal();
 }
 
 void TFormVinculoProjetoAluno::Excluir()

@@ -475,7 +475,7 @@ bool TAbaDocentes::fazConsistencia()
     return true;
 }
 
-void TAbaDocentes::grava()
+QVariantList TAbaDocentes::grava()
 {
     const ChaveOferecimento& c = m_oferecimento.Chave;
     const bool inclusao = m_estado == EstadoForm::Inclusao;
@@ -564,6 +564,8 @@ void TAbaDocentes::grava()
                  {QStringLiteral("NrSeqColaborador"), p.value(QStringLiteral("Colaborador")),
                   derivado}}));
     });
+    return {pessoa, inclusao ? p.value(QStringLiteral("NrSeqDocente"))
+                             : QueryDocenteTurma.field(QStringLiteral("NrSeqDocente")).value()};
 }
 
 bool TAbaDocentes::Salva()
@@ -572,12 +574,12 @@ bool TAbaDocentes::Salva()
         return false;
     if (!fazConsistencia())
         throw db::Abort();
-    grava();
+    // A teacher may have several rows in one offering: the row saved stays
+    // current by its whole key.
+    const QVariantList salvo = grava();
     DatasDocenteAlteradas = false;
-    const QVariant pessoa = m_codPessoa;
     alteraEstado(EstadoForm::Navegando);
-    reabre();
-    QueryDocenteTurma.locate(QStringLiteral("CodPessoa"), pessoa);
+    reabreNaLinha(salvo);
     return true;
 }
 

@@ -62,7 +62,8 @@ private:
     void dataInicioMudou();
     void dataFimMudou();
     bool fazConsistencia();
-    void grava();
+    // The row's whole key within the offering (person, number).
+    QVariantList grava();
 
     // The start of the credentialing chosen in the last teacher search.
     QDate m_dataReferencia;

@@ -227,6 +227,8 @@ bool TAbaRecursos::Salva()
     if (!m_fonte->updateRecord() || !consiste())
         return false;
     bool salvou = true;
+    const db::UpdateKind ato =
+        m_estado == EstadoForm::Inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify;
     std::optional<frame::LinhaEscolhida> salva;
     try {
         QueryGridRecursosTurma.post();
@@ -235,9 +237,14 @@ bool TAbaRecursos::Salva()
         db::saveUpdates(m_db, {&QueryGridRecursosTurma});
     } catch (const std::exception& e) {
         // Refused by the database (a repeated type and start) or by another
-        // desk's change: said in the program's words, and the list shows
-        // what is stored, on the row the person was on before.
-        frame::VerificaErro(e);
+        // desk's change (worded by what the person did): said in the
+        // program's words, and, unlike a record window, the tab leaves the
+        // edit at once, the list showing what is stored, on the row the
+        // person was on before.
+        if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+            frame::VerificaErro(frame::RecusaPeloAto(*d, ato));
+        else
+            frame::VerificaErro(e);
         salvou = false;
     }
     releLista();

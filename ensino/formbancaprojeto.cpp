@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
+#include "frame/releitura.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -232,7 +233,7 @@ bool TFrameBancaProjeto::Salva()
         return false;
     }
     const QString parecer = ui->DBRichEdit1->toPlainText();
-    const bool ok = ui::reportErrors([&] {
+    const auto grava = [&] {
         db::save(m_contexto.db, [&] {
             m_agora = db::Clock::nowOn(m_contexto.db);
             m_bancaSalvando = m_bancaLida;
@@ -304,6 +305,18 @@ bool TFrameBancaProjeto::Salva()
             }
             if (QueryExaminador.updatesPending())
                 QueryExaminador.applyUpdates();
+        });
+    };
+    const bool ok = ui::reportErrors([&] {
+        if (nova) {
+            grava();
+            return;
+        }
+        // An examiner another desk changed or removed refuses the save: the
+        // examiners are read again at once, on the one chosen, so that a
+        // retry compares what is stored now.
+        frame::ReleAposRecusa(grava, [this] {
+            frame::ReleNaLinha(QueryExaminador, [this] { Carrega(m_matricula); });
         });
     });
     if (!ok)

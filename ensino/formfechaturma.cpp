@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
 #include "frame/clausuladireitos.h"
+#include "frame/releitura.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "ui_formfechaturma.h"
 
+#include <QHash>
 #include <QMdiSubWindow>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -250,6 +252,30 @@ void TFormFechaTurma::abreTurmas()
     QueryTurma.first();
 }
 
+void TFormFechaTurma::releTurmas()
+{
+    // An offering by its key: activity, class, number, period.
+    const auto chave = [](const QVariantList& linha) {
+        return QStringList{linha[3].toString(), linha[4].toString(), linha[5].toString(),
+                           linha[6].toString()}
+            .join(QChar(0));
+    };
+    QHash<QString, QVariant> marcadas;
+    for (std::size_t l = 0; l < m_linhas.size(); ++l)
+        if (m_linhas[l][kColunaMarca].toString() != m_gravadas[l].toString())
+            marcadas.insert(chave(m_linhas[l]), m_linhas[l][kColunaMarca]);
+    frame::ReleNaLinha(
+        QueryTurma,
+        [&] {
+            abreTurmas();
+            for (QVariantList& linha : m_linhas)
+                if (const auto m = marcadas.constFind(chave(linha)); m != marcadas.cend())
+                    linha[kColunaMarca] = *m;
+            QueryTurma.setRows(m_linhas);
+        },
+        QStringList{kAtividade, kTurma, kSeq, kPeriodoValidade}.join(u';'));
+}
+
 void TFormFechaTurma::GridDblClick()
 {
     if (QueryTurma.isEmpty())
@@ -307,17 +333,21 @@ bool TFormFechaTurma::BotaoSalvarClick()
                 lidas.applyUpdates();
         });
     } catch (const std::exception& erro) {
-        // The marks stay in the list for another attempt; the rows stay as read.
+        // The marks stay in the list for another attempt; the rows stay as
+        // read, or, refused by another desk's change, are read again, so
+        // that the attempt compares what is stored now.
         if (lidas.isActive()) {
             if (lidas.state() != db::DataSetState::Browse)
                 lidas.cancel();
             lidas.cancelUpdates();
         }
         const auto* e = dynamic_cast<const db::DbError*>(&erro);
-        if (e && e->kind() == db::DbError::Kind::NoRowAffected)
+        if (e && e->kind() == db::DbError::Kind::NoRowAffected) {
             frame::VerificaErro(erro);
-        else
+            frame::ReleAposRecusaDita([this] { releTurmas(); });
+        } else {
             ui::msg().plain(QStringLiteral("Alterações não foram salvas!"));
+        }
         return false;
     }
     // What was written is now what is stored: a second save writes nothing

@@ -57,6 +57,9 @@ protected:
 
 private:
     void abreTurmas();
+    // The offerings as stored now, on the one chosen, each keeping the mark
+    // the person changed.
+    void releTurmas();
     void marcaTodas(const QString& valor);
 
     std::unique_ptr<Ui::TFormFechaTurma> ui;

@@ -701,8 +701,11 @@ void TFormAncestral::ReordenaDataSet(db::DataSet* dataSet)
 {
     if (!dataSet)
         return;
+    // Back on the row the person was on (the row just saved), by its key.
+    LinhaEscolhida linha(*dataSet);
     dataSet->close();
     dataSet->open();
+    linha.VoltaSemAviso();
 }
 
 void TFormAncestral::MostraMensagem(const QString& texto)

@@ -145,6 +145,8 @@ public:
     // back and the error passed on.
     void SalvaDataSetAtivo();
     virtual void ExcluiDataSetAtivo();
+    // Reads the list again (its order and what others stored), back on the
+    // row the person was on by its key: a row just saved stays current.
     virtual void ReordenaDataSet(db::DataSet* dataSet);
     virtual void AlteraEstadoForm(EstadoForm estado);
 

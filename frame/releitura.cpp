@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace frame {
 
@@ -27,6 +28,16 @@ LinhaEscolhida::LinhaEscolhida(db::DataSet& dataSet, const QString& chave) : m_d
 
 bool LinhaEscolhida::Volta()
 {
+    return volta(true);
+}
+
+bool LinhaEscolhida::VoltaSemAviso()
+{
+    return volta(false);
+}
+
+bool LinhaEscolhida::volta(bool avisa)
+{
     db::DataSet& ds = m_dataSet;
     if (m_valores.isEmpty() || !ds.isActive())
         return true;
@@ -35,7 +46,8 @@ bool LinhaEscolhida::Volta()
     // The nearest: the place it had, or the last row when the list is shorter.
     if (!ds.isEmpty())
         ds.setRecNo(std::min(m_posicao, ds.recordCount()));
-    AvisaLinhaSumiu();
+    if (avisa)
+        AvisaLinhaSumiu();
     return false;
 }
 
@@ -65,7 +77,9 @@ void AvisaLinhaSumiu()
                                          "teve a chave alterada por outro usuário."));
 }
 
-void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
+namespace {
+
+void releAposRecusa(const std::optional<db::UpdateKind>& ato, const std::function<void()>& executa,
                     const std::function<void()>& rele)
 {
     try {
@@ -74,10 +88,23 @@ void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
     } catch (const db::DbError& e) {
         if (e.kind() != db::DbError::Kind::NoRowAffected)
             throw;
-        VerificaErro(RecusaPeloAto(e, ato));
+        VerificaErro(ato ? RecusaPeloAto(e, *ato) : e);
     }
     ReleAposRecusaDita(rele);
     throw db::Abort();
+}
+
+} // namespace
+
+void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
+                    const std::function<void()>& rele)
+{
+    releAposRecusa(ato, executa, rele);
+}
+
+void ReleAposRecusa(const std::function<void()>& executa, const std::function<void()>& rele)
+{
+    releAposRecusa(std::nullopt, executa, rele);
 }
 
 void ReleAposRecusaDita(const std::function<void()>& rele)

@@ -29,8 +29,14 @@ public:
     // Back on the row; when it is gone, says so (AvisaLinhaSumiu) and keeps
     // the nearest. Whether it was found; true when no row was chosen.
     bool Volta();
+    // The same after the window's own act, which a row the list no longer
+    // holds (outside its filter, say) does not make news of: the nearest is
+    // kept, unsaid.
+    bool VoltaSemAviso();
 
 private:
+    bool volta(bool avisa);
+
     db::DataSet& m_dataSet;
     QString m_campos;
     QVariantList m_valores;
@@ -52,6 +58,9 @@ void AvisaLinhaSumiu();
 // again). Other errors pass on.
 void ReleAposRecusa(db::UpdateKind ato, const std::function<void()>& executa,
                     const std::function<void()>& rele);
+// The same for a save of a batch of pending rows (a dialog's lists), whose
+// refusal keeps the word of the statement refused.
+void ReleAposRecusa(const std::function<void()>& executa, const std::function<void()>& rele);
 // Reads again by `rele` after a refusal already shown: a row gone is not
 // said again.
 void ReleAposRecusaDita(const std::function<void()>& rele);

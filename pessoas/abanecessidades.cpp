@@ -75,12 +75,12 @@ bool TAbaNecessidadesColaborador::Salva()
 void TAbaNecessidadesColaborador::Cancela()
 {
     alteraEstado(EstadoForm::Navegando);
-    m_frame->Carrega(m_codPessoa);
+    m_frame->Rele(m_codPessoa);
 }
 
 void TAbaNecessidadesColaborador::Rele()
 {
-    m_frame->Carrega(m_codPessoa);
+    m_frame->Rele(m_codPessoa);
 }
 
 void TAbaNecessidadesColaborador::AtualizaBotoes() const

@@ -1,6 +1,7 @@
 #include "pessoas/framenecessidades.h"
 
 #include "components/localiza/pesquisa.h"
+#include "frame/releitura.h"
 #include "pessoas/campos.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -165,6 +166,20 @@ void TFrameNecessidadesEspeciais::Carrega(qlonglong codPessoa)
     AbreListas(codPessoa);
 }
 
+void TFrameNecessidadesEspeciais::Rele(qlonglong codPessoa)
+{
+    // A need not yet stored has no row to come back to.
+    const bool guardada = codPessoa == m_codPessoa && QueryNecessidades.isActive() &&
+                          !QueryNecessidades.isEmpty() &&
+                          QueryNecessidades.field(kNrSeq).asInteger() > 0;
+    if (!guardada) {
+        Carrega(codPessoa);
+        return;
+    }
+    frame::ReleNaLinha(
+        QueryNecessidades, [this, codPessoa] { Carrega(codPessoa); }, kCodPessoa + u';' + kNrSeq);
+}
+
 void TFrameNecessidadesEspeciais::FiltraDetalhes()
 {
     const bool tem = QueryNecessidades.isActive() && !QueryNecessidades.isEmpty();
@@ -257,7 +272,10 @@ void TFrameNecessidadesEspeciais::Salva(qlonglong codPessoa)
 {
     m_pessoaSalva = codPessoa;
     m_excluidas.clear();
+    m_numeros.clear();
     QueryNecessidades.post();
+    const QVariant atual =
+        QueryNecessidades.isEmpty() ? QVariant() : QueryNecessidades.field(kNrSeq).value();
     // Needs first (a new one writes its own rows), then the rows added to or
     // removed from needs already saved, each list read whole.
     QueryNecessidades.applyUpdates();
@@ -268,6 +286,8 @@ void TFrameNecessidadesEspeciais::Salva(qlonglong codPessoa)
     for (db::QueryDataSet* q : {&QueryNecessidades, &QueryRecursos, &QueryApoios})
         q->commitUpdates();
     AbreListas(codPessoa);
+    if (!atual.isNull())
+        QueryNecessidades.locate(kNrSeq, m_numeros.value(atual.toLongLong(), atual.toLongLong()));
 }
 
 db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind tipo)
@@ -305,6 +325,7 @@ db::UpdateAction TFrameNecessidadesEspeciais::AplicaNecessidade(db::UpdateKind t
                   {QStringLiteral("D"), n.field(QStringLiteral("Descricao")).value()}});
         for (Detalhe* d : {m_recursos.get(), m_apoios.get()})
             InsereDetalhesDaNova(*d, provisorio, numero);
+        m_numeros.insert(provisorio, numero);
         break;
     }
     case db::UpdateKind::Delete: {

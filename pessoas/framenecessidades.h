@@ -3,6 +3,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/ui/datasource.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QWidget>
@@ -32,9 +33,13 @@ public:
     void SetDataBaseName(const QSqlDatabase& database);
     // Shows the person's needs; unsaved changes of the lists are dropped.
     void Carrega(qlonglong codPessoa);
+    // The same, back on the need the person is on when the lists are this
+    // person's and it is stored (frame/releitura.h).
+    void Rele(qlonglong codPessoa);
     // Writes every pending change of the three lists under this person's
-    // code, inside the caller's transaction, and reads the needs again.
-    // An error propagates; the changes then stay pending.
+    // code, inside the caller's transaction, and reads the needs again on
+    // the need the person was on (a new one by the number it was stored
+    // under). An error propagates; the changes then stay pending.
     void Salva(qlonglong codPessoa);
     // A host with its own edit state allows the add and remove buttons only
     // while it edits; they then follow the frame's rules. Allowed by default.
@@ -65,10 +70,11 @@ private:
     std::unique_ptr<Detalhe> m_apoios;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaNecessidade;
     QSqlDatabase m_db;
-    qlonglong m_codPessoa = -1;   // of the lists
-    qlonglong m_pessoaSalva = -1; // given to the running Salva
-    QSet<qlonglong> m_excluidas;  // needs the running Salva deleted, rows and all
-    int m_contador = 0;           // temporary numbers of new needs: -1, -2, ...
+    qlonglong m_codPessoa = -1;            // of the lists
+    qlonglong m_pessoaSalva = -1;          // given to the running Salva
+    QSet<qlonglong> m_excluidas;           // needs the running Salva deleted, rows and all
+    QHash<qlonglong, qlonglong> m_numeros; // new needs' stored numbers, by temporary one
+    int m_contador = 0;                    // temporary numbers of new needs: -1, -2, ...
     bool m_permite = true;
 };
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -344,6 +345,73 @@ TEST_F(BancaTest, ExaminersChosenInTheSearchAreNumberedAfterTheWholeActivity)
     EXPECT_EQ(r.value(1, 0).toLongLong(), 9);
     EXPECT_EQ(r.value(1, 3).toLongLong(), 900);
     EXPECT_TRUE(r.value(1, 1).isNull());
+}
+
+// A confirmation another desk's change refused reads the committee, its
+// examiners and links again at once: the dialog shows what is stored now,
+// and the change made again is saved.
+TEST_F(BancaTest, AfterARefusalTheCommitteeIsReadAgainAndARetrySaves)
+{
+    banca(1, "F");
+    const auto removePrimeiro = [](TFormBanca& j) {
+        auto* grade = filho<ui::DBGrid>(j, "DBGridExaminador");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(0, 0)).center());
+        clica(j, "BotaoExcluiExaminador");
+    };
+    const auto aprova = [](TFormBanca& j) { marca(j, "RadioAprovado", 0); };
+    // "approved|place|examiner:person ...", "-" for none.
+    const auto gravado = [this] {
+        const db::RowSet b = db::select(
+            db, u8("SELECT IndicadorAprovado, LocalBanca FROM BANCACURSOPG WHERE CodPessoa = 501"));
+        const db::RowSet e =
+            db::select(db, u8("SELECT NrSeqExaminadorBancaCursoPG, CodPessoaExaminadorQorva FROM "
+                              "EXAMINADORBANCACURSOPG ORDER BY NrSeqExaminadorBancaCursoPG"));
+        const auto t = [](const QVariant& v) { return v.isNull() ? u8("-") : v.toString(); };
+        QStringList examinadores;
+        for (int i = 0; i < e.size(); ++i)
+            examinadores << e.value(i, 0).toString() + u':' + e.value(i, 1).toString();
+        return t(b.value(0, 0)) + u'|' + t(b.value(0, 1)) + u'|' + examinadores.join(u' ');
+    };
+    const struct
+    {
+        const char* nome;
+        std::function<void(TFormBanca&)> faz;
+        const char* outraMesa;
+        const char* fica;
+    } casos[] = {
+        {"an examiner changed there", removePrimeiro,
+         "UPDATE EXAMINADORBANCACURSOPG SET Conceito = 'A' WHERE NrSeqExaminadorBancaCursoPG = 1",
+         "-|-|2:504"},
+        {"an examiner removed there", removePrimeiro,
+         "DELETE FROM EXAMINADORBANCACURSOPG WHERE NrSeqExaminadorBancaCursoPG = 1", "-|-|"},
+        {"the committee changed there", aprova,
+         "UPDATE BANCACURSOPG SET LocalBanca = 'Sala 2' WHERE CodPessoa = 501",
+         "S|Sala 2|1:503 2:504"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("UPDATE BANCACURSOPG SET IndicadorAprovado = NULL, LocalBanca = NULL"));
+        exec(u8("DELETE FROM EXAMINADORBANCACURSOPG"));
+        exec(u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                "CodPessoaExaminadorQorva) VALUES (501, 2, 1, 1, 1, 503), (501, 2, 1, 1, 2, 504)"));
+        auto janela = abre();
+        c.faz(*janela);
+        exec(u8(c.outraMesa));
+        clica(*janela, "BotaoConfirma");
+        const QStringList recusa = novasMensagens();
+        ASSERT_EQ(recusa.size(), 1);
+        EXPECT_TRUE(recusa.first().contains(u8("O registro foi alterado ou excluído por outro "
+                                               "usuário")))
+            << recusa.first().toStdString();
+        EXPECT_NE(janela->result(), QDialog::Accepted);
+        c.faz(*janela);
+        clica(*janela, "BotaoConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->result(), QDialog::Accepted) << "the retry is saved";
+        EXPECT_EQ(gravado(), u8(c.fica));
+    }
 }
 
 TEST_F(BancaTest, AnInstrumentStillNamedElsewhereSurvivesTheRemovalOfItsLink)

@@ -1,6 +1,7 @@
 #include "alunos/formacompanhaprojeto.h"
 #include "alunos/formvinculoprojetoaluno.h"
 #include "frame/direitos.h"
+#include "platform/ui/dbgrid.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/barrafalsa.h"
 #include "tests/support/construtores.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -225,6 +227,67 @@ TEST_F(VinculosProjetoTest, OPrincipalMudaSoNaPropriaTabelaEONovamentePrincipalN
     EXPECT_EQ(novasMensagens(), QStringList(u8("Deseja fazer da Linha de pesquisa selecionada a "
                                                "principal \nvinculada ao projeto do aluno?")));
     EXPECT_EQ(links(501), u8("70:S 7:N,8:S 1.1:S"));
+}
+
+// The list read again after each act comes back to the link the person
+// chose, a new one to the link made, also when another desk's change
+// refused the act.
+TEST_F(VinculosProjetoTest, AListaVoltaAoVinculoEscolhido)
+{
+    const QString recusa = u8("O registro foi alterado ou excluído por outro usuário");
+    const struct
+    {
+        const char* nome;
+        bool inclui;           // else the second line's principal box
+        const char* outraMesa; // before the act
+        const char* fica;      // the student's links after it
+        bool principal;        // the box as shown after it
+        bool recusada;
+    } casos[] = {
+        {"marked principal", false, nullptr, "70:N 7:S,8:N 1.1:N", true, false},
+        {"marked principal over another desk's change", false,
+         "UPDATE LINHAPROJETOALUNOPG SET IndicadorPrincipal = 'S' WHERE CodLinha = 7",
+         "70:N 7:S,8:N 1.1:N", true, true},
+        {"added", true, nullptr, "70:N 7:N,8:N 1.1:N", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t :
+             {"PROJETOPESQUISAALUNOPG", "LINHAPROJETOALUNOPG", "AREACONCENTRACAOALUNOPG"})
+            exec(u8("DELETE FROM %1").arg(QLatin1String(t)));
+        vinculaTudo(501);
+        vincula("LINHAPROJETOALUNOPG", 501, QStringLiteral("CodLinha"), QStringLiteral("8"), "N");
+        if (c.inclui)
+            exec(u8("DELETE FROM LINHAPROJETOALUNOPG WHERE CodLinha = 7"));
+        auto d = abre<TFormLinhaProjetoAlunoPG>();
+        auto* grade = d->findChild<ui::DBGrid*>(QStringLiteral("Grid"));
+        auto* caixa = d->findChild<QCheckBox*>(QStringLiteral("CheckBoxPrincipal"));
+        ASSERT_NE(grade, nullptr);
+        ASSERT_NE(caixa, nullptr);
+        novasMensagens();
+        if (c.inclui) {
+            inclui(*d, "CodLinha", 7, QMessageBox::No);
+        } else {
+            // "Linha Luz" (8) comes first, "Linha Som" (7) second.
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(1, 0)).center());
+            ASSERT_EQ(d->QueryLista.field(QStringLiteral("CodLinha")).asInteger(), 7);
+            if (c.outraMesa)
+                exec(u8(c.outraMesa));
+            messages->answer(QMessageBox::Yes);
+            caixa->click();
+            settle();
+        }
+        const QStringList caixas = novasMensagens();
+        EXPECT_EQ(std::any_of(caixas.begin(), caixas.end(),
+                              [&](const QString& t) { return t.contains(recusa); }),
+                  c.recusada)
+            << caixas.join(u'|').toStdString();
+        EXPECT_EQ(links(501), u8(c.fica));
+        EXPECT_EQ(grade->currentIndex().row(), 1) << "the link chosen stays current";
+        EXPECT_EQ(d->QueryLista.field(QStringLiteral("CodLinha")).asInteger(), 7);
+        EXPECT_EQ(caixa->isChecked(), c.principal);
+    }
 }
 
 TEST_F(VinculosProjetoTest, UmUsuarioRestritoVeSoProgramasDeSeusDireitosEmPg0026)

@@ -369,6 +369,56 @@ TEST_F(CadastroBolsasTest, AResponsiblePersonTakesTheUnitsPlace)
               1);
 }
 
+// The scholarship saved stays current, whichever row of the list it is, and
+// the next Alterar edits it, not another.
+TEST_F(CadastroBolsasTest, TheScholarshipSavedStaysCurrentAndTheNextAlterarEditsIt)
+{
+    TFormBolsasCadastroBolsas* j = abre(todas());
+    ASSERT_NE(j, nullptr);
+    auto* grade = filho<ui::DBGrid>(j, "DBGridListaBolsas");
+    // The grid's row showing the scholarship.
+    const auto linha = [grade](int bolsa) {
+        for (int i = 0; i < grade->model()->rowCount(); ++i)
+            if (grade->model()->index(i, 0).data().toInt() == bolsa)
+                return i;
+        return -1;
+    };
+    const auto atual = [grade] { return grade->currentIndex().siblingAtColumn(0).data().toInt(); };
+    const auto fins = [this] {
+        const db::RowSet r = db::select(db, QStringLiteral("SELECT NrSeqBolsa, DataFim FROM "
+                                                           "BOLSASNOVO.BOLSA ORDER BY NrSeqBolsa"));
+        QStringList s;
+        for (int i = 0; i < r.size(); ++i)
+            s << r.value(i, 0).toString() + u':' +
+                     r.date(i, QStringLiteral("DataFim")).toString(Qt::ISODate);
+        return s.join(u' ');
+    };
+    QMap<int, QString> esperados{{23, QStringLiteral("2027-12-31")},
+                                 {24, QStringLiteral("2027-12-31")},
+                                 {25, QStringLiteral("2026-07-31")}};
+    for (const int bolsa : {24, 25, 23}) {
+        SCOPED_TRACE(bolsa);
+        const int i = linha(bolsa);
+        ASSERT_GE(i, 0);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(i, 0)).center());
+        ASSERT_EQ(atual(), bolsa);
+        for (const char* fim : {"30062026", "29062026"}) {
+            aciona("ActionAlterar");
+            digita(j, "DBDateEditDtFim", QString::fromLatin1(fim));
+            novasMensagens();
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+            EXPECT_EQ(atual(), bolsa) << "the scholarship saved stays current";
+        }
+        esperados[bolsa] = QStringLiteral("2026-06-29");
+        QStringList s;
+        for (auto e = esperados.cbegin(); e != esperados.cend(); ++e)
+            s << QString::number(e.key()) + u':' + e.value();
+        EXPECT_EQ(fins(), s.join(u' ')) << "each Alterar wrote the scholarship shown";
+    }
+}
+
 // A title click sorts by that column; a second click on it, descending.
 TEST_F(CadastroBolsasTest, ATitleClickSortsAndASecondOneDescends)
 {

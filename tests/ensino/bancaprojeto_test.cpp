@@ -51,6 +51,17 @@ protected:
 
     static void ok(QDialog& d) { filho<QPushButton>(d, "BitBtn1")->click(); }
 
+    // The committee made with Dora (600) and Dorival (900), examiners 1 and 2.
+    void comissaoDoraEDorival()
+    {
+        banca([&](QDialog& d) {
+            preenche(d, "20/08/2026", "Parecer");
+            incluiExaminador(d, "DORA", 600);
+            incluiExaminador(d, "DORIVAL", 900);
+            ok(d);
+        });
+    }
+
     QStringList examinadores()
     {
         const db::RowSet r = db::select(
@@ -200,12 +211,7 @@ TEST_F(BancaProjetoTest, AnOkThatCannotReadTheCommitteeShowsTheErrorAndKeepsTheD
 // own removal goes through.
 TEST_F(BancaProjetoTest, ARemovalRefusesAnExaminerAnotherDeskChanged)
 {
-    banca([&](QDialog& d) {
-        preenche(d, "20/08/2026", "Parecer");
-        incluiExaminador(d, "DORA", 600);
-        incluiExaminador(d, "DORIVAL", 900);
-        ok(d);
-    });
+    comissaoDoraEDorival();
     ASSERT_EQ(novasMensagens(), QStringList());
     const struct
     {
@@ -252,6 +258,75 @@ TEST_F(BancaProjetoTest, ARemovalRefusesAnExaminerAnotherDeskChanged)
     });
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(examinadores(), QStringList());
+}
+
+// After such a refusal the examiners are read again at once, on the one
+// chosen: the list shows what is stored now, and the removal tried again is
+// saved.
+TEST_F(BancaProjetoTest, AfterARefusalTheExaminersAreReadAgainAndARetrySaves)
+{
+    comissaoDoraEDorival();
+    ASSERT_EQ(novasMensagens(), QStringList());
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa;
+        int listados; // after the refusal
+        QStringList ficam;
+    } casos[] = {
+        {"changed",
+         "UPDATE EXAMINADORBANCACURSOPG SET CodPessoaExaminadorQorva = NULL, "
+         "CodExaminadorExterno = 900 WHERE NrSeqExaminadorBancaCursoPG = 1",
+         2,
+         {u8("4:2::900:77")}},
+        {"removed",
+         "DELETE FROM EXAMINADORBANCACURSOPG WHERE NrSeqExaminadorBancaCursoPG = 1",
+         1,
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM EXAMINADORBANCACURSOPG"));
+        for (int n : {1, 2})
+            db::exec(db,
+                     u8("INSERT INTO EXAMINADORBANCACURSOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                        "NrSeqAcompanhaAtividade, NrSeqBancaCursoPG, NrSeqExaminadorBancaCursoPG, "
+                        "CodPessoaExaminadorQorva, CodExaminadorExterno, "
+                        "UsuarioUltimaAtualizacao, DataUltimaAtualizacao) VALUES (501, 1, 1, 4, "
+                        ":N, :Q, :X, 77, '2026-06-15 10:00:00.000')"),
+                     {{u8("N"), n},
+                      {u8("Q"), n == 1 ? QVariant(600) : QVariant(QMetaType::fromType<int>())},
+                      {u8("X"), n == 2 ? QVariant(900) : QVariant(QMetaType::fromType<int>())}});
+        QStringList recusa;
+        int listados = -1;
+        bool aberto = true;
+        banca([&](QDialog& d) {
+            auto* grade = filho<ui::DBGrid>(d, "GridExaminador");
+            const auto removePrimeiro = [&] {
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(grade->model()->index(0, 0)).center());
+                filho<QToolButton>(d, "SpeedButton2")->click();
+            };
+            removePrimeiro();
+            exec(u8(c.outraMesa));
+            ok(d);
+            recusa = novasMensagens();
+            listados = grade->model()->rowCount();
+            removePrimeiro();
+            ok(d);
+            aberto = d.isVisible();
+            if (aberto)
+                d.reject();
+        });
+        ASSERT_EQ(recusa.size(), 1);
+        EXPECT_TRUE(recusa.first().contains(u8("O registro foi alterado ou excluído por outro "
+                                               "usuário")))
+            << recusa.first().toStdString();
+        EXPECT_EQ(listados, c.listados) << "the examiners as stored now";
+        EXPECT_FALSE(aberto) << "the retry is saved";
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(examinadores(), c.ficam);
+    }
 }
 
 // "Banca" links the enrolment to the committee it made through the

@@ -307,6 +307,44 @@ TEST_F(FechaTurmaTest, AMarkOverAnotherDesksChangeOrDeleteSinceTheListWasReadIsR
     }
 }
 
+// After such a refusal the list is read again, each mark the person changed
+// kept: the save tried again writes them over what is stored now.
+TEST_F(FechaTurmaTest, AfterARefusalTheListIsReadAgainAndTheRetrySaves)
+{
+    const struct
+    {
+        const char* outraMesa;
+        const char* flags; // after the retry
+    } casos[] = {
+        {"UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = 'S' WHERE CodAtividadeEnsino = 503 "
+         "AND PeriodoLetivoValidade = 2009022",
+         "SSS"},
+        {"DELETE FROM HISTORICOTURMA WHERE CodAtividadeEnsino = 503 AND PeriodoLetivoValidade = "
+         "2009022",
+         "SS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMesa);
+        TFormFechaTurma* janela = abre();
+        ASSERT_NE(janela, nullptr);
+        clica(*janela, "RadioFecharSim");
+        exec(u8(c.outraMesa));
+        clica(*janela, "BotaoSalvar");
+        novasMensagens();
+        clica(*janela, "BotaoSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações salvas com sucesso!")});
+        EXPECT_EQ(flags(), u8(c.flags));
+        EXPECT_FALSE(janela->HaAlteracoes());
+        clica(*janela, "BotaoFechar");
+        ASSERT_EQ(ativa(), nullptr);
+        exec(u8("UPDATE HISTORICOTURMA SET IndicadorFechamentoTurma = CASE CodAtividadeEnsino "
+                "WHEN 502 THEN 'S' ELSE 'N' END WHERE PeriodoLetivoValidade = 2009022"));
+        exec(u8("DELETE FROM HISTORICOTURMA WHERE PeriodoLetivoValidade = 2009022 AND "
+                "CodAtividadeEnsino = 503"));
+        oferecimento(db, 503, kPeriodoFechamento);
+    }
+}
+
 // Offering 503 as another program stored it, its class code or its flag in
 // Latin-1: closing all writes its flag over it and opening all writes it
 // again, the class code staying byte for byte; another desk's change of the

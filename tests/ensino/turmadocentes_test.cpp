@@ -897,6 +897,75 @@ TEST_F(TurmaDocentesTest, TheChosenSpeakerStaysCurrentAfterASaveOrACancelar)
     }
 }
 
+// A teacher with two rows in one offering: the row saved, new or edited,
+// stays current, and the next Alterar writes that row.
+TEST_F(TurmaDocentesTest, TheTeachersRowSavedStaysCurrentWhenSheHasTwoInTheOffering)
+{
+    // Each of Ana's rows by its number: theoretical+practical hours.
+    const auto gravadas = [this] {
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT NrSeqDocente, CargaHorSemTeorica, CargaHorSemPratica FROM "
+                               "DOCENTETURMA ORDER BY NrSeqDocente"));
+        QStringList s;
+        for (const QVariantList& l : r.rows())
+            s << QStringLiteral("%1:%2+%3")
+                     .arg(l[0].toInt())
+                     .arg(l[1].toDouble())
+                     .arg(l[2].toDouble());
+        return s.join(u' ');
+    };
+    const struct
+    {
+        const char* nome;
+        int linha; // the row edited; -1: a second row made with Novo
+        const char *salva, *depois;
+    } casos[] = {
+        {"Novo", -1, "1:30+10 2:5+0", "1:30+10 2:5+7"},
+        {"Alterar on the first", 0, "1:20+10 2:5+0", "1:20+7 2:5+0"},
+        {"Alterar on the second", 1, "1:30+10 2:20+0", "1:30+10 2:20+7"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+        docenteGravada();
+        if (c.linha >= 0)
+            exec(QStringLiteral("INSERT INTO DOCENTETURMA (CodPessoa, NrSeqDocente, "
+                                "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
+                                "DataInicio, DataFim, CargaHorSemTeorica, CargaHorSemPratica, "
+                                "CodTipoAtividadeDocente, IndicadorResponsavelConceitos, "
+                                "MatriculaServidor, NrVinculo) SELECT CodPessoa, 2, "
+                                "CodAtividadeEnsino, CodTurma, NrSeqTurma, PeriodoLetivoValidade, "
+                                "DataInicio, DataFim, 5, 0, CodTipoAtividadeDocente, 'N', "
+                                "MatriculaServidor, NrVinculo FROM DOCENTETURMA"));
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaDocente);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+        auto* grade = w<ui::DBGrid>("GridDocentes");
+        novasMensagens();
+        if (c.linha < 0) {
+            novoDocente(501, "01032006", "5", "0");
+        } else {
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(c.linha, 0)).center());
+            ASSERT_EQ(grade->currentIndex().row(), c.linha);
+            aciona("ActionAlterar");
+            digita("CargaHorSemTeorica", QStringLiteral("20"));
+            aciona("ActionSalvar");
+        }
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravadas(), QLatin1String(c.salva));
+        const int salva = c.linha < 0 ? 1 : c.linha;
+        EXPECT_EQ(grade->currentIndex().row(), salva) << "the row saved stays current";
+        aciona("ActionAlterar");
+        digita("CargaHorSemPratica", QStringLiteral("7"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravadas(), QLatin1String(c.depois)) << "the next Alterar writes that row";
+        EXPECT_EQ(grade->currentIndex().row(), salva);
+    }
+}
+
 TEST(ArredondaCargaHoraria, KeepsThreeSignificantDigitsRoundingHalvesAway)
 {
     EXPECT_DOUBLE_EQ(ensino::ArredondaCargaHoraria(12.34), 12.3);

@@ -1,5 +1,6 @@
 #include "ensino/formturma.h"
 #include "frame/atividadeensinosumula.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/support/falhasimulada.h"
@@ -245,6 +246,71 @@ TEST_F(TurmaPlanoTest, TheSavedResourceStaysChosenAndARefusedOneGoesBackToTheRow
     EXPECT_EQ(linha(), QStringLiteral("20/03/2006 4"));
     EXPECT_EQ(valor(QStringLiteral("SELECT SUM(QuantidadeTurma) FROM RECURSOTURMA")),
               QStringLiteral("5"));
+}
+
+// A resource's save another desk's change refused is said by the person's
+// act; the tab leaves the edit at once, showing what is stored on the row
+// the person was on (the nearest when it is gone), and a retry saves. Each
+// case goes on from the list the one before left.
+TEST_F(TurmaPlanoTest, ARefusedResourceSaveIsSaidAndTheRetrySaves)
+{
+    for (const auto& [tipo, dia] : {std::pair{"01", 10}, std::pair{"02", 20}})
+        db::exec(db,
+                 QStringLiteral("INSERT INTO RECURSOTURMA (DataInicio, TipoRecurso, CodTurma, "
+                                "NrSeqTurma, CodAtividadeEnsino, QuantidadeTurma) VALUES (:I, "
+                                ":T, 'A', 1, 10, 1)"),
+                 {{QStringLiteral("I"), QDateTime(QDate(2006, 3, dia), QTime(0, 0))},
+                  {QStringLiteral("T"), QString::fromLatin1(tipo)}});
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa;
+        const char* digitado;
+        const char* mostrada; // after the refusal
+        const char* gravadas; // type:quantity after the retry
+    } casos[] = {
+        {"changed there", "UPDATE RECURSOTURMA SET QuantidadeTurma = 7 WHERE TipoRecurso = '02'",
+         "4", "20/03/2006 7", "01:1 02:4"},
+        {"removed there", "DELETE FROM RECURSOTURMA WHERE TipoRecurso = '02'", "5", "10/03/2006 1",
+         "01:5"},
+    };
+    const auto linha = [&] {
+        return w<QLineEdit>("EditDataInicioRecursos")->text() + QLatin1Char(' ') +
+               w<QLineEdit>("QuantidadeTurma")->text();
+    };
+    const auto gravadas = [&] {
+        const db::RowSet r = db::select(db, QStringLiteral("SELECT TipoRecurso, QuantidadeTurma "
+                                                           "FROM RECURSOTURMA ORDER BY "
+                                                           "TipoRecurso"));
+        QStringList s;
+        for (int i = 0; i < r.size(); ++i)
+            s << r.value(i, 0).toString() + u':' + r.value(i, 1).toString();
+        return s.join(u' ');
+    };
+    abreNaAba(TFormTurma::AbaRecurso);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* grade = w<ui::DBGrid>("GridRecursos");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(1, 0)).center());
+        ASSERT_TRUE(linha().startsWith(QStringLiteral("20/03/2006 ")));
+        aciona("ActionAlterar");
+        digita("QuantidadeTurma", QString::fromLatin1(c.digitado));
+        exec(QString::fromLatin1(c.outraMesa));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("O registro foi alterado ou excluído por outro "
+                                             "usuário; nenhuma linha foi afetada pela "
+                                             "alteração.")});
+        EXPECT_EQ(barra(), QStringLiteral("11100")) << "the edit is left";
+        EXPECT_EQ(linha(), QLatin1String(c.mostrada));
+        aciona("ActionAlterar");
+        digita("QuantidadeTurma", QString::fromLatin1(c.digitado));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravadas(), QLatin1String(c.gravadas));
+    }
 }
 
 TEST_F(TurmaPlanoTest, AFailedPlanSaveKeepsWhatWasTypedAndAClosedOfferingTakesNoPlan)

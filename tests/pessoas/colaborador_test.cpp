@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -538,6 +539,80 @@ TEST_F(ColaboradorTest, TheNeedsTabFollowsTheRightsOfItsOwnCode)
             EXPECT_EQ(habilitada("ActionAlterar"), c.altera);
             EXPECT_EQ(janela->IDENTIFICACAO(), u8("pg0147"));
         }
+        janela->close();
+        settle();
+    }
+}
+
+// The need the person was on stays current after a save, a new one too, and
+// after Cancelar drops an edit another desk's change refused.
+TEST_F(ColaboradorTest, TheNeedsTabComesBackToTheNeedChosen)
+{
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+    exec(u8("INSERT INTO ADMINI.TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial, "
+            "DenominacaoTipoNecessidadeEsp) VALUES (1, 'Visual'), (2, 'Auditiva'), (3, 'Motora')"));
+    enum class Ato { Altera, Novo, Recusada };
+    const struct
+    {
+        const char* nome;
+        Ato ato;
+        int linha;             // current after it
+        const char* descricao; // shown after it
+    } casos[] = {
+        {"Alterar on the second, saved", Ato::Altera, 1, "Segunda leve"},
+        {"Novo, a third need saved", Ato::Novo, 2, ""},
+        {"Alterar on the second, refused, Cancelar", Ato::Recusada, 1, "Outra"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA"));
+        exec(u8("INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, "
+                "NrSeqNecessidadeEspecial, TipoNecessidadeEspecial, Descricao) VALUES "
+                "(2001, 1, 1, 'Primeira'), (2001, 2, 2, 'Segunda')"));
+        auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+        ASSERT_NE(janela, nullptr);
+        janela->MostraAba(TFormColaborador::AbaNecessidades);
+        settle();
+        auto* grade = janela->findChild<ui::DBGrid*>(u8("GridNecessidades"));
+        auto* memo = janela->findChild<QPlainTextEdit*>(u8("MemoDescricao"));
+        ASSERT_NE(grade, nullptr);
+        ASSERT_NE(memo, nullptr);
+        novasMensagens();
+        // The lists are worked on only while editing.
+        aciona(c.ato == Ato::Novo ? "ActionNovo" : "ActionAlterar");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(1, 0)).center());
+        ASSERT_EQ(grade->currentIndex().row(), 1);
+        if (c.ato == Ato::Novo) {
+            dialogos->addScript([](QDialog& d) {
+                d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8("Motora"));
+                d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+                escolheNaPesquisa(d, u8("TipoNecessidadeEspecial"), 3);
+            });
+            clica(*janela, "BotaoAdicionaNecessidade");
+            settle();
+        } else {
+            principal->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+            memo->setFocus();
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(memo, u8(" leve"));
+            grade->setFocus();
+            settle();
+        }
+        if (c.ato == Ato::Recusada)
+            exec(u8("UPDATE ADMINI.NECESSIDADEESPECIALPESSOA SET Descricao = 'Outra' WHERE "
+                    "NrSeqNecessidadeEspecial = 2"));
+        salva();
+        if (c.ato == Ato::Recusada) {
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{u8("O registro foi alterado ou excluído por outro usuário; "
+                                     "nenhuma linha foi afetada pela alteração.")});
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(grade->currentIndex().row(), c.linha) << "the need chosen stays current";
+        EXPECT_EQ(memo->toPlainText(), u8(c.descricao));
         janela->close();
         settle();
     }
