@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "frame/formprincipal.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/estilo.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
 #include "platform/util/settingsfile.h"
@@ -198,6 +199,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    ui::aplicaEstilo();
     util::holdWallTimes();
     app::prepareApplication();
 

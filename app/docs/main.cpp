@@ -4,6 +4,7 @@
 //   trelmo-docs [FOLDER]   (default: the tree's docs/)
 #include "app/docs/fotos.h"
 #include "app/startup.h"
+#include "platform/ui/estilo.h"
 #include "platform/util/password.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    ui::aplicaEstilo();
     util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app::loadQtTranslation();

@@ -1,7 +1,8 @@
 // The main() of every test executable: a GUI application on the offscreen
-// platform, the Brazilian Portuguese locale, cheap password hashes, and the
-// skip code 77 when the PostgreSQL run has no server.
+// platform in the program's style, the Brazilian Portuguese locale, cheap
+// password hashes, and the skip code 77 when the PostgreSQL run has no server.
 #include "platform/db/serverconfig.h"
+#include "platform/ui/estilo.h"
 #include "platform/util/password.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::aplicaEstilo();
     util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     util::setPasswordHashCost(util::HashCost::Minimum);

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ui {
+
+// Sets the program's look over the style Qt chose: every scroll bar draws its
+// slider a mid gray, darker than its groove. Fusion draws the slider nearly
+// white on a gray groove, and the gray then reads as the slider. Called once
+// the QApplication exists, by the program, the tests and the pictures alike.
+void aplicaEstilo();
+
+} // namespace ui
