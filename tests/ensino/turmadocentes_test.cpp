@@ -545,6 +545,55 @@ TEST_F(TurmaDocentesTest, AnEditWritesOnlyWhatItChangesAndKeepsWhatTheBoxesCanno
     }
 }
 
+// Hours typed over stored ones are the person's change, written as the tab
+// rounds them even where they come to the stored hours at the scale typed;
+// only the text the box showed, typed again, keeps what is stored; another
+// desk's change since the read is refused.
+TEST_F(TurmaDocentesTest, HoursTypedOverTheStoredOnesAreWrittenUnlessTheyAreTheTextShown)
+{
+    const struct
+    {
+        const char* nome;
+        const char* gravado; // the theoretical hours stored
+        const char* mostrado;
+        const char* digitado;
+        bool outraMesa;
+        double depois; // stored after the save
+    } casos[] = {
+        {"a whole number typed over a fraction", "1.5", "1,5", "2", false, 2},
+        {"one decimal typed over two", "1.25", "1,25", "1,3", false, 1.3},
+        {"a number that rounds to the stored one", "2.5", "2,5", "3", false, 3},
+        {"the text the box showed, typed again", "12.3456", "12,346", "12,346", false, 12.3456},
+        {"another desk's change since the read", "1.5", "1,5", "2", true, 1.5},
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+        docenteGravada();
+        exec(QStringLiteral("UPDATE DOCENTETURMA SET CargaHorSemTeorica = %1")
+                 .arg(QLatin1String(c.gravado)));
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaDocente);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+        EXPECT_EQ(texto("CargaHorSemTeorica"), QString::fromLatin1(c.mostrado));
+        aciona("ActionAlterar");
+        digita("CargaHorSemTeorica", QString::fromLatin1(c.digitado));
+        if (c.outraMesa)
+            exec(QStringLiteral("UPDATE DOCENTETURMA SET CargaHorSemPratica = 15"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.outraMesa ? QStringList{recusa} : QStringList());
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CargaHorSemTeorica FROM DOCENTETURMA"))
+                      .toDouble(),
+                  c.depois);
+        if (c.outraMesa)
+            aciona("ActionCancelar");
+    }
+}
+
 // After a save refused for another desk's change, Cancelar shows the row as
 // it now stands (not the copy first read), so that the next try is made
 // over it and saved; in each page of the offering that keeps its own rows.
