@@ -688,12 +688,12 @@ void TFrameAcompanhaAtividadeEnsino::GravaComum(const Tipo& tipo, db::DataSet& l
     QList<db::ColumnValue> valores;
     if (tipo.inicio)
         valores.append(
-            {kInicio, p.value(QStringLiteral("I")), false, lista.field(kInicio).asDate()});
+            {kInicio, p.value(QStringLiteral("I")), false, lista.field(kInicio).shown()});
     if (tipo.fim && !tipo.projeto)
-        valores.append({kFim, p.value(QStringLiteral("F")), false, lista.field(kFim).asDate()});
+        valores.append({kFim, p.value(QStringLiteral("F")), false, lista.field(kFim).shown()});
     if (tipo.titulo)
         valores.append(
-            {kTitulo, p.value(QStringLiteral("T")), false, lista.field(kTitulo).value()});
+            {kTitulo, p.value(QStringLiteral("T")), false, lista.field(kTitulo).shown()});
     db::writeOrHold(m_contexto.db, kTabelaComum,
                     lista.writeAsRead(kTabelaComum, {kAtividadeComum}, valores),
                     QStringLiteral("CodPessoa = :P and NrSeqAlunoCursoPG = :N"),

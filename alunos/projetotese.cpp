@@ -863,8 +863,7 @@ db::RowWrite TProjetoTese::escritaBanca(db::DataSet& b, const db::Params& p,
     // Each is set only when the person changed its box: a defence's time of
     // day and a text of blanks stay as stored while left as shown.
     for (db::ColumnValue& v : valores)
-        v.shown =
-            v.column == kDefesa ? QVariant(b.field(kDefesa).asDate()) : b.field(v.column).value();
+        v.shown = b.field(v.column).shown();
     valores.append({QStringLiteral("DataUltimaAtualizacao"), p.value(QStringLiteral("H")), true});
     valores.append(
         {QStringLiteral("UsuarioUltimaAtualizacao"), p.value(QStringLiteral("U")), true});

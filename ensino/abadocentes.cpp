@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/typednumber.h"
 
 #include <QFormLayout>
@@ -41,17 +42,6 @@ QVariant horas(const QLineEdit* e, const QString& rotulo)
     return numero.isEmpty() ? QVariant() : QVariant(ArredondaCargaHoraria(numero.toDouble()));
 }
 
-// The number an hours box shows, at the scale its text shows it in; the
-// text itself when it is no number.
-QVariant horasMostradas(const QLineEdit* e)
-{
-    const QString t = e->text().trimmed();
-    if (t.isEmpty())
-        return {};
-    const std::optional<db::Decimal> d = db::Decimal::parse(t);
-    return d ? QVariant::fromValue(*d) : QVariant(t);
-}
-
 QVariant nuloSeInvalido(const QVariant& v, QMetaType tipo)
 {
     return v.isNull() ? QVariant(tipo) : v;
@@ -79,18 +69,30 @@ db::RowAsRead docenteComoLido(const db::QueryDataSet& docentes)
 
 // Hours as their box shows them: up to three decimals, no thousands mark
 // (which the box would read back otherwise); blank for none.
-QString textoHoras(const db::Field& campo)
+QString textoHoras(const db::FieldDef& campo, const QVariant& horas)
 {
-    db::FieldDef formato = campo.def();
+    db::FieldDef formato = campo;
     formato.displayFormat = QStringLiteral("###.###");
-    return campo.isNull()
-               ? QString()
-               : db::fieldvalue::formatted(formato, campo.value(), db::fieldvalue::textLocale());
+    return horas.isNull() ? QString()
+                          : db::fieldvalue::formatted(formato, horas, db::fieldvalue::textLocale());
 }
 
-bool responsavelSim(const db::Field& campo)
+QString textoHoras(const db::Field& campo)
 {
-    return campo.asString() == QLatin1String("S");
+    return textoHoras(campo.def(), campo.value());
+}
+
+// An hours box as the tab filled it from the field, for the save to tell the
+// text it showed from one typed.
+db::ShownText comoMostraHoras(const QLineEdit* caixa, const db::Field& campo)
+{
+    return ui::shownText(
+        caixa, [def = campo.def()](const QVariant& horas) { return textoHoras(def, horas); });
+}
+
+bool responsavelSim(const QVariant& valor)
+{
+    return valor.toString() == QLatin1String("S");
 }
 
 } // namespace
@@ -300,7 +302,7 @@ void TAbaDocentes::mostraLinha()
     for (auto [caixaHoras, nome] : {std::pair{CargaHorSemTeorica, "CargaHorSemTeorica"},
                                     std::pair{CargaHorSemPratica, "CargaHorSemPratica"}})
         caixaHoras->setText(tem ? textoHoras(campo(nome)) : QString());
-    const bool responsavel = tem && responsavelSim(campo("IndicadorResponsavelConceitos"));
+    const bool responsavel = tem && responsavelSim(campo("IndicadorResponsavelConceitos").value());
     RadioResponsavelSim->setChecked(responsavel);
     RadioResponsavelNao->setChecked(tem && !responsavel);
 }
@@ -535,29 +537,34 @@ QVariantList TAbaDocentes::grava()
         // again after a change of dates is written as derived.
         db::QueryDataSet& q = QueryDocenteTurma;
         const QVariant responsavel = p.value(QStringLiteral("Responsavel"));
-        const bool sim = responsavelSim(q.field(QStringLiteral("IndicadorResponsavelConceitos")));
-        const bool responsavelComoMostrado =
-            RadioResponsavelSim->isChecked() == sim && RadioResponsavelNao->isChecked() == !sim;
+        // A flag in a form the two choices do not show stays while neither
+        // is changed.
+        const auto escolha = [](bool sim, bool nao) {
+            return sim ? QStringLiteral("S") : nao ? QStringLiteral("N") : QString();
+        };
+        const db::ShownText responsavelMostrado{
+            escolha(RadioResponsavelSim->isChecked(), RadioResponsavelNao->isChecked()),
+            [escolha](const QVariant& lido) {
+                return escolha(responsavelSim(lido), !responsavelSim(lido));
+            }};
         const bool derivado = DatasDocenteAlteradas;
         db::writeOrHold(
             m_db, QStringLiteral("DOCENTETURMA"),
             q.writeAsRead(
                 QStringLiteral("DOCENTETURMA"), kChaveDocente,
                 {{QStringLiteral("DataInicio"), p.value(QStringLiteral("DataInicio")), false,
-                  DataDaCaixa(EditDataInicioAtivDoc)},
+                  ui::shownDate(EditDataInicioAtivDoc)},
                  {QStringLiteral("DataFim"), p.value(QStringLiteral("DataFim")), false,
-                  DataDaCaixa(EditDataFimAtivDoc)},
+                  ui::shownDate(EditDataFimAtivDoc)},
                  {QStringLiteral("CargaHorSemTeorica"), p.value(QStringLiteral("Teorica")), false,
-                  horasMostradas(CargaHorSemTeorica)},
+                  comoMostraHoras(CargaHorSemTeorica,
+                                  q.field(QStringLiteral("CargaHorSemTeorica")))},
                  {QStringLiteral("CargaHorSemPratica"), p.value(QStringLiteral("Pratica")), false,
-                  horasMostradas(CargaHorSemPratica)},
+                  comoMostraHoras(CargaHorSemPratica,
+                                  q.field(QStringLiteral("CargaHorSemPratica")))},
                  {QStringLiteral("CodTipoAtividadeDocente"), p.value(QStringLiteral("Tipo"))},
-                 // A flag in a form the two choices do not show stays while
-                 // neither is changed.
                  {QStringLiteral("IndicadorResponsavelConceitos"), responsavel, false,
-                  responsavelComoMostrado
-                      ? q.field(QStringLiteral("IndicadorResponsavelConceitos")).value()
-                      : responsavel},
+                  responsavelMostrado},
                  {QStringLiteral("MatriculaServidor"), p.value(QStringLiteral("Matricula")),
                   derivado},
                  {QStringLiteral("NrVinculo"), p.value(QStringLiteral("Vinculo")), derivado},

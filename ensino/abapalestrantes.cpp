@@ -6,6 +6,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -241,8 +242,10 @@ bool TAbaPalestrantes::Salva()
                 QStringLiteral("PALESTRANTETURMA"), kChavePalestrante,
                 {{QStringLiteral("CodPessoaPalestranteQorva"), p.value(QStringLiteral("Pessoa"))},
                  {QStringLiteral("CodPalestranteExterno"), p.value(QStringLiteral("Externo"))},
-                 {QStringLiteral("DataInicio"), p.value(QStringLiteral("Inicio")), false, inicio},
-                 {QStringLiteral("DataFim"), p.value(QStringLiteral("Fim")), false, fim}}));
+                 {QStringLiteral("DataInicio"), p.value(QStringLiteral("Inicio")), false,
+                  ui::shownDate(DBDateEdit1)},
+                 {QStringLiteral("DataFim"), p.value(QStringLiteral("Fim")), false,
+                  ui::shownDate(DBDateEdit2)}}));
     });
     // The row saved stays the current one.
     const QVariant salvo = inclusao

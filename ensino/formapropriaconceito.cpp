@@ -15,6 +15,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_form2.h"
 #include "ui_formapropriaconceito.h"
 
@@ -27,6 +28,20 @@
 namespace ensino {
 
 namespace {
+
+// The attendance box's digits for a stored attendance, as far as its five
+// can show it; none for what they cannot (none recorded, another system's
+// value), where the box proposes its own.
+QString frequenciaNaCaixa(const QVariant& gravada)
+{
+    const double f = gravada.typeId() == qMetaTypeId<db::Decimal>()
+                         ? gravada.value<db::Decimal>().toDouble()
+                         : gravada.toDouble();
+    constexpr double kMaiorNaCaixa = 999.99;
+    if (gravada.isNull() || !(f > 0 && f < kMaiorNaCaixa + 0.005)) // false for NaN
+        return {};
+    return QStringLiteral("%1").arg(std::lround(f * 100), 5, 10, QLatin1Char('0'));
+}
 
 const QString kAplicacao = QStringLiteral("pg0108");
 
@@ -132,13 +147,8 @@ void TForm2::inicio()
     // value is shown as it stands, even above 100 (OK then refuses it), as
     // far as the box's five digits can show it; what they cannot (another
     // system's value) counts as none.
-    const db::Field gravada = campo("Frequencia");
-    const double f = gravada.isNull() ? 0 : gravada.asFloat();
-    constexpr double kMaiorNaCaixa = 999.99;
-    const bool mostravel = f > 0 && f < kMaiorNaCaixa + 0.005; // false for NaN
-    const long centesimos = mostravel ? std::lround(f * 100) : 10000;
-    ui->MaskEdit1->setText(QStringLiteral("%1").arg(centesimos, 5, 10, QLatin1Char('0')));
-    m_conceitoMostrado = conceito();
+    const QString gravada = frequenciaNaCaixa(campo("Frequencia").value());
+    ui->MaskEdit1->setText(gravada.isEmpty() ? QStringLiteral("10000") : gravada);
 }
 
 int TForm2::tipo() const
@@ -156,6 +166,12 @@ void TForm2::defineTipo(int tipo)
 QString TForm2::conceito() const
 {
     return ui->ComboBox1->currentText().trimmed();
+}
+
+QString TForm2::conceitoNaLista(const QString& gravado) const
+{
+    const int i = ui->ComboBox1->findText(gravado.trimmed());
+    return ui->ComboBox1->itemText(std::max(0, i)).trimmed();
 }
 
 double TForm2::frequencia() const
@@ -252,20 +268,22 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
             // own.
             const QVariant novo =
                 conceito.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(conceito);
-            const bool conceitoComoMostrado = conceito == m_conceitoMostrado && !m_conceitoLimpo;
+            std::optional<db::ShownText> conceitoMostrado;
+            if (!m_conceitoLimpo)
+                conceitoMostrado = db::ShownText{conceito, [this](const QVariant& lido) {
+                                                     return conceitoNaLista(lido.toString());
+                                                 }};
             db::writeOrHold(
                 m_db, QStringLiteral("HISTORICOMATRICULATURMAPG"),
-                m_lida.writeAsRead(
-                    QStringLiteral("HISTORICOMATRICULATURMAPG"),
-                    {QStringLiteral("CodPessoa"), QStringLiteral("PeriodoLetivoValidade"),
-                     QStringLiteral("CodAtividadeEnsino"), QStringLiteral("CodTurma"),
-                     QStringLiteral("NrSeqTurma")},
-                    {{QStringLiteral("TipoRelacao"), tipo},
-                     {QStringLiteral("Conceito"), novo, false,
-                      conceitoComoMostrado ? m_lida.field(QStringLiteral("Conceito")).value()
-                                           : novo},
-                     {QStringLiteral("Frequencia"), frequencia, false,
-                      QVariant::fromValue(db::Decimal::fromDouble(frequencia, 2))}}));
+                m_lida.writeAsRead(QStringLiteral("HISTORICOMATRICULATURMAPG"),
+                                   {QStringLiteral("CodPessoa"),
+                                    QStringLiteral("PeriodoLetivoValidade"),
+                                    QStringLiteral("CodAtividadeEnsino"),
+                                    QStringLiteral("CodTurma"), QStringLiteral("NrSeqTurma")},
+                                   {{QStringLiteral("TipoRelacao"), tipo},
+                                    {QStringLiteral("Conceito"), novo, false, conceitoMostrado},
+                                    {QStringLiteral("Frequencia"), frequencia, false,
+                                     ui::shownText(ui->MaskEdit1, frequenciaNaCaixa)}}));
         });
     } catch (const TurmaFechadaNaGravacao& e) {
         AvisaTurmaFechada(m_db, e.oferecimento);

@@ -64,6 +64,8 @@ private:
     int tipo() const;
     void defineTipo(int tipo);
     QString conceito() const;
+    // The text the grade list shows for a stored grade: its item, else the first.
+    QString conceitoNaLista(const QString& gravado) const;
     // The box's five digit positions, a blank one read as 0, over 100.
     double frequencia() const;
     // False, after the closed-class message, when the offering was closed meanwhile.
@@ -77,10 +79,9 @@ private:
     ChaveMatricula m_chave;
     // The row's type while the list offers it not (6, enrolled).
     int m_tipoGuardado = 0;
-    // The grade the list showed of the row as read, and whether a change of
-    // relation cleared it since: a grade the list cannot show stays as
-    // stored while the list is left so.
-    QString m_conceitoMostrado;
+    // Whether a change of relation cleared the grade since the read: until
+    // then a grade the list cannot show stays as stored while the list is
+    // left as it showed it.
     bool m_conceitoLimpo = false;
     // OK refused for another desk's change since the read.
     bool m_recusado = false;

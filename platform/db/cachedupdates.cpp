@@ -1120,7 +1120,9 @@ void DataSet::refuseUnreadableKey(const QStringList& keyFields, Row* row) const
         return;
     for (const QString& key : keyFields) {
         const int f = fieldIndex(key);
-        if (f >= 0 && detail::storedFormOf(row->forms.get(), f))
+        // A date-time kept in another text of its instant is read.
+        if (f >= 0 && detail::storedFormOf(row->forms.get(), f) &&
+            bindingValue(f, true, row).isNull())
             throw util::ValidationError(
                 QStringLiteral("O registro não pode ser gravado: o campo %1, parte da sua chave, "
                                "está gravado numa forma que o programa não lê. Corrija o valor "
@@ -1263,34 +1265,10 @@ bool DataSet::sameAsRead(int field, const QVariant& value) const
     return typed == read;
 }
 
-// Whether what a box holds is the value the active row read as that box
-// shows it: a date box the day of a date or date-time, an hours box the
-// number at its own scale, a text box the text (blanks and bytes the reader
-// could not decode as it shows them); else as sameAsRead.
-bool DataSet::shownAsRead(int field, const QVariant& shown) const
+// Whether a box holds the text it showed for the value the active row read.
+bool DataSet::shownAsRead(int field, const ShownText& shown) const
 {
-    const QVariant read = readOldValue(field);
-    const auto empty = [](const QVariant& v) {
-        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
-               (v.typeId() == QMetaType::QDate && !v.toDate().isValid());
-    };
-    if (empty(shown) || empty(read))
-        return empty(shown) && empty(read);
-    if (shown.typeId() == QMetaType::QDate) {
-        if (read.typeId() == QMetaType::QDateTime)
-            return read.toDateTime().date() == shown.toDate();
-        if (read.typeId() == QMetaType::QDate)
-            return read.toDate() == shown.toDate();
-    } else if (shown.typeId() == qMetaTypeId<Decimal>()) {
-        const Decimal box = shown.value<Decimal>();
-        if (read.typeId() == qMetaTypeId<Decimal>())
-            return read.value<Decimal>().rounded(box.scale()) == box;
-        if (read.typeId() == QMetaType::Double)
-            return Decimal::fromDouble(read.toDouble(), box.scale()) == box;
-    } else if (shown.typeId() == QMetaType::QString && read.typeId() == QMetaType::QString) {
-        return read.toString() == shown.toString();
-    }
-    return sameAsRead(field, shown);
+    return shown.display && shown.display(readOldValue(field)) == shown.text;
 }
 
 void DataSet::applyChange(const Change& change, ApplyContext&)

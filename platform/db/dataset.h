@@ -272,9 +272,9 @@ public:
     // differ from the row as read (a column the dataset did not read from
     // `table` is always set): a box shown as read and saved untouched writes
     // nothing, whatever the reader could not hold of the stored value. A
-    // value is compared in the field's type, or, given what its box shows
-    // (ColumnValue::shown), in the box's precision; a null and an empty text
-    // are alike, as a box shows both empty.
+    // value is compared in the field's type (a null and an empty text alike),
+    // or, given its box (ColumnValue::shown), by the box's text: unchanged
+    // only while it is the text the box showed for the value read.
     RowWrite writeAsRead(const QString& table, const QStringList& keyFields,
                          const QList<ColumnValue>& values) const;
 
@@ -462,7 +462,7 @@ private:
     const detail::Cell* typedCell(int index) const;
     QVariant readOldValue(int index) const;
     bool sameAsRead(int field, const QVariant& value) const; // writeAsRead
-    bool shownAsRead(int field, const QVariant& shown) const;
+    bool shownAsRead(int field, const ShownText& shown) const;
     void writeValue(int index, const QVariant& typed, bool internal = false);
     void ensureCalc(Row* row) const;
     bool accepts(Row* row);

@@ -176,6 +176,17 @@ QString Field::displayText() const
     return fieldvalue::formatted(def(), value(), m_ds->m_textLocale);
 }
 
+ShownText Field::shown() const
+{
+    auto display = [def = def(), locale = m_ds->m_textLocale](const QVariant& v) {
+        if (v.isNull())
+            return QString();
+        return v.typeId() == QMetaType::QString ? v.toString()
+                                                : fieldvalue::formatted(def, v, locale);
+    };
+    return {display(value()), display};
+}
+
 void Field::setText(const QString& text) const
 {
     if (const auto setTextHandler = def().events.onSetText) {

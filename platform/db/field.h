@@ -35,6 +35,7 @@ enum class FieldKind {
 };
 
 class Field;
+struct ShownText;
 
 // Handlers of one field, kept with its definition.
 struct FieldEvents
@@ -149,6 +150,9 @@ public:
     // The text a window or report shows: the onGetText handler's, else the
     // value in the display format, else asString().
     QString displayText() const;
+    // What a grid cell or box showing the field in its display format holds
+    // now, and how it shows a value read (ColumnValue::shown).
+    ShownText shown() const;
     // Sets the value from what the user typed: through the onSetText
     // handler when there is one, else read like setValue reads text
     // (group separators of a formatted number are accepted).

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -58,20 +59,28 @@ struct RowAsRead
     QVariantMap params;
 };
 
+// What the box a person edits a column in shows: `text`, what it holds now,
+// and `display`, the text this box shows for a value read (null for a null
+// one), in its own format and precision (Field::shown, ui::shownText).
+struct ShownText
+{
+    QString text;
+    std::function<QString(const QVariant&)> display;
+};
+
 // A column a hand-written UPDATE of a read row may set, and the value this
 // save gives it. `always`: set even when it holds the value read (what the
-// save itself sets: the stamp of who and when). `shown`: what the box the
-// person edits the column in holds, in the box's own precision (a date box's
-// day, an hours box's number at its scale, a text box's text), when the save
-// converts it into `value`: the column is set only when that differs from the
-// value read as such a box shows it, so that a value left as shown is written
-// as read, whatever the conversion would make of it.
+// save itself sets: the stamp of who and when). `shown`: the box the person
+// edits the column in, when the save converts its text into `value`: the
+// column is left as stored only while the box holds exactly the text it
+// showed for the value read; any other text is the person's change, and
+// `value` is written even when it comes to the value read.
 struct ColumnValue
 {
     QString column;
     QVariant value;
     bool always = false;
-    std::optional<QVariant> shown{};
+    std::optional<ShownText> shown{};
 };
 
 // A hand-written UPDATE of a row as read (DataSet::writeAsRead): `set`, to

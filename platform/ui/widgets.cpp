@@ -1,6 +1,8 @@
 #include "platform/ui/widgets.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QObject>
@@ -68,6 +70,28 @@ void mostraTexto(QPlainTextEdit* controle, const QString& texto)
 {
     if (controle->document()->isModified() || controle->toPlainText() != texto)
         controle->setPlainText(texto);
+}
+
+db::ShownText shownText(const QLineEdit* box, std::function<QString(const QVariant&)> textOf)
+{
+    auto display = [mask = box->inputMask(), length = box->maxLength(),
+                    textOf = std::move(textOf)](const QVariant& value) {
+        QLineEdit same;
+        same.setInputMask(mask);
+        same.setMaxLength(length);
+        same.setText(textOf(value));
+        return same.text();
+    };
+    return {box->text(), std::move(display)};
+}
+
+db::ShownText shownDate(const QLineEdit* box)
+{
+    return shownText(box, [](const QVariant& value) {
+        const QDate day =
+            value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        return value.isNull() ? QString() : day.toString(QStringLiteral("dd/MM/yyyy"));
+    });
 }
 
 } // namespace ui

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/updatesql.h"
+
 #include <QMetaObject>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class QLineEdit;
@@ -34,6 +37,13 @@ QWidget* dialogParent();
 // the text (places left blank stay where they were typed).
 void mostraTexto(QLineEdit* controle, const QString& texto);
 void mostraTexto(QPlainTextEdit* controle, const QString& texto);
+
+// What a line edit a save reads shows (db::ColumnValue::shown): the text it
+// holds now, and the text it holds once given textOf(value) for a value read
+// (a null one included), through its input mask and length.
+db::ShownText shownText(const QLineEdit* box, std::function<QString(const QVariant&)> textOf);
+// A date box's: the day of a date or date-time as "dd/MM/yyyy", empty for none.
+db::ShownText shownDate(const QLineEdit* box);
 
 template <class T> T* requireChild(const QObject& root, const QString& name)
 {

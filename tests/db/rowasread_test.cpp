@@ -238,39 +238,57 @@ TEST_F(RowAsReadTest, AWriteOfTheBoxesSetsOnlyWhatThePersonChanged)
     }
 }
 
-// A box the person left as it shows the row writes nothing, whatever the
-// save would make of it (a date box's day as midnight, a text of blanks as
-// null, an hours box's number at its own scale): one save writes the row's
-// changes, or, none, holds it as read; the person's own change of that box is
-// written as converted; another desk's change since the read is refused.
+// A box the person left holding the text it showed for the row writes
+// nothing, whatever the save would make of it (a date box's day as midnight,
+// a text of blanks as null, a number past the box's decimals): one save
+// writes the row's changes, or, none, holds it as read. Any other text is the
+// person's change, written as converted even where it comes to the value
+// stored at the scale typed; another desk's change since the read is refused.
 TEST_F(RowAsReadTest, ABoxLeftAsItShowsTheRowWritesNothingOfIt)
 {
     exec("CREATE TABLE T_LIDA (Cod INTEGER NOT NULL, Dia DATE NOT NULL, Momento TIMESTAMP(3) NOT "
          "NULL, Nome VARCHAR(40), Valor NUMERIC(14,2), Quando TIMESTAMP(3), Obs VARCHAR(40), "
          "PRIMARY KEY (Cod, Dia, Momento))");
     const QMetaType texto = QMetaType::fromType<QString>();
+    using Display = std::function<QString(const QVariant&)>;
+    const Display dia = [](const QVariant& v) {
+        return v.isNull() ? QString()
+                          : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    const Display comoLido = [](const QVariant& v) { return v.toString(); };
+    const Display umaCasa = [](const QVariant& v) {
+        if (v.isNull())
+            return QString();
+        const db::Decimal d = v.typeId() == qMetaTypeId<db::Decimal>()
+                                  ? v.value<db::Decimal>()
+                                  : db::Decimal::fromDouble(v.toDouble(), 2);
+        return d.rounded(1).toBrazilian();
+    };
     const struct
     {
         const char* name;
         bool sqliteOnly;
         const char* stored; // what another program left
         const char* column;
-        QVariant shown;   // what the box shows of it
-        QVariant written; // what the save would write of the box
-        QVariant typed;   // the person's own change of the box
+        const Display& display; // how the box shows a value
+        const char* shown;      // what it shows of the row read
+        QVariant written;       // what the save would write of it
+        const char* typed;      // the person's own change of the box
         QVariant typedWritten;
     } cases[] = {
-        {"a date-time with a time of day in a date box", false, nullptr, "Quando",
-         QDate(2024, 3, 10), QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QDate(2024, 3, 11),
+        {"a date-time with a time of day in a date box", false, nullptr, "Quando", dia,
+         "10/03/2024", QDateTime(QDate(2024, 3, 10), QTime(0, 0)), "11/03/2024",
          QDateTime(QDate(2024, 3, 11), QTime(0, 0))},
-        {"a text of blanks", false, "Obs = '   '", "Obs", QStringLiteral("   "), QVariant(texto),
-         QStringLiteral("nova"), QStringLiteral("nova")},
-        {"a Latin-1 text", true, "Nome = CAST(X'4AE96F' AS TEXT)", "Nome",
-         QString::fromUtf8("J\xEF\xBF\xBDo"), QString::fromUtf8("J\xEF\xBF\xBDo"),
-         QStringLiteral("Joana"), QStringLiteral("Joana")},
-        {"a number with more digits than its box", false, "Valor = 10.25", "Valor",
-         QVariant::fromValue(db::Decimal(103, 1)), 10.3, QVariant::fromValue(db::Decimal(104, 1)),
-         10.4},
+        {"a text of blanks", false, "Obs = '   '", "Obs", comoLido, "   ", QVariant(texto), "nova",
+         QStringLiteral("nova")},
+        {"a Latin-1 text", true, "Nome = CAST(X'4AE96F' AS TEXT)", "Nome", comoLido,
+         "J\xEF\xBF\xBDo", QString::fromUtf8("J\xEF\xBF\xBDo"), "Joana", QStringLiteral("Joana")},
+        {"a number with more digits than its box", false, "Valor = 10.25", "Valor", umaCasa, "10,3",
+         10.3, "10,4", 10.4},
+        {"a whole number typed over a fraction", false, "Valor = 1.5", "Valor", umaCasa, "1,5", 1.5,
+         "2", 2.0},
+        {"fewer decimals that round to the stored value", false, "Valor = 2.5", "Valor", umaCasa,
+         "2,5", 2.5, "3", 3.0},
     };
     const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
     const QStringList keys{QStringLiteral("Cod"), QStringLiteral("Dia"), QStringLiteral("Momento")};
@@ -311,14 +329,16 @@ TEST_F(RowAsReadTest, ABoxLeftAsItShowsTheRowWritesNothingOfIt)
                                                    "Quando, Obs FROM T_LIDA WHERE Cod = 1"));
             ds.open();
             ASSERT_FALSE(ds.eof());
-            const db::ColumnValue leftAsShown{column, c.written, false, c.shown};
+            const db::ColumnValue leftAsShown{column, c.written, false,
+                                              db::ShownText{QString::fromUtf8(c.shown), c.display}};
+            // The other box of the save, a text box the person typed in.
+            const db::ShownText digitado{QStringLiteral("digitado"), comoLido};
             const db::RowWrite untouched =
                 ds.writeAsRead(QStringLiteral("T_LIDA"), keys, {leftAsShown});
             EXPECT_FALSE(untouched.changes()) << untouched.set.toStdString();
             const db::RowWrite w = ds.writeAsRead(
                 QStringLiteral("T_LIDA"), keys,
-                {leftAsShown,
-                 {beside, QStringLiteral("digitado"), false, QStringLiteral("digitado")}});
+                {leftAsShown, {beside, QStringLiteral("digitado"), false, digitado}});
             EXPECT_EQ(w.set, QStringLiteral("%1 = :SET_%1").arg(beside));
             if (otherDesk) {
                 exec(other,
@@ -341,7 +361,8 @@ TEST_F(RowAsReadTest, ABoxLeftAsItShowsTheRowWritesNothingOfIt)
             ds.close();
             ds.open();
             save(ds.writeAsRead(QStringLiteral("T_LIDA"), keys,
-                                {{column, c.typedWritten, false, c.typed}}));
+                                {{column, c.typedWritten, false,
+                                  db::ShownText{QString::fromUtf8(c.typed), c.display}}}));
             EXPECT_NE(stored(column), asStored);
             ds.close();
             ds.open();

@@ -3,6 +3,7 @@
 
 #include <QRadioButton>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -542,6 +543,59 @@ TEST_F(TurmaDocentesTest, AnEditWritesOnlyWhatItChangesAndKeepsWhatTheBoxesCanno
             if (outraMesa)
                 aciona("ActionCancelar");
         }
+    }
+}
+
+// Hours typed over stored ones are the person's change, written as the tab
+// rounds them even where they come to the stored hours at the scale typed;
+// only the text the box showed, typed again, keeps what is stored; another
+// desk's change since the read is refused.
+TEST_F(TurmaDocentesTest, HoursTypedOverTheStoredOnesAreWrittenUnlessTheyAreTheTextShown)
+{
+    const struct
+    {
+        const char* nome;
+        const char* gravado; // the theoretical hours stored
+        const char* mostrado;
+        const char* digitado;
+        bool outraMesa;
+        std::optional<double> depois; // stored after the save; none: as before
+    } casos[] = {
+        {"a whole number typed over a fraction", "1.5", "1,5", "2", false, 2},
+        {"one decimal typed over two", "1.25", "1,25", "1,3", false, 1.3},
+        {"a number that rounds to the stored one", "2.5", "2,5", "3", false, 3},
+        // Past the box's digits where the column keeps them.
+        {"the text the box showed, typed again", "12.3456", "12,346", "12,346", false, {}},
+        {"another desk's change since the read", "1.5", "1,5", "2", true, {}},
+    };
+    const auto teorica = [this] {
+        return db::selectValue(db, QStringLiteral("SELECT CargaHorSemTeorica FROM DOCENTETURMA"))
+            .toDouble();
+    };
+    const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
+                                          "nenhuma linha foi afetada pela alteração.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+        docenteGravada();
+        exec(QStringLiteral("UPDATE DOCENTETURMA SET CargaHorSemTeorica = %1")
+                 .arg(QLatin1String(c.gravado)));
+        const double antes = teorica();
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaDocente);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+        EXPECT_EQ(texto("CargaHorSemTeorica"), QString::fromLatin1(c.mostrado));
+        aciona("ActionAlterar");
+        digita("CargaHorSemTeorica", QString::fromLatin1(c.digitado));
+        if (c.outraMesa)
+            exec(QStringLiteral("UPDATE DOCENTETURMA SET CargaHorSemPratica = 15"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), c.outraMesa ? QStringList{recusa} : QStringList());
+        EXPECT_EQ(teorica(), c.depois.value_or(antes));
+        if (c.outraMesa)
+            aciona("ActionCancelar");
     }
 }
 
