@@ -1120,7 +1120,9 @@ void DataSet::refuseUnreadableKey(const QStringList& keyFields, Row* row) const
         return;
     for (const QString& key : keyFields) {
         const int f = fieldIndex(key);
-        if (f >= 0 && detail::storedFormOf(row->forms.get(), f))
+        // A date-time kept in another text of its instant is read.
+        if (f >= 0 && detail::storedFormOf(row->forms.get(), f) &&
+            bindingValue(f, true, row).isNull())
             throw util::ValidationError(
                 QStringLiteral("O registro não pode ser gravado: o campo %1, parte da sua chave, "
                                "está gravado numa forma que o programa não lê. Corrija o valor "

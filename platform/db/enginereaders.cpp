@@ -113,7 +113,12 @@ bool decodeText(Cell& cell, Arena& arena, const FieldDef& def, const char* s, in
         QTime time;
         if (Dialect::decodeInstant(s, n, &date, &time)) {
             cell.setDateTime(date.toJulianDay(), time.msecsSinceStartOfDay());
-            return true;
+            // On SQLite a row write would give the instant the program's own
+            // text (util::DataParaSQL): another program's (a 'T', whole
+            // seconds, a zone) is kept, so that a save not changing it leaves
+            // it as stored.
+            return !sqlite ||
+                   (time == QTime(0, 0) ? n == 10 : n == 23 && s[10] == ' ' && s[19] == '.');
         }
         break;
     }

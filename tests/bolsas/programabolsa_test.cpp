@@ -498,13 +498,14 @@ namespace {
 class ProgramaBolsaEscritorioTest : public ProgramaBolsaTest
 {
 protected:
-    // The program's start as the engine keeps it.
-    QString inicioGuardado(const QString& nome)
+    // The program's start (or another date) as the engine keeps it.
+    QString inicioGuardado(const QString& nome, const char* coluna = "DataInicio")
     {
         return db::selectValue(db,
-                               QStringLiteral("SELECT CAST(DataInicio AS VARCHAR(40)) FROM "
+                               QStringLiteral("SELECT CAST(%1 AS VARCHAR(40)) FROM "
                                               "BOLSASNOVO.PROGRAMABOLSA WHERE "
-                                              "NomeProgramaBolsa = :N"),
+                                              "NomeProgramaBolsa = :N")
+                                   .arg(QLatin1String(coluna)),
                                {{QStringLiteral("N"), nome}})
             .toString();
     }
@@ -597,6 +598,56 @@ TEST_F(ProgramaBolsaEscritorioTest, AStoredMidnightShowsAndStaysAsStored)
     EXPECT_EQ(novasMensagens(), QStringList{kOutroUsuarioAlteracao});
     EXPECT_EQ(inicioGuardado(outroNome), testsupport::meiaNoiteGuardada(QDate(2012, 10, 21)));
     aciona("ActionCancelar");
+}
+
+// A program renamed keeps its start and end as another program stored them
+// (a time of day, a 'T', a fraction of a second): the dates it did not
+// change are not written in the program's own text.
+TEST_F(ProgramaBolsaEscritorioTest, ARenameLeavesTheDatesAsAnotherProgramStoredThem)
+{
+    const struct
+    {
+        const char* name;
+        const char* stored; // the start another program left
+    } cases[] = {
+        {"a time of day with whole seconds", "2024-03-10 08:15:30"},
+        {"an ISO text with its 'T'", "2024-03-10T08:15:30"},
+        {"a fraction of a second", "2024-03-10 08:15:30.5"},
+    };
+    const auto nome = [](int codigo) { return QStringLiteral("Programa %1").arg(codigo); };
+    int codigo = 60;
+    for (const auto& c : cases) {
+        db::exec(db,
+                 QStringLiteral("INSERT INTO BOLSASNOVO.PROGRAMABOLSA (CodProgramaBolsa, "
+                                "NomeProgramaBolsa, NrMesesDuracaoMaxima, CargaHorariaSemanal, "
+                                "DataInicio, DataFim, IndicadorGeraPagamento, "
+                                "IndicadorVoluntario, CodProgramaFomento) VALUES (:C, :N, 24, 40, "
+                                ":D, '2099-12-31 18:00:00', 'N', 'N', 12)"),
+                 {{QStringLiteral("C"), codigo},
+                  {QStringLiteral("N"), nome(codigo)},
+                  {QStringLiteral("D"), QString::fromLatin1(c.stored)}});
+        ++codigo;
+    }
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    codigo = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString inicio = inicioGuardado(nome(codigo));
+        const QString fim = inicioGuardado(nome(codigo), "DataFim");
+        ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), codigo));
+        settle();
+        EXPECT_EQ(filho<QLineEdit>(j, "DBDateEditDtIniProg")->text(), QStringLiteral("10/03/2024"));
+        aciona("ActionAlterar");
+        const QString outroNome = nome(codigo) + QStringLiteral(" renomeado");
+        digita(j, "DBEditPrograma", outroNome);
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+        EXPECT_EQ(inicioGuardado(outroNome), inicio);
+        EXPECT_EQ(inicioGuardado(outroNome, "DataFim"), fim);
+        ++codigo;
+    }
 }
 
 // The first value of a new paid program as the office types it: ',' the

@@ -869,7 +869,7 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormIsKeptUnlessThisDeskWritesIts
         bool onPostgres;
         const char* stored;    // the form another program left
         const char* otherDesk; // a real change of the same column
-        // A form the reader reads exactly may be written in the program's own.
+        // The form after a save that does not write its column.
         const char* savedAs = nullptr;
         // The column this desk edits (none for a key), what it types, and
         // another form that reads back as the stored one does.
@@ -892,7 +892,10 @@ TEST_F(CachedUpdatesTest, AValueStoredInAnotherFormIsKeptUnlessThisDeskWritesIts
         {"a date the reader does not decode", false, "Dia = '10/03/2024'", "Dia = '2024-03-11'",
          nullptr, "Dia", QDate(2024, 5, 1), "Dia = '10/03/2024 '"},
         {"a date-time key in another text", false, "Momento = '2024-03-10T08:00:00'", "Valor = 1",
-         "Momento = '2024-03-10 08:00:00.000'"},
+         "Momento = '2024-03-10T08:00:00'"},
+        {"a date-time in another program's text", false, "Quando = '2024-03-10 08:15:30'",
+         "Quando = '2024-03-10 09:00:00'", "Quando = '2024-03-10 08:15:30'", "Quando",
+         QDateTime(QDate(2024, 5, 1), QTime(10, 0)), "Quando = '2024-03-10T08:15:30'"},
         {"NaN in a decimal", true, "Valor = 'NaN'", "Valor = 3", nullptr, "Valor", 5},
         {"infinity in a date-time", true, "Quando = 'infinity'", "Quando = '2024-01-01 10:00:00'",
          nullptr, "Quando", QDateTime(QDate(2024, 5, 1), QTime(10, 0)), "Quando = '-infinity'"},

@@ -3,6 +3,7 @@
 
 #include <QRadioButton>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -558,13 +559,18 @@ TEST_F(TurmaDocentesTest, HoursTypedOverTheStoredOnesAreWrittenUnlessTheyAreTheT
         const char* mostrado;
         const char* digitado;
         bool outraMesa;
-        double depois; // stored after the save
+        std::optional<double> depois; // stored after the save; none: as before
     } casos[] = {
         {"a whole number typed over a fraction", "1.5", "1,5", "2", false, 2},
         {"one decimal typed over two", "1.25", "1,25", "1,3", false, 1.3},
         {"a number that rounds to the stored one", "2.5", "2,5", "3", false, 3},
-        {"the text the box showed, typed again", "12.3456", "12,346", "12,346", false, 12.3456},
-        {"another desk's change since the read", "1.5", "1,5", "2", true, 1.5},
+        // Past the box's digits where the column keeps them.
+        {"the text the box showed, typed again", "12.3456", "12,346", "12,346", false, {}},
+        {"another desk's change since the read", "1.5", "1,5", "2", true, {}},
+    };
+    const auto teorica = [this] {
+        return db::selectValue(db, QStringLiteral("SELECT CargaHorSemTeorica FROM DOCENTETURMA"))
+            .toDouble();
     };
     const QString recusa = QStringLiteral("O registro foi alterado ou excluído por outro usuário; "
                                           "nenhuma linha foi afetada pela alteração.");
@@ -574,6 +580,7 @@ TEST_F(TurmaDocentesTest, HoursTypedOverTheStoredOnesAreWrittenUnlessTheyAreTheT
         docenteGravada();
         exec(QStringLiteral("UPDATE DOCENTETURMA SET CargaHorSemTeorica = %1")
                  .arg(QLatin1String(c.gravado)));
+        const double antes = teorica();
         if (!janela)
             abre("2006/1", TFormTurma::AbaDocente);
         else
@@ -586,9 +593,7 @@ TEST_F(TurmaDocentesTest, HoursTypedOverTheStoredOnesAreWrittenUnlessTheyAreTheT
         novasMensagens();
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), c.outraMesa ? QStringList{recusa} : QStringList());
-        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT CargaHorSemTeorica FROM DOCENTETURMA"))
-                      .toDouble(),
-                  c.depois);
+        EXPECT_EQ(teorica(), c.depois.value_or(antes));
         if (c.outraMesa)
             aciona("ActionCancelar");
     }
