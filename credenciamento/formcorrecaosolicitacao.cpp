@@ -15,6 +15,7 @@
 #include "frame/selecaorelatorio.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dialogs.h"
@@ -388,10 +389,7 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     }
     const db::RowWrite pedido =
         q.writeAsRead(QStringLiteral("SOLICITACAOCREDENCIAMENTO"), {kCodigo}, corrigidas);
-    db::execOneRow(base,
-                   QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET ") + pedido.set +
-                       QStringLiteral(" WHERE ") + pedido.asRead,
-                   pedido.params);
+    db::writeOrHold(base, QStringLiteral("SOLICITACAOCREDENCIAMENTO"), pedido);
     // The minutes kept are dated again or kept only as this window read them.
     m_ataLida.Exige(base, q.field(kAta).asString());
     const QString ato = frame::RegistraDiplomaLegal(
@@ -409,22 +407,20 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     // day, one left as shown keeps its time.
     const auto dia = [&q](const QString& nome) {
         const db::Field f = q.field(nome);
-        return f.value() == f.oldValue() ? f.value() : QVariant(meiaNoite(f.asDateTime().date()));
+        const QVariant valor = f.isNull() ? f.value() : QVariant(meiaNoite(f.asDateTime().date()));
+        return db::ColumnValue{nome, valor, false, f.shown()};
     };
     const db::RowWrite linha =
         q.writeAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), {kDataSolicitacao},
-                      {{kInicio, dia(kInicio)},
-                       {kFim, dia(kFim)},
+                      {dia(kInicio),
+                       dia(kFim),
                        {QStringLiteral("AtoLegalComissaoPG"), ato},
                        {QStringLiteral("DataUltimaAtu"), db::Clock::nowOn(base), true},
                        {QStringLiteral("UsuarioUltimaAtu"), usuario().CodPessoa.toLongLong(), true},
                        {kProposta, q.field(kProposta).value()}});
-    db::Params p = linha.params;
-    p.insert(QStringLiteral("Codigo"), q.field(kCodigo).oldValue());
-    db::execOneRow(base,
-                   QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET ") + linha.set +
-                       QStringLiteral(" WHERE CodSolCredenciamento = :Codigo AND ") + linha.asRead,
-                   p);
+    db::writeOrHold(base, QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), linha,
+                    QStringLiteral("CodSolCredenciamento = :Codigo"),
+                    {{QStringLiteral("Codigo"), q.field(kCodigo).oldValue()}});
     FrameAnexo->Salvar(m_codigo, 0, m_data);
     return db::UpdateAction::Applied;
 }

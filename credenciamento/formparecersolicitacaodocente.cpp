@@ -22,6 +22,7 @@
 #include "frame/diversasutils.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -681,10 +682,7 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
     pedido.append({QStringLiteral("UsuarioUltimaAtu"), usuarioAtual, true});
     const db::RowWrite solicitacao =
         q.writeAsRead(QStringLiteral("SOLICITACAOCREDENCIAMENTO"), {kPedido}, pedido);
-    db::execOneRow(base,
-                   QStringLiteral("UPDATE SOLICITACAOCREDENCIAMENTO SET ") + solicitacao.set +
-                       QStringLiteral(" WHERE ") + solicitacao.asRead,
-                   solicitacao.params);
+    db::writeOrHold(base, QStringLiteral("SOLICITACAOCREDENCIAMENTO"), solicitacao);
     QList<db::ColumnValue> parecer;
     for (const QString& coluna :
          {kSituacao, kProposta, kInicio, kFim, QStringLiteral("DiplomaLegalCamaraPG"),
@@ -695,10 +693,7 @@ db::UpdateAction TFormParecerSolicitacaoDocente::GravaParecer(db::UpdateKind tip
         parecer.append({carimbo, q.field(carimbo).value(), true});
     const db::RowWrite historico = q.writeAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"),
                                                  {kCodigo, kDataSolicitacao}, parecer);
-    db::execOneRow(base,
-                   QStringLiteral("UPDATE HISTORICOSOLCREDENCIAMENTO SET ") + historico.set +
-                       QStringLiteral(" WHERE ") + historico.asRead,
-                   historico.params);
+    db::writeOrHold(base, QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), historico);
     EnviaAvisoCredenciamento(m_fila,
                              m_descredenciamento ? TipoAviso::ParecerDescredenciamento
                                                  : TipoAviso::ParecerCredenciamento,

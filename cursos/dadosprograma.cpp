@@ -355,7 +355,8 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
 {
     QList<db::ColumnValue> valores;
     for (const ColunaEndereco& c : kColunasEndereco) {
-        const QString texto = (endereco.*c.valor).trimmed();
+        const QString& digitado = endereco.*c.valor;
+        const QString texto = digitado.trimmed();
         if (texto.isEmpty())
             continue;
         const QString coluna = QLatin1String(c.coluna);
@@ -370,14 +371,18 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
                 throw util::ValidationError(
                     QStringLiteral("O valor '%1' não é um número válido!").arg(texto));
         }
-        valores.append({coluna, valor});
+        // The edit shows the unit's value as read (TEnderecoPrograma::Carrega):
+        // while it holds that, blanks and all, the column stays as stored.
+        valores.append({coluna, valor, false, db::ShownText{digitado, [](const QVariant& lido) {
+                                                                return lido.toString();
+                                                            }}});
     }
     if (valores.isEmpty())
         return;
     // The unit as the program's row read it: another desk's change or
-    // delete of it since is refused, not written over. Only what differs
-    // from the address read is written: a value the edits could not show
-    // stays as stored. Unchanged, the unit is still held as read.
+    // delete of it since is refused, not written over. Only what the person
+    // changed in the address is written. Unchanged, the unit is still held
+    // as read.
     const db::RowWrite lido = QueryPrograma.writeAsRead(
         QStringLiteral("ADMINI.ORGAO"), {QStringLiteral("CodOrgaoEndereco")}, valores);
     db::save(m_db, [&] { db::writeOrHold(m_db, QStringLiteral("ADMINI.ORGAO"), lido); });

@@ -78,7 +78,9 @@ public:
 
     // Writes the filled values of the address to the unit of the program's
     // row, while the unit holds what the row read of it; nothing when none is
-    // filled. Numbers that are not numbers are refused.
+    // filled. A value given as the row read it (blanks and all) stays as
+    // stored; another is written trimmed. Numbers that are not numbers are
+    // refused.
     void SalvaEndereco(const EnderecoPrograma& endereco) const;
 
     // The servant holding the unit's director function; empty when none.

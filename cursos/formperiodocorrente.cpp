@@ -4,6 +4,7 @@
 #include "cursos/formselecaocurso.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -157,10 +158,7 @@ void TFormPeriodoControle::gravaComoLida(const QString& tabela, const QStringLis
     // The period chosen is written even when it is the one read: the row
     // must still hold what the window showed.
     const db::RowWrite w = m_lida->writeAsRead(tabela, chave, {{coluna, CodPeriodoLetivo, true}});
-    db::execOneRow(Conexao(),
-                   QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
-                       QStringLiteral(" WHERE ") + w.asRead,
-                   w.params);
+    db::writeOrHold(Conexao(), tabela, w);
 }
 
 TFormPeriodoCorrente::TFormPeriodoCorrente(const frame::Contexto& contexto, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "cursos/qrrequisitospornivel.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
@@ -484,10 +485,7 @@ void TFormRequisitoNivelCursoPG::QueryBeforePost(db::DataSet& q)
             kTabela, {kNivel, kRequisito, kSeq},
             {{kFim, QDateTime(q.field(kInicio).asDateTime().date().addDays(-1), QTime(0, 0)),
               true}});
-        db::execOneRow(q.database(),
-                       QStringLiteral("UPDATE REQUISITONIVELCURSOPG SET ") + w.set +
-                           QStringLiteral(" WHERE ") + w.asRead,
-                       w.params);
+        db::writeOrHold(q.database(), kTabela, w);
     } catch (const db::DbError& e) {
         throw frame::RecusaPeloAto(e, ato);
     }

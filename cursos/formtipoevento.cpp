@@ -3,6 +3,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 
@@ -100,10 +101,7 @@ db::UpdateAction TFormTipoEvento::QueryUpdateRecord(db::DataSet& query, db::Upda
                               {{QStringLiteral("UsuarioUltimaAtualizacao"), usuario, true},
                                {QStringLiteral("DataHoraUltimaAtualizacao"), agora, true},
                                {kRestrita, query.field(kRestrita).value()}});
-        db::execOneRow(base,
-                       QStringLiteral("UPDATE TIPOEVENTONIVELCURSO SET ") + w.set +
-                           QStringLiteral(" WHERE ") + w.asRead,
-                       w.params);
+        db::writeOrHold(base, kTabelaNivel, w);
     } else if (flag == QLatin1String("S") || flag == QLatin1String("N")) {
         db::exec(base,
                  QStringLiteral("INSERT INTO TIPOEVENTONIVELCURSO (CodTipoEvento, CodNivelCurso, "

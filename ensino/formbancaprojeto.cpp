@@ -4,7 +4,9 @@
 #include "ensino/comum.h"
 #include "frame/releitura.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
@@ -48,7 +50,7 @@ db::Params matriculaDoPeriodo(const MatriculaProjeto& m)
 } // namespace
 
 TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget* parent)
-    : QWidget(parent), QueryExaminador(contexto.db), m_contexto(contexto),
+    : QWidget(parent), QueryExaminador(contexto.db), QueryBanca(contexto.db), m_contexto(contexto),
       ui(std::make_unique<Ui::TFrameBancaProjeto>())
 {
     ui->setupUi(this);
@@ -92,6 +94,14 @@ TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget*
     QueryExaminador.events().updateRecord = [this](db::DataSet& q, db::UpdateKind tipo) {
         return aplicaExaminador(q, tipo);
     };
+    // The committee as read, every column: held and compared while its
+    // examiners are written.
+    QueryBanca.setSql(QStringLiteral(
+        "SELECT * FROM BANCACURSOPG WHERE CodPessoa = :P AND NrSeqAlunoCursoPG = :V AND "
+        "NrSeqAcompanhaAtividade = :A AND NrSeqBancaCursoPG = :B AND TipoBanca = 'P'"));
+    QueryBanca.setUpdateObject(
+        db::UpdateSql::forTable(db::Dialect::of(contexto.db), QStringLiteral("BANCACURSOPG"),
+                                {kPessoa, kVinculo, kAcompanhaAtividade, kBanca}, {}));
     m_fonte = new ui::DataSource(&QueryExaminador, this);
     m_fonte->setObjectName(QStringLiteral("DataSourceExaminador"));
     ui->GridExaminador->setDataSource(m_fonte);
@@ -124,21 +134,15 @@ void TFrameBancaProjeto::Carrega(const MatriculaProjeto& matricula)
         QueryExaminador.field(QStringLiteral("NomeExaminador")).isNull())
         QueryExaminador.deleteRecord();
     // What the committee holds is shown; once created it is not rewritten here.
-    const db::RowSet banca =
-        db::select(m_contexto.db,
-                   QStringLiteral("SELECT DataDefesa, ParecerBanca FROM BANCACURSOPG WHERE "
-                                  "CodPessoa = :P AND NrSeqAlunoCursoPG = :V AND "
-                                  "NrSeqAcompanhaAtividade = :A AND NrSeqBancaCursoPG = :B"),
-                   [&] {
-                       db::Params p = atividade(matricula);
-                       p.insert(QStringLiteral("B"), m_bancaLida);
-                       return p;
-                   }());
-    ui->EditDataDefesa->setText(
-        banca.isEmpty() ? QString()
-                        : banca.value(0, 0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    ui->DBRichEdit1->setPlainText(banca.isEmpty() ? QString() : banca.value(0, 1).toString());
-    const bool nova = banca.isEmpty();
+    leBanca();
+    const bool vazia = QueryBanca.isEmpty();
+    ui->EditDataDefesa->setText(vazia ? QString()
+                                      : QueryBanca.field(QStringLiteral("DataDefesa"))
+                                            .asDate()
+                                            .toString(QStringLiteral("dd/MM/yyyy")));
+    ui->DBRichEdit1->setPlainText(
+        vazia ? QString() : QueryBanca.field(QStringLiteral("ParecerBanca")).asString());
+    const bool nova = vazia;
     ui->EditDataDefesa->setReadOnly(!nova);
     ui->DBRichEdit1->setReadOnly(!nova);
 }
@@ -288,21 +292,8 @@ bool TFrameBancaProjeto::Salva()
                                    lida.asRead,
                                p);
             }
-            if (!nova && QueryExaminador.updatesPending()) {
-                // The committee read, held on PostgreSQL while its examiners
-                // are written: its removal by another desk is said as such.
-                db::Params b = atividade(m_matricula);
-                b.insert(QStringLiteral("B"), m_bancaLida);
-                const QString banca =
-                    QStringLiteral("SELECT 1 FROM BANCACURSOPG WHERE CodPessoa = :P AND "
-                                   "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A AND "
-                                   "NrSeqBancaCursoPG = :B AND TipoBanca = 'P'") +
-                    db::Dialect::of(m_contexto.db).forUpdate();
-                if (db::select(m_contexto.db, banca, b).isEmpty())
-                    throw util::ValidationError(
-                        u8("A banca desta matrícula foi excluída por outro usuário."),
-                        util::ValidationError::Severity::Warning);
-            }
+            if (!nova && QueryExaminador.updatesPending())
+                exigeBancaLida();
             if (QueryExaminador.updatesPending())
                 QueryExaminador.applyUpdates();
         });
@@ -325,8 +316,46 @@ bool TFrameBancaProjeto::Salva()
     if (nova) {
         m_bancaLida = m_bancaSalvando;
         m_ligou = true;
+        leBanca();
     }
     return true;
+}
+
+void TFrameBancaProjeto::leBanca()
+{
+    QueryBanca.close();
+    for (const auto& [nome, valor] : atividade(m_matricula).asKeyValueRange())
+        QueryBanca.setParam(nome, valor);
+    QueryBanca.setParam(QStringLiteral("B"), m_bancaLida);
+    QueryBanca.open();
+}
+
+void TFrameBancaProjeto::exigeBancaLida()
+{
+    const QString tabela = QStringLiteral("BANCACURSOPG");
+    try {
+        if (QueryBanca.isEmpty())
+            throw db::rowChangedByAnotherUser(db::UpdateKind::Modify, 0, tabela);
+        db::holdAsRead(
+            m_contexto.db, tabela,
+            QueryBanca.rowAsRead(tabela, {kPessoa, kVinculo, kAcompanhaAtividade, kBanca}));
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::NoRowAffected)
+            throw;
+        // Its removal is said as such; any other change as the usual refusal.
+        db::Params b = atividade(m_matricula);
+        b.insert(QStringLiteral("B"), m_bancaLida);
+        if (db::select(m_contexto.db,
+                       QStringLiteral("SELECT 1 FROM BANCACURSOPG WHERE CodPessoa = :P AND "
+                                      "NrSeqAlunoCursoPG = :V AND NrSeqAcompanhaAtividade = :A "
+                                      "AND NrSeqBancaCursoPG = :B AND TipoBanca = 'P'"),
+                       b)
+                .isEmpty())
+            throw util::ValidationError(
+                u8("A banca desta matrícula foi excluída por outro usuário."),
+                util::ValidationError::Severity::Warning);
+        throw;
+    }
 }
 
 db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::UpdateKind tipo)
@@ -351,10 +380,7 @@ db::UpdateAction TFrameBancaProjeto::aplicaExaminador(db::DataSet& q, db::Update
              {kExterno, p.value(QStringLiteral("X"))},
              {QStringLiteral("UsuarioUltimaAtualizacao"), p.value(QStringLiteral("U")), true},
              {QStringLiteral("DataUltimaAtualizacao"), p.value(QStringLiteral("T")), true}});
-        db::execOneRow(m_contexto.db,
-                       QStringLiteral("UPDATE EXAMINADORBANCACURSOPG SET ") + escrita.set +
-                           QStringLiteral(" WHERE ") + escrita.asRead,
-                       escrita.params);
+        db::writeOrHold(m_contexto.db, QStringLiteral("EXAMINADORBANCACURSOPG"), escrita);
         return db::UpdateAction::Applied;
     }
     // Numbered after the committee's examiners, read in the save's transaction.

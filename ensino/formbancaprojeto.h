@@ -60,8 +60,14 @@ public:
     void SpeedButton2Click();
 
     db::QueryDataSet QueryExaminador;
+    // The enrolment's committee as read; empty when it has none.
+    db::QueryDataSet QueryBanca;
 
 private:
+    void leBanca();
+    // Holds the committee read as read: its removal since is said as such,
+    // any other change of it refused as another desk's.
+    void exigeBancaLida();
     db::UpdateAction aplicaExaminador(db::DataSet& q, db::UpdateKind tipo);
     // The date typed; null when blank, invalid when not a date.
     QDate dataDefesa(bool& vazia) const;

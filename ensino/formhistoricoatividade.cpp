@@ -7,6 +7,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/acertatexto.h"
 #include "platform/util/validationerror.h"
 #include "ui_formhistoricoatividade.h"
@@ -154,6 +155,17 @@ VersaoAtividade TFormHistoricoAtividade::versaoDosCampos(int linha) const
     v.responsavel = m_responsavel;
     v.sumula = ui->MemoSumula->toPlainText();
     v.objetivo = ui->MemoObjetivo->toPlainText();
+    // A box still holding what MostraLinha put in it leaves its column as
+    // stored: a code in lower case, a name with blanks.
+    const auto comoLido = [](const QVariant& lido) { return lido.toString(); };
+    v.caixas = {
+        {QStringLiteral("NomeDisciplina"), ui::shownText(ui->edNome, comoLido)},
+        {QStringLiteral("CodSemanticoDisciplina"), ui::shownText(ui->edCodigo, comoLido)},
+        {QStringLiteral("NrCreditos"),
+         ui::shownText(ui->edCreditos,
+                       [](const QVariant& lido) { return QString::number(lido.toLongLong()); })},
+        {QStringLiteral("Sumula"), ui::shownText(ui->MemoSumula)},
+        {QStringLiteral("Objetivo"), ui::shownText(ui->MemoObjetivo)}};
     v.niveis.clear();
     const QList<QCheckBox*> caixas = caixasDeNivel(*ui);
     for (int n = 0; n < caixas.size(); ++n)

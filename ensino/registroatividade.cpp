@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -92,24 +93,13 @@ void exigeComoLida(const std::shared_ptr<db::QueryDataSet>& lida)
 }
 
 // The row read written with the values given, each column only where it
-// differs from the one read; with none differing, the row is still held as
-// read. A key column given may move the row. Callers give only the columns
-// whose value differs from what they took from the row read, so that a
-// value the reader could not hold (a text in an integer column, read as
-// 0), left untouched, stays as stored.
+// differs from the one read (db::writeOrHold); with none differing, the row
+// is still held as read. A key column given may move the row.
 void gravaComoLida(const QSqlDatabase& database, const QString& tabela,
                    const std::shared_ptr<db::QueryDataSet>& lida,
                    const QList<db::ColumnValue>& valores)
 {
-    const db::RowWrite w = lidaDe(lida).writeAsRead(tabela, kChave, valores);
-    if (!w.changes()) {
-        exigeComoLida(lida);
-        return;
-    }
-    db::execOneRow(database,
-                   QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + w.set +
-                       QStringLiteral(" WHERE ") + w.asRead,
-                   w.params);
+    db::writeOrHold(database, tabela, lidaDe(lida).writeAsRead(tabela, kChave, valores));
 }
 
 // Deletes the row read, while it holds every column as read.
@@ -166,9 +156,7 @@ VersaoAtividade versaoDaLinha(db::QueryDataSet& linha)
     v.sumula = f("Sumula").asString();
     v.objetivo = f("Objetivo").asString();
     v.orgao = f("CodOrgao").asInteger();
-    v.modalidade = int(f("ModalidadeEnsino").asInteger());
-    if (v.modalidade == 0)
-        v.modalidade = 1;
+    v.modalidade = int(f("ModalidadeEnsino").asInteger()); // 0 none
     v.responsavel = f("CodPessoaResponsavel").asInteger();
     v.nivelCursoPG = int(f("CodNivelCursoPG").asInteger());
     return v;
@@ -188,52 +176,59 @@ ConteudoProgramatico conteudoDaLinha(db::QueryDataSet& linha)
     return c;
 }
 
-// The columns whose value differs from the one taken from the row read.
-class Valores
+// A value the save was given as the window took it from the row read (a
+// number as a whole one, a text as read), where no box of the window says
+// what it shows: left as stored while it is still that.
+db::ShownText numero(qlonglong valor)
 {
-public:
-    template <class T>
-    void se(const T& novo, const T& lido, const QString& coluna, const QVariant& valor)
-    {
-        if (novo != lido)
-            m_lista.append({coluna, valor});
-    }
-    // A value of the records' own, which writeAsRead sets where the row
-    // holds another.
-    void dosRegistros(const QString& coluna, const QVariant& valor)
-    {
-        m_lista.append({coluna, valor});
-    }
-    const QList<db::ColumnValue>& lista() const { return m_lista; }
+    return {QString::number(valor),
+            [](const QVariant& lido) { return QString::number(lido.toLongLong()); }};
+}
 
-private:
-    QList<db::ColumnValue> m_lista;
-};
+db::ShownText texto(const QString& valor)
+{
+    return {valor, [](const QVariant& lido) { return lido.toString(); }};
+}
+
+// The column with the value the save writes, left as stored while its box
+// (the window's, else one showing the value given) holds what it showed.
+db::ColumnValue coluna(const VersaoAtividade& v, const QString& nome, const QVariant& valor,
+                       const db::ShownText& mostrado)
+{
+    return {nome, valor, false, v.caixas.value(nome, mostrado)};
+}
 
 // The version's columns, over the row as read (v.lida); its start may move.
 void atualizaVersao(const QSqlDatabase& database, const VersaoAtividade& v)
 {
-    const VersaoAtividade l = versaoDaLinha(lidaDe(v.lida));
-    Valores m;
-    m.se(v.inicio, l.inicio, QStringLiteral("PeriodoLetivoInicio"), v.inicio);
-    m.se(v.fim, l.fim, kPeriodoFim, periodoOuNulo(v.fim));
-    m.se(v.codigo.toUpper(), l.codigo, QStringLiteral("CodSemanticoDisciplina"),
-         v.codigo.toUpper());
-    m.se(v.nome, l.nome, QStringLiteral("NomeDisciplina"), v.nome);
-    m.se(v.creditos, l.creditos, QStringLiteral("NrCreditos"), v.creditos);
-    m.se(v.creditos, l.creditos, QStringLiteral("CargaHorariaTotal"), CargaHoraria(v.creditos));
-    m.se(v.sumula, l.sumula, QStringLiteral("Sumula"), v.sumula);
-    m.se(v.objetivo, l.objetivo, QStringLiteral("Objetivo"), v.objetivo);
-    m.se(v.orgao, l.orgao, QStringLiteral("CodOrgao"), codigoOuNulo(v.orgao));
-    m.se(v.modalidade, l.modalidade, QStringLiteral("ModalidadeEnsino"), v.modalidade);
-    m.se(v.responsavel, l.responsavel, QStringLiteral("CodPessoaResponsavel"),
-         codigoOuNulo(v.responsavel));
-    m.se(v.nivelCursoPG, l.nivelCursoPG, QStringLiteral("CodNivelCursoPG"),
-         codigoOuNulo(v.nivelCursoPG));
-    // What the records keep on every version.
-    m.dosRegistros(QStringLiteral("IndicadorOferecimento"), QStringLiteral("N"));
-    m.dosRegistros(QStringLiteral("IndicadorCompartilhamento"), QStringLiteral("S"));
-    gravaComoLida(database, kTabelaVersoes, v.lida, m.lista());
+    const QString creditos = QStringLiteral("NrCreditos");
+    QList<db::ColumnValue> valores{
+        coluna(v, QStringLiteral("PeriodoLetivoInicio"), v.inicio, numero(v.inicio)),
+        coluna(v, kPeriodoFim, periodoOuNulo(v.fim), numero(v.fim)),
+        coluna(v, QStringLiteral("CodSemanticoDisciplina"), v.codigo.toUpper(), texto(v.codigo)),
+        coluna(v, QStringLiteral("NomeDisciplina"), v.nome, texto(v.nome)),
+        coluna(v, creditos, v.creditos, numero(v.creditos)),
+        coluna(v, QStringLiteral("Sumula"), v.sumula, texto(v.sumula)),
+        coluna(v, QStringLiteral("Objetivo"), v.objetivo, texto(v.objetivo)),
+        coluna(v, QStringLiteral("CodOrgao"), codigoOuNulo(v.orgao), numero(v.orgao)),
+        coluna(v, QStringLiteral("CodPessoaResponsavel"), codigoOuNulo(v.responsavel),
+               numero(v.responsavel)),
+        coluna(v, QStringLiteral("CodNivelCursoPG"), codigoOuNulo(v.nivelCursoPG),
+               numero(v.nivelCursoPG)),
+        // A version without a modality is given one (LeVersao): compared
+        // with what is stored, not with what was shown.
+        {QStringLiteral("ModalidadeEnsino"), v.modalidade},
+        // What the records keep on every version.
+        {QStringLiteral("IndicadorOferecimento"), QStringLiteral("N")},
+        {QStringLiteral("IndicadorCompartilhamento"), QStringLiteral("S")}};
+    db::QueryDataSet& lida = lidaDe(v.lida);
+    db::RowWrite escrita = lida.writeAsRead(kTabelaVersoes, kChave, valores);
+    // The workload follows the credits when they are written.
+    if (escrita.params.contains(QStringLiteral("SET_") + creditos)) {
+        valores.append({QStringLiteral("CargaHorariaTotal"), CargaHoraria(v.creditos), true});
+        escrita = lida.writeAsRead(kTabelaVersoes, kChave, valores);
+    }
+    db::writeOrHold(database, kTabelaVersoes, escrita);
 }
 
 // The version or syllabus read, closed at fim when it was open as read.
@@ -487,6 +482,17 @@ VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int 
     v.atividade = atividade;
     v.inicio = inicio;
     v.lida = lida;
+    if (v.modalidade == 0) {
+        // A version without a modality takes the activity's, else 1, which
+        // its next write stores.
+        const int daAtividade =
+            db::selectValue(database,
+                            QStringLiteral("SELECT ModalidadeEnsino FROM ATIVIDADEENSINO WHERE "
+                                           "CodAtividadeEnsino = :A"),
+                            {{kA, atividade}})
+                .toInt();
+        v.modalidade = daAtividade > 0 ? daAtividade : 1;
+    }
     const db::RowSet niveis =
         db::select(database,
                    QStringLiteral("SELECT CodNivelCursoPG FROM DISCIPLINATEMPORALNIVELCURSOPG "
@@ -772,17 +778,18 @@ void NovoConteudo(const QSqlDatabase& database, const ConteudoProgramatico& cont
 void CorrigeConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo)
 {
     db::save(database, [&] {
-        const ConteudoProgramatico l = conteudoDaLinha(lidaDe(conteudo.lida));
-        Valores m;
-        m.se(conteudo.inicio, l.inicio, QStringLiteral("PeriodoLetivoInicio"), conteudo.inicio);
-        m.se(conteudo.fim, l.fim, kPeriodoFim, periodoOuNulo(conteudo.fim));
-        m.se(conteudo.bibliografia, l.bibliografia, QStringLiteral("Bibliografia"),
-             conteudo.bibliografia);
-        m.se(conteudo.conteudo, l.conteudo, QStringLiteral("Conteudo"), conteudo.conteudo);
-        m.se(conteudo.avaliacao, l.avaliacao, QStringLiteral("Avaliacao"), conteudo.avaliacao);
-        m.se(conteudo.metodoTrabalho, l.metodoTrabalho, QStringLiteral("MetodoTrabalho"),
-             conteudo.metodoTrabalho);
-        gravaComoLida(database, kTabelaConteudos, conteudo.lida, m.lista());
+        const ConteudoProgramatico& c = conteudo;
+        const auto valor = [](const QString& nome, const QVariant& v, const db::ShownText& m) {
+            return db::ColumnValue{nome, v, false, m};
+        };
+        const QList<db::ColumnValue> valores{
+            valor(QStringLiteral("PeriodoLetivoInicio"), c.inicio, numero(c.inicio)),
+            valor(kPeriodoFim, periodoOuNulo(c.fim), numero(c.fim)),
+            valor(QStringLiteral("Bibliografia"), c.bibliografia, texto(c.bibliografia)),
+            valor(QStringLiteral("Conteudo"), c.conteudo, texto(c.conteudo)),
+            valor(QStringLiteral("Avaliacao"), c.avaliacao, texto(c.avaliacao)),
+            valor(QStringLiteral("MetodoTrabalho"), c.metodoTrabalho, texto(c.metodoTrabalho))};
+        gravaComoLida(database, kTabelaConteudos, conteudo.lida, valores);
     });
 }
 

@@ -23,7 +23,10 @@
 // write sets only the columns whose value differs from the one read, so
 // what the person left untouched stays as stored.
 
+#include "platform/db/updatesql.h"
+
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -65,6 +68,11 @@ struct VersaoAtividade
     // then; none for a version not read.
     std::shared_ptr<db::QueryDataSet> lida;
     QList<int> niveisLidos;
+    // The boxes a window corrected the version read in, by column: a column
+    // is left as stored while its box holds the text it showed for the value
+    // read. A column without one compares the value given with the one the
+    // version read gave it (LeVersao).
+    QHash<QString, db::ShownText> caixas;
 };
 
 // One CONTEUDOPROGRAMATICO row.
@@ -150,6 +158,9 @@ void ExcluiUltimoConteudo(const QSqlDatabase& database, const ConteudoProgramati
 void ExcluiConteudo(const QSqlDatabase& database, const ConteudoProgramatico& conteudo);
 
 // Reads a version with its levels; versao.atividade is 0 when there is none.
+// A version without a modality takes the activity's, or 1 when the activity
+// has none either: any write of the version stores it, and the activity
+// mirrors it.
 VersaoAtividade LeVersao(const QSqlDatabase& database, qlonglong atividade, int inicio);
 // Reads a syllabus version; conteudo.atividade is 0 when there is none.
 ConteudoProgramatico LeConteudo(const QSqlDatabase& database, qlonglong atividade, int inicio);

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/field.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -46,23 +47,17 @@ db::RowAsRead conjuntoLido(const ConjuntoPreReq& lido)
     return lidoDe(lido).rowAsRead(kTabelaConjuntos, kChaveConjunto);
 }
 
-// The set's end given, over the row as read; the end taken from the row
-// read writes nothing (what is stored stays, also a text in the column,
-// read as 0) and holds the set as read.
+// The set's end given, over the row as read (db::writeOrHold): the end the
+// window took from the row read (a text in the column as 0) leaves what is
+// stored, and the set is still held as read.
 void gravaFim(const QSqlDatabase& database, const ConjuntoPreReq& lido, int fim)
 {
-    const db::RowWrite w =
-        fim == lido.fim
-            ? db::RowWrite{}
-            : lidoDe(lido).writeAsRead(kTabelaConjuntos, kChaveConjunto, {{kFim, fimOuNulo(fim)}});
-    if (!w.changes()) {
-        lidoDe(lido).requireRowsAsRead();
-        return;
-    }
-    db::execOneRow(database,
-                   QStringLiteral("UPDATE PREREQPG SET ") + w.set + QStringLiteral(" WHERE ") +
-                       w.asRead,
-                   w.params);
+    const db::ShownText mostrado{QString::number(fim), [](const QVariant& lida) {
+                                     return QString::number(lida.toLongLong());
+                                 }};
+    db::writeOrHold(database, kTabelaConjuntos,
+                    lidoDe(lido).writeAsRead(kTabelaConjuntos, kChaveConjunto,
+                                             {{kFim, fimOuNulo(fim), false, mostrado}}));
 }
 
 // The condition "the component still holds every column as read", from its

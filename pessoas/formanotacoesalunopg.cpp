@@ -4,9 +4,11 @@
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
+#include "platform/db/holdasread.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_formanotacoesalunopg.h"
 
@@ -102,7 +104,6 @@ void TFormAnotacoesAlunoPG::AbreJanela()
                            m_notas.field(QStringLiteral("NomePessoa")).asString());
     ui->LabelNome->show();
     ui->MemoAnotacao->setPlainText(m_notas.field(QStringLiteral("Anotacao")).asString());
-    m_textoMostrado = ui->MemoAnotacao->toPlainText();
 }
 
 void TFormAnotacoesAlunoPG::editaMemo()
@@ -139,22 +140,26 @@ void TFormAnotacoesAlunoPG::Salvar()
             if (m_existe) {
                 // Every note read takes the text, each still as read: another
                 // desk's text is not written over, nor a note it deleted
-                // taken for saved. A text left as the memo showed it stays
-                // as stored, whatever the memo could not show of it (other
-                // bytes, other line ends); who saved it when is written.
+                // taken for saved. A memo still holding what it showed for
+                // the first note leaves every text as stored, whatever the
+                // memo could not show of it (other bytes, other line ends);
+                // who saved it when is written.
+                const QString anotacao = QStringLiteral("Anotacao");
+                bool mudou = false;
                 for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
-                    const QVariant anotacao =
-                        texto == m_textoMostrado ? m_notas.field(QStringLiteral("Anotacao")).value()
-                                                 : QVariant(texto);
+                    QList<db::ColumnValue> valores{
+                        {QStringLiteral("UsuarioUltimaAtu"), usuario, true},
+                        {QStringLiteral("DataHoraUltimaAtu"), agora, true}};
+                    const bool primeira = m_notas.recNo() == 1;
+                    if (primeira)
+                        valores.append({anotacao, texto, false, ui::shownText(ui->MemoAnotacao)});
+                    else if (mudou)
+                        valores.append({anotacao, texto});
                     const db::RowWrite lida = m_notas.writeAsRead(
-                        QStringLiteral("ANOTACAOPG"), {QStringLiteral("NrSeqAnotacao")},
-                        {{QStringLiteral("Anotacao"), anotacao},
-                         {QStringLiteral("UsuarioUltimaAtu"), usuario, true},
-                         {QStringLiteral("DataHoraUltimaAtu"), agora, true}});
-                    db::execOneRow(m_contexto.db,
-                                   QStringLiteral("UPDATE ANOTACAOPG SET ") + lida.set +
-                                       QStringLiteral(" WHERE ") + lida.asRead,
-                                   lida.params);
+                        QStringLiteral("ANOTACAOPG"), {QStringLiteral("NrSeqAnotacao")}, valores);
+                    if (primeira)
+                        mudou = lida.params.contains(QStringLiteral("SET_") + anotacao);
+                    db::writeOrHold(m_contexto.db, QStringLiteral("ANOTACAOPG"), lida);
                 }
                 m_notas.first();
                 return;

@@ -53,7 +53,6 @@ private:
     frame::Contexto m_contexto;
     db::QueryDataSet m_notas; // the owner's notes as read, the first shown
     bool m_existe = false;
-    QString m_textoMostrado; // the memo as it showed the first note read
 };
 
 } // namespace pessoas

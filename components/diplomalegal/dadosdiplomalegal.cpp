@@ -129,42 +129,65 @@ std::optional<TValoresDipLegalLicencaPremio> valoresDe(db::DataSet& rs)
     return v;
 }
 
-// Each column a save may set, with the parameter valoresDiploma or
-// valoresLicenca gives its value under.
-using Colunas = QList<std::pair<QString, QString>>;
-const Colunas kColunasDiploma = {
-    {QStringLiteral("TipoDiplomaLegal"), QStringLiteral("Tipo")},
-    {QStringLiteral("IdentificacaoDocumento"), QStringLiteral("Identificacao")},
-    {QStringLiteral("AssuntoDiplomaLegal"), QStringLiteral("Assunto")},
-    {QStringLiteral("TextoEstendido"), QStringLiteral("Texto")},
-    {QStringLiteral("OrgaoEmissor"), QStringLiteral("Orgao")},
-    {QStringLiteral("DataEmissao"), QStringLiteral("Emissao")},
-    {QStringLiteral("DataPublicacao"), QStringLiteral("Publicacao")},
-    {QStringLiteral("DataVigencia"), QStringLiteral("Vigencia")},
-    {QStringLiteral("DataEfeitoFinanceiro"), QStringLiteral("Efeito")}};
-const Colunas kColunasLicenca = {
-    {QStringLiteral("NrDiasAdquiridos"), QStringLiteral("Dias")},
-    {QStringLiteral("DataInicioAquisicao"), QStringLiteral("Inicio")},
-    {QStringLiteral("DataFimAquisicao"), QStringLiteral("Fim")},
-    {QStringLiteral("NrDiasUsadosAbonoPermanencia"), QStringLiteral("Abono")}};
+// How the window's box shows a column's value: a text as it is, a code as
+// its number, a count as its number but 0 empty, a date as its day but one
+// up to 1899 (the record's zero date) empty.
+enum class Caixa { Texto, Codigo, Contagem, Data };
 
-bool vazio(const QVariant& v)
+QString mostra(Caixa caixa, const QVariant& v)
 {
-    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    switch (caixa) {
+    case Caixa::Texto:
+        return v.toString();
+    case Caixa::Codigo:
+        return QString::number(v.toLongLong());
+    case Caixa::Contagem:
+        return v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong());
+    case Caixa::Data: {
+        const QDate dia = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        return !dia.isValid() || dia.year() <= 1899 ? QString()
+                                                    : dia.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    }
+    return {};
 }
 
-// The columns whose value differs from the one read, both as the window
-// holds them (a null text as an empty one).
-QList<db::ColumnValue> mudadas(const Colunas& colunas, const db::Params& novos,
-                               const db::Params& lidos)
+// Each column a save may set, with the parameter valoresDiploma or
+// valoresLicenca gives its value under and the box that shows it.
+struct Coluna
+{
+    QString coluna;
+    QString parametro;
+    Caixa caixa;
+};
+using Colunas = QList<Coluna>;
+const Colunas kColunasDiploma = {
+    {QStringLiteral("TipoDiplomaLegal"), QStringLiteral("Tipo"), Caixa::Codigo},
+    {QStringLiteral("IdentificacaoDocumento"), QStringLiteral("Identificacao"), Caixa::Texto},
+    {QStringLiteral("AssuntoDiplomaLegal"), QStringLiteral("Assunto"), Caixa::Texto},
+    {QStringLiteral("TextoEstendido"), QStringLiteral("Texto"), Caixa::Texto},
+    {QStringLiteral("OrgaoEmissor"), QStringLiteral("Orgao"), Caixa::Codigo},
+    {QStringLiteral("DataEmissao"), QStringLiteral("Emissao"), Caixa::Data},
+    {QStringLiteral("DataPublicacao"), QStringLiteral("Publicacao"), Caixa::Data},
+    {QStringLiteral("DataVigencia"), QStringLiteral("Vigencia"), Caixa::Data},
+    {QStringLiteral("DataEfeitoFinanceiro"), QStringLiteral("Efeito"), Caixa::Data}};
+const Colunas kColunasLicenca = {
+    {QStringLiteral("NrDiasAdquiridos"), QStringLiteral("Dias"), Caixa::Contagem},
+    {QStringLiteral("DataInicioAquisicao"), QStringLiteral("Inicio"), Caixa::Data},
+    {QStringLiteral("DataFimAquisicao"), QStringLiteral("Fim"), Caixa::Data},
+    {QStringLiteral("NrDiasUsadosAbonoPermanencia"), QStringLiteral("Abono"), Caixa::Contagem}};
+
+// Each column with the value the save writes and what its box shows: left
+// as stored while the box shows the value read.
+QList<db::ColumnValue> valores(const Colunas& colunas, const db::Params& novos)
 {
     QList<db::ColumnValue> r;
-    for (const auto& [coluna, parametro] : colunas) {
-        const QVariant novo = novos.value(parametro);
-        const QVariant lido = lidos.value(parametro);
-        const bool igual = vazio(novo) || vazio(lido) ? vazio(novo) && vazio(lido) : novo == lido;
-        if (!igual)
-            r.append({coluna, novo});
+    for (const Coluna& c : colunas) {
+        const QVariant novo = novos.value(c.parametro);
+        r.append({c.coluna, novo, false,
+                  db::ShownText{mostra(c.caixa, novo), [caixa = c.caixa](const QVariant& lido) {
+                                    return mostra(caixa, lido);
+                                }}});
     }
     return r;
 }
@@ -173,7 +196,8 @@ QList<db::ColumnValue> mudadas(const Colunas& colunas, const db::Params& novos,
 // desk's change or delete since is refused, not written over nor taken for
 // saved. Only the values this save changes are set, so a value stored in a
 // form the reader could not hold, left as shown, stays as stored. Nothing is
-// written (false) when no value changed.
+// written (false) when no value changed, and the instrument is then held as
+// read all the same.
 bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio& v,
               const QString& chave)
 {
@@ -183,22 +207,19 @@ bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio&
             QStringLiteral("O diploma legal %1 não foi lido antes de ser gravado.").arg(chave));
     const QString tabelaDiploma = QStringLiteral("ADMINI.DIPLOMALEGAL");
     const QString tabelaLicenca = QStringLiteral("ADMINI.DIPLOMALEGALLICENCAPREMIO");
-    // Compared first as the window shows them: a value it shows as read (a
-    // count of 0 or a date the reader could not hold, both shown empty) is
-    // not this save's to write.
-    const TValoresDipLegalLicencaPremio comoLido = *valoresDe(*lido);
-    const db::RowWrite diploma = lido->writeAsRead(
-        tabelaDiploma, {QStringLiteral("DiplomaLegal")},
-        mudadas(kColunasDiploma, valoresDiploma(v, chave), valoresDiploma(comoLido, chave)));
+    // A value its box shows as read (a count of 0 or a date the reader could
+    // not hold, both shown empty) is not this save's to write.
+    const db::RowWrite diploma =
+        lido->writeAsRead(tabelaDiploma, {QStringLiteral("DiplomaLegal")},
+                          valores(kColunasDiploma, valoresDiploma(v, chave)));
     const bool licencaLida = !lido->field(QStringLiteral("LP_DiplomaLegal")).isNull();
     const bool temLicenca = v.TipoDiplomaLegal == kTipoLicencaPremio;
     const db::Params licenca = valoresLicenca(v, chave);
     std::optional<db::RowWrite> lp;
     if (licencaLida)
-        lp = lido->writeAsRead(
-            tabelaLicenca, {QStringLiteral("LP_DiplomaLegal")},
-            temLicenca ? mudadas(kColunasLicenca, licenca, valoresLicenca(comoLido, chave))
-                       : QList<db::ColumnValue>{});
+        lp = lido->writeAsRead(tabelaLicenca, {QStringLiteral("LP_DiplomaLegal")},
+                               temLicenca ? valores(kColunasLicenca, licenca)
+                                          : QList<db::ColumnValue>{});
     // A missing premium-leave row is inserted with the instrument's first
     // change, and refused as a duplicate when another desk wrote one since.
     bool insereLicenca = false;
@@ -207,16 +228,14 @@ bool atualiza(const QSqlDatabase& database, const TValoresDipLegalLicencaPremio&
             insereLicenca = insereLicenca || (it.key() != QLatin1String("Chave") && !it->isNull());
         insereLicenca = insereLicenca || diploma.changes();
     }
-    if (!diploma.changes() && !insereLicenca && !(lp && lp->changes()))
-        return false;
-    // The instrument is written as read whole: a row this save leaves alone
-    // is still required as read.
+    // The instrument is written as read whole: a row this save leaves alone,
+    // even when it changes nothing, is still required as read.
     db::writeOrHold(database, tabelaDiploma, diploma);
     if (lp)
         db::writeOrHold(database, tabelaLicenca, *lp);
     if (insereLicenca)
         db::exec(database, kInsereLicenca, licenca);
-    return true;
+    return diploma.changes() || insereLicenca || (lp && lp->changes());
 }
 
 } // namespace

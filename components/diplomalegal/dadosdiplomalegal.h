@@ -69,8 +69,8 @@ bool RegistroVazio(const TValoresDipLegal& valores);
 // change or delete another desk made since is refused (db::DbError
 // NoRowAffected) and a key not read so is refused too; only the values that
 // differ from the read are set (a value stored in a form the reader could
-// not hold stays as stored while left as shown), and nothing is written
-// when none differs. All or nothing, in the caller's
+// not hold stays as stored while left as shown); when none differs nothing
+// is written, the rows still required as read. All or nothing, in the caller's
 // transaction when one runs. Returns the key; comoGravado, when given,
 // receives the instrument as the save leaves it, read inside the save.
 QString GravaDiplomaLegal(const QSqlDatabase& database, const QString& codSistema,

@@ -94,4 +94,13 @@ db::ShownText shownDate(const QLineEdit* box)
     });
 }
 
+db::ShownText shownText(const QPlainTextEdit* box)
+{
+    return {box->toPlainText(), [](const QVariant& value) {
+                QPlainTextEdit same;
+                same.setPlainText(value.toString());
+                return same.toPlainText();
+            }};
+}
+
 } // namespace ui

@@ -44,6 +44,9 @@ void mostraTexto(QPlainTextEdit* controle, const QString& texto);
 db::ShownText shownText(const QLineEdit* box, std::function<QString(const QVariant&)> textOf);
 // A date box's: the day of a date or date-time as "dd/MM/yyyy", empty for none.
 db::ShownText shownDate(const QLineEdit* box);
+// A text box over several lines: what it holds, and what it holds once given
+// a value read (its line ends as it keeps them).
+db::ShownText shownText(const QPlainTextEdit* box);
 
 template <class T> T* requireChild(const QObject& root, const QString& name)
 {

@@ -231,31 +231,42 @@ TEST_F(GravacaoTest, TwoConnectionsSavingAtOnceGetDistinctKeys)
 
 } // namespace
 
-// An instrument a caller loaded, edited in the window and saved: written
-// back only while stored as read. Another desk's change to any of its
-// columns, to its premium-leave row, or its delete is refused with the usual
-// message and nothing of the save stays; the window keeps what was typed.
+// An instrument a caller loaded, opened in the window and saved, edited or
+// not: written back, or held, only while stored as read. Another desk's
+// change to any of its columns, to its premium-leave row, or its delete is
+// refused with the usual message and nothing of the save stays; the window
+// keeps what was typed.
 TEST_F(GravacaoTest, AnInstrumentIsWrittenBackOnlyWhileStoredAsRead)
 {
     const QSqlDatabase outra = tdb->openConnection(QStringLiteral("outra"));
     const struct
     {
         const char* nome;
-        const char* outraMesa; // run between the read and the save; none: own edit
+        bool edita;            // the subject typed in the window; else only OK
+        const char* outraMesa; // run between the read and the save; none: own save
         const char* assuntoFica;
     } casos[] = {
-        {"own edit", nullptr, "Bancas de 2005"},
-        {"another desk's subject",
+        {"own edit", true, nullptr, "Bancas de 2005"},
+        {"another desk's subject", true,
          "UPDATE ADMINI.DIPLOMALEGAL SET AssuntoDiplomaLegal = 'Dela' WHERE DiplomaLegal = "
          "'PG00000001'",
          "Dela"},
-        {"another desk's extended text",
+        {"another desk's extended text", true,
          "UPDATE ADMINI.DIPLOMALEGAL SET TextoEstendido = 'Texto dela' WHERE DiplomaLegal = "
          "'PG00000001'",
          "Assunto"},
-        {"another desk's premium-leave days",
+        {"another desk's premium-leave days", true,
          "UPDATE ADMINI.DIPLOMALEGALLICENCAPREMIO SET NrDiasAdquiridos = 45", "Assunto"},
-        {"another desk deleted it", "DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO", nullptr},
+        {"another desk deleted it", true, "DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO", nullptr},
+        {"left as read, own save", false, nullptr, "Assunto"},
+        {"left as read, another desk's extended text", false,
+         "UPDATE ADMINI.DIPLOMALEGAL SET TextoEstendido = 'Texto dela' WHERE DiplomaLegal = "
+         "'PG00000001'",
+         "Assunto"},
+        {"left as read, another desk's premium-leave days", false,
+         "UPDATE ADMINI.DIPLOMALEGALLICENCAPREMIO SET NrDiasAdquiridos = 45", "Assunto"},
+        {"left as read, another desk deleted it", false,
+         "DELETE FROM ADMINI.DIPLOMALEGALLICENCAPREMIO", nullptr},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -269,10 +280,12 @@ TEST_F(GravacaoTest, AnInstrumentIsWrittenBackOnlyWhileStoredAsRead)
         c->setTiposDiplomaLegal(QStringLiteral("21"));
         ASSERT_TRUE(c->CarregaDiplomaLegal(QStringLiteral("PG00000001")));
         dialogs->addScript([&](QDialog& d) {
-            filho(d, "BBEditar")->click();
-            auto* assunto = filho<QPlainTextEdit>(d, "DBEditTexto");
-            assunto->selectAll();
-            QTest::keyClicks(assunto, QStringLiteral("Bancas de 2005"));
+            if (caso.edita) {
+                filho(d, "BBEditar")->click();
+                auto* assunto = filho<QPlainTextEdit>(d, "DBEditTexto");
+                assunto->selectAll();
+                QTest::keyClicks(assunto, QStringLiteral("Bancas de 2005"));
+            }
             filho(d, "BBOk")->click();
         });
         ASSERT_TRUE(c->Execute());
@@ -291,7 +304,8 @@ TEST_F(GravacaoTest, AnInstrumentIsWrittenBackOnlyWhileStoredAsRead)
                 QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
                 << caixas.first().toStdString();
         }
-        EXPECT_EQ(c->Janela().Valores().AssuntoDiplomaLegal, QStringLiteral("Bancas de 2005"));
+        EXPECT_EQ(c->Janela().Valores().AssuntoDiplomaLegal,
+                  caso.edita ? QStringLiteral("Bancas de 2005") : QStringLiteral("Assunto"));
         const QVariant assunto = db::selectValue(
             db, QStringLiteral("SELECT AssuntoDiplomaLegal FROM ADMINI.DIPLOMALEGAL"));
         EXPECT_EQ(assunto.isValid() ? assunto.toString() : QString(),
@@ -300,21 +314,11 @@ TEST_F(GravacaoTest, AnInstrumentIsWrittenBackOnlyWhileStoredAsRead)
     }
 }
 
-// Saved again, an instrument compares with what this desk wrote; one only
-// picked and left as read is not written, so another desk's change to it
-// meanwhile stays and refuses nothing.
-TEST_F(GravacaoTest, AnInstrumentLeftAsReadIsNotWrittenAndOwnSavesFollowEachOther)
+// Saved again, an instrument compares with what this desk wrote.
+TEST_F(GravacaoTest, OwnSavesOfAnInstrumentFollowEachOther)
 {
     insereDiploma(QStringLiteral("PG00000001"), 16, QStringLiteral("Ata 1"), 300);
     auto c = componente();
-    ASSERT_TRUE(c->CarregaDiplomaLegal(QStringLiteral("PG00000001")));
-    db::exec(tdb->openConnection(QStringLiteral("outra")),
-             QStringLiteral("UPDATE ADMINI.DIPLOMALEGAL SET TextoEstendido = 'Texto dela'"));
-    EXPECT_TRUE(c->SalvaDiplomaLegal());
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT TextoEstendido FROM ADMINI.DIPLOMALEGAL"))
-                  .toString(),
-              QStringLiteral("Texto dela"));
-
     ASSERT_TRUE(c->CarregaDiplomaLegal(QStringLiteral("PG00000001")));
     db::MemoryDataSet& r = c->Janela().MDDipLegal;
     for (const char* assunto : {"Primeira", "Segunda"}) {
@@ -322,9 +326,9 @@ TEST_F(GravacaoTest, AnInstrumentLeftAsReadIsNotWrittenAndOwnSavesFollowEachOthe
         r.field(QStringLiteral("AssuntoDiplomaLegal")).setValue(QString::fromUtf8(assunto));
         r.post();
         ASSERT_TRUE(c->SalvaDiplomaLegal()) << assunto;
-        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT AssuntoDiplomaLegal || ':' || "
-                                                     "TextoEstendido FROM ADMINI.DIPLOMALEGAL"))
+        EXPECT_EQ(db::selectValue(
+                      db, QStringLiteral("SELECT AssuntoDiplomaLegal FROM ADMINI.DIPLOMALEGAL"))
                       .toString(),
-                  QString::fromUtf8(assunto) + QStringLiteral(":Texto dela"));
+                  QString::fromUtf8(assunto));
     }
 }

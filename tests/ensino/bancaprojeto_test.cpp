@@ -432,10 +432,11 @@ TEST_F(BancaProjetoTest, ACommitteeAnotherDeskMadeMeanwhileRefusesTheOk)
     EXPECT_EQ(examinadores(), QStringList());
 }
 
-// A committee another desk removed after the dialog read it takes no
-// examiner: the OK says so in the dialog's words, the dialog stays with the
-// examiner chosen and nothing is written.
-TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedMeanwhileRefusesTheOk)
+// The committee an OK writes examiners into is held as it was read: when
+// another desk removed it, or changed it, between the dialog's opening and
+// its OK, the OK is refused, saying which, the dialog stays with what was
+// listed and nothing is written.
+TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedOrChangedMeanwhileRefusesTheOk)
 {
     banca([&](QDialog& d) {
         preenche(d, "20/08/2026", "Parecer");
@@ -443,27 +444,58 @@ TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedMeanwhileRefusesTheOk)
         ok(d);
     });
     ASSERT_EQ(novasMensagens(), QStringList());
-    bool aberto = false;
-    QStringList mostradas;
-    int listados = 0;
-    banca([&](QDialog& d) {
-        incluiExaminador(d, "DORIVAL", 900);
-        exec(u8("DELETE FROM EXAMINADORBANCACURSOPG"));
-        exec(u8("UPDATE HISTORICOPROJETOALUNOPG SET NrSeqBancaCursoPG = NULL"));
-        exec(u8("DELETE FROM BANCACURSOPG WHERE TipoBanca = 'P'"));
-        ok(d);
-        aberto = d.isVisible();
-        mostradas = novasMensagens();
-        listados = filho<ui::DBGrid>(d, "GridExaminador")->dataSource()->dataSet()->recordCount();
-        d.reject();
-    });
-    EXPECT_TRUE(aberto);
-    EXPECT_EQ(mostradas,
-              QStringList{u8("A banca desta matrícula foi excluída por outro usuário.")});
-    EXPECT_EQ(listados, 2);
-    EXPECT_EQ(comites(), 0);
-    EXPECT_TRUE(ligacao().isNull());
-    EXPECT_EQ(examinadores(), QStringList());
+    const struct
+    {
+        const char* nome;
+        std::initializer_list<const char*> outraMesa;
+        std::initializer_list<const char*> desfaz; // back to the committee made above
+        const char* mensagem;
+        bool removida;
+    } casos[] = {
+        {"its opinion changed",
+         {"UPDATE BANCACURSOPG SET ParecerBanca = 'Da outra mesa' WHERE TipoBanca = 'P'"},
+         {"UPDATE BANCACURSOPG SET ParecerBanca = 'Parecer' WHERE TipoBanca = 'P'"},
+         "O registro foi alterado ou excluído por outro usuário",
+         false},
+        {"its stamp changed",
+         {"UPDATE BANCACURSOPG SET UsuarioUltimaAtualizacao = 78 WHERE TipoBanca = 'P'"},
+         {},
+         "O registro foi alterado ou excluído por outro usuário",
+         false},
+        {"removed",
+         {"DELETE FROM EXAMINADORBANCACURSOPG",
+          "UPDATE HISTORICOPROJETOALUNOPG SET NrSeqBancaCursoPG = NULL",
+          "DELETE FROM BANCACURSOPG WHERE TipoBanca = 'P'"},
+         {},
+         "A banca desta matrícula foi excluída por outro usuário.",
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool aberto = false;
+        QStringList mostradas;
+        int listados = 0;
+        banca([&](QDialog& d) {
+            incluiExaminador(d, "DORIVAL", 900);
+            for (const char* sql : c.outraMesa)
+                exec(u8(sql));
+            ok(d);
+            aberto = d.isVisible();
+            mostradas = novasMensagens();
+            listados =
+                filho<ui::DBGrid>(d, "GridExaminador")->dataSource()->dataSet()->recordCount();
+            d.reject();
+        });
+        EXPECT_TRUE(aberto);
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_TRUE(mostradas.first().contains(u8(c.mensagem))) << mostradas.first().toStdString();
+        EXPECT_EQ(listados, 2);
+        EXPECT_EQ(comites(), c.removida ? 0 : 1);
+        EXPECT_EQ(ligacao().isNull(), c.removida);
+        EXPECT_EQ(examinadores(), c.removida ? QStringList() : QStringList{u8("4:1:600::77")});
+        for (const char* sql : c.desfaz)
+            exec(u8(sql));
+    }
 }
 
 } // namespace

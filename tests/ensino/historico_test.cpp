@@ -683,11 +683,10 @@ TEST_F(HistoricoTest, TheActivityMirrorsItsVersionAsStored)
         const char* outraMesa; // :A is the case's activity
         const char* fica;      // credits:modality:start-end of the activity
     } casos[] = {
-        {"credits corrected", false, false, nullptr, "5:null:2004012-null"},
-        {"credits corrected, the name in Latin-1", true, false, nullptr, "5:null:2004012-null"},
-        {"the last version deleted", false, true, nullptr, "4:null:2001012-null"},
-        {"the last version deleted, the name in Latin-1", true, true, nullptr,
-         "4:null:2001012-null"},
+        {"credits corrected", false, false, nullptr, "5:1:2004012-null"},
+        {"credits corrected, the name in Latin-1", true, false, nullptr, "5:1:2004012-null"},
+        {"the last version deleted", false, true, nullptr, "4:1:2001012-null"},
+        {"the last version deleted, the name in Latin-1", true, true, nullptr, "4:1:2001012-null"},
         {"credits corrected after another desk's change", false, false,
          "UPDATE DISCIPLINATEMPORAL SET Objetivo = 'Da outra mesa' WHERE CodAtividadeEnsino = :A "
          "AND PeriodoLetivoInicio = 2004012",
@@ -744,6 +743,103 @@ TEST_F(HistoricoTest, TheActivityMirrorsItsVersionAsStored)
                 db, u8("SELECT %1 FROM ATIVIDADEENSINO WHERE CodAtividadeEnsino = :A").arg(nome), a)
                 .toString(),
             c.bytes ? latin1 + u8(" text") : u8("Atividade %1").arg(codigo));
+    }
+}
+
+// A version without a modality takes the activity's, or 1 when the activity
+// has none either, once its name is corrected: stored in the version, and
+// the activity mirrors it. A version with one keeps it.
+TEST_F(HistoricoTest, AVersionWithoutModalityIsGivenOneWhenCorrected)
+{
+    const struct
+    {
+        const char* nome;
+        const char* versao;    // the version's modality, SQL
+        const char* atividade; // the activity's
+        const char* fica;      // version:activity
+    } casos[] = {
+        {"neither has one", "NULL", "NULL", "1:1"},
+        {"the activity's 1", "NULL", "1", "1:1"},
+        {"the activity's 2", "NULL", "2", "2:2"},
+        {"the version's own", "3", "1", "3:3"},
+    };
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2004012}});
+        for (const char* tabela : {"DISCIPLINATEMPORAL", "ATIVIDADEENSINO"})
+            db::exec(db,
+                     u8("UPDATE %1 SET ModalidadeEnsino = %2 WHERE CodAtividadeEnsino = :A")
+                         .arg(QLatin1String(tabela),
+                              QLatin1String(tabela[0] == 'D' ? c.versao : c.atividade)),
+                     a);
+        auto janela = abre<ensino::TFormHistoricoAtividade>(codigo);
+        linha(*janela, 0);
+        clica(*janela, "BtCorrigir");
+        auto* nome = filho<QLineEdit>(*janela, "edNome");
+        nome->clear();
+        QTest::keyClicks(nome, u8("Outro nome %1").arg(codigo));
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT COALESCE(CAST(V.ModalidadeEnsino AS VARCHAR(4)), "
+                                     "'null') || ':' || COALESCE(CAST(A.ModalidadeEnsino AS "
+                                     "VARCHAR(4)), 'null') FROM DISCIPLINATEMPORAL V JOIN "
+                                     "ATIVIDADEENSINO A ON A.CodAtividadeEnsino = "
+                                     "V.CodAtividadeEnsino WHERE V.CodAtividadeEnsino = :A"),
+                                  a)
+                      .toString(),
+                  u8(c.fica));
+    }
+}
+
+// A box the correction leaves as it showed the version keeps what is
+// stored, a code in lower case and a name with blanks; what is typed is
+// written as the version keeps it, the code in upper case and trimmed, also
+// when it comes to the stored value.
+TEST_F(HistoricoTest, ABoxLeftAsShownKeepsTheStoredCodeAndName)
+{
+    const struct
+    {
+        const char* nome;
+        const char* caixa;    // the box typed in
+        const char* digitado; // %1: the case's activity
+        const char* fica;     // code|name|credits
+    } casos[] = {
+        {"the credits typed", "edCreditos", "5", "mt%1|Nome %1  |5"},
+        {"the code typed", "edCodigo", "nv%1", "NV%1|Nome %1  |4"},
+        {"the code typed as it showed", "edCodigo", "mt%1", "mt%1|Nome %1  |4"},
+        {"the code typed in upper case", "edCodigo", "MT%1", "MT%1|Nome %1  |4"},
+        {"the name typed", "edNome", " Outro %1 ", "mt%1|Outro %1|4"},
+        {"the name typed without its blanks", "edNome", "Nome %1", "mt%1|Nome %1|4"},
+    };
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2004012}});
+        db::exec(db,
+                 u8("UPDATE DISCIPLINATEMPORAL SET CodSemanticoDisciplina = :C, NomeDisciplina = "
+                    ":N WHERE CodAtividadeEnsino = :A"),
+                 {{u8("A"), codigo},
+                  {u8("C"), u8("mt%1").arg(codigo)},
+                  {u8("N"), u8("Nome %1  ").arg(codigo)}});
+        auto janela = abre<ensino::TFormHistoricoAtividade>(codigo);
+        linha(*janela, 0);
+        clica(*janela, "BtCorrigir");
+        auto* caixa = filho<QLineEdit>(*janela, c.caixa);
+        caixa->selectAll();
+        QTest::keyClicks(caixa, u8(c.digitado).arg(codigo));
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT CodSemanticoDisciplina || '|' || NomeDisciplina || "
+                                     "'|' || NrCreditos FROM DISCIPLINATEMPORAL WHERE "
+                                     "CodAtividadeEnsino = :A"),
+                                  a)
+                      .toString(),
+                  u8(c.fica).arg(codigo));
     }
 }
 

@@ -600,6 +600,43 @@ TEST_F(FormProgramaTest, AddressLeavesWhatWasNotTypedAsStored)
     }
 }
 
+// An address edit left as it showed the unit keeps what is stored, blanks
+// and all; what is typed is written trimmed, also when it comes to the
+// stored value without its blanks.
+TEST_F(FormProgramaTest, AnAddressLeftAsShownKeepsItsBlanks)
+{
+    const struct
+    {
+        const char* nome;
+        const char* cidade; // typed in the city's edit; none: left as shown
+        const char* fica;   // street|district|city
+    } casos[] = {
+        {"the city left as shown", nullptr, "Rua A  |Centro |Brasília  "},
+        {"the city typed", " Goiânia ", "Rua A  |Centro |Goiânia"},
+        {"the city typed without its blanks", "Brasília", "Rua A  |Centro |Brasília"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::exec(db, u8("UPDATE ADMINI.ORGAO SET Logradouro = 'Rua A  ', Bairro = 'Centro ', "
+                        "Cidade = 'Brasília  ' WHERE CodOrgao = 200"));
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "TabSheetEnd");
+        novasMensagens();
+        aciona("ActionAlterar");
+        if (c.cidade)
+            filho<QLineEdit>(janela, "EditCidade")->setText(u8(c.cidade));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db, u8("SELECT Logradouro || '|' || Bairro || '|' || Cidade "
+                                         "FROM ADMINI.ORGAO WHERE CodOrgao = 200"))
+                      .toString(),
+                  u8(c.fica));
+        janela->close();
+        settle();
+    }
+}
+
 // Lines and projects are entered in the research windows: until those are
 // registered, Novo and Alterar on their tabs stay off.
 TEST_F(FormProgramaTest, LinesAndProjectsTabsOfferOnlyWhatTheResearchWindowsOpen)
