@@ -8,6 +8,7 @@
 #include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
+#include "frame/releitura.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
@@ -413,6 +414,18 @@ bool TFormHistoricoAluno::TestaDiplomaLegal(Item& item, bool novo)
     return true;
 }
 
+void TFormHistoricoAluno::ReleEquivalencias()
+{
+    // Kept as first read, another desk's change would refuse every retry.
+    // The equivalences chosen stay pending: the retry writes them over what
+    // is stored now.
+    for (historico::Itens* lista : {&m_curso, &m_pos})
+        for (Item& i : *lista)
+            if (i.EquivalenciasLidas)
+                i.EquivalenciasLidas = historico::EquivalenciasGravadas(
+                    Conexao(), m_pessoa, m_vinculo, i.NrSeqHistoricoCurso);
+}
+
 bool TFormHistoricoAluno::Vai(const std::vector<int>& indices)
 {
     if (indices.empty())
@@ -632,6 +645,8 @@ bool TFormHistoricoAluno::Grava()
                      erro->kind() == db::DbError::Kind::DuplicateKey))
             relataFalha(std::current_exception());
         msg().information(u8("Dados não foram salvos!"));
+        if (erro && erro->kind() == db::DbError::Kind::NoRowAffected)
+            frame::ReleAposRecusaDita([this] { ReleEquivalencias(); });
         return false;
     }
     LeObservacao();

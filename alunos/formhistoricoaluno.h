@@ -70,6 +70,9 @@ private:
     bool Vai(const std::vector<int>& indices);
     void Volta(const std::vector<int>& indices);
     bool TestaDiplomaLegal(historico::Item& item, bool novo);
+    // The stored equivalences each stored row's validation read, as stored
+    // now, by the row's key.
+    void ReleEquivalencias();
     bool TurmaFechada(const historico::Item& item) const;
     // The next number no row of the link, stored or listed, has.
     qlonglong ProximoNumero() const;

@@ -129,6 +129,48 @@ protected:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
     }
 
+    // Mecânica, link 1's class, validated in link 2 as an equivalence: row 9,
+    // whose only equivalence, 7, is 1002 in the period given (as stored).
+    void linhaValidada(const QString& periodo)
+    {
+        exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE NrSeqHistoricoCurso = 9"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
+                "DiplomaLegalValidacao, CodTipoValidacao) VALUES (501, 2, 9, 202301, 1004, "
+                "'A', 1, 'M', 'N', 1, 'PG00000001', 2)"));
+        exec(u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG"));
+        exec(u8("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
+                "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
+                "PeriodoLetivoValidade) VALUES (7, 501, 2, 9, 1002, %1)")
+                 .arg(periodo));
+    }
+
+    // The validation dialog, next opened, made an approval.
+    void validaComoAproveitamento()
+    {
+        dialogos->addScript([](QDialog& d) {
+            filho(d, "RadioAproveitamento")->click();
+            filho(d, "BitBtn1")->click();
+        });
+    }
+
+    // The validation dialog, next opened, given link 1's class 1001 in
+    // 2024/01 besides.
+    void acrescentaEquivalencia()
+    {
+        dialogos->addScript([](QDialog& d) {
+            filho(d, "SpeedButton1")->click();
+            filho(d, "RxDBComboEdit5Button")->click();
+            filho(d, "RxDBComboEdit1Button")->click();
+            filho(d, "BitBtn1")->click();
+        });
+        dialogos->addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, u8("CodAtividadeEnsino"), 1001); });
+        dialogos->addScript(
+            [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 202401); });
+    }
+
     static QStringList atividades(const alunos::historico::Itens& itens)
     {
         QStringList l;
@@ -709,42 +751,17 @@ TEST_F(HistoricoAlunoTest, AnEquivalenceStoredInAnotherFormIsKeptOrDeletedAsRead
             if (ato == Ato::Acrescenta && p.plantado[0] == '\'')
                 continue;
             SCOPED_TRACE(std::string(p.plantado) + " " + std::to_string(static_cast<int>(ato)));
-            // Mecânica, link 1's class, validated in link 2 as an equivalence.
-            exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE NrSeqHistoricoCurso = 9"));
-            exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                    "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-                    "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem, "
-                    "DiplomaLegalValidacao, CodTipoValidacao) VALUES (501, 2, 9, 202301, 1004, "
-                    "'A', 1, 'M', 'N', 1, 'PG00000001', 2)"));
-            exec(u8("DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG"));
-            exec(u8("INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, "
-                    "CodPessoa, NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, "
-                    "PeriodoLetivoValidade) VALUES (7, 501, 2, 9, 1002, %1)")
-                     .arg(QString::fromLatin1(p.plantado)));
+            linhaValidada(QString::fromLatin1(p.plantado));
             const QString fica =
                 forma(QString::fromLatin1(ato == Ato::AproveitamentoSobreOutraMesa ? p.outraMesa
                                                                                    : p.plantado),
                       QString());
             TFormHistoricoAluno* j = abre(501);
             novasMensagens();
-            if (ato == Ato::Acrescenta) {
-                // Link 1's class 1001 in 2024/01 besides.
-                dialogos->addScript([](QDialog& d) {
-                    filho(d, "SpeedButton1")->click();
-                    filho(d, "RxDBComboEdit5Button")->click();
-                    filho(d, "RxDBComboEdit1Button")->click();
-                    filho(d, "BitBtn1")->click();
-                });
-                dialogos->addScript(
-                    [](QDialog& d) { escolheNaPesquisa(d, u8("CodAtividadeEnsino"), 1001); });
-                dialogos->addScript(
-                    [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 202401); });
-            } else {
-                dialogos->addScript([](QDialog& d) {
-                    filho(d, "RadioAproveitamento")->click();
-                    filho(d, "BitBtn1")->click();
-                });
-            }
+            if (ato == Ato::Acrescenta)
+                acrescentaEquivalencia();
+            else
+                validaComoAproveitamento();
             abreValidacao(*j, "Mecânica");
             ASSERT_EQ(dialogos->pendingScripts(), 0) << mensagens().join(u8("|")).toStdString();
             if (ato == Ato::AproveitamentoSobreOutraMesa)
@@ -773,6 +790,73 @@ TEST_F(HistoricoAlunoTest, AnEquivalenceStoredInAnotherFormIsKeptOrDeletedAsRead
                                    "PeriodoLetivoValidade = 202401")),
                           1);
             }
+            j->parentWidget()->close();
+            settle();
+            novasMensagens();
+        }
+    }
+}
+
+// Row 9's equivalences, changed by another desk after the validation read
+// them: the save is refused in words, the equivalences are read again, and
+// the retry writes what the person chose over what is stored now.
+TEST_F(HistoricoAlunoTest, AfterARefusalTheEquivalencesAreReadAgainAndARetrySaves)
+{
+    exec(u8("INSERT INTO ADMINI.DIPLOMALEGAL (DiplomaLegal, TipoDiplomaLegal, "
+            "IdentificacaoDocumento) VALUES ('PG00000001', 16, 'Ata 1')"));
+    // "kind: activity/period ...".
+    const auto gravado = [this] {
+        const db::RowSet e = db::select(
+            db, u8("SELECT CodAtividadeEnsino, PeriodoLetivoValidade FROM "
+                   "EQUIVALENCIAATIVIDADEENSINOPG WHERE NrSeqHistoricoCurso = 9 ORDER BY "
+                   "CodAtividadeEnsino"));
+        QStringList l;
+        for (int r = 0; r < e.size(); ++r)
+            l << e.value(r, 0).toString() + u'/' + e.value(r, 1).toString();
+        return db::selectValue(db, u8("SELECT CodTipoValidacao FROM HISTORICOCURSOALUNOPG "
+                                      "WHERE NrSeqHistoricoCurso = 9"))
+                   .toString() +
+               u8(": ") + l.join(u' ');
+    };
+    const char* const outrasMesas[] = {
+        "UPDATE EQUIVALENCIAATIVIDADEENSINOPG SET PeriodoLetivoValidade = 202301 WHERE "
+        "NrSeqEquivalenciaAtivEnsinoPG = 7",
+        "DELETE FROM EQUIVALENCIAATIVIDADEENSINOPG WHERE NrSeqEquivalenciaAtivEnsinoPG = 7",
+        "INSERT INTO EQUIVALENCIAATIVIDADEENSINOPG (NrSeqEquivalenciaAtivEnsinoPG, CodPessoa, "
+        "NrSeqAlunoCursoPG, NrSeqHistoricoCurso, CodAtividadeEnsino, PeriodoLetivoValidade) "
+        "VALUES (8, 501, 2, 9, 1003, 202401)",
+    };
+    const struct
+    {
+        const char* nome;
+        bool acrescenta; // else an approval
+        const char* fica;
+    } atos[] = {
+        {"approval", false, "1: "},
+        {"one more equivalence", true, "2: 1001/202401 1002/202401"},
+    };
+    for (const auto& ato : atos) {
+        for (const char* outraMesa : outrasMesas) {
+            SCOPED_TRACE(std::string(ato.nome) + " / " + outraMesa);
+            linhaValidada(u8("202401"));
+            TFormHistoricoAluno* j = abre(501);
+            novasMensagens();
+            if (ato.acrescenta)
+                acrescentaEquivalencia();
+            else
+                validaComoAproveitamento();
+            abreValidacao(*j, "Mecânica");
+            ASSERT_EQ(dialogos->pendingScripts(), 0) << mensagens().join(u8("|")).toStdString();
+            exec(u8(outraMesa));
+            aciona("ActionSalvar");
+            const QStringList recusa = novasMensagens();
+            ASSERT_EQ(recusa.size(), 2) << recusa.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(
+                recusa.first().contains(u8("O registro foi alterado ou excluído por outro")))
+                << recusa.first().toStdString();
+            aciona("ActionSalvar");
+            EXPECT_EQ(novasMensagens().join(u8("|")).toStdString(), "") << "the retry is saved";
+            EXPECT_EQ(gravado().toStdString(), ato.fica);
             j->parentWidget()->close();
             settle();
             novasMensagens();
