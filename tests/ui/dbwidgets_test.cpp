@@ -1,4 +1,5 @@
 #include "platform/ui/dbwidgets.h"
+#include "tests/support/digita.h"
 #include "tests/ui/dbfixture.h"
 
 #include <QAbstractItemView>
@@ -192,7 +193,7 @@ TEST_F(DBEditTest, AMaskedTextKeepsThePlacesLeftBlankWhereTheyWereTyped)
     ui::DBEdit numero;
     numero.setDataSource(&source);
     numero.setDataField(QStringLiteral("Obs"));
-    numero.setFocus();
+    testsupport::foca(&numero);
     clearAndType(&numero, QString());
     QTest::keyClick(&numero, Qt::Key_Right);
     QTest::keyClicks(&numero, QStringLiteral("5"));
