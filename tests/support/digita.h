@@ -20,7 +20,7 @@ inline void foca(QWidget* w)
     // A window still to be activated (a dialog just closed) gives the focus
     // when it is; one that never is gets the keys as they are.
     if (!w->hasFocus())
-        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 2000);
+        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 500);
 }
 
 // The text typed into the widget, once it has the focus.
