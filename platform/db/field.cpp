@@ -239,16 +239,23 @@ namespace fieldvalue {
 
 namespace {
 
-[[noreturn]] void badValue(const FieldDef& def, const QVariant& input)
+// The text a refusal names: what the person typed when it is known, not the
+// value read from it ("12.345.678,9", not 12345678.9).
+QString named(const QVariant& input, const QString& typed)
+{
+    return typed.isNull() ? input.toString() : typed;
+}
+
+[[noreturn]] void badValue(const FieldDef& def, const QVariant& input, const QString& typed)
 {
     throw DbError(DbError::Kind::Other, QString(),
                   QStringLiteral("'%1' não é um valor válido para o campo %2.")
-                      .arg(input.toString(), def.messageLabel()));
+                      .arg(named(input, typed), def.messageLabel()));
 }
 
 // A decimal value for the field: rounded to its scale, and refused when its
 // whole part has more digits than the precision allows.
-QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, Decimal d)
+QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, const QString& typed, Decimal d)
 {
     if (def.precision <= 0)
         return QVariant::fromValue(d);
@@ -257,7 +264,7 @@ QVariant toFieldDecimal(const FieldDef& def, const QVariant& input, Decimal d)
         throw DbError(
             DbError::Kind::Other, QString(),
             QStringLiteral("O valor %1 excede o limite do campo %2 (%3 dígitos, %4 decimais).")
-                .arg(input.toString(), def.messageLabel())
+                .arg(named(input, typed), def.messageLabel())
                 .arg(def.precision)
                 .arg(def.scale));
     return QVariant::fromValue(d);
@@ -401,7 +408,7 @@ QVariant toType(const FieldDef& def, const QVariant& raw)
     return raw;
 }
 
-QVariant fromInput(const FieldDef& def, const QVariant& input)
+QVariant fromInput(const FieldDef& def, const QVariant& input, const QString& typed)
 {
     if (!input.isValid() || input.isNull())
         return QVariant();
@@ -423,7 +430,7 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
         break; // above
     case FieldType::Integer: {
         if (input.typeId() == QMetaType::ULongLong && input.toULongLong() > quint64(LLONG_MAX))
-            badValue(def, input);
+            badValue(def, input, typed);
         if (isIntegral(input))
             return input.toLongLong();
         if (isFloating(input)) {
@@ -431,19 +438,19 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
             const double d = input.toDouble();
             if (d == std::floor(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
                 return static_cast<qlonglong>(d);
-            badValue(def, input);
+            badValue(def, input, typed);
         }
         if (input.typeId() == qMetaTypeId<Decimal>()) {
             if (const std::optional<qint64> n = input.value<Decimal>().toInt64())
                 return static_cast<qlonglong>(*n);
-            badValue(def, input);
+            badValue(def, input, typed);
         }
         if (input.typeId() == QMetaType::Bool)
             return input.toBool() ? 1LL : 0LL;
         bool ok = false;
         const qlonglong n = text.toLongLong(&ok);
         if (!ok)
-            badValue(def, input);
+            badValue(def, input, typed);
         return n;
     }
     case FieldType::Float: {
@@ -452,7 +459,7 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
         bool ok = false;
         const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!ok)
-            badValue(def, input);
+            badValue(def, input, typed);
         return d;
     }
     case FieldType::Decimal: {
@@ -468,11 +475,11 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
             else
                 d = Decimal::parse(isText ? text : input.toString());
         } catch (const DbError&) {
-            badValue(def, input);
+            badValue(def, input, typed);
         }
         if (!d)
-            badValue(def, input);
-        return toFieldDecimal(def, input, *d);
+            badValue(def, input, typed);
+        return toFieldDecimal(def, input, typed, *d);
     }
     case FieldType::Boolean:
         if (isText) {
@@ -483,7 +490,7 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
             if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0") ||
                 s == QLatin1String("n") || s == QStringLiteral("não"))
                 return false;
-            badValue(def, input);
+            badValue(def, input, typed);
         }
         return input.toBool();
     case FieldType::Date: {
@@ -498,7 +505,7 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
                 d = Dialect::toDate(text);
         }
         if (!d.isValid())
-            badValue(def, input);
+            badValue(def, input, typed);
         return d;
     }
     case FieldType::DateTime: {
@@ -520,13 +527,13 @@ QVariant fromInput(const FieldDef& def, const QVariant& input)
             }
         }
         if (!dt.isValid())
-            badValue(def, input);
+            badValue(def, input, typed);
         return dt;
     }
     case FieldType::Time: {
         const QTime t = toTime(input);
         if (!t.isValid())
-            badValue(def, input);
+            badValue(def, input, typed);
         return t;
     }
     case FieldType::Blob:

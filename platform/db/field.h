@@ -207,7 +207,8 @@ namespace fieldvalue {
 QVariant toType(const FieldDef& def, const QVariant& raw);
 // A value the program writes, converted to the field's type; throws DbError
 // when it cannot be, and checkFits' refusal for a text too long.
-QVariant fromInput(const FieldDef& def, const QVariant& input);
+// typed: the text a person typed the value as, which a refusal names.
+QVariant fromInput(const FieldDef& def, const QVariant& input, const QString& typed = {});
 // The text of a value in the locale given (the dataset keeps one, made once
 // from the default locale without group separators).
 QString toText(const FieldDef& def, const QVariant& typed, const QLocale& locale);

@@ -232,7 +232,7 @@ QVariant fromText(const FieldDef& def, const QString& text)
     // What cannot be read is the person's own mistake, said in the field's
     // words with the text typed, never as a fault of the program.
     try {
-        return fromInput(def, read);
+        return fromInput(def, read, text.trimmed());
     } catch (const DbError& e) {
         throw util::ValidationError(e.text(), util::ValidationError::Severity::Warning);
     }

@@ -51,7 +51,7 @@ bool sameKey(const QVariant& a, const QVariant& b)
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
-    connect(this, &QLineEdit::editingFinished, this, &DBEdit::commitField);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::finishEditing);
     updateEditable();
 }
 
@@ -111,6 +111,16 @@ void DBEdit::userEdited()
         setMaxLength(lineLimit(m_size, shown));
     }
     m_pending = true;
+    m_refused.clear();
+}
+
+void DBEdit::finishEditing()
+{
+    // Every click elsewhere finishes editing again: a text refused is said
+    // once, until another is typed. A save still says it (commitField).
+    if (m_pending && !m_refused.isNull() && text() == m_refused)
+        return;
+    commitField();
 }
 
 void DBEdit::loadField()
@@ -127,6 +137,7 @@ void DBEdit::loadField()
     mostraTexto(this, shown);
     m_loading = false;
     m_pending = false;
+    m_refused.clear();
     updateEditable();
 }
 
@@ -148,6 +159,7 @@ bool DBEdit::commitField()
     m_committing = false;
     if (written)
         m_pending = false;
+    m_refused = written ? QString() : text();
     return written;
 }
 

@@ -56,6 +56,7 @@ protected:
 
 private:
     void userEdited();
+    void finishEditing();
     void applyMask(const db::FieldDef* def);
 
     QString m_defaultMask;
@@ -64,6 +65,7 @@ private:
     bool m_loading = false;
     bool m_pending = false;
     bool m_committing = false;
+    QString m_refused; // the text last refused, until another is typed
 };
 
 // A date typed as dd/mm/yyyy or picked from its calendar button; an empty

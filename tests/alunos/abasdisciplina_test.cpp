@@ -8,6 +8,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -265,7 +266,7 @@ protected:
 
     static void digita(QLineEdit* campo, const QString& texto)
     {
-        campo->setFocus();
+        testsupport::foca(campo);
         campo->selectAll();
         QTest::keyClicks(campo, texto);
     }
@@ -273,7 +274,7 @@ protected:
     // Chooses the item by keyboard, as a person does on a closed list.
     static void escolhe(QComboBox* combo, const QString& texto)
     {
-        combo->setFocus();
+        testsupport::foca(combo);
         const int alvo = combo->findText(texto);
         ASSERT_GE(alvo, 0) << texto.toStdString();
         const int atual = combo->currentIndex();

@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -163,7 +164,7 @@ protected:
     // What was there is cleared first; nothing typed leaves the field empty.
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         edit->home(false);

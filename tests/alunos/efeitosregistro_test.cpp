@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -227,7 +228,7 @@ protected:
 
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClicks(edit, texto);
     }

@@ -16,6 +16,7 @@
 #include "tests/alunos/pessoanova.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -189,7 +190,7 @@ protected:
 
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        edit->setFocus();
+        testsupport::foca(edit);
         if (edit->inputMask().isEmpty())
             edit->selectAll();
         else
@@ -1258,8 +1259,7 @@ TEST_F(SituacaoTest, ObservationsOfAWithdrawnStudentSave)
     clicaLinha(0);
     aciona("ActionAlterar");
     auto* obs = campo<QPlainTextEdit>("MemoObs");
-    obs->setFocus();
-    QTest::keyClicks(obs, QStringLiteral("nota"));
+    testsupport::digita(obs, QStringLiteral("nota"));
     aciona("ActionSalvar");
     EXPECT_EQ(novasMensagens(), QStringList());
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REGISTROALUNOPG WHERE CodPessoa = 502 AND "

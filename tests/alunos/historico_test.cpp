@@ -7,6 +7,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -167,7 +168,7 @@ protected:
     // choice the window refuses shows what it kept.
     static void escolhe(QComboBox* combo, const QString& texto)
     {
-        combo->setFocus();
+        testsupport::foca(combo);
         const int alvo = combo->findText(texto);
         ASSERT_GE(alvo, 0) << texto.toStdString();
         const int atual = combo->currentIndex();
@@ -178,7 +179,7 @@ protected:
 
     static void digita(QLineEdit* campo, const QString& texto)
     {
-        campo->setFocus();
+        testsupport::foca(campo);
         if (campo->inputMask().isEmpty())
             campo->selectAll();
         else

@@ -6,6 +6,7 @@
 #include "components/diplomalegal/formdiplomalegal.h"
 #include "ensino/formdadosturma.h"
 #include "tests/alunos/janelaaluno.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/testdatabase.h"
 
@@ -602,7 +603,7 @@ TEST_F(HistoricoAlunoTest, TheObservationAndTheRowsMovedBackAreWrittenOnlyAsRead
         auto* memo = j->findChild<QPlainTextEdit*>(u8("Memo1"));
         EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.lida ? c.lida : ""));
         if (c.digitada) {
-            memo->setFocus();
+            testsupport::foca(memo);
             memo->selectAll();
             QTest::keyClick(memo, Qt::Key_Delete);
             QTest::keyClicks(memo, QString::fromUtf8(c.digitada));

@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/alunos/doisprogramas.h"
 #include "tests/alunos/textos.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -79,7 +80,7 @@ protected:
     void digitaData(const char* campo, const char* data)
     {
         QLineEdit* e = controle(campo);
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
         e->home(false);
@@ -240,7 +241,7 @@ TEST_F(EspecialParaRegularTest, StudentMarkedTwiceGetsOneLink)
     busca();
     controle<QPushButton>("BotaoMarcar")->click();
     auto* dedicacao = controle<QComboBox>("ComboDedicacao");
-    dedicacao->setFocus();
+    testsupport::foca(dedicacao);
     QTest::keyClick(dedicacao, Qt::Key_Down);
     QTest::keyClick(dedicacao, Qt::Key_Down);
     EXPECT_EQ(dedicacao->currentText(), QStringLiteral("Parcial"));

@@ -5,6 +5,7 @@
 #include "frame/direitos.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -76,7 +77,7 @@ protected:
     // Typed into the field as a person does; an empty text clears it.
     static void digita(QWidget* campo, const QString& texto)
     {
-        campo->setFocus();
+        testsupport::foca(campo);
         if (auto* e = qobject_cast<QLineEdit*>(campo)) {
             if (texto.isEmpty()) {
                 e->selectAll();

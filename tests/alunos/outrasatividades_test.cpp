@@ -9,6 +9,7 @@
 #include "tests/alunos/janelaaluno.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -104,7 +105,7 @@ protected:
 
     static void digita(QWidget* campo, const QString& texto)
     {
-        campo->setFocus();
+        testsupport::foca(campo);
         if (auto* e = qobject_cast<QLineEdit*>(campo)) {
             if (e->inputMask().isEmpty())
                 e->selectAll();

@@ -9,6 +9,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -143,7 +144,7 @@ protected:
 
     static void digita(QWidget* campo, const QString& texto)
     {
-        campo->setFocus();
+        testsupport::foca(campo);
         if (auto* e = qobject_cast<QLineEdit*>(campo)) {
             if (e->inputMask().isEmpty())
                 e->selectAll();
@@ -156,7 +157,7 @@ protected:
     // Chooses the item by keyboard, as a person does on a closed list.
     static void escolhe(QComboBox* combo, const QString& texto)
     {
-        combo->setFocus();
+        testsupport::foca(combo);
         for (int i = 0; i <= combo->count() && combo->currentText() != texto; ++i)
             QTest::keyClick(combo, Qt::Key_Down);
         ASSERT_EQ(combo->currentText(), texto);
@@ -532,7 +533,7 @@ TEST_F(ProficienciaTest, BatchRecordsEachResultAndItsValidity)
     clica("RadioProficienteSim");
     auto* validade = lote<QSpinBox>("SpinValidade");
     ASSERT_TRUE(validade->isEnabled());
-    validade->setFocus();
+    testsupport::foca(validade);
     validade->selectAll();
     QTest::keyClicks(validade, QStringLiteral("1"));
     vaiPara(*j, 502);

@@ -9,6 +9,7 @@
 #include "platform/ui/opener.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -290,8 +291,7 @@ TEST_F(ProjetoTeseTest, FailedThesisDeletesTheTitleRegistrations)
     abreTese();
     aciona("ActionAlterar");
     auto* conceito = controle<QComboBox>("ComboConceitoTese");
-    conceito->setFocus();
-    QTest::keyClicks(conceito, QStringLiteral("D"));
+    testsupport::digita(conceito, QStringLiteral("D"));
     controle<QCheckBox>("CheckAprovadoNao")->click();
     responde({QMessageBox::Yes});
     aciona("ActionSalvar");
@@ -327,8 +327,7 @@ TEST_F(ProjetoTeseTest, AssessmentChecksRefuseContradictions)
         abreTese();
         aciona("ActionAlterar");
         auto* conceito = controle<QComboBox>("ComboConceitoTese");
-        conceito->setFocus();
-        QTest::keyClicks(conceito, QString::fromLatin1(c.conceito));
+        testsupport::digita(conceito, QString::fromLatin1(c.conceito));
         for (const char* caixa : c.caixas)
             controle<QCheckBox>(caixa)->click();
         aciona("ActionSalvar");
@@ -1115,8 +1114,7 @@ TEST_F(ProjetoTeseTest, ACommitteeValueLeftAsShownStaysAsStored)
         aciona("ActionAlterar");
         if (c.tese) {
             auto* conceito = controle<QComboBox>("ComboConceitoTese");
-            conceito->setFocus();
-            QTest::keyClicks(conceito, QStringLiteral("B"));
+            testsupport::digita(conceito, QStringLiteral("B"));
         } else {
             digita(controle("EditDefesaProjeto"), QStringLiteral("10/12/2024"));
         }
@@ -1297,12 +1295,11 @@ TEST_F(ProjetoTeseTest, ACommitteeBoxLeftAsShownStaysAsStoredBesideAChange)
     const auto escreve = [this](const char* nome, const char* texto) {
         auto* caixa = controle<QWidget>(nome);
         if (auto* memo = qobject_cast<QPlainTextEdit*>(caixa)) {
-            memo->setFocus();
+            testsupport::foca(memo);
             memo->selectAll();
             QTest::keyClicks(memo, u8(texto));
         } else if (auto* combo = qobject_cast<QComboBox*>(caixa)) {
-            combo->setFocus();
-            QTest::keyClicks(combo, u8(texto));
+            testsupport::digita(combo, u8(texto));
         } else {
             digita(caixa, u8(texto));
         }

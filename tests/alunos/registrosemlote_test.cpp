@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -100,7 +101,7 @@ protected:
 
     static void digita(QLineEdit* campo, const QString& texto)
     {
-        campo->setFocus();
+        testsupport::foca(campo);
         campo->home(false);
         QTest::keyClicks(campo, texto);
     }
@@ -108,7 +109,7 @@ protected:
     // Chooses the item by keyboard, as a person does on a closed list.
     static void escolhe(QComboBox* combo, const QString& texto)
     {
-        combo->setFocus();
+        testsupport::foca(combo);
         if (combo->currentIndex() < 0)
             QTest::keyClick(combo, Qt::Key_Down);
         for (int i = 0; i <= combo->count() && combo->currentText() != texto; ++i)

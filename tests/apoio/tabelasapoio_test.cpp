@@ -8,6 +8,7 @@
 #include "platform/ui/titulodajanela.h"
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -716,7 +717,7 @@ TEST_F(TipoEventoTest, TheLevelTwoRowOverAnotherDesksChangeIsRefused)
                 escolhe(janela, "RadioGroupAtualizacaoRestrita", c.escolha);
             // Typed at the name's end.
             ui::DBEdit* nome = edit(janela, "DBEditDenominacao");
-            nome->setFocus();
+            testsupport::foca(nome);
             nome->end(false);
             QTest::keyClicks(nome, QStringLiteral(" final"));
             if (!c.outraMesa.isEmpty())

@@ -4,6 +4,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -45,7 +46,7 @@ protected:
     void renomeia(QWidget* janela)
     {
         auto* nome = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao"));
-        nome->setFocus();
+        testsupport::foca(nome);
         nome->end(false);
         QTest::keyClicks(nome, QStringLiteral(" final"));
     }

@@ -2,6 +2,7 @@
 #include "platform/db/engine.h"
 #include "platform/util/walltime.h"
 #include "tests/bolsas/janelabolsas.h"
+#include "tests/support/digita.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -308,8 +309,7 @@ TEST_F(CadastroBolsasTest, TheSearchDialogRefusesAnEmptyCriterion)
         }
         // A start date typed ticks its box.
         auto* inicio = filho<QLineEdit>(&d, "DBDateEditInicio");
-        inicio->setFocus();
-        QTest::keyClicks(inicio, QStringLiteral("01082025"));
+        testsupport::digita(inicio, QStringLiteral("01082025"));
         EXPECT_TRUE(filho<QAbstractButton>(&d, "CheckBoxDataInicio")->isChecked());
         filho<QAbstractButton>(&d, "BitBtnOk")->click();
     });

@@ -8,6 +8,7 @@
 #include "platform/db/clock.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -102,7 +103,7 @@ protected:
     static void digita(QWidget* w, const char* edit, const QString& texto)
     {
         auto* e = filho<QLineEdit>(w, edit);
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Backspace);
         QTest::keyClicks(e, texto);

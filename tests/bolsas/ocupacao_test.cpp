@@ -10,6 +10,7 @@
 #include "schema/routines.h"
 #include "tests/bolsas/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -199,7 +200,7 @@ protected:
     static void digita(const QWidget& janela, const char* nome, const QString& texto)
     {
         auto* edit = controle<QLineEdit>(janela, nome);
-        edit->setFocus();
+        testsupport::foca(edit);
         if (edit->inputMask().isEmpty())
             edit->selectAll();
         else

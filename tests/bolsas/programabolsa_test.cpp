@@ -519,6 +519,14 @@ protected:
         return -1;
     }
 
+    // Novo of a paid program, on the tab of its first value.
+    void novoPago(TFormBolsasProgramaBolsa* j, const QString& nome)
+    {
+        novo(j, nome, QStringLiteral("40"), QStringLiteral("24"));
+        marca(j, "CheckBoxGeraFolhaPagamento", true);
+        filho<QTabWidget>(j, "PageControl1")->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+    }
+
     static QString nomeDoDia(const QDate& d)
     {
         return QStringLiteral("Bolsa do dia ") + d.toString(Qt::ISODate);
@@ -672,9 +680,7 @@ TEST_F(ProgramaBolsaEscritorioTest, TheValueIsReadAsTheOfficeTypesIt)
         const QString digitado = QString::fromLatin1(c.digitado);
         SCOPED_TRACE(c.digitado);
         const QString nome = QStringLiteral("Bolsa de valor %1").arg(++n);
-        novo(j, nome, QStringLiteral("40"), QStringLiteral("24"));
-        marca(j, "CheckBoxGeraFolhaPagamento", true);
-        filho<QTabWidget>(j, "PageControl1")->setCurrentWidget(filho<QWidget>(j, "TabValorBolsa"));
+        novoPago(j, nome);
         novasMensagens();
         digita(j, "DBEditValorBolsa", digitado);
         aciona("ActionSalvar");
@@ -702,6 +708,45 @@ TEST_F(ProgramaBolsaEscritorioTest, TheValueIsReadAsTheOfficeTypesIt)
         filho<QTabWidget>(j, "PageControl1")
             ->setCurrentWidget(filho<QWidget>(j, "TabDefinePrograma"));
     }
+}
+
+// A value the box refuses is said once for each text typed, however often
+// editing the box ends again (Return, clicks elsewhere and back); a save still
+// says why it stops, and nothing is written.
+TEST_F(ProgramaBolsaEscritorioTest, ARefusedValueIsSaidOncePerTextTyped)
+{
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    const QString nome = QStringLiteral("Bolsa de valor recusado");
+    novoPago(j, nome);
+    auto* valor = filho<QLineEdit>(j, "DBEditValorBolsa");
+    auto* inicio = filho<QLineEdit>(j, "DBDateEditDtIni");
+    const auto clicaEm = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        EXPECT_TRUE(w->hasFocus()) << w->objectName().toStdString();
+    };
+    const auto recusa = [](const QString& texto) {
+        return QStringLiteral("'%1' não é um valor válido para o campo Valor da Bolsa.").arg(texto);
+    };
+    novasMensagens();
+    for (const char* digitado : {"abc", "abcd", "abc"}) {
+        SCOPED_TRACE(digitado);
+        digita(j, "DBEditValorBolsa", QString::fromLatin1(digitado));
+        for (int i = 0; i < 3; ++i) {
+            clicaEm(inicio);
+            clicaEm(valor);
+        }
+        clicaEm(inicio);
+        EXPECT_EQ(novasMensagens(), QStringList{recusa(QString::fromLatin1(digitado))});
+    }
+    aciona("ActionSalvar");
+    const QStringList vistas = novasMensagens();
+    ASSERT_FALSE(vistas.isEmpty());
+    EXPECT_EQ(vistas.first(), recusa(QStringLiteral("abc")));
+    EXPECT_FALSE(vistas.contains(QStringLiteral("Operação completada!")));
+    EXPECT_EQ(programas(nome), 0);
+    EXPECT_EQ(valor->text(), QStringLiteral("abc"));
+    aciona("ActionCancelar");
 }
 
 // The day a new program proposes is the office's today, read from the

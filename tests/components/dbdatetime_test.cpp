@@ -2,6 +2,7 @@
 #include "platform/db/memorydataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/util/seam.h"
+#include "tests/support/digita.h"
 #include "tests/support/seamfakes.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ struct Janela
     // clears it when the text is empty.
     static void digita(QLineEdit* edit, const char* texto)
     {
-        edit->setFocus();
+        testsupport::foca(edit);
         if (!*texto) {
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Backspace);

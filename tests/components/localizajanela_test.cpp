@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/util/text.h"
 #include "schema/schema.h"
+#include "tests/support/digita.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -545,8 +546,7 @@ TEST_F(LocalizaJanelaTest, KeysAndPasteOfTheSearchBox)
 {
     QLineEdit* edit = w<QLineEdit>("EditAcha");
     escolheCampo("Valor");
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("1a2,3,4"));
+    testsupport::digita(edit, QStringLiteral("1a2,3,4"));
     EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
     escolheCampo("Nome"); // another category empties the box
     EXPECT_EQ(edit->text(), QString());

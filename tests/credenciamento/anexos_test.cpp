@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/janelafixture.h"
@@ -520,7 +521,7 @@ TEST_F(AnexosTest, AnAttachmentStoredInOtherBytesThanUtf8IsEditedAndRemoved)
         settle();
         if (c.digitado) {
             auto* memo = filho<ui::DBMemo>("DBRichEditConteudo");
-            memo->setFocus();
+            testsupport::foca(memo);
             memo->selectAll();
             QTest::keyClicks(memo, QString::fromUtf8(c.digitado));
         } else {

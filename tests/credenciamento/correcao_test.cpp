@@ -10,6 +10,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
@@ -108,7 +109,7 @@ protected:
     void digita(const char* campo, const char* texto, int desde = 0)
     {
         auto* edit = filho<QLineEdit>(campo);
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         for (int i = 0; i < desde; ++i)

@@ -11,6 +11,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
@@ -253,7 +254,7 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatHangsOnIt)
     EXPECT_EQ(filho<QLineEdit>("DBEditDataSolicitacao")->text(), u8("10/04/2008"));
     aciona("ActionAlterar");
     auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
-    data->setFocus();
+    testsupport::foca(data);
     data->selectAll();
     QTest::keyClick(data, Qt::Key_Backspace);
     QTest::keyClicks(data, u8("11042008"));
@@ -315,7 +316,7 @@ TEST_F(EditorSolicitacoesTest, AMovedHistoryRowKeepsWhatTheWindowCouldNotShowAsS
     mostraAba(1);
     aciona("ActionAlterar");
     auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
-    data->setFocus();
+    testsupport::foca(data);
     data->selectAll();
     QTest::keyClick(data, Qt::Key_Backspace);
     QTest::keyClicks(data, u8("11042008"));
@@ -340,7 +341,7 @@ TEST_F(EditorSolicitacoesTest, AHistoryRowAnotherDeskChangedIsNotMoved)
     mostraAba(1);
     aciona("ActionAlterar");
     auto* data = filho<QLineEdit>("DBEditDataSolicitacao");
-    data->setFocus();
+    testsupport::foca(data);
     data->selectAll();
     QTest::keyClick(data, Qt::Key_Backspace);
     QTest::keyClicks(data, u8("11042008"));

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 
 #include <QComboBox>
@@ -154,7 +155,7 @@ protected:
         auto* combo = controle<QComboBox>("ComboEscopo");
         const int alvo = combo->findText(u8(nome));
         ASSERT_GE(alvo, 0) << nome;
-        combo->setFocus();
+        testsupport::foca(combo);
         while (combo->currentIndex() != alvo)
             QTest::keyClick(combo, combo->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
         settle();

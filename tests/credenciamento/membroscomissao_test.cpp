@@ -7,6 +7,7 @@
 #include "platform/util/product.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -120,7 +121,7 @@ protected:
     static void digita(QWidget& janela, const char* campo, const char* texto)
     {
         auto* edit = filho<QLineEdit>(janela, campo);
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, u8(texto));

@@ -10,6 +10,7 @@
 #include "platform/report/exports.h"
 #include "tests/credenciamento/parecerfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 
 #include <QRadioButton>
@@ -415,8 +416,7 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
     abreParecer(82);
     aciona("ActionAlterar");
     clica("BtnDiligencia");
-    filho<QPlainTextEdit>(janela, "MemoParecer")->setFocus();
-    QTest::keyClicks(filho<QPlainTextEdit>(janela, "MemoParecer"), u8("Falta o plano d'obra."));
+    testsupport::digita(filho<QPlainTextEdit>(janela, "MemoParecer"), u8("Falta o plano d'obra."));
     // A save that fails keeps the typed opinion for the next try.
     salvaQueFalha("DILIGENCIACREDENCIAMENTO");
     EXPECT_EQ(filho<QPlainTextEdit>(janela, "MemoParecer")->toPlainText(),

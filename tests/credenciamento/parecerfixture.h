@@ -13,6 +13,7 @@
 #include "platform/ui/opener.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/support/smtpsink.h"
@@ -184,10 +185,7 @@ protected:
 
     static void digita(QLineEdit* edit, const char* texto)
     {
-        edit->setFocus();
-        // A focus that arrives late (a loaded machine) would move a masked
-        // box's cursor while the text is being typed.
-        QCoreApplication::processEvents();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, u8(texto));

@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
@@ -92,7 +93,7 @@ protected:
     void digita(const char* campo, const char* texto)
     {
         auto* edit = filho<QLineEdit>(campo);
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, u8(texto));

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/janelafixture.h"
@@ -130,7 +131,7 @@ protected:
     void digita(const char* campo, const char* texto)
     {
         auto* edit = filho<QLineEdit>(campo);
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, u8(texto));
@@ -142,7 +143,7 @@ protected:
         digita("DBEditAta", ata);
         digita("DBEditDataAta", "01032012");
         auto* memo = filho<ui::DBMemo>("DBMemoOutrasInformacoes");
-        memo->setFocus();
+        testsupport::foca(memo);
         memo->selectAll();
         QTest::keyClick(memo, Qt::Key_Backspace);
         memo->insertPlainText(u8(outras));

@@ -8,6 +8,7 @@
 #include "platform/ui/progress.h"
 #include "tests/credenciamento/parecerfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/ftpserver.h"
 
 #include <QDir>
@@ -50,8 +51,7 @@ protected:
     {
         aciona("ActionAlterar");
         auto* memo = filho<QPlainTextEdit>(janela, "MemoResposta");
-        memo->setFocus();
-        QTest::keyClicks(memo, u8(texto));
+        testsupport::digita(memo, u8(texto));
         if (arquivo) {
             const QString caminho = pastaLocal.filePath(u8(arquivo));
             QFile f(caminho);

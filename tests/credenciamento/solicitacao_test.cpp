@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/ftpserver.h"
@@ -153,7 +154,7 @@ protected:
     void digita(const char* campo, const char* texto, int desde = 0)
     {
         auto* edit = filho<QLineEdit>(campo);
-        edit->setFocus();
+        testsupport::foca(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         for (int i = 0; i < desde; ++i)
@@ -166,7 +167,7 @@ protected:
         auto* combo = filho<QComboBox>("ComboEscopo");
         const int alvo = combo->findText(u8(nome));
         ASSERT_GE(alvo, 0) << nome;
-        combo->setFocus();
+        testsupport::foca(combo);
         while (combo->currentIndex() != alvo)
             QTest::keyClick(combo, combo->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
         settle();

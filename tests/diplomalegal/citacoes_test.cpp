@@ -4,6 +4,7 @@
 #include "platform/ui/messages.h"
 #include "platform/util/validationerror.h"
 #include "tests/diplomalegal/diplomalegalfixture.h"
+#include "tests/support/digita.h"
 
 #include <QLineEdit>
 #include <QMap>
@@ -324,7 +325,7 @@ TEST_F(CitacoesTest, ACorrectionLeavesTheValuesItDidNotTouchAsStored)
         dialogs->addScript([&](QDialog& d) {
             filho(d, "BBEditar")->click();
             auto* identificacao = filho<QLineEdit>(d, "DBEditDocumento");
-            identificacao->setFocus();
+            testsupport::foca(identificacao);
             identificacao->selectAll();
             QTest::keyClicks(identificacao, QStringLiteral("Portaria 2"));
             filho(d, "BBOk")->click();

@@ -4,6 +4,7 @@
 #include "platform/db/engine.h"
 #include "tests/ensino/conceitosfixture.h"
 #include "tests/ensino/outramesa.h"
+#include "tests/support/digita.h"
 #include "tests/support/golden.h"
 
 #include <QComboBox>
@@ -84,7 +85,7 @@ protected:
     {
         const int alvo = c->findText(texto);
         ASSERT_GE(alvo, 0) << texto.toStdString();
-        c->setFocus();
+        testsupport::foca(c);
         while (c->currentIndex() != alvo)
             QTest::keyClick(c, c->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
     }

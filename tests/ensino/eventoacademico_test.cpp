@@ -13,6 +13,7 @@
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
 
@@ -173,7 +174,7 @@ protected:
         auto* editor = controle<components::TDBDateTime>(janela, nome);
         for (const auto& [edit, texto] :
              {std::pair{editor->DateCtrl(), data}, std::pair{editor->TimeCtrl(), hora}}) {
-            edit->setFocus();
+            testsupport::foca(edit);
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Backspace);
             edit->home(false);

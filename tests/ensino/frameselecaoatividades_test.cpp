@@ -11,6 +11,7 @@
 #include "tests/ensino/outramesa.h"
 #include "tests/ensino/texto.h"
 #include "tests/support/bibliotecafake.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -468,7 +469,7 @@ TEST_F(FrameSelecaoTest, MovingOutAndBackWritesNothingAndOnlyARealChangeAsksBefo
         "2009021");
     ensino::TFrameSelecaoAtividades& f = abre();
     // Keys and double clicks move as the arrows do.
-    grade("DBGrid2")->setFocus();
+    testsupport::foca(grade("DBGrid2"));
     QTest::keyClick(grade("DBGrid2"), Qt::Key_Left);
     settle();
     EXPECT_EQ(siglas("DBGrid2"), QStringList());

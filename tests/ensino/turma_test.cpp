@@ -3,6 +3,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 
 #include <QLabel>
@@ -411,7 +412,7 @@ TEST_F(TurmaTest, TheCreditNoticeComparesTheTimetableWithThePlan)
     EXPECT_EQ(abas->currentIndex(), TFormTurma::AbaOferecimento);
     EXPECT_EQ(creditos(), QStringLiteral("444"));
     grade = w<QTableView>("GridOferecimento");
-    grade->setFocus();
+    testsupport::foca(grade);
     QTest::keyClick(grade, Qt::Key_Up);
     settle();
     EXPECT_EQ(janela->QueryOferecimento.field(QStringLiteral("PeriodoLetivoValidade")).asInteger(),

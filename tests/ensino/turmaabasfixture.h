@@ -6,6 +6,7 @@
 #include "ensino/formturma.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 
 #include <QComboBox>
@@ -82,7 +83,7 @@ protected:
     void digita(const char* nome, const QString& valor)
     {
         auto* e = w<QLineEdit>(nome);
-        e->setFocus();
+        testsupport::foca(e);
         e->clear();
         e->setCursorPosition(0);
         QTest::keyClicks(e, valor);

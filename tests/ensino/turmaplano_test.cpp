@@ -3,6 +3,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/ensino/ensinofixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/janelafixture.h"
 
@@ -70,7 +71,7 @@ protected:
     void digita(const char* nome, const QString& valor)
     {
         auto* e = w<QLineEdit>(nome);
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Backspace);
         QTest::keyClicks(e, valor);
@@ -81,7 +82,7 @@ protected:
     void escolheTipo(const QString& nome)
     {
         auto* combo = w<QComboBox>("ComboTipoRecurso");
-        combo->setFocus();
+        testsupport::foca(combo);
         QTest::keyClick(combo, Qt::Key_Home);
         for (int i = 0; i < combo->count() && combo->currentText() != nome; ++i)
             QTest::keyClick(combo, Qt::Key_Down);

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
 #include "tests/support/barrafalsa.h"
+#include "tests/support/digita.h"
 #include "tests/support/linhaescolhida.h"
 #include "tests/support/testdatabase.h"
 
@@ -647,8 +648,7 @@ TEST_F(GruposTest, ANewGroupOverAnotherDesksChangeIsRefusedAsAnInsertion)
         aciona("ActionNovo");
         ASSERT_EQ(grupos->Estado(), frame::EstadoForm::Inclusao);
         auto* creditos = ui::requireChild<QLineEdit>(*grupos, u8("EditNrCreditos"));
-        creditos->setFocus();
-        QTest::keyClicks(creditos, u8("4"));
+        testsupport::digita(creditos, u8("4"));
         auto* carater = ui::requireChild<QComboBox>(*grupos, u8("DBLookupComboBox2"));
         carater->setCurrentIndex(carater->findText(u8("Alternativa")));
         seleciona(*grupos, "GridCurriculo", "MAT010");

@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
+#include "tests/support/digita.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -188,7 +189,7 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
         EXPECT_EQ(
             ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboPInicio"))->text().trimmed(),
             u8("2005/1 - 1º S"));
-        valor->setFocus();
+        testsupport::foca(valor);
         valor->selectAll();
         QTest::keyClicks(valor, QLatin1String(c.valor));
         QTest::keyClick(valor, Qt::Key_Return);
@@ -201,7 +202,7 @@ TEST_F(RequisitosTest, ValueBelowTheLevelWarnsWithoutStoppingTheSave)
     aciona("ActionNovo");
     pesquisa(*janela, "LocalizaRequisito", "BotaoEditRequisito", "CodRequisitoTitulo",
              QStringLiteral("1"));
-    valor->setFocus();
+    testsupport::foca(valor);
     valor->selectAll();
     QTest::keyClicks(valor, QStringLiteral("20"));
     QTest::keyClick(valor, Qt::Key_Return);

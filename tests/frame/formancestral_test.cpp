@@ -6,6 +6,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/support/linhaescolhida.h"
@@ -908,8 +909,7 @@ TEST_F(FormAncestralTest, ALocatorMoveWhoseReadFailsShowsTheErrorAndTheWindowGoe
     };
     exec(QStringLiteral("DROP TABLE NOTATIPO"));
     auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
-    localizador->setFocus();
-    QTest::keyClicks(localizador, QStringLiteral("Esp"));
+    testsupport::digita(localizador, QStringLiteral("Esp"));
     settle();
     ASSERT_FALSE(messages->shown().isEmpty());
     for (const ui::ShownMessage& m : messages->shown())

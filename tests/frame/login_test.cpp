@@ -15,6 +15,7 @@
 #include "platform/util/product.h"
 #include "platform/util/seam.h"
 #include "platform/util/signature.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/securityfixture.h"
@@ -204,8 +205,7 @@ TEST_F(LoginTest, WindowAndEmptyFields)
     // Only digits reach the identification.
     auto* id = ui::requireChild<QLineEdit>(*login, QStringLiteral("EditId"));
     id->clear();
-    id->setFocus();
-    QTest::keyClicks(id, QStringLiteral("12a3-4"));
+    testsupport::digita(id, QStringLiteral("12a3-4"));
     EXPECT_EQ(id->text(), QStringLiteral("1234"));
 }
 
@@ -586,7 +586,7 @@ TEST_F(LoginTest, EnterOnAFocusedButtonPressesIt)
     ui::requireChild<QLineEdit>(*login, QStringLiteral("EditSenha"))
         ->setText(QStringLiteral("senha"));
     auto* ok = ui::requireChild<QPushButton>(*login, QStringLiteral("BitBtnOk"));
-    ok->setFocus();
+    testsupport::foca(ok);
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_EQ(login->result(), QDialog::Accepted)
         << messages->texts().join(QLatin1Char('|')).toStdString();
@@ -595,7 +595,7 @@ TEST_F(LoginTest, EnterOnAFocusedButtonPressesIt)
     other->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
     auto* cancela = ui::requireChild<QPushButton>(*other, QStringLiteral("SpeedButton2"));
-    cancela->setFocus();
+    testsupport::foca(cancela);
     QTest::keyClick(cancela, Qt::Key_Enter);
     EXPECT_EQ(other->result(), QDialog::Rejected);
     EXPECT_FALSE(other->isVisible());

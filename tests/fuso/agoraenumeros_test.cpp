@@ -86,8 +86,10 @@ protected:
     {
         DatabaseTest::SetUp();
         db::exec(db, QStringLiteral("CREATE TABLE T_VALORES (Cod INTEGER NOT NULL PRIMARY KEY, "
-                                    "Valor NUMERIC(12,2), Horas NUMERIC(8,3))"));
-        db::exec(db, QStringLiteral("INSERT INTO T_VALORES (Cod, Valor, Horas) VALUES (1, 7, 7)"));
+                                    "Valor NUMERIC(12,2), Horas NUMERIC(8,3), Vagas INTEGER, "
+                                    "Bolsa NUMERIC(7,2))"));
+        db::exec(db, QStringLiteral("INSERT INTO T_VALORES (Cod, Valor, Horas, Vagas, Bolsa) "
+                                    "VALUES (1, 7, 7, 7, 7)"));
     }
 
     db::Decimal guardado(const char* coluna)
@@ -104,19 +106,26 @@ protected:
 
 TEST_F(NumeroDigitadoTest, StoredAsMeantOrRefusedInWords)
 {
-    db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Valor, Horas FROM T_VALORES"));
+    db::QueryDataSet ds(db,
+                        QStringLiteral("SELECT Cod, Valor, Horas, Vagas, Bolsa FROM T_VALORES"));
     ds.setCachedUpdates(true);
     ds.setUpdateObject(db::UpdateSql::forTable(db::Dialect::of(db), QStringLiteral("T_VALORES"),
                                                {QStringLiteral("Cod")},
-                                               {QStringLiteral("Valor"), QStringLiteral("Horas")}));
+                                               {QStringLiteral("Valor"), QStringLiteral("Horas"),
+                                                QStringLiteral("Vagas"), QStringLiteral("Bolsa")}));
     ds.open();
-    ds.field(QStringLiteral("Valor")).setDisplayLabel(QStringLiteral("Valor"));
-    ds.field(QStringLiteral("Horas")).setDisplayLabel(QStringLiteral("Horas"));
+    for (const char* nome : {"Valor", "Horas", "Vagas", "Bolsa"})
+        ds.field(QLatin1String(nome)).setDisplayLabel(QLatin1String(nome));
+    ds.field(QStringLiteral("Bolsa")).setDisplayFormat(QStringLiteral("R$ #,##0.00"));
     ui::DataSource fonte(&ds);
     ui::DBEdit valor;
     fusotest::liga(valor, fonte, "Valor");
     ui::DBEdit horas;
     fusotest::liga(horas, fonte, "Horas");
+    ui::DBEdit vagas;
+    fusotest::liga(vagas, fonte, "Vagas");
+    ui::DBEdit bolsa;
+    fusotest::liga(bolsa, fonte, "Bolsa");
 
     const struct
     {
@@ -144,6 +153,17 @@ TEST_F(NumeroDigitadoTest, StoredAsMeantOrRefusedInWords)
         {&horas, "Horas", "2.250", nullptr,
          "'2.250' pode ser lido de duas formas no campo Horas: use a vírgula para os decimais "
          "(2,250) ou escreva o número sem o ponto (2250)."},
+        // Too large for the column: the refusal names the text as typed.
+        {&horas, "Horas", "12.345.678,9", nullptr,
+         "O valor 12.345.678,9 excede o limite do campo Horas (8 dígitos, 3 decimais)."},
+        {&valor, "Valor", "123.456.789.012,5", nullptr,
+         "O valor 123.456.789.012,5 excede o limite do campo Valor (12 dígitos, 2 decimais)."},
+        {&bolsa, "Bolsa", "R$ 1.234.567,00", nullptr,
+         "O valor R$ 1.234.567,00 excede o limite do campo Bolsa (7 dígitos, 2 decimais)."},
+        {&bolsa, "Bolsa", "R$ 12.345,60", "12345.6", nullptr},
+        {&vagas, "Vagas", "9.223.372.036.854.775.808", nullptr,
+         "'9.223.372.036.854.775.808' não é um valor válido para o campo Vagas."},
+        {&vagas, "Vagas", "1.500", "1500", nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);

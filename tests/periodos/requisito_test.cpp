@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/widgets.h"
 #include "tests/periodos/periodosfixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/golden.h"
 
@@ -54,7 +55,7 @@ protected:
         janela.EscolheRequisito(1, QStringLiteral("Créditos"));
         janela.EscolhePeriodoInicio(2005022, QStringLiteral("2005/2 - 2º S"));
         auto* data = ui::requireChild<QLineEdit>(janela, QStringLiteral("EditDataInicio"));
-        data->setFocus();
+        testsupport::foca(data);
         data->home(false);
         QTest::keyClicks(data, QString::fromLatin1(inicio).remove(QLatin1Char('/')));
         QTest::keyClicks(ui::requireChild<QLineEdit>(janela, QStringLiteral("EditValor")),

@@ -1,6 +1,7 @@
 #include "cursos/formrequisitonivelcursopg.h"
 #include "platform/ui/widgets.h"
 #include "tests/periodos/periodosfixture.h"
+#include "tests/support/digita.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -34,7 +35,7 @@ protected:
         janela.EscolheRequisito(1, QStringLiteral("Créditos"));
         janela.EscolhePeriodoInicio(2005022, QStringLiteral("2005/2 - 2º S"));
         auto* data = ui::requireChild<QLineEdit>(janela, QStringLiteral("EditDataInicio"));
-        data->setFocus();
+        testsupport::foca(data);
         data->home(false);
         QTest::keyClicks(data, QStringLiteral("01032006"));
         QTest::keyClicks(ui::requireChild<QLineEdit>(janela, QStringLiteral("EditValor")),

@@ -9,6 +9,7 @@
 #include "platform/util/text.h"
 #include "tests/pessoas/texto.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -175,7 +176,7 @@ protected:
     static void digita(QLineEdit* e, const QString& texto)
     {
         ASSERT_NE(e, nullptr);
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QTest::keyClicks(e, texto);
     }

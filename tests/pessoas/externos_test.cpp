@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -112,7 +113,7 @@ protected:
     static void digita(QWidget* w, const char* edit, const QString& texto)
     {
         auto* e = filho<QLineEdit>(w, edit);
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QTest::keyClicks(e, texto);
         // Leaving the field.
@@ -280,7 +281,7 @@ TEST_F(ExternosTest, ANameThatGrowsInCapitalsKeepsItsLastLetterAndIsFoundWhole)
     int achados = -1;
     dialogos->addScript([&](QDialog& d) {
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditNome"));
-        edit->setFocus();
+        testsupport::foca(edit);
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, nome, Qt::NoModifier);
         d.findChild<QRadioButton*>(QStringLiteral("RadioCompleta"))->click();
         d.findChild<QPushButton*>(QStringLiteral("BotaoConsultar"))->click();
@@ -304,7 +305,7 @@ TEST_F(ExternosTest, ANameWithAControlCharacterIsRefused)
         digita(j, "EditInstituicao", QStringLiteral("Instituto Serra Alta"));
         filho<ui::DBRadioGroup>(j, "RadioSexo")->button(1)->click();
         auto* e = filho<QLineEdit>(j, "EditNome");
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QApplication::clipboard()->setText(nome);
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);

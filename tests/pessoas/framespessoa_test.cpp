@@ -1,6 +1,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "tests/pessoas/janelapessoa.h"
+#include "tests/support/digita.h"
 #include "tests/support/seamfakes.h"
 
 #include <QLineEdit>
@@ -188,7 +189,7 @@ TEST_F(FramesPessoaTest, AHalfTypedDateIsRefusedUnderItsCaption)
         janela->AbrePessoa(c.pessoa);
         aciona("ActionAlterar");
         auto* data = controle<QLineEdit>(c.edit);
-        data->setFocus();
+        testsupport::foca(data);
         data->home(false);
         QTest::keyClicks(data, QStringLiteral("1205"));
         aciona("ActionSalvar");
@@ -292,7 +293,7 @@ TEST_F(FramesPessoaTest, TheProtocolNumberIsTypedThroughItsMaskAndStoredAsDigits
     janela->AbrePessoa(503);
     auto* protocolo = controle<QLineEdit>("EditProtocoloEstrangeiro");
     aciona("ActionAlterar");
-    protocolo->setFocus();
+    testsupport::foca(protocolo);
     protocolo->home(false);
     QTest::keyClicks(protocolo, QStringLiteral("123456789012345"));
     EXPECT_EQ(protocolo->text(), QStringLiteral("12345.678901/23-45"));
@@ -338,7 +339,7 @@ TEST_F(FramesPessoaTest, AProtocolThatDoesNotFillItsMaskIsRefused)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.como);
         aciona("ActionAlterar");
-        protocolo->setFocus();
+        testsupport::foca(protocolo);
         c.apaga(protocolo);
         QTest::keyClicks(protocolo, QStringLiteral("9876543210987"));
         EXPECT_EQ(protocolo->text(), QStringLiteral("98765.432109/87-"));
@@ -405,7 +406,7 @@ TEST_F(FramesPessoaTest, ANeedAnotherDeskChangedIsRefusedNotWrittenOver)
         principal->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
         auto* memo = controle<QPlainTextEdit>("MemoDescricao");
-        memo->setFocus();
+        testsupport::foca(memo);
         memo->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo, QStringLiteral(" leve"));
         controle("GridNecessidades")->setFocus();
@@ -477,7 +478,7 @@ TEST_F(FramesPessoaTest, ANeedWhoseTextIsNotUtf8IsEditedAndRemoved)
     principal->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
     auto* memo = controle<QPlainTextEdit>("MemoDescricao");
-    memo->setFocus();
+    testsupport::foca(memo);
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, QStringLiteral(" leve"));
     controle("GridNecessidades")->setFocus();

@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/util/seam.h"
 #include "platform/util/text.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
@@ -94,7 +95,7 @@ protected:
                 continue;
             e->clear();
             if (!texto.isEmpty()) {
-                e->setFocus();
+                testsupport::foca(e);
                 e->setCursorPosition(0);
                 tecla(e, texto);
             }
@@ -113,7 +114,7 @@ protected:
     static void cola(QDialog& d, const char* edit, const QString& texto)
     {
         auto* e = d.findChild<QLineEdit*>(QLatin1String(edit));
-        e->setFocus();
+        testsupport::foca(e);
         e->selectAll();
         QApplication::clipboard()->setText(texto);
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "relatorios/alunos/janelas.h"
 #include "tests/relatorios_alunos/alunosstricto.h"
+#include "tests/support/digita.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -228,9 +229,7 @@ TEST_F(Seleciona2Test, AnEmptyStartDateKeepsTheFocus)
     QWidget* j = abre();
     filho<QCheckBox>(j, "CbAIngresso")->click();
     auto* inicio = filho<QLineEdit>(j, "EditAIngressoInicio");
-    inicio->setFocus(Qt::OtherFocusReason);
-    settle();
-    ASSERT_TRUE(inicio->hasFocus());
+    testsupport::foca(inicio);
     novasMensagens();
     QTest::keyClick(inicio, Qt::Key_Tab);
     settle();

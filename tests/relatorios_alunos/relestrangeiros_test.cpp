@@ -5,6 +5,7 @@
 #include "tests/relatorios_alunos/relatoriosfixture.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -239,9 +240,7 @@ TEST_F(RelEstrangeirosTest, TheCountryListLacksBrazilAndTheScopesAskForTheirPick
     QWidget* j = abre("ActionRelAlunoEstrangeiroStrictoSensu");
     // Leaving an empty ingress start is refused and keeps the focus there.
     auto* de = filho<QLineEdit>(j, "DtI1");
-    de->setFocus();
-    settle();
-    ASSERT_TRUE(de->hasFocus());
+    testsupport::foca(de);
     QTest::keyClick(de, Qt::Key_Tab);
     settle();
     EXPECT_EQ(novasMensagens(), QStringList({u8("Você não selecionou uma data.")}));

@@ -6,6 +6,7 @@
 #include "tests/relatorios_alunos/janelarelatorio.h"
 #include "tests/relatorios_alunos/tiposregistro.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -250,7 +251,7 @@ TEST_F(TempoMedioTest, ChecksAndDates)
     auto* de = filho<QLineEdit>(j, "DateEdit1");
     auto* ate = filho<QLineEdit>(j, "DateEdit2");
     de->setText(u8("10/10/2023"));
-    ate->setFocus();
+    testsupport::foca(ate);
     ate->setText(u8("01/01/2023"));
     QTest::keyClick(ate, Qt::Key_Return);
     EXPECT_EQ(novasMensagens(), QStringList{u8("Data inválida!")});

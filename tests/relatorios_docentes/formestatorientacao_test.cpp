@@ -8,6 +8,7 @@
 #include "relatorios/docentes/qrestatistica.h"
 #include "relatorios/docentes/visualizaestat.h"
 #include "tests/relatorios_docentes/orientacoes.h"
+#include "tests/support/digita.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -167,8 +168,7 @@ TEST_F(EstatOrientacaoTest, DatePairsKeepTheEndFromTheStart)
     auto* fim = filho<QLineEdit>(j, "DtOrientador2");
     auto digita = [](QLineEdit* caixa, const char* data) {
         caixa->clear();
-        caixa->setFocus();
-        QTest::keyClicks(caixa, QLatin1String(data));
+        testsupport::digita(caixa, QLatin1String(data));
     };
     // An end alone gives the start; a later start moves the end; an earlier
     // end is refused for the start.

@@ -4,6 +4,7 @@
 #include "relatorios/docentes/janelas.h"
 #include "tests/relatorios_docentes/relorientacoes.h"
 #include "tests/relatorios_docentes/texto.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QAction>
@@ -36,8 +37,7 @@ protected:
     void digita(QWidget* j, const char* caixa, const char* texto)
     {
         auto* e = filho<QLineEdit>(j, caixa);
-        e->setFocus();
-        QTest::keyClicks(e, QString::fromUtf8(texto));
+        testsupport::digita(e, QString::fromUtf8(texto));
         QTest::keyClick(e, Qt::Key_Return);
     }
 

@@ -2,6 +2,7 @@
 // offered and chosen fields, the scope picks and the dates.
 #include "relatorios/geral/formextracaoarquivos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QComboBox>
@@ -77,7 +78,7 @@ protected:
     static void tipo(QWidget* j, const char* texto)
     {
         auto* combo = filho<QComboBox>(j, "ComboBoxExtrairDe");
-        combo->setFocus();
+        testsupport::foca(combo);
         QTest::keyClick(combo, Qt::Key_Home);
         for (int i = 0; i < 10 && combo->currentText() != QString::fromUtf8(texto); ++i)
             QTest::keyClick(combo, Qt::Key_Down);
@@ -271,11 +272,11 @@ TEST_F(ExtracaoJanelaTest, AnAdmissionStartAfterTheEndMovesTheEnd)
     auto* j = abreJanela();
     auto* de = filho<QLineEdit>(j, "DtI1");
     auto* ate = filho<QLineEdit>(j, "DtI2");
-    ate->setFocus();
+    testsupport::foca(ate);
     QTest::keyClick(ate, Qt::Key_Home);
     QTest::keyClicks(ate, QStringLiteral("01012020"));
     QTest::keyClick(ate, Qt::Key_Return);
-    de->setFocus();
+    testsupport::foca(de);
     QTest::keyClick(de, Qt::Key_Home);
     QTest::keyClicks(de, QStringLiteral("01062020"));
     QTest::keyClick(de, Qt::Key_Return);

@@ -8,6 +8,7 @@
 #include "tests/relatorios_geral/historicodados.h"
 #include "tests/relatorios_geral/textos.h"
 #include "tests/support/bibliotecafake.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QCheckBox>
@@ -92,7 +93,7 @@ protected:
     void digita(QWidget* j, const char* caixa, const char* data)
     {
         auto* e = filho<QLineEdit>(j, caixa);
-        e->setFocus();
+        testsupport::foca(e);
         e->home(false);
         QTest::keyClicks(e, QLatin1String(data));
     }

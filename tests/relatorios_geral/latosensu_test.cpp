@@ -5,6 +5,7 @@
 #include "relatorios/geral/rellatosensu.h"
 #include "tests/relatorios_geral/latodados.h"
 #include "tests/relatorios_geral/textos.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelarelatorio.h"
 
 #include <QComboBox>
@@ -107,7 +108,7 @@ protected:
     void escolheNaLista(QWidget* j, const char* nome, const QString& texto)
     {
         auto* c = filho<QComboBox>(j, nome);
-        c->setFocus();
+        testsupport::foca(c);
         for (int i = 0; i <= c->count() && c->currentText() != texto; ++i)
             QTest::keyClick(c, Qt::Key_Down);
         ASSERT_EQ(c->currentText(), texto) << nome;

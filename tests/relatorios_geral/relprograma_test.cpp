@@ -4,6 +4,7 @@
 #include "relatorios/geral/janelas.h"
 #include "tests/relatorios_geral/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/golden.h"
 #include "tests/support/janelarelatorio.h"
 
@@ -66,7 +67,7 @@ protected:
 
     static void digita(QLineEdit* e, const char* texto)
     {
-        e->setFocus();
+        testsupport::foca(e);
         e->clear();
         QTest::keyClicks(e, QLatin1String(texto));
         QTest::keyClick(e, Qt::Key_Return);

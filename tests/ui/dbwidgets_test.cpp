@@ -1,5 +1,6 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/support/deskevening.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/ui/dbfixture.h"
 
@@ -194,7 +195,7 @@ TEST_F(DBEditTest, AMaskedTextKeepsThePlacesLeftBlankWhereTheyWereTyped)
     ui::DBEdit numero;
     numero.setDataSource(&source);
     numero.setDataField(QStringLiteral("Obs"));
-    numero.setFocus();
+    testsupport::foca(&numero);
     clearAndType(&numero, QString());
     QTest::keyClick(&numero, Qt::Key_Right);
     QTest::keyClicks(&numero, QStringLiteral("5"));
