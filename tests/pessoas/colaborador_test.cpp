@@ -595,7 +595,7 @@ TEST_F(ColaboradorTest, TheNeedsTabComesBackToTheNeedChosen)
         } else {
             principal->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-            memo->setFocus();
+            testsupport::foca(memo);
             memo->moveCursor(QTextCursor::End);
             QTest::keyClicks(memo, u8(" leve"));
             grade->setFocus();
