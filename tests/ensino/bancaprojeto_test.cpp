@@ -434,8 +434,9 @@ TEST_F(BancaProjetoTest, ACommitteeAnotherDeskMadeMeanwhileRefusesTheOk)
 
 // The committee an OK writes examiners into is held as it was read: when
 // another desk removed it, or changed it, between the dialog's opening and
-// its OK, the OK is refused, saying which, the dialog stays with what was
-// listed and nothing is written.
+// its OK, the OK is refused, saying which, and nothing is written. A
+// committee still stored is read again with its examiners, for the retry;
+// a removed one leaves the dialog with what was listed.
 TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedOrChangedMeanwhileRefusesTheOk)
 {
     banca([&](QDialog& d) {
@@ -489,7 +490,7 @@ TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedOrChangedMeanwhileRefusesTh
         EXPECT_TRUE(aberto);
         ASSERT_EQ(mostradas.size(), 1);
         EXPECT_TRUE(mostradas.first().contains(u8(c.mensagem))) << mostradas.first().toStdString();
-        EXPECT_EQ(listados, 2);
+        EXPECT_EQ(listados, c.removida ? 2 : 1);
         EXPECT_EQ(comites(), c.removida ? 0 : 1);
         EXPECT_EQ(ligacao().isNull(), c.removida);
         EXPECT_EQ(examinadores(), c.removida ? QStringList() : QStringList{u8("4:1:600::77")});
