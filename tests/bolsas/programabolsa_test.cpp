@@ -719,6 +719,10 @@ TEST_F(ProgramaBolsaEscritorioTest, ARefusedValueIsSaidOncePerTextTyped)
     ASSERT_NE(j, nullptr);
     const QString nome = QStringLiteral("Bolsa de valor recusado");
     novoPago(j, nome);
+    // The clicks below move the focus only in the active window; the
+    // picker's dialog may have left none.
+    j->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j->window()));
     auto* valor = filho<QLineEdit>(j, "DBEditValorBolsa");
     auto* inicio = filho<QLineEdit>(j, "DBDateEditDtIni");
     const auto clicaEm = [](QWidget* w) {

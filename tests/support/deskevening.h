@@ -49,6 +49,12 @@ inline bool atDeskEvening()
     environment.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
     environment.remove(QStringLiteral("LC_ALL"));
     environment.insert(QString::fromLatin1(Child), QStringLiteral("1"));
+    // faketime preloads its library ahead of a sanitizer's runtime, which
+    // would refuse to start.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + u':') +
+                           QStringLiteral("verify_asan_link_order=0"));
     const qint64 start =
         QDateTime(DeskEvening.date(), DeskEvening.time(), QTimeZone(DeskEveningZone))
             .toSecsSinceEpoch();
