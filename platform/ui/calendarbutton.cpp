@@ -6,8 +6,12 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace ui {
 
@@ -23,6 +27,59 @@ QDate officeToday()
     }
 }
 
+// Below the box, or above it where the screen has no room below (a box at
+// the bottom of a maximized window); within the screen's sides, however wide
+// the calendar is beside the box.
+QPoint popupPosition(const QWidget* box, QSize size)
+{
+    const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QScreen* screen = QGuiApplication::screenAt(boxRect.center());
+    const QRect room = (screen ? screen : box->screen())->availableGeometry();
+    int x = box->layoutDirection() == Qt::RightToLeft ? boxRect.right() + 1 - size.width()
+                                                      : boxRect.left();
+    int y = boxRect.bottom() + 1;
+    if (y + size.height() > room.bottom() + 1 && boxRect.top() - size.height() >= room.top())
+        y = boxRect.top() - size.height();
+    // No room on either side: on the screen, over the box.
+    x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+// F4 and Alt+Down open the calendar, as they drop a combo box's list down.
+class CalendarKeys : public QObject
+{
+public:
+    CalendarKeys(QLineEdit* edit, QAction* button) : QObject(edit), m_button(button)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool key =
+            event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (!key || !opens(static_cast<const QKeyEvent*>(event)))
+            return QObject::eventFilter(watched, event);
+        // Taken before any shortcut of the window.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_button->trigger();
+        return true;
+    }
+
+private:
+    static bool opens(const QKeyEvent* event)
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        return (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+               (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+    }
+
+    QAction* m_button;
+};
+
 } // namespace
 
 QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
@@ -33,12 +90,15 @@ QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
                         QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("BtnCalendario"));
     button->setToolTip(QStringLiteral("Calendário"));
+    new CalendarKeys(edit, button);
     QObject::connect(button, &QAction::triggered, edit, [edit, current, chosen, allowed] {
         if (edit->isReadOnly() || (allowed && !allowed()))
             return;
         auto* calendar = new QCalendarWidget(edit);
         calendar->setObjectName(QStringLiteral("Calendario"));
-        calendar->setWindowFlags(Qt::Popup);
+        // Placed by its own edges: a popup has no window frame, and one the
+        // platform gave it would be added around that place.
+        calendar->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
         calendar->setAttribute(Qt::WA_DeleteOnClose);
         // An empty box opens on the office's today: Qt's own is UTC's day
         // (platform/util/walltime.h), already tomorrow on the office's evening.
@@ -49,10 +109,15 @@ QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
             chosen(day);
             edit->setFocus();
         };
-        // A click on a day, or Return on the day the arrow keys reached.
+        // A click on a day, or Return on the day the arrow keys reached;
+        // Escape closes the calendar, the box as it was.
         QObject::connect(calendar, &QCalendarWidget::clicked, edit, pick);
         QObject::connect(calendar, &QCalendarWidget::activated, edit, pick);
-        calendar->move(edit->mapToGlobal(QPoint(0, edit->height())));
+        calendar->resize(calendar->sizeHint());
+        calendar->move(popupPosition(edit, calendar->size()));
+        // The days' grid takes the keys as the calendar opens: Return types
+        // the day offered without a Tab first.
+        calendar->setFocus(Qt::PopupFocusReason);
         calendar->show();
     });
     return button;

@@ -6,9 +6,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -556,6 +558,69 @@ TEST_F(DBDateEditTest, AnEmptyDateOpensTheCalendarOnTheOfficeToday)
     QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
     EXPECT_EQ(nascimento.text(), "10/03/2026");
     EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(2026, 3, 10)));
+}
+
+// A maximized window's empty date box at the screen's bottom (ctest's screen is
+// 1024x700), whose calendar has no room below, or at its top; the box's
+// right end at the screen's edge, where the calendar is wider than the box.
+TEST_F(DBDateEditTest, TheKeysOpenTheCalendarOnTheScreenAndItTakesTheKeys)
+{
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> clock(
+        QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    const QDate offered(2026, 3, 10);
+    struct Case
+    {
+        const char* name;
+        QKeyCombination open;
+        bool atBottom;
+        Qt::Key answer;
+        QDate typed;
+    };
+    for (const Case& c :
+         {Case{"F4 at the bottom", Qt::Key_F4, true, Qt::Key_Return, offered},
+          Case{"Alt+Down at the bottom", Qt::ALT | Qt::Key_Down, true, Qt::Key_Return, offered},
+          Case{"F4 at the top", Qt::Key_F4, false, Qt::Key_Return, offered},
+          Case{"Escape", Qt::Key_F4, true, Qt::Key_Escape, QDate()}}) {
+        SCOPED_TRACE(c.name);
+        people.cancel();
+        people.locate(QStringLiteral("Codigo"), 2); // no date
+        QWidget window;
+        ui::DBDateEdit nascimento(&window);
+        nascimento.setDataSource(&source);
+        nascimento.setDataField(QStringLiteral("Nascimento"));
+        window.showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        nascimento.resize(120, nascimento.sizeHint().height());
+        nascimento.move(window.mapFromGlobal(
+            QPoint(screen.right() + 1 - nascimento.width(),
+                   c.atBottom ? screen.bottom() + 1 - nascimento.height() : screen.top())));
+        testsupport::foca(&nascimento);
+
+        QTest::keyClick(QApplication::focusWidget(), c.open.key(), c.open.keyboardModifiers());
+        auto* calendar = nascimento.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(calendar->isVisible());
+        const QRect popup = calendar->frameGeometry();
+        EXPECT_TRUE(screen.contains(popup))
+            << popup.x() << ',' << popup.y() << ' ' << popup.width() << 'x' << popup.height();
+        const QRect box(nascimento.mapToGlobal(QPoint(0, 0)), nascimento.size());
+        if (c.atBottom)
+            EXPECT_EQ(popup.bottom() + 1, box.top());
+        else
+            EXPECT_EQ(popup.top(), box.bottom() + 1);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), c.answer);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(QDate::fromString(nascimento.text(), QStringLiteral("dd/MM/yyyy")), c.typed);
+        EXPECT_EQ(people.field("Nascimento").isNull() ? QDate()
+                                                      : people.field("Nascimento").asDate(),
+                  c.typed);
+        EXPECT_EQ(QApplication::focusWidget(), &nascimento);
+    }
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST(DBDateEditDateTime, KeepsTheTimeOfADateTimeField)
