@@ -6,6 +6,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
 #include "platform/util/sqlutil.h"
 #include "ui_formbolsaslocalizacadastrados.h"
@@ -55,6 +56,7 @@ TFormBolsasLocalizaCadastrados::TFormBolsasLocalizaCadastrados(const frame::Cont
     ui->DtDataInicio->setMinimumDate(kSemData);
     ui->DtDataInicio->setSpecialValueText(QStringLiteral(" "));
     ui->DtDataInicio->setDate(db::Clock::nowOn(contexto.db).date());
+    ui::replaceCalendarPopup(ui->DtDataInicio); // every date box's calendar
 
     connect(ui->CheckBoxTodosBolsistas, &QCheckBox::toggled, this,
             [this](bool todos) { ui->PanelCriterios->setVisible(!todos); });

@@ -7,6 +7,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
+#include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
 #include "platform/util/sqlutil.h"
 #include "ui_flocalizaeventoacademico.h"
@@ -255,6 +256,8 @@ TFLocalizaEventoAcademico::TFLocalizaEventoAcademico(const frame::Contexto& cont
         d->setDate(d->minimumDate());
     }
     ui->DataVigencia->setDate(db::Clock::nowOn(contexto.db).date());
+    for (QDateEdit* d : {ui->DataVigencia, ui->DataInicial, ui->DataFinal})
+        ui::replaceCalendarPopup(d); // every date box's calendar
     ui->CheckPrograma->setChecked(true);
 
     using components::TCampoOrdenacao;

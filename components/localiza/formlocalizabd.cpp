@@ -3,6 +3,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
+#include "platform/ui/calendarbutton.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -197,9 +198,11 @@ void TFormLocalizaBD::preparaControles()
         fonte.setBold(true);
         aviso->setFont(fonte);
     }
-    // A date not given shows blank.
-    for (QDateEdit* d : {m_data1, m_data2})
+    // A date not given shows blank; its calendar is every date box's.
+    for (QDateEdit* d : {m_data1, m_data2}) {
         d->setSpecialValueText(QStringLiteral(" "));
+        ui::replaceCalendarPopup(d);
+    }
     // The field buttons scroll sideways when they do not fit.
     for (QToolButton* b : {m_btEsq, m_btDir})
         connect(b, &QToolButton::clicked, this, [this, b] {

@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace ui {
@@ -46,26 +48,31 @@ QPoint popupPosition(const QWidget* box, QSize size)
     return {x, y};
 }
 
-// F4 and Alt+Down open the calendar, as they drop a combo box's list down.
-class CalendarKeys : public QObject
+// F4 and Alt+Down open the calendar, as they drop a combo box's list down;
+// for a date edit, so does a press on its arrow.
+class CalendarOpener : public QObject
 {
 public:
-    CalendarKeys(QLineEdit* edit, QAction* button) : QObject(edit), m_button(button)
+    CalendarOpener(QWidget* box, std::function<void()> open)
+        : QObject(box), m_box(box), m_open(std::move(open))
     {
-        edit->installEventFilter(this);
+        box->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool key =
-            event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-        if (!key || !opens(static_cast<const QKeyEvent*>(event)))
+        const QEvent::Type type = event->type();
+        const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+        const bool opening = key ? opens(static_cast<const QKeyEvent*>(event))
+                                 : type == QEvent::MouseButtonPress &&
+                                       onArrow(static_cast<const QMouseEvent*>(event));
+        if (!opening)
             return QObject::eventFilter(watched, event);
         // Taken before any shortcut of the window.
         event->accept();
-        if (event->type() == QEvent::KeyPress)
-            m_button->trigger();
+        if (type != QEvent::ShortcutOverride)
+            m_open();
         return true;
     }
 
@@ -77,8 +84,51 @@ private:
                (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
     }
 
-    QAction* m_button;
+    // Where a date edit with calendarPopup finds its arrow.
+    bool onArrow(const QMouseEvent* event) const
+    {
+        if (event->button() != Qt::LeftButton || !qobject_cast<QDateEdit*>(m_box))
+            return false;
+        QStyleOptionComboBox option;
+        option.initFrom(m_box);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        return m_box->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option,
+                                                     event->position().toPoint(),
+                                                     m_box) == QStyle::SC_ComboBoxArrow;
+    }
+
+    QWidget* m_box;
+    std::function<void()> m_open;
 };
+
+void openCalendar(QWidget* box, QDate current, const std::function<void(QDate)>& chosen)
+{
+    auto* calendar = new QCalendarWidget(box);
+    calendar->setObjectName(QStringLiteral("Calendario"));
+    // Placed by its own edges: a popup has no window frame, and one the
+    // platform gave it would be added around that place.
+    calendar->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    // An empty box opens on the office's today: Qt's own is UTC's day
+    // (platform/util/walltime.h), already tomorrow on the office's evening.
+    calendar->setSelectedDate(current.isValid() ? current : officeToday());
+    const auto pick = [box, calendar, chosen](QDate day) {
+        calendar->close();
+        chosen(day);
+        box->setFocus();
+    };
+    // A click on a day, or Return on the day the arrow keys reached;
+    // Escape closes the calendar, the box as it was.
+    QObject::connect(calendar, &QCalendarWidget::clicked, box, pick);
+    QObject::connect(calendar, &QCalendarWidget::activated, box, pick);
+    calendar->resize(calendar->sizeHint());
+    calendar->move(popupPosition(box, calendar->size()));
+    // The days' grid takes the keys as the calendar opens: Return types the
+    // day offered without a Tab first.
+    calendar->setFocus(Qt::PopupFocusReason);
+    calendar->show();
+}
 
 } // namespace
 
@@ -90,37 +140,25 @@ QAction* addCalendarButton(QLineEdit* edit, std::function<QDate()> current,
                         QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("BtnCalendario"));
     button->setToolTip(QStringLiteral("Calendário"));
-    new CalendarKeys(edit, button);
+    new CalendarOpener(edit, [button] { button->trigger(); });
     QObject::connect(button, &QAction::triggered, edit, [edit, current, chosen, allowed] {
-        if (edit->isReadOnly() || (allowed && !allowed()))
-            return;
-        auto* calendar = new QCalendarWidget(edit);
-        calendar->setObjectName(QStringLiteral("Calendario"));
-        // Placed by its own edges: a popup has no window frame, and one the
-        // platform gave it would be added around that place.
-        calendar->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        calendar->setAttribute(Qt::WA_DeleteOnClose);
-        // An empty box opens on the office's today: Qt's own is UTC's day
-        // (platform/util/walltime.h), already tomorrow on the office's evening.
-        const QDate date = current();
-        calendar->setSelectedDate(date.isValid() ? date : officeToday());
-        const auto pick = [edit, calendar, chosen](QDate day) {
-            calendar->close();
-            chosen(day);
-            edit->setFocus();
-        };
-        // A click on a day, or Return on the day the arrow keys reached;
-        // Escape closes the calendar, the box as it was.
-        QObject::connect(calendar, &QCalendarWidget::clicked, edit, pick);
-        QObject::connect(calendar, &QCalendarWidget::activated, edit, pick);
-        calendar->resize(calendar->sizeHint());
-        calendar->move(popupPosition(edit, calendar->size()));
-        // The days' grid takes the keys as the calendar opens: Return types
-        // the day offered without a Tab first.
-        calendar->setFocus(Qt::PopupFocusReason);
-        calendar->show();
+        if (!edit->isReadOnly() && (!allowed || allowed()))
+            openCalendar(edit, current(), chosen);
     });
     return button;
+}
+
+void replaceCalendarPopup(QDateEdit* edit)
+{
+    new CalendarOpener(edit, [edit] {
+        if (edit->isReadOnly() || !edit->isEnabled())
+            return;
+        // The minimum shown as the special text is the box left empty.
+        const bool empty =
+            !edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate();
+        openCalendar(edit, empty ? QDate() : edit->date(),
+                     [edit](QDate day) { edit->setDate(day); });
+    });
 }
 
 } // namespace ui

@@ -1,3 +1,4 @@
+#include "platform/ui/calendarbutton.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/support/deskevening.h"
 #include "tests/support/digita.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -560,9 +562,44 @@ TEST_F(DBDateEditTest, AnEmptyDateOpensTheCalendarOnTheOfficeToday)
     EXPECT_EQ(people.field("Nascimento").value(), QVariant(QDate(2026, 3, 10)));
 }
 
-// A maximized window's empty date box at the screen's bottom (ctest's screen is
-// 1024x700), whose calendar has no room below, or at its top; the box's
+// A maximized window's box at the screen's bottom (ctest's screen is
+// 1024x700), where its calendar has no room below, or at its top; the box's
 // right end at the screen's edge, where the calendar is wider than the box.
+// The box has the focus; returns the screen's room.
+QRect putAtTheScreensEdge(QWidget& window, QWidget& box, bool atBottom)
+{
+    window.showMaximized();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    box.resize(120, box.sizeHint().height());
+    box.move(
+        window.mapFromGlobal(QPoint(screen.right() + 1 - box.width(),
+                                    atBottom ? screen.bottom() + 1 - box.height() : screen.top())));
+    testsupport::foca(&box);
+    return screen;
+}
+
+// The box's calendar as it opened: within the screen, above or below the box,
+// its grid holding the focus. Null (a failure) where none opened.
+QCalendarWidget* openedCalendar(QWidget& box, const QRect& screen, bool atBottom)
+{
+    auto* calendar = box.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+    if (!calendar || !calendar->isVisible()) {
+        ADD_FAILURE() << "no calendar opened";
+        return nullptr;
+    }
+    const QRect popup = calendar->frameGeometry();
+    EXPECT_TRUE(screen.contains(popup))
+        << popup.x() << ',' << popup.y() << ' ' << popup.width() << 'x' << popup.height();
+    const QRect boxRect(box.mapToGlobal(QPoint(0, 0)), box.size());
+    if (atBottom)
+        EXPECT_EQ(popup.bottom() + 1, boxRect.top());
+    else
+        EXPECT_EQ(popup.top(), boxRect.bottom() + 1);
+    EXPECT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+    return calendar;
+}
+
 TEST_F(DBDateEditTest, TheKeysOpenTheCalendarOnTheScreenAndItTakesTheKeys)
 {
     util::ScopedSeam<db::Clock, testsupport::FixedClock> clock(
@@ -588,30 +625,11 @@ TEST_F(DBDateEditTest, TheKeysOpenTheCalendarOnTheScreenAndItTakesTheKeys)
         ui::DBDateEdit nascimento(&window);
         nascimento.setDataSource(&source);
         nascimento.setDataField(QStringLiteral("Nascimento"));
-        window.showMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const QRect screen = window.screen()->availableGeometry();
-        nascimento.resize(120, nascimento.sizeHint().height());
-        nascimento.move(window.mapFromGlobal(
-            QPoint(screen.right() + 1 - nascimento.width(),
-                   c.atBottom ? screen.bottom() + 1 - nascimento.height() : screen.top())));
-        testsupport::foca(&nascimento);
+        const QRect screen = putAtTheScreensEdge(window, nascimento, c.atBottom);
 
         QTest::keyClick(QApplication::focusWidget(), c.open.key(), c.open.keyboardModifiers());
-        auto* calendar = nascimento.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+        QCalendarWidget* calendar = openedCalendar(nascimento, screen, c.atBottom);
         ASSERT_NE(calendar, nullptr);
-        ASSERT_TRUE(calendar->isVisible());
-        const QRect popup = calendar->frameGeometry();
-        EXPECT_TRUE(screen.contains(popup))
-            << popup.x() << ',' << popup.y() << ' ' << popup.width() << 'x' << popup.height();
-        const QRect box(nascimento.mapToGlobal(QPoint(0, 0)), nascimento.size());
-        if (c.atBottom)
-            EXPECT_EQ(popup.bottom() + 1, box.top());
-        else
-            EXPECT_EQ(popup.top(), box.bottom() + 1);
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
-
         QTest::keyClick(QApplication::focusWidget(), c.answer);
         EXPECT_FALSE(calendar->isVisible());
         EXPECT_EQ(QDate::fromString(nascimento.text(), QStringLiteral("dd/MM/yyyy")), c.typed);
@@ -621,6 +639,36 @@ TEST_F(DBDateEditTest, TheKeysOpenTheCalendarOnTheScreenAndItTakesTheKeys)
         EXPECT_EQ(QApplication::focusWidget(), &nascimento);
     }
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// A search window's date edit, empty as its minimum shown blank: the same
+// calendar opens in place of Qt's own, by the keys and by its arrow.
+TEST(DateEditCalendar, OpensAsADateBoxDoes)
+{
+    util::ScopedSeam<db::Clock, testsupport::FixedClock> clock(
+        QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    for (const bool byArrow : {false, true}) {
+        SCOPED_TRACE(byArrow ? "arrow" : "F4");
+        QWidget window;
+        QDateEdit inicio(&window);
+        inicio.setCalendarPopup(true);
+        inicio.setMinimumDate(QDate(1900, 1, 1));
+        inicio.setSpecialValueText(QStringLiteral(" "));
+        inicio.setDate(inicio.minimumDate());
+        ui::replaceCalendarPopup(&inicio);
+        const QRect screen = putAtTheScreensEdge(window, inicio, true);
+
+        if (byArrow)
+            QTest::mouseClick(&inicio, Qt::LeftButton, {},
+                              QPoint(inicio.width() - 4, inicio.height() / 2));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCalendarWidget* calendar = openedCalendar(inicio, screen, true);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 10));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(inicio.date(), QDate(2026, 3, 10));
+    }
 }
 
 TEST(DBDateEditDateTime, KeepsTheTimeOfADateTimeField)
