@@ -3,7 +3,6 @@
 #include "platform/ui/messages.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace ui {
@@ -17,6 +16,14 @@ public:
         : QObject(box), m_box(box), m_changed(std::move(changed)), m_held(box->text())
     {
         box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+        // A text the program puts in while nothing is typed (a row shown) is
+        // the box's own; one it puts in over a typed one (a data-aware box
+        // showing what it just took) leaves the typed change to be left.
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            if (!m_running && !m_typed && !m_box->isModified())
+                m_held = m_box->text();
+        });
         connect(box, &QLineEdit::editingFinished, this,
                 [this] { reportErrors([this] { leave(); }); });
     }
@@ -25,8 +32,12 @@ public:
     {
         // A message of changed() takes the focus from the box, which finishes
         // editing again meanwhile.
-        if (m_running || m_box->text() == m_held)
+        if (m_running)
             return;
+        if (!m_typed || m_box->text() == m_held) {
+            m_typed = false;
+            return;
+        }
         m_running = true;
         struct Done
         {
@@ -34,6 +45,7 @@ public:
             ~Done()
             {
                 held->m_held = held->m_box->text();
+                held->m_typed = false;
                 held->m_running = false;
             }
         } done{this};
@@ -43,11 +55,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        // Back from the box's own popup (a calendar) the person is still in
-        // the box: what the popup put in is still to be left.
-        if (event->type() == QEvent::FocusIn && !m_running &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (event->type() == QEvent::FocusIn && !m_running) {
             m_held = m_box->text();
+            m_typed = false;
+        }
         return false;
     }
 
@@ -55,6 +66,7 @@ private:
     QLineEdit* m_box;
     std::function<void()> m_changed;
     QString m_held;
+    bool m_typed = false;
     bool m_running = false;
 };
 
