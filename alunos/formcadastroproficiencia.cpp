@@ -12,6 +12,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/leftchanged.h"
 #include "platform/util/dateutils.h"
 #include "ui_formcadastroproficiencia.h"
 
@@ -85,10 +86,10 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
             ui::reporting([this] { EscolheInstituicao(); }));
     connect(ui->ComboIdioma, &QComboBox::activated, this,
             ui::reporting([this] { SetaQueryAlunoProf(); }));
-    connect(ui->EditIngressoDe, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { IngressoDeMudou(); }));
-    connect(ui->EditIngressoAte, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { IngressoAteMudou(); }));
+    // The list is read again, dropping the results typed in it, only for
+    // another ingress date, not for a box the focus passes through.
+    ui::onLeftChanged(ui->EditIngressoDe, [this] { IngressoDeMudou(); });
+    ui::onLeftChanged(ui->EditIngressoAte, [this] { IngressoAteMudou(); });
     for (QRadioButton* b :
          {ui->RadioProficienteSim, ui->RadioProficienteNao, ui->RadioSemAvaliacao})
         connect(b, &QAbstractButton::clicked, this,

@@ -10,6 +10,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/leftchanged.h"
 #include "ui_formingressoregular.h"
 
 #include <QMdiSubWindow>
@@ -116,8 +117,8 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
             ui::reporting([this] { MarcaTodos(true); }));
     connect(ui->BotaoDesmarcar, &QAbstractButton::clicked, this,
             ui::reporting([this] { MarcaTodos(false); }));
-    connect(ui->EditDataIngresso, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { DataIngressoMudou(); }));
+    // The list is made again, dropping its marks, only for another date.
+    ui::onLeftChanged(ui->EditDataIngresso, [this] { DataIngressoMudou(); });
     for (QLineEdit* limite : {ui->EditDataInicial, ui->EditDataFinal})
         connect(limite, &QLineEdit::editingFinished, this,
                 ui::reporting([this] { AjustaIntervalo(); }));

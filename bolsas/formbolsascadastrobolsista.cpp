@@ -17,6 +17,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/leftchanged.h"
 #include "platform/ui/messages.h"
 #include "platform/util/product.h"
 #include "platform/util/sqlutil.h"
@@ -271,8 +272,8 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
             ui::reporting([this] { EscolheAgencia(); }));
     connect(ui->BotaoMotivoFimOcup, &QToolButton::clicked, this,
             ui::reporting([this] { EscolheMotivo(); }));
-    connect(ui->DBEditValorDef, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { PerguntaValorDefinido(); }));
+    // Asked only of a value typed, not of one the focus passes through.
+    ui::onLeftChanged(ui->DBEditValorDef, [this] { PerguntaValorDefinido(); });
     connect(ui->CheckBoxC_S_Dados, &QCheckBox::toggled, this, [this] { MostraBancario(); });
     connect(m_fonte, &ui::DataSource::recordChanged, this, [this] {
         MostraValorDefinido();

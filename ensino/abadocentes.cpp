@@ -8,6 +8,7 @@
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/leftchanged.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "platform/util/typednumber.h"
@@ -263,10 +264,10 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
             ui::reporting([this] { escolheResponsavel(); }));
     connect(BtTipoAtividadeDocente, &QToolButton::clicked, this,
             ui::reporting([this] { escolheTipo(); }));
-    connect(EditDataInicioAtivDoc, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { dataInicioMudou(); }));
-    connect(EditDataFimAtivDoc, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { dataFimMudou(); }));
+    // A date box the focus only passes through changes nothing: the bond a
+    // save derives again from the dates stays as stored.
+    ui::onLeftChanged(EditDataInicioAtivDoc, [this] { dataInicioMudou(); });
+    ui::onLeftChanged(EditDataFimAtivDoc, [this] { dataFimMudou(); });
     alteraEstado(EstadoForm::Navegando);
 }
 
@@ -579,6 +580,10 @@ bool TAbaDocentes::Salva()
 {
     if (m_estado == EstadoForm::Navegando)
         return false;
+    // A date typed and saved at once by the toolbar, the focus still in its
+    // box, is a change of dates as one left.
+    ui::leaveIfChanged(EditDataInicioAtivDoc);
+    ui::leaveIfChanged(EditDataFimAtivDoc);
     if (!fazConsistencia())
         throw db::Abort();
     // A teacher may have several rows in one offering: the row saved stays

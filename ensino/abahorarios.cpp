@@ -7,9 +7,9 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/leftchanged.h"
 #include "platform/ui/messages.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -125,10 +125,10 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
     form->addRow(QStringLiteral("Semana Inicial:"), semanas);
     v->addLayout(form);
 
-    connect(MaskEditHoraInicio, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { saiHoraInicio(); }));
-    connect(DBEditNumPeriodos, &QLineEdit::editingFinished, this,
-            ui::reporting([this] { saiNumPeriodos(); }));
+    // The end is made again from the start and the periods only when either
+    // was changed: an end stored otherwise stays while the focus passes.
+    ui::onLeftChanged(MaskEditHoraInicio, [this] { saiHoraInicio(); });
+    ui::onLeftChanged(DBEditNumPeriodos, [this] { saiNumPeriodos(); });
     connect(EditSemanaInicial, &QLineEdit::editingFinished, this,
             ui::reporting([this] { saiSemanaInicial(); }));
     connect(EditSemanaFinal, &QLineEdit::editingFinished, this,
@@ -346,11 +346,8 @@ void TAbaHorarios::saiSemanaFinal()
 void TAbaHorarios::saiDoCampoComFoco()
 {
     // A box the person is still in has not run its exit step yet.
-    QWidget* foco = QApplication::focusWidget();
-    if (foco == MaskEditHoraInicio)
-        saiHoraInicio();
-    else if (foco == DBEditNumPeriodos)
-        saiNumPeriodos();
+    ui::leaveIfChanged(MaskEditHoraInicio);
+    ui::leaveIfChanged(DBEditNumPeriodos);
 }
 
 bool TAbaHorarios::fazConsistencia(Valores& v)

@@ -303,6 +303,25 @@ TEST_F(EspecialParaRegularTest, ComingBackKeepsTheMarks)
     EXPECT_EQ(barra(), QStringLiteral("00011"));
 }
 
+// The list is made again for another admission date only: the focus
+// passing through the date (Tab, Return) keeps the marks.
+TEST_F(EspecialParaRegularTest, PassingThroughTheAdmissionDateKeepsTheMarks)
+{
+    abre();
+    busca();
+    controle<QPushButton>("BotaoMarcar")->click();
+    QLineEdit* data = controle("EditDataIngresso");
+    testsupport::foca(data);
+    QTest::keyClick(data, Qt::Key_Tab);
+    testsupport::foca(data);
+    QTest::keyClick(data, Qt::Key_Return);
+    settle();
+    db::DataSet& md = m_janela->MDIngresso;
+    ASSERT_EQ(md.recordCount(), 3);
+    for (int r = 0; r < md.recordCount(); ++r)
+        EXPECT_EQ(md.textAt(r, md.fieldIndex(QStringLiteral("Ingressar"))), QStringLiteral("SIM"));
+}
+
 // Carla's admission fails: it is undone whole (her link and nothing else),
 // Ana stays admitted, and the closing box names Carla.
 TEST_F(EspecialParaRegularTest, FailingStudentIsNamedAndTheOthersStayAdmitted)

@@ -495,6 +495,28 @@ TEST_F(ProficienciaTest, BatchListsEachActiveStudentNotYetProficientOnce)
     EXPECT_EQ(lote("EditInstituicao")->text(), u8("RARAROVAZ AR IVOVED"));
 }
 
+// The list is read again for other ingress dates only: the focus passing
+// through them (Tab, Return, a click elsewhere) keeps the results chosen.
+TEST_F(ProficienciaTest, BatchResultsStayWhileTheFocusOnlyPassesThroughTheIngressDates)
+{
+    TFormCadastroProficiencia* j = abreLote();
+    digita(lote("EditIngressoDe"), QStringLiteral("01/01/2000"));
+    digita(lote("EditIngressoAte"), QStringLiteral("31/12/2030"));
+    QTest::keyClick(lote("EditIngressoAte"), Qt::Key_Return);
+    vaiPara(*j, 501);
+    clica("RadioProficienteSim");
+    testsupport::foca(lote("EditIngressoDe"));
+    QTest::keyClick(lote("EditIngressoDe"), Qt::Key_Tab);
+    testsupport::foca(lote("EditIngressoAte"));
+    QTest::keyClick(lote("EditIngressoAte"), Qt::Key_Return);
+    QTest::mouseClick(lote("EditDataProva"), Qt::LeftButton);
+    settle();
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("As modificações foram salvas com sucesso.")});
+    EXPECT_EQ(linhasDe(501), 1);
+}
+
 TEST_F(ProficienciaTest, BatchStopsWhenEveryListedStudentHasAResultOnThatDate)
 {
     for (const int pessoa : {501, 502, 503, 504})

@@ -652,6 +652,32 @@ TEST_F(OcupacaoTest, TheScholarshipEndsWithItsOccupationOnlyAsRead)
     }
 }
 
+// An occupation paid otherwise than its program: the question of changing the
+// value comes only when a value is typed, not when the focus passes through.
+TEST_F(OcupacaoTest, TheDefinedValueIsQuestionedOnlyWhenTyped)
+{
+    exec(u8("UPDATE BOLSASNOVO.OCUPACAOBOLSA SET ValorBolsa = 1800 WHERE NrSeqBolsa = 11"));
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 11));
+    aciona("ActionAlterar");
+    auto* valor = controle<QLineEdit>(*janela, "DBEditValorDef");
+    ASSERT_FALSE(valor->isReadOnly());
+    const int vistas = messages->shown().size();
+    testsupport::foca(valor);
+    QTest::keyClick(valor, Qt::Key_Tab);
+    testsupport::foca(valor);
+    QTest::keyClick(valor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(messages->shown().size(), vistas);
+    messages->answer(QMessageBox::Yes);
+    digita(*janela, "DBEditValorDef", u8("1900"));
+    QTest::keyClick(valor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(messages->pendingAnswers(), 0) << "the value question";
+    aciona("ActionCancelar");
+}
+
 TEST_F(OcupacaoTest, APaidOccupationIsNotDeleted)
 {
     TFormBolsasCadastroBolsista* janela = abre(todos);

@@ -298,6 +298,99 @@ TEST_F(TurmaDocentesTest, AModifiedStartWithoutABondIsRefusedAndNothingIsStored)
     aciona("ActionCancelar");
 }
 
+// The bond is derived again only from dates the person changed: a date box
+// the focus passes through (Tab, Return, a click elsewhere) or where the same
+// date is typed again leaves the stored bond, wherever today's staff data
+// would give another one or none; a new date in either box, left or saved at
+// once by the toolbar, derives it, refused when there is none.
+TEST_F(TurmaDocentesTest, OnlyAChangedDateDerivesTheBondAgain)
+{
+    enum class Passo { Tab, Return, Clique, DigitaEDeixa, DigitaESalva };
+    const struct
+    {
+        const char* nome;
+        const char* caixa;
+        Passo passo;
+        const char* data; // typed over the box's date
+        bool derivado;    // the bond derived again from the dates
+    } casos[] = {
+        {"Tab through the start", "EditDataInicioAtivDoc", Passo::Tab, nullptr, false},
+        {"Return in the end", "EditDataFimAtivDoc", Passo::Return, nullptr, false},
+        {"a click elsewhere from the start", "EditDataInicioAtivDoc", Passo::Clique, nullptr,
+         false},
+        {"the same start typed again", "EditDataInicioAtivDoc", Passo::DigitaEDeixa, "01032006",
+         false},
+        {"a new start", "EditDataInicioAtivDoc", Passo::DigitaEDeixa, "02032006", true},
+        {"a new end", "EditDataFimAtivDoc", Passo::DigitaEDeixa, "08072006", true},
+        {"a new start saved at once", "EditDataInicioAtivDoc", Passo::DigitaESalva, "02032006",
+         true},
+    };
+    const auto vinculo = [this] {
+        const db::RowSet r = db::select(
+            db, QStringLiteral("SELECT MatriculaServidor, NrVinculo, NrSeqColaborador FROM "
+                               "DOCENTETURMA"));
+        QStringList s;
+        for (int c = 0; c < 3; ++c)
+            s << (r.value(0, c).isNull() ? QStringLiteral("_") : r.value(0, c).toString());
+        return s.join(u' ');
+    };
+    const QString semVinculo = QStringLiteral("Professor sem vínculo no período selecionado!");
+    for (const auto& c : casos) {
+        // Today's staff data gives her another bond (9001 1), or none.
+        for (const bool nenhum : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (nenhum ? ", no bond now" : ", another bond now"));
+            exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+            docenteGravada();
+            exec(QStringLiteral("UPDATE DOCENTETURMA SET MatriculaServidor = 7777, NrVinculo = 3"));
+            if (nenhum)
+                exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET CodCategoria = 1 WHERE "
+                                    "MatriculaServidor = 9001"));
+            if (!janela)
+                abre("2006/1", TFormTurma::AbaDocente);
+            else
+                mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+            novasMensagens();
+            aciona("ActionAlterar");
+            digita("CargaHorSemTeorica", QStringLiteral("20"));
+            auto* caixa = w<QLineEdit>(c.caixa);
+            testsupport::foca(caixa);
+            switch (c.passo) {
+            case Passo::Tab:
+                QTest::keyClick(caixa, Qt::Key_Tab);
+                break;
+            case Passo::Return:
+                QTest::keyClick(caixa, Qt::Key_Return);
+                break;
+            case Passo::Clique: {
+                auto* pratica = w<QLineEdit>("CargaHorSemPratica");
+                QTest::mouseClick(pratica, Qt::LeftButton);
+                EXPECT_TRUE(QTest::qWaitFor([pratica] { return pratica->hasFocus(); }, 500));
+                break;
+            }
+            case Passo::DigitaEDeixa:
+                digita(c.caixa, QString::fromLatin1(c.data));
+                break;
+            case Passo::DigitaESalva:
+                caixa->clear();
+                caixa->setCursorPosition(0);
+                QTest::keyClicks(caixa, QString::fromLatin1(c.data));
+                break;
+            }
+            aciona("ActionSalvar");
+            const bool recusado = c.derivado && nenhum;
+            EXPECT_EQ(novasMensagens(), recusado ? QStringList{semVinculo} : QStringList());
+            EXPECT_EQ(vinculo(), !c.derivado ? QStringLiteral("7777 3 _")
+                                 : recusado  ? QStringLiteral("7777 3 _")
+                                             : QStringLiteral("9001 1 _"));
+            EXPECT_EQ(horasGravadas(),
+                      recusado ? QStringLiteral("30+10") : QStringLiteral("20+10"));
+            if (recusado)
+                aciona("ActionCancelar");
+            exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET CodCategoria = 15"));
+        }
+    }
+}
+
 // A tab's Save and Delete over its row: this desk's own edit is written;
 // another desk's change or delete since the tab read the row is refused with
 // the usual message, the save rolled back whole and what was typed kept.

@@ -540,6 +540,64 @@ TEST_F(TurmaHorariosTest, WeekWarningsLetTheSlotBeSavedAndNegativePeriodsAreClea
     EXPECT_EQ(gravados(), QStringList{QStringLiteral("2006012-2006012 6 830-1030 3-22 2")});
 }
 
+// An end stored otherwise than one hour a period (periods of 50 minutes)
+// stays while the focus only passes through the start and the periods, or is
+// still in one of them at the save; a start or periods changed make it again.
+TEST_F(TurmaHorariosTest, TheEndIsMadeAgainOnlyFromAStartOrPeriodsChanged)
+{
+    oferecimento(db, 10, 2006012);
+    const struct
+    {
+        const char* nome;
+        const char* caixa;
+        const char* digitado; // none: passed through with Tab, then Return
+        bool salvaNaCaixa;    // saved by the toolbar with the focus in the box
+        const char* gravado;
+    } casos[] = {
+        {"passing through the start", "MaskEditHoraInicio", nullptr, false,
+         "2006012-2006012 2 800-950 1-14 2"},
+        {"passing through the periods", "DBEditNumPeriodos", nullptr, false,
+         "2006012-2006012 2 800-950 1-14 2"},
+        {"saved in the start", "MaskEditHoraInicio", nullptr, true,
+         "2006012-2006012 2 800-950 1-14 2"},
+        {"saved in the periods", "DBEditNumPeriodos", nullptr, true,
+         "2006012-2006012 2 800-950 1-14 2"},
+        {"the start changed", "MaskEditHoraInicio", "0900", false,
+         "2006012-2006012 2 900-1100 1-14 2"},
+        {"the periods changed and saved in the box", "DBEditNumPeriodos", "3", true,
+         "2006012-2006012 2 800-1100 1-14 3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        horario(db, {.atividade = 10, .inicio = 2006012, .horaFim = 950});
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
+        aciona("ActionAlterar");
+        digita("EditSemanaFinal", QStringLiteral("14"));
+        auto* caixa = w<QLineEdit>(c.caixa);
+        testsupport::foca(caixa);
+        if (c.digitado) {
+            caixa->clear();
+            caixa->setCursorPosition(0);
+            QTest::keyClicks(caixa, QString::fromLatin1(c.digitado));
+        }
+        if (!c.salvaNaCaixa) {
+            QTest::keyClick(caixa, Qt::Key_Tab);
+            testsupport::foca(caixa);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+        if (c.salvaNaCaixa) {
+            ASSERT_TRUE(caixa->hasFocus());
+        }
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravados(), QStringList{QString::fromLatin1(c.gravado)});
+    }
+}
+
 TEST_F(TurmaHorariosTest, AClosedOfferingsTimetableIsNotChanged)
 {
     oferecimento(db, 10, 2006012, "A", 1, "S");
