@@ -1,7 +1,9 @@
 #include "frame/abaregistro.h"
 
+#include "frame/controles.h"
 #include "frame/releitura.h"
 #include "frame/verificaerro.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 
 #include <utility>
@@ -12,6 +14,10 @@ bool TAbaRegistro::Salvamento()
 {
     const db::UpdateKind ato =
         m_estado == EstadoForm::Inclusao ? db::UpdateKind::Insert : db::UpdateKind::Modify;
+    // The toolbar, the menu and the shortcut leave the focus where the person
+    // typed last: that text is the page's before its own save reads it.
+    if (!ForcaSaidaDoControle(this))
+        throw db::Abort();
     try {
         const bool salvou = Salva();
         if (salvou)

@@ -17,12 +17,14 @@ public:
     using QWidget::QWidget;
     using EstadoForm = frame::EstadoForm;
 
-    // The record toolbar's save, delete and cancel as the window runs them:
-    // another desk's change refusing the page's save or delete is told by
-    // the person's act (RecusaPeloAto) and leaves the page's copy out of
-    // date, so a refused delete reads it again at once and a refused save
-    // when Cancelar drops what was typed (Rele), and the next try compares
-    // what is stored now.
+    // The record toolbar's save, delete and cancel as the window runs them.
+    // The save first has every bound box of the page write the text it
+    // holds (ForcaSaidaDoControle), the one typed last with the focus still
+    // in it among them; a value refused stops it. Another desk's change
+    // refusing the page's save or delete is told by the person's act
+    // (RecusaPeloAto) and leaves the page's copy out of date, so a refused
+    // delete reads it again at once and a refused save when Cancelar drops
+    // what was typed (Rele), and the next try compares what is stored now.
     bool Salvamento();
     bool Exclusao();
     void Cancelamento();

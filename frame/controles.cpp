@@ -203,11 +203,19 @@ bool FocaControle(QWidget* form, QWidget* controle)
     return true;
 }
 
-void ForcaSaidaDoControle(QWidget* form)
+bool ForcaSaidaDoControle(QWidget* raiz)
 {
-    QWidget* foco = form ? form->focusWidget() : nullptr;
-    if (auto* dados = dynamic_cast<ui::DataControl*>(foco))
-        dados->commitField();
+    if (!raiz)
+        return true;
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && raiz->isAncestorOf(foco))
+        if (auto* dados = dynamic_cast<ui::DataControl*>(foco); dados && !dados->commitField())
+            return false;
+    // A control left with a refused value still holds it.
+    for (QWidget* w : raiz->findChildren<QWidget*>())
+        if (auto* dados = dynamic_cast<ui::DataControl*>(w); dados && !dados->commitField())
+            return false;
+    return true;
 }
 
 void DestacaControle(QWidget* form, QWidget* controle, const QColor& cor)

@@ -42,8 +42,11 @@ void CorDoControle(QWidget* controle, int modo);
 // it. False unless the form is the active window (or active child window).
 bool FocaControle(QWidget* form, QWidget* controle);
 
-// The focused data control of the form writes what it holds into its field.
-void ForcaSaidaDoControle(QWidget* form);
+// Every data control under `raiz` writes what it holds and has not written
+// yet, as leaving it would: the focused one first, which a toolbar button,
+// a menu item or a shortcut leaves holding the text typed last. False when
+// a value was refused (said, and kept in its control for correction).
+bool ForcaSaidaDoControle(QWidget* raiz);
 
 // Focuses the control and flashes it twice in the colour.
 void DestacaControle(QWidget* form, QWidget* controle, const QColor& cor);

@@ -490,6 +490,7 @@ void TFormAncestral::Alteracao()
 void TFormAncestral::Salvamento()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
+        // Takes its bound boxes' text first, as ConsisteAntesSalvamento does here.
         propria->Salvamento();
         return;
     }

@@ -6,8 +6,11 @@
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "ui_framenecessidades.h"
+
+#include <QHeaderView>
 
 namespace pessoas {
 
@@ -17,10 +20,20 @@ const QString kNrSeq = QStringLiteral("NrSeqNecessidadeEspecial");
 const QString kTipoNecessidade = QStringLiteral("TipoNecessidadeEspecial");
 const QString kNomeNecessidade = QStringLiteral("DenominacaoTipoNecessidadeEsp");
 
-void soEssaColuna(db::DataSet& ds, const QString& coluna)
+// Declared before the list first opens, so that its grid never shows the
+// keys and codes it reads, before a save or after it: one column, the type's
+// name under its caption, as wide as the grid.
+void soONome(db::DataSet& lista, ui::DBGrid& grade, const QStringList& ocultas, const QString& nome,
+             const QString& titulo)
 {
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        ds.field(i).setVisible(ds.fieldDef(i).name.compare(coluna, Qt::CaseInsensitive) == 0);
+    for (const QString& coluna : ocultas + QStringList{nome}) {
+        db::FieldDef def;
+        def.name = coluna;
+        def.visible = coluna == nome;
+        def.displayLabel = def.visible ? titulo : QString();
+        lista.addField(def);
+    }
+    grade.horizontalHeader()->setStretchLastSection(true);
 }
 
 } // namespace
@@ -36,6 +49,7 @@ struct TFrameNecessidadesEspeciais::Detalhe
     QString tabelaTipo; // ADMINI.TIPORECURSOAPOIO
     QPushButton* adiciona;
     QPushButton* remove;
+    ui::DBGrid* grade;
     std::unique_ptr<localiza::TLocalizaBDDialog> pesquisa;
 };
 
@@ -49,16 +63,16 @@ TFrameNecessidadesEspeciais::TFrameNecessidadesEspeciais(QWidget* parent)
         fonte->setObjectName(QLatin1String(nome));
     }
     ui->setupUi(this);
-    m_recursos.reset(new Detalhe{QueryRecursos, QStringLiteral("ADMINI.RECURSOAPOIOUTILIZADO"),
-                                 QStringLiteral("TipoRecursoApoio"),
-                                 QStringLiteral("DenominacaoTipoRecursoApoio"),
-                                 QStringLiteral("ADMINI.TIPORECURSOAPOIO"),
-                                 ui->BotaoAdicionaRecurso, ui->BotaoRemoveRecurso, nullptr});
-    m_apoios.reset(new Detalhe{QueryApoios, QStringLiteral("ADMINI.APOIOPORTADORNECESSIDADEESP"),
-                               QStringLiteral("TipoApoioNecessidade"),
-                               QStringLiteral("DenominacaoTipoApoioNecessid"),
-                               QStringLiteral("ADMINI.TIPOAPOIONECESSIDADE"),
-                               ui->BotaoAdicionaApoio, ui->BotaoRemoveApoio, nullptr});
+    m_recursos.reset(new Detalhe{
+        QueryRecursos, QStringLiteral("ADMINI.RECURSOAPOIOUTILIZADO"),
+        QStringLiteral("TipoRecursoApoio"), QStringLiteral("DenominacaoTipoRecursoApoio"),
+        QStringLiteral("ADMINI.TIPORECURSOAPOIO"), ui->BotaoAdicionaRecurso, ui->BotaoRemoveRecurso,
+        ui->GridRecursos, nullptr});
+    m_apoios.reset(new Detalhe{
+        QueryApoios, QStringLiteral("ADMINI.APOIOPORTADORNECESSIDADEESP"),
+        QStringLiteral("TipoApoioNecessidade"), QStringLiteral("DenominacaoTipoApoioNecessid"),
+        QStringLiteral("ADMINI.TIPOAPOIONECESSIDADE"), ui->BotaoAdicionaApoio, ui->BotaoRemoveApoio,
+        ui->GridApoios, nullptr});
 
     QueryNecessidades.setSql(QStringLiteral(
         "SELECT N.CodPessoa, N.NrSeqNecessidadeEspecial, N.TipoNecessidadeEspecial, N.Descricao, "
@@ -91,6 +105,13 @@ TFrameNecessidadesEspeciais::TFrameNecessidadesEspeciais(QWidget* parent)
         connect(d->remove, &QPushButton::clicked, this,
                 ui::reporting([this, d] { RemoveDetalheClick(*d); }));
     }
+    soONome(QueryNecessidades, *ui->GridNecessidades,
+            {kCodPessoa, kNrSeq, kTipoNecessidade, QStringLiteral("Descricao"),
+             QStringLiteral("NomePessoa")},
+            kNomeNecessidade, QStringLiteral("Tipo Necessidade"));
+    for (Detalhe* d : {m_recursos.get(), m_apoios.get()})
+        soONome(d->lista, *d->grade, {kCodPessoa, kNrSeq, d->tipo}, d->nomeTipo,
+                QStringLiteral("Recurso Apoio"));
     dsNecessidades.setDataSet(&QueryNecessidades);
     dsRecursos.setDataSet(&QueryRecursos);
     dsApoios.setDataSet(&QueryApoios);
@@ -153,9 +174,6 @@ void TFrameNecessidadesEspeciais::AbreListas(qlonglong codPessoa)
     QueryRecursos.open();
     QueryApoios.open();
     QueryNecessidades.open();
-    soEssaColuna(QueryNecessidades, kNomeNecessidade);
-    soEssaColuna(QueryRecursos, m_recursos->nomeTipo);
-    soEssaColuna(QueryApoios, m_apoios->nomeTipo);
     FiltraDetalhes();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/memorydataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 
 #include <QLineEdit>
@@ -20,10 +21,26 @@ using janelatest::JanelaTest;
 
 const QString kRecusa = QStringLiteral("Salve ou cancele antes de mudar de aba.");
 
-// A page keeping its own rows: it counts what the toolbar asks of it.
+// A page keeping its own rows: it counts what the toolbar asks of it, and
+// its save reads its one row's number, a bound box's field.
 class PaginaPropria : public frame::TAbaRegistro
 {
 public:
+    PaginaPropria()
+    {
+        db::FieldDef numero;
+        numero.name = QStringLiteral("Numero");
+        numero.type = db::FieldType::Integer;
+        linhas.addField(numero);
+        linhas.open();
+        linhas.appendRecord({QVariant()});
+        edit = new ui::DBEdit(this);
+        edit->setObjectName(QStringLiteral("EditNumero"));
+        edit->setDataSource(new ui::DataSource(&linhas, this));
+        edit->setDataField(QStringLiteral("Numero"));
+        (new QVBoxLayout(this))->addWidget(edit);
+    }
+
     bool Novo() override
     {
         ++novos;
@@ -34,6 +51,9 @@ public:
     bool Altera() override { return false; }
     bool Salva() override
     {
+        if (linhas.state() != db::DataSetState::Browse)
+            linhas.post();
+        salvos << linhas.field(QStringLiteral("Numero")).asString();
         m_estado = EstadoForm::Navegando;
         AtualizaBotoes();
         return true;
@@ -48,6 +68,9 @@ public:
     void Rele() override {}
 
     int novos = 0;
+    db::MemoryDataSet linhas;
+    ui::DBEdit* edit = nullptr;
+    QStringList salvos; // the number each save read
 };
 
 // Geral (TIPOALUNO, pg0035) | pg0074 { Lista (a list of its own dataset),
@@ -219,6 +242,39 @@ TEST_F(PartesTest, TheShownPageGivesTheCodeTheDatasetAndTheToolbar)
     clica(j->abas, 0);
     EXPECT_EQ(j->IDENTIFICACAO(), QStringLiteral("pg0035"));
     EXPECT_EQ(j->DataSetAtivo(), &j->query());
+}
+
+// Salvar leaves the focus in the page's box: its own save reads the number
+// typed there, and one the field refuses stops it, said, the page editing.
+TEST_F(PartesTest, APagesOwnSaveTakesTheTextLeftInItsBox)
+{
+    const struct
+    {
+        const char* digitado;
+        QStringList salvos;
+        QString recusa; // said; none: saved
+    } casos[] = {
+        {"42", {QStringLiteral("42")}, {}},
+        {"4.5.6", {}, QStringLiteral("'4.5.6' não é um valor válido para o campo Numero.")}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        JanelaPartes* j = abre();
+        ASSERT_NE(j, nullptr);
+        clica(j->abas, 1);
+        clica(j->subAbas, 1);
+        aciona("ActionNovo");
+        testsupport::digita(j->propria->edit, QString::fromLatin1(c.digitado));
+        ASSERT_TRUE(j->propria->edit->hasFocus());
+        aciona("ActionSalvar");
+        EXPECT_EQ(j->propria->salvos, c.salvos);
+        EXPECT_EQ(novasMensagens(), c.recusa.isEmpty() ? QStringList() : QStringList{c.recusa});
+        EXPECT_EQ(j->propria->Estado(),
+                  c.recusa.isEmpty() ? frame::EstadoForm::Navegando : frame::EstadoForm::Inclusao);
+        EXPECT_EQ(j->propria->edit->text(), QString::fromLatin1(c.digitado));
+        aciona("ActionCancelar");
+        j->close();
+        settle();
+    }
 }
 
 // Hidden pages keep their updates off (switching then walks only the page on

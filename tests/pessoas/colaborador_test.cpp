@@ -13,6 +13,7 @@
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 
 #include <QImage>
 #include <QLabel>
@@ -201,6 +202,63 @@ protected:
         clica(janela, botao);
     }
     void salva() { aciona("ActionSalvar"); }
+
+    // The person holds the needs 1 'Visual' ("Primeira") and 2 'Auditiva'
+    // ("Segunda"); 'Motora' (3) is the type left to add.
+    void necessidades()
+    {
+        if (count(u8("SELECT COUNT(*) FROM ADMINI.TIPONECESSIDADEESPECIAL")) == 0) {
+            periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
+            exec(u8("INSERT INTO ADMINI.TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial, "
+                    "DenominacaoTipoNecessidadeEsp) VALUES (1, 'Visual'), (2, 'Auditiva'), "
+                    "(3, 'Motora')"));
+        }
+        exec(u8("DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA"));
+        exec(u8("INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, "
+                "NrSeqNecessidadeEspecial, TipoNecessidadeEspecial, Descricao) VALUES "
+                "(2001, 1, 1, 'Primeira'), (2001, 2, 2, 'Segunda')"));
+    }
+    // The collaborator window on its needs tab.
+    struct AbaNecessidades
+    {
+        pessoas::TFormPessoaColaborador* janela = nullptr;
+        ui::DBGrid* grade = nullptr;
+        QPlainTextEdit* memo = nullptr;
+    };
+    AbaNecessidades abreNecessidades()
+    {
+        AbaNecessidades aba;
+        aba.janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+        if (!aba.janela)
+            return aba;
+        aba.janela->MostraAba(TFormColaborador::AbaNecessidades);
+        settle();
+        aba.grade = aba.janela->findChild<ui::DBGrid*>(u8("GridNecessidades"));
+        aba.memo = aba.janela->findChild<QPlainTextEdit*>(u8("MemoDescricao"));
+        novasMensagens();
+        return aba;
+    }
+    // "Adiciona Necessidade", 'Motora' chosen in its search.
+    void adicionaMotora(QWidget& janela)
+    {
+        dialogos->addScript([](QDialog& d) {
+            d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8("Motora"));
+            d.findChild<QPushButton*>(u8("btLocaliza"))->click();
+            escolheNaPesquisa(d, u8("TipoNecessidadeEspecial"), 3);
+        });
+        clica(janela, "BotaoAdicionaNecessidade");
+        settle();
+    }
+    // Typed at the end of the description, the window active.
+    void digitaNaDescricao(QPlainTextEdit* memo, const QString& texto)
+    {
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        testsupport::foca(memo);
+        ASSERT_TRUE(memo->hasFocus());
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, texto);
+    }
 
     std::optional<testsupport::FalhaAoInserir> falha;
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
@@ -549,9 +607,6 @@ TEST_F(ColaboradorTest, TheNeedsTabFollowsTheRightsOfItsOwnCode)
 // after Cancelar drops an edit another desk's change refused.
 TEST_F(ColaboradorTest, TheNeedsTabComesBackToTheNeedChosen)
 {
-    periodo(2001, 1, 2, 100, QDate(2005, 3, 1), QDate(2006, 2, 28));
-    exec(u8("INSERT INTO ADMINI.TIPONECESSIDADEESPECIAL (TipoNecessidadeEspecial, "
-            "DenominacaoTipoNecessidadeEsp) VALUES (1, 'Visual'), (2, 'Auditiva'), (3, 'Motora')"));
     enum class Ato { Altera, Novo, Recusada };
     const struct
     {
@@ -566,38 +621,20 @@ TEST_F(ColaboradorTest, TheNeedsTabComesBackToTheNeedChosen)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        exec(u8("DELETE FROM ADMINI.NECESSIDADEESPECIALPESSOA"));
-        exec(u8("INSERT INTO ADMINI.NECESSIDADEESPECIALPESSOA (CodPessoa, "
-                "NrSeqNecessidadeEspecial, TipoNecessidadeEspecial, Descricao) VALUES "
-                "(2001, 1, 1, 'Primeira'), (2001, 2, 2, 'Segunda')"));
-        auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+        necessidades();
+        const auto [janela, grade, memo] = abreNecessidades();
         ASSERT_NE(janela, nullptr);
-        janela->MostraAba(TFormColaborador::AbaNecessidades);
-        settle();
-        auto* grade = janela->findChild<ui::DBGrid*>(u8("GridNecessidades"));
-        auto* memo = janela->findChild<QPlainTextEdit*>(u8("MemoDescricao"));
         ASSERT_NE(grade, nullptr);
         ASSERT_NE(memo, nullptr);
-        novasMensagens();
         // The lists are worked on only while editing.
         aciona(c.ato == Ato::Novo ? "ActionNovo" : "ActionAlterar");
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
                           grade->visualRect(grade->model()->index(1, 0)).center());
         ASSERT_EQ(grade->currentIndex().row(), 1);
         if (c.ato == Ato::Novo) {
-            dialogos->addScript([](QDialog& d) {
-                d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8("Motora"));
-                d.findChild<QPushButton*>(u8("btLocaliza"))->click();
-                escolheNaPesquisa(d, u8("TipoNecessidadeEspecial"), 3);
-            });
-            clica(*janela, "BotaoAdicionaNecessidade");
-            settle();
+            adicionaMotora(*janela);
         } else {
-            principal->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-            testsupport::foca(memo);
-            memo->moveCursor(QTextCursor::End);
-            QTest::keyClicks(memo, u8(" leve"));
+            digitaNaDescricao(memo, u8(" leve"));
             grade->setFocus();
             settle();
         }
@@ -617,6 +654,82 @@ TEST_F(ColaboradorTest, TheNeedsTabComesBackToTheNeedChosen)
         janela->close();
         settle();
     }
+}
+
+// A description typed and saved at once, the focus still in its box, is
+// written: Salvar from the toolbar, the menu or Ctrl+S, for a new need and
+// an edited one.
+TEST_F(ColaboradorTest, TheNeedsTabWritesTheDescriptionTypedLast)
+{
+    using testsupport::ViaSalvar;
+    for (const bool nova : {true, false})
+        for (const ViaSalvar via : {ViaSalvar::Barra, ViaSalvar::Menu, ViaSalvar::Atalho}) {
+            SCOPED_TRACE(std::string(nova ? "a new need, " : "an edited need, ") +
+                         testsupport::nomeDaVia(via));
+            necessidades();
+            const auto [janela, grade, memo] = abreNecessidades();
+            ASSERT_NE(janela, nullptr);
+            ASSERT_NE(grade, nullptr);
+            ASSERT_NE(memo, nullptr);
+            aciona(nova ? "ActionNovo" : "ActionAlterar");
+            if (nova)
+                adicionaMotora(*janela);
+            else
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(grade->model()->index(1, 0)).center());
+            digitaNaDescricao(memo, nova ? u8("Cadeira de rodas") : u8(" leve"));
+            testsupport::salvaPor(*principal, via);
+            settle();
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_FALSE(habilitada("ActionSalvar")) << "the tab still edits";
+            const QString esperada = nova ? u8("Cadeira de rodas") : u8("Segunda leve");
+            EXPECT_EQ(db::selectValue(db,
+                                      u8("SELECT Descricao FROM ADMINI.NECESSIDADEESPECIALPESSOA "
+                                         "WHERE CodPessoa = 2001 AND TipoNecessidadeEspecial = :T"),
+                                      {{u8("T"), nova ? 3 : 2}})
+                          .toString(),
+                      esperada);
+            EXPECT_EQ(memo->toPlainText(), esperada) << "the box shows what was written";
+            janela->close();
+            settle();
+        }
+}
+
+// The needs list shows the type's name under its caption, no key nor code,
+// as it opens and after a save.
+TEST_F(ColaboradorTest, TheNeedsListShowsTheTypesName)
+{
+    necessidades();
+    exec(u8("INSERT INTO ADMINI.TIPORECURSOAPOIO (TipoRecursoApoio, "
+            "DenominacaoTipoRecursoApoio) VALUES (5, 'Lupa')"));
+    exec(u8("INSERT INTO ADMINI.RECURSOAPOIOUTILIZADO (CodPessoa, NrSeqNecessidadeEspecial, "
+            "TipoRecursoApoio) VALUES (2001, 1, 5)"));
+    auto* janela = abreNecessidades().janela;
+    ASSERT_NE(janela, nullptr);
+    const auto mostra = [janela](const char* nome) {
+        auto* grade = janela->findChild<ui::DBGrid*>(u8(nome));
+        QStringList colunas;
+        QStringList linhas;
+        if (!grade)
+            return colunas;
+        const QAbstractItemModel& m = *grade->model();
+        for (int c = 0; c < m.columnCount(); ++c)
+            colunas << m.headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c)
+                linhas << m.index(r, c).data().toString();
+        return colunas + QStringList{u8("|")} + linhas;
+    };
+    const QStringList listaNecessidades{u8("Tipo Necessidade"), u8("|"), u8("Visual"),
+                                        u8("Auditiva")};
+    const QStringList listaRecursos{u8("Recurso Apoio"), u8("|"), u8("Lupa")};
+    EXPECT_EQ(mostra("GridNecessidades"), listaNecessidades) << "as the tab opens";
+    EXPECT_EQ(mostra("GridRecursos"), listaRecursos) << "as the tab opens";
+    aciona("ActionAlterar");
+    salva();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(mostra("GridNecessidades"), listaNecessidades) << "after a save";
+    EXPECT_EQ(mostra("GridRecursos"), listaRecursos) << "after a save";
 }
 
 } // namespace
