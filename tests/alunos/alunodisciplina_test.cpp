@@ -6,6 +6,7 @@
 #include "tests/alunos/pessoanova.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
@@ -174,13 +175,7 @@ protected:
 
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        edit->setFocus();
-        if (edit->inputMask().isEmpty())
-            edit->selectAll();
-        else
-            edit->home(false);
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testsupport::digitaSobre(edit, texto);
     }
 
     // A picker's button, the row whose field holds the value chosen.

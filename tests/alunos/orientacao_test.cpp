@@ -5,6 +5,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
@@ -159,10 +160,7 @@ protected:
 
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        edit->setFocus();
-        edit->home(false);
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testsupport::digitaSobre(edit, texto);
     }
 
     // The picker opened from the advisor's button: the credentialings it

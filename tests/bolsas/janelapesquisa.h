@@ -10,6 +10,7 @@
 #include "frame/formcadastromestredetalhe.h"
 #include "platform/ui/dialogs.h"
 #include "schema/demodata.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 
 #include <QLineEdit>
@@ -74,10 +75,7 @@ protected:
 
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        edit->setFocus();
-        edit->selectAll();
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testsupport::digitaSobre(edit, texto);
     }
 
     // A click (or a double click) on the grid's row whose field holds the

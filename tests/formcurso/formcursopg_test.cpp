@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "schema/demodata.h"
 #include "tests/formcurso/cursofixture.h"
+#include "tests/support/digita.h"
 #include "tests/support/testdatabase.h"
 
 #include <QApplication>
@@ -131,16 +132,8 @@ protected:
 
     static void digita(TFormCursoPG& janela, const char* controle, const QString& texto)
     {
-        auto* edit = ui::requireChild<QLineEdit>(janela, QLatin1String(controle));
-        edit->setFocus();
-        // A date box keeps its separators: typing starts at its beginning.
-        if (edit->inputMask().isEmpty())
-            edit->selectAll();
-        else
-            edit->home(false);
-        // One key per character, accented ones included.
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testsupport::digitaSobre(ui::requireChild<QLineEdit>(janela, QLatin1String(controle)),
+                                 texto);
     }
 
     // A new course with what the case fills; saved with the toolbar.

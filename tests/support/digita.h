@@ -2,6 +2,7 @@
 
 // Typing into a window as a person does: only where the focus is.
 
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -28,6 +29,20 @@ inline void digita(QWidget* w, const QString& texto)
 {
     foca(w);
     QTest::keyClicks(w, texto);
+}
+
+// The text typed over what the box holds, once it has the focus: a plain
+// box's text selected first, a masked one (a date) from its start, as its
+// separators stay. One key per character, accented ones included.
+inline void digitaSobre(QLineEdit* edit, const QString& texto)
+{
+    foca(edit);
+    if (edit->inputMask().isEmpty())
+        edit->selectAll();
+    else
+        edit->home(false);
+    for (const QChar ch : texto)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 } // namespace testsupport
