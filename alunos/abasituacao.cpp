@@ -515,6 +515,10 @@ RegistroAcademico TAbaSituacao::registroAtual()
 
 bool TAbaSituacao::PreparaSalvamento()
 {
+    // A date typed and saved at once by the toolbar, the focus still in its
+    // box, has not been left.
+    if (SaiDataInicio())
+        return false;
     if (!ConsisteRegistro())
         return false;
     const RegistroAcademico r = registroAtual();
@@ -550,15 +554,19 @@ bool TAbaSituacao::eventFilter(QObject* objeto, QEvent* evento)
     return TAbaVinculoAluno::eventFilter(objeto, evento);
 }
 
-void TAbaSituacao::SaiDataInicio()
+bool TAbaSituacao::SaiDataInicio()
 {
     db::DataSet& q = QueryRegistrosAcademicos;
     if (!editando(q) || !inicio().isValid())
-        return;
-    if (util::DiasEntreDatas(inicio(), db::Clock::nowOn(m_contexto.db).date()) > 30) {
-        avisa(u8("Data de início deve ser, no máximo, um mês além de hoje!"));
-        q.field(kInicio).clear();
-    }
+        return false;
+    // Tab, Return or a click passing through the box leaves the date as read.
+    if (q.state() != db::DataSetState::Insert && q.field(kInicio).oldValue().toDate() == inicio())
+        return false;
+    if (util::DiasEntreDatas(inicio(), db::Clock::nowOn(m_contexto.db).date()) <= 30)
+        return false;
+    avisa(u8("Data de início deve ser, no máximo, um mês além de hoje!"));
+    q.field(kInicio).clear();
+    return true;
 }
 
 // The pickers act only while the registration is being typed; the kind only

@@ -80,7 +80,9 @@ private:
     // Writes one cached registration; the effects of a saved registration
     // hang here.
     db::UpdateAction AtualizaRegistro(db::DataSet& q, db::UpdateKind tipo);
-    void SaiDataInicio();
+    // The start date the person gave (typed or picked) more than a month
+    // ahead is said and cleared; a stored one stays. True when cleared.
+    bool SaiDataInicio();
 
     void EscolheRegistro();
     void EscolhePeriodo();

@@ -7,6 +7,7 @@
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framevinculos.h"
+#include "platform/db/dialect.h"
 #include "platform/db/routines.h"
 #include "platform/image/jpeg.h"
 #include "platform/ui/dbgrid.h"
@@ -1318,6 +1319,70 @@ TEST_F(SituacaoTest, StartDateNeedsAKindAndStaysWithinAMonth)
                   c.fica ? QDate::fromString(u8(c.data), QStringLiteral("dd/MM/yyyy")) : QDate());
     }
     aciona("ActionCancelar");
+}
+
+// A start date stored more than a month ahead stays while the focus only
+// passes through its box (Tab, Return, a click elsewhere) and another field
+// is saved; a date the person types there is still refused, also when the
+// toolbar saves it with the focus still in the box.
+TEST_F(SituacaoTest, AStoredStartAheadStaysWhileTheFocusPasses)
+{
+    registro(502, 1, 1, 6, "2026-08-01");
+    abreSituacao(502);
+    reativa();
+    const auto gravado = [this] {
+        const db::RowSet r = db::select(
+            db, u8("SELECT DataInicio, ObsRegistro FROM REGISTROALUNOPG WHERE CodPessoa = 502"));
+        return db::Dialect::toDate(r.value(0, 0)).toString(Qt::ISODate) + u8(" ") +
+               r.text(0, QStringLiteral("ObsRegistro"));
+    };
+    auto* memo = campo<QPlainTextEdit>("MemoObs");
+    const struct
+    {
+        const char* nome;
+        std::function<void(QLineEdit*)> sai;
+    } passagens[] = {
+        {"Tab", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Tab); }},
+        {"Return", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Return); }},
+        {"clique", [memo](QLineEdit*) { QTest::mouseClick(memo->viewport(), Qt::LeftButton); }},
+    };
+    for (const auto& c : passagens) {
+        SCOPED_TRACE(c.nome);
+        clicaLinha(0);
+        aciona("ActionAlterar");
+        auto* inicio = campo("EditDataInicio");
+        testsupport::foca(inicio);
+        c.sai(inicio);
+        testsupport::foca(memo);
+        memo->selectAll();
+        QTest::keyClicks(memo, QString::fromLatin1(c.nome));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravado(), u8("2026-08-01 ") + QString::fromLatin1(c.nome));
+    }
+
+    const QString aviso = u8("Data de início deve ser, no máximo, um mês além de hoje!");
+    const struct
+    {
+        const char* nome;
+        bool pelaBarra;
+    } digitadas[] = {{"left", false}, {"saved at once", true}};
+    for (const auto& c : digitadas) {
+        SCOPED_TRACE(c.nome);
+        clicaLinha(0);
+        aciona("ActionAlterar");
+        auto* inicio = campo("EditDataInicio");
+        testsupport::digitaSobre(inicio, u8("01/09/2026"));
+        if (c.pelaBarra)
+            aciona("ActionSalvar");
+        else
+            QTest::keyClick(inicio, Qt::Key_Tab);
+        EXPECT_EQ(novasMensagens(), QStringList{aviso});
+        EXPECT_TRUE(lista().field(QStringLiteral("DataInicio")).isNull());
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        aciona("ActionCancelar");
+        EXPECT_EQ(gravado(), u8("2026-08-01 clique"));
+    }
 }
 
 // More of the save's rules, on Bruno's link (in since March 2024) with a
