@@ -191,13 +191,7 @@ protected:
 
     static void digita(QLineEdit* edit, const QString& texto)
     {
-        testsupport::foca(edit);
-        if (edit->inputMask().isEmpty())
-            edit->selectAll();
-        else
-            edit->home(false);
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testsupport::digitaSobre(edit, texto);
     }
 
     // The course picker closes on the course (and the edition's class) chosen.

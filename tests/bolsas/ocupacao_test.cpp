@@ -199,14 +199,7 @@ protected:
 
     static void digita(const QWidget& janela, const char* nome, const QString& texto)
     {
-        auto* edit = controle<QLineEdit>(janela, nome);
-        testsupport::foca(edit);
-        if (edit->inputMask().isEmpty())
-            edit->selectAll();
-        else
-            edit->home(false);
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        testsupport::digitaSobre(controle<QLineEdit>(janela, nome), texto);
     }
 
     // A new occupation of the program (and scholarship, unless the program
