@@ -14,6 +14,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/widgets.h"
 #include "ui_formhistoricoaluno.h"
 
 #include <QApplication>
@@ -630,6 +631,7 @@ bool TFormHistoricoAluno::Grava()
     g.Usuario = usuario().CodPessoa.toLongLong();
     g.Observacao = ui->Memo1->toPlainText();
     g.ObservacaoLida = &m_observacao;
+    g.ObservacaoMostrada = ui::shownText(ui->Memo1);
     try {
         // The history as edited: a line taken out or an observation cleared
         // is part of the change.

@@ -676,14 +676,14 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
         }
     }
 
-    // The observation, only when it changed: the one read goes as read (a
-    // cleared one is deleted), a first one is inserted (another desk's first
-    // one meets its key).
+    // The observation: a first one is inserted (another desk's first one
+    // meets its key); the one read is written only where the box no longer
+    // shows it (a cleared one is deleted), else held, each as read.
     db::DataSet* lida = g.ObservacaoLida;
     const bool havia = lida && lida->isActive() && !lida->isEmpty();
-    if (g.Observacao == (havia ? lida->field(QStringLiteral("Observacao")).asString() : QString()))
-        return;
     if (!havia) {
+        if (g.Observacao.isEmpty())
+            return;
         db::Params p = vinculo;
         p.insert(QStringLiteral("O"), g.Observacao);
         db::exec(base,
@@ -692,20 +692,17 @@ void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
                  p);
         return;
     }
-    db::RowAsRead observacao =
-        lida->rowAsRead(QStringLiteral("OBSERVACAOHISTORICOALUNOPG"),
-                        {QStringLiteral("CodPessoa"), QStringLiteral("NrSeqAlunoCursoPG")});
-    if (g.Observacao.isEmpty()) {
-        db::execOneRow(base,
-                       u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE ") + observacao.asRead,
-                       observacao.params);
+    const QString tabela = QStringLiteral("OBSERVACAOHISTORICOALUNOPG");
+    const QStringList chave{QStringLiteral("CodPessoa"), QStringLiteral("NrSeqAlunoCursoPG")};
+    const db::RowWrite observacao = lida->writeAsRead(
+        tabela, chave, {{QStringLiteral("Observacao"), g.Observacao, false, g.ObservacaoMostrada}});
+    if (observacao.changes() && g.Observacao.isEmpty()) {
+        const db::RowAsRead r = lida->rowAsRead(tabela, chave);
+        db::execOneRow(base, u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG WHERE ") + r.asRead,
+                       r.params);
         return;
     }
-    observacao.params.insert(QStringLiteral("O"), g.Observacao);
-    db::execOneRow(base,
-                   u8("UPDATE OBSERVACAOHISTORICOALUNOPG SET Observacao = :O WHERE ") +
-                       observacao.asRead,
-                   observacao.params);
+    db::writeOrHold(base, tabela, observacao);
 }
 
 } // namespace alunos::historico

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/updatesql.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -130,6 +132,9 @@ struct Gravacao
     // The link's observation as the editor read it (no row: none); written
     // only when it changed, and only while it is still as read.
     db::DataSet* ObservacaoLida = nullptr;
+    // The box it is typed in (ui::shownText): while it holds what it showed
+    // for the one read, that one stays as stored, whatever its line ends.
+    std::optional<db::ShownText> ObservacaoMostrada;
 };
 void GravaHistorico(const QSqlDatabase& base, const Gravacao& g, Itens direita,
                     const Itens& esquerda, const Equivalencias& pendentes);

@@ -20,6 +20,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formcorrecaosolicitacao.h"
 
 #include <QComboBox>
@@ -404,20 +405,20 @@ db::UpdateAction TFormCorrecaoSolicitacao::Grava(db::DataSet& q, db::UpdateKind 
     // The state stays: the request still awaits the Chamber. The history row
     // read (its request's code is the request's, read above) takes what this
     // correction changed and who made it when, as read; a date typed is a
-    // day, one left as shown keeps its time.
+    // day, one left as shown keeps its time, a text its line ends.
     const auto dia = [&q](const QString& nome) {
         const db::Field f = q.field(nome);
         const QVariant valor = f.isNull() ? f.value() : QVariant(meiaNoite(f.asDateTime().date()));
         return db::ColumnValue{nome, valor, false, f.shown()};
     };
-    const db::RowWrite linha =
-        q.writeAsRead(QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), {kDataSolicitacao},
-                      {dia(kInicio),
-                       dia(kFim),
-                       {QStringLiteral("AtoLegalComissaoPG"), ato},
-                       {QStringLiteral("DataUltimaAtu"), db::Clock::nowOn(base), true},
-                       {QStringLiteral("UsuarioUltimaAtu"), usuario().CodPessoa.toLongLong(), true},
-                       {kProposta, q.field(kProposta).value()}});
+    const db::RowWrite linha = q.writeAsRead(
+        QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), {kDataSolicitacao},
+        {dia(kInicio),
+         dia(kFim),
+         {QStringLiteral("AtoLegalComissaoPG"), ato},
+         {QStringLiteral("DataUltimaAtu"), db::Clock::nowOn(base), true},
+         {QStringLiteral("UsuarioUltimaAtu"), usuario().CodPessoa.toLongLong(), true},
+         {kProposta, q.field(kProposta).value(), false, ui::shownText(ui->MemoOutrasInformacoes)}});
     db::writeOrHold(base, QStringLiteral("HISTORICOSOLCREDENCIAMENTO"), linha,
                     QStringLiteral("CodSolCredenciamento = :Codigo"),
                     {{QStringLiteral("Codigo"), q.field(kCodigo).oldValue()}});

@@ -5,6 +5,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_formhistoricoconteudo.h"
 
@@ -98,6 +99,11 @@ bool TFormHistoricoConteudo::GravaCorrecao(int linha)
     c.bibliografia = ui->MemoBibliografia->toPlainText();
     c.avaliacao = ui->MemoAvaliacao->toPlainText();
     c.metodoTrabalho = ui->MemoMetodoTrabalho->toPlainText();
+    // A text left as shown stays as stored, its line ends too.
+    c.caixas = {{QStringLiteral("Conteudo"), ui::shownText(ui->MemoConteudo)},
+                {QStringLiteral("Bibliografia"), ui::shownText(ui->MemoBibliografia)},
+                {QStringLiteral("Avaliacao"), ui::shownText(ui->MemoAvaliacao)},
+                {QStringLiteral("MetodoTrabalho"), ui::shownText(ui->MemoMetodoTrabalho)}};
     try {
         CorrigeConteudo(m_db, c);
     } catch (const db::DbError& e) {

@@ -192,10 +192,10 @@ db::ShownText texto(const QString& valor)
 
 // The column with the value the save writes, left as stored while its box
 // (the window's, else one showing the value given) holds what it showed.
-db::ColumnValue coluna(const VersaoAtividade& v, const QString& nome, const QVariant& valor,
-                       const db::ShownText& mostrado)
+db::ColumnValue coluna(const QHash<QString, db::ShownText>& caixas, const QString& nome,
+                       const QVariant& valor, const db::ShownText& mostrado)
 {
-    return {nome, valor, false, v.caixas.value(nome, mostrado)};
+    return {nome, valor, false, caixas.value(nome, mostrado)};
 }
 
 // The version's columns, over the row as read (v.lida); its start may move.
@@ -203,17 +203,18 @@ void atualizaVersao(const QSqlDatabase& database, const VersaoAtividade& v)
 {
     const QString creditos = QStringLiteral("NrCreditos");
     QList<db::ColumnValue> valores{
-        coluna(v, QStringLiteral("PeriodoLetivoInicio"), v.inicio, numero(v.inicio)),
-        coluna(v, kPeriodoFim, periodoOuNulo(v.fim), numero(v.fim)),
-        coluna(v, QStringLiteral("CodSemanticoDisciplina"), v.codigo.toUpper(), texto(v.codigo)),
-        coluna(v, QStringLiteral("NomeDisciplina"), v.nome, texto(v.nome)),
-        coluna(v, creditos, v.creditos, numero(v.creditos)),
-        coluna(v, QStringLiteral("Sumula"), v.sumula, texto(v.sumula)),
-        coluna(v, QStringLiteral("Objetivo"), v.objetivo, texto(v.objetivo)),
-        coluna(v, QStringLiteral("CodOrgao"), codigoOuNulo(v.orgao), numero(v.orgao)),
-        coluna(v, QStringLiteral("CodPessoaResponsavel"), codigoOuNulo(v.responsavel),
+        coluna(v.caixas, QStringLiteral("PeriodoLetivoInicio"), v.inicio, numero(v.inicio)),
+        coluna(v.caixas, kPeriodoFim, periodoOuNulo(v.fim), numero(v.fim)),
+        coluna(v.caixas, QStringLiteral("CodSemanticoDisciplina"), v.codigo.toUpper(),
+               texto(v.codigo)),
+        coluna(v.caixas, QStringLiteral("NomeDisciplina"), v.nome, texto(v.nome)),
+        coluna(v.caixas, creditos, v.creditos, numero(v.creditos)),
+        coluna(v.caixas, QStringLiteral("Sumula"), v.sumula, texto(v.sumula)),
+        coluna(v.caixas, QStringLiteral("Objetivo"), v.objetivo, texto(v.objetivo)),
+        coluna(v.caixas, QStringLiteral("CodOrgao"), codigoOuNulo(v.orgao), numero(v.orgao)),
+        coluna(v.caixas, QStringLiteral("CodPessoaResponsavel"), codigoOuNulo(v.responsavel),
                numero(v.responsavel)),
-        coluna(v, QStringLiteral("CodNivelCursoPG"), codigoOuNulo(v.nivelCursoPG),
+        coluna(v.caixas, QStringLiteral("CodNivelCursoPG"), codigoOuNulo(v.nivelCursoPG),
                numero(v.nivelCursoPG)),
         // A version without a modality is given one (LeVersao): compared
         // with what is stored, not with what was shown.
@@ -779,8 +780,8 @@ void CorrigeConteudo(const QSqlDatabase& database, const ConteudoProgramatico& c
 {
     db::save(database, [&] {
         const ConteudoProgramatico& c = conteudo;
-        const auto valor = [](const QString& nome, const QVariant& v, const db::ShownText& m) {
-            return db::ColumnValue{nome, v, false, m};
+        const auto valor = [&c](const QString& nome, const QVariant& v, const db::ShownText& m) {
+            return coluna(c.caixas, nome, v, m);
         };
         const QList<db::ColumnValue> valores{
             valor(QStringLiteral("PeriodoLetivoInicio"), c.inicio, numero(c.inicio)),

@@ -88,6 +88,9 @@ struct ConteudoProgramatico
     // The row as LeConteudo read it (every column, as stored); none for a
     // syllabus not read.
     std::shared_ptr<db::QueryDataSet> lida;
+    // The boxes a window corrected the syllabus read in, by column, as
+    // VersaoAtividade::caixas.
+    QHash<QString, db::ShownText> caixas;
 };
 
 // Total workload in hours of a number of credits.

@@ -2,6 +2,7 @@
 
 #include "frame/formancestral.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -152,7 +153,10 @@ void TFAtividadeEnsinoSumula::devolveTexto()
         return;
     if (!m_dataSet->hasField(m_campo))
         return;
-    m_dataSet->field(m_campo).setValue(edCampo->toPlainText());
+    // A text left as shown stays as the field holds it (its line ends too).
+    db::Field campo = m_dataSet->field(m_campo);
+    if (!ui::showsValue(edCampo, campo.value()))
+        campo.setValue(edCampo->toPlainText());
 }
 
 void TFAtividadeEnsinoSumula::restauraBarra()

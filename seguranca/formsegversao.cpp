@@ -6,6 +6,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/product.h"
 #include "platform/util/signature.h"
 #include "ui_formsegversao.h"
@@ -45,12 +46,12 @@ TFormSegVersao::TFormSegVersao(const QSqlDatabase& database, QString chavePublic
         ui->MaskEditVersaoMinima->setText(frame::versaoComPonto(versoes.value(0, 0).toString()));
         ui->MaskEditVersaoAtual->setText(frame::versaoComPonto(versoes.value(0, 1).toString()));
     }
-    ui->DBMemoMotivo->setPlainText(
-        db::selectValue(m_db,
-                        QStringLiteral("SELECT MotivoAtualizacao FROM ADMINI.sistemaversao "
-                                       "WHERE cd_sistema = :Sistema"),
-                        p)
-            .toString());
+    m_motivoLido = db::selectValue(m_db,
+                                   QStringLiteral("SELECT MotivoAtualizacao FROM "
+                                                  "ADMINI.sistemaversao WHERE cd_sistema = "
+                                                  ":Sistema"),
+                                   p);
+    ui->DBMemoMotivo->setPlainText(m_motivoLido.toString());
 
     connect(ui->BitBtnCarregarArquivo, &QPushButton::clicked, this,
             [this] { ui::reportErrors([this] { BitBtnCarregarArquivoClick(); }); });
@@ -150,13 +151,17 @@ void TFormSegVersao::grava(const QString& minima, const QString& atual)
                   {QStringLiteral("Atual"), atual},
                   {QStringLiteral("Sistema"), sis}});
         if (m_carregado) {
-            const db::Params p{{QStringLiteral("Sistema"), sis},
-                               {QStringLiteral("Atual"), atual},
-                               {QStringLiteral("Data"), db::Clock::nowOn(m_db)},
-                               {QStringLiteral("Motivo"), ui->DBMemoMotivo->toPlainText()},
-                               {QStringLiteral("Responsavel"), m_responsavel},
-                               {QStringLiteral("Programa"), m_programa},
-                               {QStringLiteral("Assinatura"), m_assinatura}};
+            const db::Params p{
+                {QStringLiteral("Sistema"), sis},
+                {QStringLiteral("Atual"), atual},
+                {QStringLiteral("Data"), db::Clock::nowOn(m_db)},
+                // A reason left as shown is written as read.
+                {QStringLiteral("Motivo"), ui::showsValue(ui->DBMemoMotivo, m_motivoLido)
+                                               ? m_motivoLido
+                                               : QVariant(ui->DBMemoMotivo->toPlainText())},
+                {QStringLiteral("Responsavel"), m_responsavel},
+                {QStringLiteral("Programa"), m_programa},
+                {QStringLiteral("Assinatura"), m_assinatura}};
             // Written without the check: a setting, last writer wins: the
             // system's latest publication and why it was made.
             const int gravadas = db::exec(

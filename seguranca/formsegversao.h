@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QLineEdit;
@@ -45,6 +46,7 @@ private:
     QSqlDatabase m_db;
     QString m_chavePublica;
     QString m_responsavel;
+    QVariant m_motivoLido; // the reason stored when the dialog opened
     bool m_carregado = false;
     QByteArray m_programa;
     QByteArray m_assinatura;

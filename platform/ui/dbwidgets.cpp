@@ -287,6 +287,12 @@ bool DBMemo::commitField()
         return true;
     if (m_committing)
         return false;
+    // Typed back to what it shows for the field: the field keeps its text
+    // as it holds it, line ends and all.
+    if (const std::optional<db::Field> f = field(); f && showsValue(this, f->value())) {
+        m_pending = false;
+        return true;
+    }
     m_committing = true;
     const bool written = m_link.write(toPlainText());
     m_committing = false;

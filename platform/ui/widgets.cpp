@@ -103,4 +103,9 @@ db::ShownText shownText(const QPlainTextEdit* box)
             }};
 }
 
+bool showsValue(const QPlainTextEdit* box, const QVariant& value)
+{
+    return shownText(box).display(value) == box->toPlainText();
+}
+
 } // namespace ui

@@ -10,6 +10,7 @@
 class QLineEdit;
 class QObject;
 class QPlainTextEdit;
+class QVariant;
 class QWidget;
 
 namespace ui {
@@ -47,6 +48,10 @@ db::ShownText shownDate(const QLineEdit* box);
 // A text box over several lines: what it holds, and what it holds once given
 // a value read (its line ends as it keeps them).
 db::ShownText shownText(const QPlainTextEdit* box);
+// Whether such a box holds just what it shows for the value: a text stored
+// with CR LF line ends shows, and gives back, LF alone, and giving it back
+// would rewrite a text the person did not change.
+bool showsValue(const QPlainTextEdit* box, const QVariant& value);
 
 template <class T> T* requireChild(const QObject& root, const QString& name)
 {

@@ -637,6 +637,63 @@ TEST_F(HistoricoAlunoTest, TheObservationAndTheRowsMovedBackAreWrittenOnlyAsRead
     }
 }
 
+// An observation another program stored with CR LF line ends stays byte
+// for byte when the history is saved or its transcript asked for, also one
+// typed in and back; one typed is written as its box gives it.
+TEST_F(HistoricoAlunoTest, TheObservationKeepsItsLineEndsUnlessTyped)
+{
+    alunos::RegistraAberturaHistorico(
+        {.Historico = [](const frame::Contexto&, QWidget*, const alunos::PedidoHistorico&) {}});
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    const QString guardada = u8("Linha 1\r\nLinha 2");
+    const struct
+    {
+        const char* nome;
+        const char* digitada; // at its end; none: left as shown
+        int apagadas;         // of what was typed, with Backspace
+        const char* botao;    // none: Salvar
+        QString fica;
+    } casos[] = {
+        {"saved", nullptr, 0, nullptr, guardada},
+        {"printed", nullptr, 0, "BitBtn1", guardada},
+        {"previewed", nullptr, 0, "BVisualizar", guardada},
+        {"typed in and back", " mais", 5, nullptr, guardada},
+        {"typed", " mais", 0, nullptr, u8("Linha 1\nLinha 2 mais")},
+        {"typed, then printed", " mais", 0, "BitBtn1", u8("Linha 1\nLinha 2 mais")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG"));
+        db::exec(db,
+                 u8("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "Observacao) VALUES (501, 2, :T)"),
+                 {{u8("T"), guardada}});
+        TFormHistoricoAluno* j = abre(501);
+        if (c.digitada) {
+            auto* memo = j->findChild<QPlainTextEdit*>(u8("Memo1"));
+            testsupport::foca(memo);
+            QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(memo, u8(c.digitada));
+            for (int i = 0; i < c.apagadas; ++i)
+                QTest::keyClick(memo, Qt::Key_Backspace);
+        }
+        if (c.botao)
+            filho(*j, c.botao)->click();
+        else
+            aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(
+            db::selectValue(db, u8("SELECT Observacao FROM OBSERVACAOHISTORICOALUNOPG")).toString(),
+            c.fica);
+        j->parentWidget()->close();
+        settle();
+        novasMensagens();
+    }
+}
+
 // Row 9 (Mecânica, link 1's class validated in link 2) as another program
 // stored its validation, with an instrument in Latin-1 or a date the editor
 // cannot read: moved back it is deleted, validated again it is saved with

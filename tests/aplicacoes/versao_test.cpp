@@ -7,6 +7,7 @@
 #include "platform/util/seam.h"
 #include "platform/util/signature.h"
 #include "seguranca/formsegversao.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/securityfixture.h"
@@ -301,6 +302,46 @@ TEST_F(VersaoTest, ASignedInstallerIsPublishedAndAnOlderStationOffersAndRunsIt)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), kInstalador);
     EXPECT_EQ(end->requests(), 1);
+}
+
+// A reason another program stored with CR LF line ends is published again
+// byte for byte when left as shown; one typed is written as its box gives it.
+TEST_F(VersaoTest, TheReasonKeepsItsLineEndsUnlessTyped)
+{
+    const QString guardado = QStringLiteral("Linha 1\r\nLinha 2");
+    const struct
+    {
+        const char* versao;
+        const char* digitado; // at its end; none: left as shown
+        QString fica;
+    } casos[] = {
+        {"003100", nullptr, guardado},
+        {"003110", " mais", QStringLiteral("Linha 1\nLinha 2 mais")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        db::exec(db, QStringLiteral("UPDATE ADMINI.sistemaversao SET MotivoAtualizacao = :T"),
+                 {{QStringLiteral("T"), guardado}});
+        const QString versao = QLatin1String(c.versao);
+        assina(kInstalador, versao, chaves.secretKey);
+        auto d = abre(chave);
+        edit(*d, "MaskEditVersaoAtual")->setText(frame::versaoComPonto(versao));
+        if (c.digitado) {
+            auto* memo = ui::requireChild<QPlainTextEdit>(*d, QStringLiteral("DBMemoMotivo"));
+            testsupport::foca(memo);
+            QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(memo, QLatin1String(c.digitado));
+        }
+        arquivos->answer(instalador);
+        clica(*d, "BitBtnCarregarArquivo");
+        messages->answer(QMessageBox::Yes);
+        clica(*d, "BitBtnOk");
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT nr_versao_atual || ' ' || "
+                                                     "MotivoAtualizacao FROM ADMINI.sistemaversao"))
+                      .toString(),
+                  versao + QLatin1Char(' ') + c.fica);
+    }
 }
 
 } // namespace

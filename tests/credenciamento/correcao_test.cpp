@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <functional>
 
@@ -447,6 +448,52 @@ TEST_F(CorrecaoTest, ACorrectionLeavesWhatItDidNotTouchAsStored)
     EXPECT_EQ(historico(120), u8("5 30/11/2015"));
     EXPECT_EQ(valor120("CodAtividadeEnsino").toInt(), 77);
     aciona("ActionCancelar");
+}
+
+// A proposal another program stored with CR LF line ends stays byte for
+// byte when the correction saves the end typed; the proposal typed is
+// written as its box gives it.
+TEST_F(CorrecaoTest, TheProposalKeepsItsLineEndsUnlessTyped)
+{
+    const QString guardada = u8("Linha 1\r\nLinha 2");
+    credtest::exec(db,
+                   "UPDATE HISTORICOSOLCREDENCIAMENTO SET PropostaAtuacao = :T WHERE "
+                   "CodSolCredenciamento = 120",
+                   {{u8("T"), guardada}});
+    const struct
+    {
+        const char* fim;
+        const char* digitada; // at the proposal's end; none: left as shown
+        QString fica;
+    } casos[] = {
+        {"31122015", nullptr, guardada},
+        {"30112015", " mais", u8("Linha 1\nLinha 2 mais")},
+    };
+    abre(120);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim);
+        aciona("ActionAlterar");
+        digita("DBEditFim", c.fim);
+        if (c.digitada) {
+            auto* memo = filho<QPlainTextEdit>("MemoOutrasInformacoes");
+            testsupport::foca(memo);
+            QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(memo, u8(c.digitada));
+        }
+        salva(true);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(historico(120),
+                  u8("5 ") +
+                      QDate::fromString(u8(c.fim), u8("ddMMyyyy")).toString(u8("dd/MM/yyyy")));
+        EXPECT_EQ(db::selectValue(db, u8("SELECT PropostaAtuacao FROM HISTORICOSOLCREDENCIAMENTO "
+                                         "WHERE CodSolCredenciamento = 120"))
+                      .toString(),
+                  c.fica);
+        while (frame::TFormPreview* p = preview()) {
+            p->parentWidget()->close();
+            settle();
+        }
+    }
 }
 
 // A servant retired before the start is refused with the office's box;

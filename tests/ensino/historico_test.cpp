@@ -4,6 +4,7 @@
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/menutexto.h"
 #include "tests/ensino/texto.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
 
 #include <QLineEdit>
@@ -840,6 +841,62 @@ TEST_F(HistoricoTest, ABoxLeftAsShownKeepsTheStoredCodeAndName)
                                   a)
                       .toString(),
                   u8(c.fica).arg(codigo));
+    }
+}
+
+// Texts another program stored with CR LF line ends stay byte for byte when
+// a correction of the version or the syllabus saves another text of the
+// row; the text typed is written as its box gives it.
+TEST_F(HistoricoTest, ACorrectionKeepsTheLineEndsOfTheTextsNotTyped)
+{
+    const QString guardado = u8("Linha 1\r\nLinha 2");
+    const db::Params texto{{u8("T"), guardado}};
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    db::exec(db, u8("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, PeriodoLetivoInicio) "
+                    "VALUES (10, 2001012)"));
+    const struct
+    {
+        const char* memo;
+        const char* tabela;
+        QStringList colunas; // the row's texts, the typed one first
+    } casos[] = {
+        {"MemoSumula", "DISCIPLINATEMPORAL", {u8("Sumula"), u8("Objetivo")}},
+        {"MemoObjetivo", "DISCIPLINATEMPORAL", {u8("Objetivo"), u8("Sumula")}},
+        {"MemoConteudo",
+         "CONTEUDOPROGRAMATICO",
+         {u8("Conteudo"), u8("Bibliografia"), u8("Avaliacao"), u8("MetodoTrabalho")}},
+        {"MemoBibliografia",
+         "CONTEUDOPROGRAMATICO",
+         {u8("Bibliografia"), u8("Conteudo"), u8("Avaliacao"), u8("MetodoTrabalho")}},
+        {"MemoAvaliacao",
+         "CONTEUDOPROGRAMATICO",
+         {u8("Avaliacao"), u8("Bibliografia"), u8("Conteudo"), u8("MetodoTrabalho")}},
+        {"MemoMetodoTrabalho",
+         "CONTEUDOPROGRAMATICO",
+         {u8("MetodoTrabalho"), u8("Bibliografia"), u8("Conteudo"), u8("Avaliacao")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.memo);
+        const QString tabela = QLatin1String(c.tabela);
+        for (const QString& coluna : c.colunas)
+            db::exec(db, u8("UPDATE %1 SET %2 = :T").arg(tabela, coluna), texto);
+        std::unique_ptr<QWidget> janela;
+        if (tabela == u8("CONTEUDOPROGRAMATICO"))
+            janela = abre<ensino::TFormHistoricoConteudo>(10);
+        else
+            janela = abre<ensino::TFormHistoricoAtividade>(10);
+        linha(*janela, 0);
+        clica(*janela, "BtCorrigir");
+        auto* memo = filho<QPlainTextEdit>(*janela, c.memo);
+        testsupport::foca(memo);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, u8(" mais"));
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        for (const QString& coluna : c.colunas)
+            EXPECT_EQ(db::selectValue(db, u8("SELECT %1 FROM %2").arg(coluna, tabela)).toString(),
+                      coluna == c.colunas.first() ? u8("Linha 1\nLinha 2 mais") : guardado)
+                << coluna.toStdString();
     }
 }
 

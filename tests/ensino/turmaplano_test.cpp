@@ -372,3 +372,73 @@ TEST_F(TurmaPlanoTest, CancelAfterARefusalShowsThePlanAsItNowStandsAndTheRetrySa
     EXPECT_EQ(valor(QStringLiteral("SELECT NrCreditos || ' ' || Objetivos FROM PLANOENSINOTURMA")),
               QStringLiteral("4 Da outra mesa"));
 }
+
+// Texts another program stored with CR LF line ends stay byte for byte when
+// the plan is saved with its credits typed, also a text typed in and back,
+// or opened in the long-text window and closed as it was; a text typed is
+// written as its box gives it.
+TEST_F(TurmaPlanoTest, ATextLeftAsShownKeepsItsLineEnds)
+{
+    const QString guardado = QStringLiteral("Linha 1\r\nLinha 2");
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+    db::exec(db,
+             QStringLiteral("INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, "
+                            "NrSeqTurma, PeriodoLetivoValidade, NrCreditos, Bibliografia, "
+                            "ConteudoProgramatico, Avaliacao, MetodoTrabalho, Objetivos, Sumula) "
+                            "VALUES (10, 'A', 1, 2005012, 3, :T, :T, :T, :T, :T, :T)"),
+             {{QStringLiteral("T"), guardado}});
+    enum Como { Nada, DigitaEApaga, JanelaLonga, Digita };
+    const struct
+    {
+        const char* nome;
+        const char* memo; // the box touched
+        Como como;
+        const char* coluna; // its column, written when typed
+    } casos[] = {
+        {"the credits alone", "edSumula", Nada, "Sumula"},
+        {"a text typed in and back", "edBibliografia", DigitaEApaga, "Bibliografia"},
+        {"a text closed in the long-text window", "edObjetivo", JanelaLonga, "Objetivos"},
+        {"a text typed", "edConteudo", Digita, "ConteudoProgramatico"},
+    };
+    abreNaAba(TFormTurma::AbaPlano);
+    novasMensagens();
+    int creditos = 3;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        aciona("ActionAlterar");
+        digita("DBEdit3", QString::number(++creditos));
+        auto* memo = w<ui::DBMemo>(c.memo);
+        w<QTabWidget>("PageControlPlano")->setCurrentWidget(memo->parentWidget());
+        settle();
+        if (c.como == JanelaLonga) {
+            QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+            settle();
+            auto* longo = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+            ASSERT_NE(longo, nullptr);
+            longo->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+            settle();
+            principal->mdiArea()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+            settle();
+        } else if (c.como != Nada) {
+            testsupport::foca(memo);
+            QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(memo, QStringLiteral(" mais"));
+            if (c.como == DigitaEApaga)
+                for (int i = 0; i < 5; ++i)
+                    QTest::keyClick(memo, Qt::Key_Backspace);
+        }
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT NrCreditos FROM PLANOENSINOTURMA")),
+                  QString::number(creditos));
+        for (const char* coluna : {"Bibliografia", "ConteudoProgramatico", "Avaliacao",
+                                   "MetodoTrabalho", "Objetivos", "Sumula"}) {
+            const bool digitada = c.como == Digita && qstrcmp(coluna, c.coluna) == 0;
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT %1 FROM PLANOENSINOTURMA").arg(QLatin1String(coluna))),
+                digitada ? QStringLiteral("Linha 1\nLinha 2 mais") : guardado)
+                << coluna;
+        }
+    }
+}
