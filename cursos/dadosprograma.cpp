@@ -61,7 +61,7 @@ db::UpdateAction erroDeAtualizacao(const db::DbError& erro)
 struct ColunaEndereco
 {
     const char* coluna;
-    QString EnderecoPrograma::*valor;
+    db::ShownText EnderecoPrograma::*valor;
     bool numerica;
 };
 const ColunaEndereco kColunasEndereco[] = {
@@ -355,8 +355,8 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
 {
     QList<db::ColumnValue> valores;
     for (const ColunaEndereco& c : kColunasEndereco) {
-        const QString& digitado = endereco.*c.valor;
-        const QString texto = digitado.trimmed();
+        const db::ShownText& digitado = endereco.*c.valor;
+        const QString texto = digitado.text.trimmed();
         if (texto.isEmpty())
             continue;
         const QString coluna = QLatin1String(c.coluna);
@@ -371,11 +371,9 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
                 throw util::ValidationError(
                     QStringLiteral("O valor '%1' não é um número válido!").arg(texto));
         }
-        // The edit shows the unit's value as read (TEnderecoPrograma::Carrega):
-        // while it holds that, blanks and all, the column stays as stored.
-        valores.append({coluna, valor, false, db::ShownText{digitado, [](const QVariant& lido) {
-                                                                return lido.toString();
-                                                            }}});
+        // While the edit holds what it showed for the unit's value, blanks and
+        // all, cut to its width or not, the column stays as stored.
+        valores.append({coluna, valor, false, digitado});
     }
     if (valores.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/querydataset.h"
+#include "platform/db/updatesql.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -22,18 +23,20 @@ public:
     virtual void CriaArvoreAreaConcentracao() = 0;
 };
 
-// The address of a program's unit as typed: an empty text is left unchanged.
+// The address of a program's unit as its edits hold it: each edit's text and
+// how the edit shows a value read (ui::shownText); an empty text is left
+// unchanged.
 struct EnderecoPrograma
 {
-    QString Logradouro;
-    QString NrLogradouro;
-    QString ComplementoLogradouro;
-    QString Bairro;
-    QString Cidade;
-    QString CEP;
-    QString Telefone;
-    QString Fax;
-    QString EMail;
+    db::ShownText Logradouro;
+    db::ShownText NrLogradouro;
+    db::ShownText ComplementoLogradouro;
+    db::ShownText Bairro;
+    db::ShownText Cidade;
+    db::ShownText CEP;
+    db::ShownText Telefone;
+    db::ShownText Fax;
+    db::ShownText EMail;
 };
 
 // The unit whose evaluations are recorded by years.
@@ -78,8 +81,9 @@ public:
 
     // Writes the filled values of the address to the unit of the program's
     // row, while the unit holds what the row read of it; nothing when none is
-    // filled. A value given as the row read it (blanks and all) stays as
-    // stored; another is written trimmed. Numbers that are not numbers are
+    // filled. An edit left holding what it showed for the value read (blanks,
+    // a value cut to the edit's width, and all) keeps the stored value;
+    // another text is written trimmed. Numbers that are not numbers are
     // refused.
     void SalvaEndereco(const EnderecoPrograma& endereco) const;
 

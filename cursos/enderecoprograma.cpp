@@ -4,6 +4,7 @@
 #include "cursos/emedicao.h"
 #include "frame/dados.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/widgets.h"
 
 #include <QLineEdit>
 
@@ -36,12 +37,15 @@ bool TEnderecoPrograma::Salva()
     db::DataSet& q = m_dados.QueryPrograma;
     if (!EmEdicao(q))
         return false;
-    // Only the filled edits; an empty one leaves its column as it is.
-    const auto lido = [this](int i) { return m_edits[size_t(i)]->text(); };
+    // Only the filled edits; an empty one leaves its column as it is. Each
+    // shows a value read as Carrega puts it in, through the edit's width.
+    const auto lido = [this](int i) {
+        return ui::shownText(m_edits[size_t(i)], [](const QVariant& v) { return v.toString(); });
+    };
     const EnderecoPrograma endereco{lido(0), lido(1), lido(2), lido(3), lido(4),
                                     lido(5), lido(6), lido(7), lido(8)};
-    if (!endereco.EMail.trimmed().isEmpty())
-        frame::ValidaEmail(endereco.EMail.trimmed());
+    if (!endereco.EMail.text.trimmed().isEmpty())
+        frame::ValidaEmail(endereco.EMail.text.trimmed());
     m_dados.SalvaEndereco(endereco);
     q.cancel();
     if (!q.updatesPending())

@@ -1268,7 +1268,7 @@ bool DataSet::sameAsRead(int field, const QVariant& value) const
 // Whether a box holds the text it showed for the value the active row read.
 bool DataSet::shownAsRead(int field, const ShownText& shown) const
 {
-    return shown.display && shown.display(readOldValue(field)) == shown.text;
+    return !shown.changed && shown.display && shown.display(readOldValue(field)) == shown.text;
 }
 
 void DataSet::applyChange(const Change& change, ApplyContext&)

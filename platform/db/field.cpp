@@ -184,7 +184,20 @@ ShownText Field::shown() const
         return v.typeId() == QMetaType::QString ? v.toString()
                                                 : fieldvalue::formatted(def, v, locale);
     };
-    return {display(value()), display};
+    const QVariant now = value();
+    ShownText s{display(now), display};
+    // A display coarser than the column (a decimal shown with fewer places)
+    // shows a value typed finer like the one read: the box still holds what
+    // it showed only when the value is the one that text reads as.
+    const QVariant read = m_ds->readOldValue(m_index);
+    if (now != read && s.text == display(read)) {
+        try {
+            s.changed = fieldvalue::fromText(def(), s.text) != now;
+        } catch (const util::ValidationError&) {
+            s.changed = true;
+        }
+    }
+    return s;
 }
 
 void Field::setText(const QString& text) const

@@ -151,7 +151,9 @@ public:
     // value in the display format, else asString().
     QString displayText() const;
     // What a grid cell or box showing the field in its display format holds
-    // now, and how it shows a value read (ColumnValue::shown).
+    // now, and how it shows a value read (ColumnValue::shown). A value that
+    // shows like the one read but is not what that text reads as was typed
+    // finer than the display shows, and is the person's change.
     ShownText shown() const;
     // Sets the value from what the user typed: through the onSetText
     // handler when there is one, else read like setValue reads text

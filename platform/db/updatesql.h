@@ -62,10 +62,13 @@ struct RowAsRead
 // What the box a person edits a column in shows: `text`, what it holds now,
 // and `display`, the text this box shows for a value read (null for a null
 // one), in its own format and precision (Field::shown, ui::shownText).
+// `changed`: the box is known to hold another text than the one it showed,
+// though `text` reads alike (a value typed finer than its display shows).
 struct ShownText
 {
     QString text;
     std::function<QString(const QVariant&)> display;
+    bool changed = false;
 };
 
 // A column a hand-written UPDATE of a read row may set, and the value this

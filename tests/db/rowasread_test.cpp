@@ -372,6 +372,67 @@ TEST_F(RowAsReadTest, ABoxLeftAsItShowsTheRowWritesNothingOfIt)
     }
 }
 
+// A field shown coarser than its column (a decimal with fewer places, a
+// date-time as its day) gives the write how its box shows it (Field::shown):
+// left as shown, or typed again exactly as it showed, the column stays as
+// stored; a value typed finer than the display shows is the person's change
+// even where it shows like the stored one.
+TEST_F(RowAsReadTest, AFieldShownCoarserThanItsColumnWritesWhatWasTyped)
+{
+    exec("CREATE TABLE T_FINO (Cod INTEGER NOT NULL PRIMARY KEY, Valor NUMERIC(14,4), "
+         "Quando TIMESTAMP(3))");
+    const struct
+    {
+        const char* name;
+        const char* column;
+        const char* format; // the field's display format
+        const char* shown;  // how it shows the stored value
+        const char* typed;  // none: left as shown
+        QVariant stays;     // what the column holds after the save
+    } cases[] = {
+        {"a decimal left as shown", "Valor", "#,##0.00", "10,23", nullptr,
+         QStringLiteral("10.2345")},
+        {"a decimal typed finer, shown alike", "Valor", "#,##0.00", "10,23", "10,2349",
+         QStringLiteral("10.2349")},
+        {"a decimal typed again as shown", "Valor", "#,##0.00", "10,23", "10,23",
+         QStringLiteral("10.2345")},
+        {"a decimal typed otherwise", "Valor", "#,##0.00", "10,23", "10,2", QStringLiteral("10.2")},
+        {"a date-time left as its day", "Quando", "dd/mm/yyyy", "10/03/2024", nullptr,
+         QDateTime(QDate(2024, 3, 10), QTime(14, 30))},
+        {"a date-time's day typed again", "Quando", "dd/mm/yyyy", "10/03/2024", "10/03/2024",
+         QDateTime(QDate(2024, 3, 10), QTime(14, 30))},
+        {"a date-time's day typed otherwise", "Quando", "dd/mm/yyyy", "10/03/2024", "11/03/2024",
+         QDateTime(QDate(2024, 3, 11), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM T_FINO");
+        exec("INSERT INTO T_FINO (Cod, Valor, Quando) VALUES (1, 10.2345, :Q)",
+             {{"Q", QDateTime(QDate(2024, 3, 10), QTime(14, 30))}});
+        const QString column = QLatin1String(c.column);
+        db::QueryDataSet ds(db, QStringLiteral("SELECT Cod, Valor, Quando FROM T_FINO"));
+        ds.setCachedUpdates(true); // the change stays the dataset's until the write
+        ds.open();
+        const db::Field f = ds.field(column);
+        f.setDisplayFormat(QLatin1String(c.format));
+        ASSERT_EQ(f.displayText(), QString::fromUtf8(c.shown));
+        ds.edit();
+        if (c.typed)
+            f.setText(QString::fromUtf8(c.typed));
+        ds.post();
+        const db::RowWrite w = ds.writeAsRead(QStringLiteral("T_FINO"), {QStringLiteral("Cod")},
+                                              {{column, f.value(), false, f.shown()}});
+        const QVariant stays = db::fieldvalue::fromInput(f.def(), c.stays);
+        EXPECT_EQ(w.changes(), stays != f.oldValue()) << w.set.toStdString();
+        db::Transaction t(db);
+        db::writeOrHold(db, QStringLiteral("T_FINO"), w);
+        t.commit();
+        db::QueryDataSet lido(db, QStringLiteral("SELECT Valor, Quando FROM T_FINO"));
+        lido.open();
+        EXPECT_EQ(lido.field(column).value(), stays);
+    }
+}
+
 // In an updateRecord handler the condition is the row being applied, not the
 // one the dataset shows: another desk's change of any row written refuses the
 // whole save, which keeps every change pending.

@@ -459,9 +459,9 @@ TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
         qlonglong cep;
     } casos[] = {
         {{}, "Brasília", "Asa Norte", 70000000},
-        {{.Cidade = QStringLiteral("Goiânia")}, "Goiânia", "Asa Norte", 70000000},
-        {{.Cidade = u8("Santa Bárbara d'Oeste")}, "Santa Bárbara d'Oeste", "Asa Norte", 70000000},
-        {{.Bairro = QStringLiteral("Centro"), .CEP = QStringLiteral("13.450-000")},
+        {{.Cidade = {QStringLiteral("Goiânia")}}, "Goiânia", "Asa Norte", 70000000},
+        {{.Cidade = {u8("Santa Bárbara d'Oeste")}}, "Santa Bárbara d'Oeste", "Asa Norte", 70000000},
+        {{.Bairro = {QStringLiteral("Centro")}, .CEP = {QStringLiteral("13.450-000")}},
          "Santa Bárbara d'Oeste",
          "Centro",
          13450000}};
@@ -479,7 +479,7 @@ TEST_F(ProgramaTest, AddressWritesOnlyTheFilledValues)
     }
     // The other units keep their address.
     EXPECT_EQ(conta(QStringLiteral("ADMINI.ORGAO WHERE Cidade = 'Brasília'")), 3);
-    EXPECT_THROW(dados->SalvaEndereco({.NrLogradouro = QStringLiteral("12A")}),
+    EXPECT_THROW(dados->SalvaEndereco({.NrLogradouro = {QStringLiteral("12A")}}),
                  util::ValidationError);
 }
 

@@ -12,7 +12,9 @@
 #include "platform/ui/dbgrid.h"
 #include "schema/demodata.h"
 #include "tests/programa/texto.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -632,6 +634,66 @@ TEST_F(FormProgramaTest, AnAddressLeftAsShownKeepsItsBlanks)
                                          "FROM ADMINI.ORGAO WHERE CodOrgao = 200"))
                       .toString(),
                   u8(c.fica));
+        janela->close();
+        settle();
+    }
+}
+
+// A street or number another program stored longer than its edit shows cut;
+// left so, it stays as stored when the city is typed and saved; typed over,
+// it is written. (PostgreSQL holds no street longer than the edit's width.)
+TEST_F(FormProgramaTest, AnAddressEditNarrowerThanTheStoredValueKeepsIt)
+{
+    const QString longa = u8("Avenida Governador Irineu Bornhausen, 3º andar");
+    ASSERT_GT(longa.size(), 40);
+    const struct
+    {
+        const char* nome;
+        bool ruaLonga; // the street stored longer than its edit; else the number
+        bool sqliteOnly;
+        const char* edit; // where the person types, after selecting what it shows
+        const char* texto;
+        const char* fica; // street|number|city, the street's "*" as stored
+    } casos[] = {
+        {"a long street, the city typed", true, true, "EditCidade", "Lages", "*|12|Lages"},
+        {"a long number, the city typed", false, false, "EditCidade", "Lages",
+         "Rua A|1234567|Lages"},
+        {"the long street typed over", true, true, "EditLogradouro", "Rua Nova", "Rua Nova|12|-"},
+        {"the long number typed over", false, false, "EditNro", "89", "Rua A|89|-"},
+    };
+    for (const auto& c : casos) {
+        const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+        if (c.sqliteOnly && !sqlite)
+            continue;
+        SCOPED_TRACE(c.nome);
+        const bool ruaLonga = c.ruaLonga;
+        db::exec(db,
+                 QStringLiteral("UPDATE ADMINI.ORGAO SET Logradouro = :L, NrLogradouro = :N, "
+                                "Cidade = NULL WHERE CodOrgao = 200"),
+                 {{QStringLiteral("L"), ruaLonga ? longa : QStringLiteral("Rua A")},
+                  {QStringLiteral("N"), ruaLonga ? 12 : 1234567}});
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "TabSheetEnd");
+        EXPECT_EQ(filho<QLineEdit>(janela, ruaLonga ? "EditLogradouro" : "EditNro")->text(),
+                  ruaLonga ? longa.left(40) : QStringLiteral("123456"));
+        novasMensagens();
+        aciona("ActionAlterar");
+        auto* edit = filho<QLineEdit>(janela, c.edit);
+        testsupport::foca(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        testsupport::digita(edit, u8(c.texto));
+        testsupport::salvaPor(*principal, testsupport::ViaSalvar::Barra);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Logradouro || '|' || "
+                                                     "CAST(NrLogradouro AS VARCHAR(12)) || '|' || "
+                                                     "COALESCE(Cidade, '-') FROM ADMINI.ORGAO "
+                                                     "WHERE CodOrgao = 200"))
+                      .toString()
+                      .toStdString(),
+                  u8(c.fica).replace(QLatin1Char('*'), longa).toStdString());
         janela->close();
         settle();
     }
