@@ -16,7 +16,6 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <latch>
 #include <sys/stat.h>
 #include <thread>
 
@@ -656,27 +655,57 @@ TEST_F(CreationTest, DesksOpeningAtOnceAllOpenAndKeepTheNamedZone)
         GTEST_SKIP() << "PostgreSQL keeps the zone";
     entry.timezone = QStringLiteral("Asia/Tokyo");
     schema::createDatabases(entry);
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE(round);
+    db::ServerEntry admin = entry;
+    admin.database = QStringLiteral("postgres");
+    const struct
+    {
+        const char* what;
+        const char* other; // a setting the database keeps besides; null: none
+    } cases[] = {
+        {"the first setting the database keeps: a duplicate key", nullptr},
+        {"beside another: a tuple updated concurrently", "work_mem TO '8MB'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         forgetZone(false);
-        constexpr int kDesks = 4;
-        std::latch ready(kDesks);
+        onServer(QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(entry.database));
+        if (c.other)
+            onServer(QStringLiteral("ALTER DATABASE %1 SET %2")
+                         .arg(entry.database, QLatin1String(c.other)));
+        // The catalogue of kept settings is held until every desk waits to
+        // write it: then they all write at once.
+        db::ScopedConnection holder(admin, QStringLiteral("holder"));
+        QSqlDatabase h = holder.database();
+        ASSERT_TRUE(h.transaction());
+        db::exec(h, QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE MODE"));
+        constexpr int kDesks = 3;
         QMutex lock;
         QStringList failures;
         std::vector<std::thread> desks;
         for (int i = 0; i < kDesks; ++i)
             desks.emplace_back([&] {
-                ready.arrive_and_wait();
                 try {
-                    db::ScopedConnection c(entry, QStringLiteral("mesa"));
+                    db::ScopedConnection desk(entry, QStringLiteral("mesa"));
                 } catch (const db::DbError& e) {
                     QMutexLocker locker(&lock);
                     failures.append(e.text());
                 }
             });
+        {
+            db::ScopedConnection watch(admin, QStringLiteral("watch"));
+            for (int i = 0; i < 200; ++i) {
+                if (db::selectValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE "
+                                                          "relation = CAST('pg_db_role_setting' "
+                                                          "AS regclass) AND NOT granted"))
+                        .toInt() == kDesks)
+                    break;
+                QThread::msleep(10);
+            }
+        }
+        h.rollback();
         for (std::thread& t : desks)
             t.join();
-        EXPECT_EQ(failures, QStringList());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
     }
 }
