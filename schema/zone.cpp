@@ -84,13 +84,18 @@ QString sqliteZoneReport(const db::ServerEntry& entry)
                                       : QStringLiteral("o da entrada do arquivo de configuração"));
 }
 
-QString ownerOf(const QSqlDatabase& c, const QString& database)
+// What the server's catalogue says of database.
+QVariant ofDatabase(const QSqlDatabase& c, const QString& database, const char* expression)
 {
     return db::selectValue(c,
-                           QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database "
-                                          "WHERE datname = :Nome"),
-                           {{QStringLiteral("Nome"), database}})
-        .toString();
+                           QStringLiteral("SELECT %1 FROM pg_database WHERE datname = :Nome")
+                               .arg(QLatin1String(expression)),
+                           {{QStringLiteral("Nome"), database}});
+}
+
+QString ownerOf(const QSqlDatabase& c, const QString& database)
+{
+    return ofDatabase(c, database, "pg_get_userbyid(datdba)").toString();
 }
 
 // Who may keep the zone, for a role that may not.
@@ -199,11 +204,7 @@ void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QStrin
 
 bool mayKeepZone(const QSqlDatabase& c, const QString& database)
 {
-    return db::selectValue(c,
-                           QStringLiteral("SELECT pg_has_role(datdba, 'MEMBER') FROM pg_database "
-                                          "WHERE datname = :Nome"),
-                           {{QStringLiteral("Nome"), database}})
-        .toBool();
+    return ofDatabase(c, database, "pg_has_role(datdba, 'MEMBER')").toBool();
 }
 
 void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)

@@ -118,7 +118,6 @@ DbError fileFault(const ServerEntry& entry, const QString& file, const DbError& 
 QSqlQuery prepareStep(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
     bool ok;
     if (binds.isEmpty()) {
         ok = q.exec(sql);
