@@ -94,6 +94,8 @@ int setPassword(const db::ServerEntry& entry, const QString& code, const Passwor
     schema::registerAll();
     try {
         db::ScopedConnection c(entry, QStringLiteral("setpw"), {db::CredentialSet::Admini});
+        if (const QString zone = schema::takeZoneNotice(); !zone.isEmpty())
+            out << zone << '\n';
         if (!schema::personExists(c, person)) {
             err << QStringLiteral("Pessoa %1 não encontrada no servidor \"%2\".\n")
                        .arg(person)
@@ -123,11 +125,8 @@ int timezone(const db::ServerEntry& entry, const QString& zone, QTextStream& out
 {
     schema::registerAll();
     try {
-        const QString said =
-            zone.isEmpty() ? schema::zoneReport(entry) : schema::changeZone(entry, zone);
-        if (const QString kept = schema::takeZoneNotice(); !kept.isEmpty())
-            out << kept << '\n';
-        out << said << '\n';
+        out << (zone.isEmpty() ? schema::zoneReport(entry) : schema::changeZone(entry, zone))
+            << '\n';
     } catch (const db::DbError& e) {
         err << e.text() << '\n';
         return 1;

@@ -242,13 +242,10 @@ db::ServerEntry leEntrada(const QSettings& s, const QString& path, const QString
     e.statementTimeoutS =
         inteiro(s, path, chaveEntrada(nome, kStatementTimeout), kStatementTimeoutPadrao, 1, 86400);
     e.timezone = s.value(chaveEntrada(nome, kTimezone)).toString().trimmed();
-    // A zone of the zone database only: a server reads an offset form
-    // ("UTC-03:00") with the hours the other way round.
-    if (!e.timezone.isEmpty() &&
-        (!QTimeZone(e.timezone.toUtf8()).isValid() ||
-         (e.timezone.startsWith(QLatin1String("UTC")) && e.timezone.size() > 3)))
-        recusa(path, QStringLiteral("%1=%2 não é o nome de um fuso horário conhecido nesta "
-                                    "estação; use um nome como America/Sao_Paulo.")
+    if (!e.timezone.isEmpty() && !util::isZoneName(e.timezone))
+        recusa(path, QStringLiteral("%1=%2 não é o nome de um fuso horário da base de fusos "
+                                    "horários; use um nome como America/Sao_Paulo (abreviações "
+                                    "como BRT, deslocamentos como UTC-3 e localtime não valem).")
                          .arg(chaveEntrada(nome, kTimezone), e.timezone));
     return e;
 }

@@ -209,7 +209,7 @@ QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
     const QString zone = installationZoneName(entry);
     const QString kept = QStringLiteral("O banco de dados %1 guarda o fuso horário %2.");
     if (exists()) {
-        const QString already = keptZone(c, entry.database);
+        const QString already = db::keptZone(c, entry.database);
         if (!already.isEmpty())
             return kept.arg(entry.database, already);
         if (!mayKeepZone(c, entry.database))
@@ -217,6 +217,7 @@ QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
                                   "entrada não pode guardá-lo: peça ao dono do banco que guarde o "
                                   "fuso %2 (trelmo --timezone %2).")
                 .arg(entry.database, zone);
+        checkZone(c, entry, zone, entry.timezone.isEmpty() ? ZoneFrom::Desk : ZoneFrom::Entry);
         keepZone(c, entry, zone);
         return kept.arg(entry.database, zone);
     }
@@ -224,7 +225,7 @@ QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
     const QString quoted =
         c.database().driver()->escapeIdentifier(entry.database, QSqlDriver::TableName);
     // A name the server would refuse is refused before anything is made.
-    checkZone(c, entry, zone);
+    checkZone(c, entry, zone, entry.timezone.isEmpty() ? ZoneFrom::Desk : ZoneFrom::Entry);
     try {
         db::exec(
             c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoted));
@@ -234,7 +235,7 @@ QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
         // good, and keeps the zone it chose.
         if (!exists())
             throw;
-        const QString theirs = keptZone(c, entry.database);
+        const QString theirs = db::keptZone(c, entry.database);
         if (theirs.isEmpty())
             return QStringLiteral("O banco de dados %1 foi criado por outro programa ao mesmo "
                                   "tempo; trelmo --timezone mostra o fuso que ele guarda.")

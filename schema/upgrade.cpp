@@ -870,7 +870,7 @@ void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry
     }
     if (version < kSchemaVersion)
         writeVersion(database);
-    keepZoneWhereNone(database, entry);
+    settleZone(database, entry);
 }
 
 } // namespace schema

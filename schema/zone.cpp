@@ -9,6 +9,7 @@
 
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSet>
 #include <QSqlDriver>
 #include <QTimeZone>
 #include <utility>
@@ -24,26 +25,47 @@ db::DbError zoneError(const QString& text)
     return db::DbError(db::DbError::Kind::Other, QStringLiteral("fuso"), text);
 }
 
-void checkOnDesk(const QString& zone)
+const QString kExample = QStringLiteral("America/Sao_Paulo");
+
+// Where a zone name came from, after "da"/"desta" in a sentence.
+QString origin(const db::ServerEntry& entry, ZoneFrom from)
 {
-    if (zone.isEmpty() || !QTimeZone(zone.toUtf8()).isValid())
-        throw zoneError(QStringLiteral("O fuso horário \"%1\" não é conhecido nesta estação; use "
-                                       "um nome como America/Sao_Paulo.")
-                            .arg(zone));
+    switch (from) {
+    case ZoneFrom::Entry:
+        return QStringLiteral("da chave timezone da entrada [Servidor_%1] do arquivo de "
+                              "configuração")
+            .arg(entry.name);
+    case ZoneFrom::Option:
+        return QStringLiteral("da opção --timezone");
+    case ZoneFrom::Desk:
+        break;
+    }
+    return QStringLiteral("desta estação");
+}
+
+// A name a person typed is one of the zone database's; the desk's own zone
+// (a console without TZ may report Etc/UTC, which Qt's list lacks) only has
+// to be one Qt reads.
+void checkOnDesk(const db::ServerEntry& entry, const QString& zone, ZoneFrom from)
+{
+    if (from == ZoneFrom::Desk ? QTimeZone(zone.toUtf8()).isValid() : util::isZoneName(zone))
+        return;
+    throw zoneError(util::zoneNameRefusal(zone, origin(entry, from)));
 }
 
 // Only a name of the server's list: a form it would read otherwise (POSIX's
 // "UTC-03:00") counts the hours the other way from this desk.
-void checkOnServer(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
+void checkOnServer(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone,
+                   ZoneFrom from)
 {
     if (db::selectValue(c,
                         QStringLiteral("SELECT COUNT(*) FROM pg_timezone_names WHERE name = :Zona"),
                         {{QStringLiteral("Zona"), zone}})
             .toInt() == 0)
-        throw zoneError(QStringLiteral("O servidor \"%1\" não conhece o fuso horário \"%2\"; use "
-                                       "um nome da lista do servidor (pg_timezone_names), como "
-                                       "America/Sao_Paulo.")
-                            .arg(entry.name, zone));
+        throw zoneError(QStringLiteral("O servidor \"%1\" não conhece o fuso horário \"%2\" %3; "
+                                       "use um nome da lista do servidor (pg_timezone_names), "
+                                       "como %4.")
+                            .arg(entry.name, zone, origin(entry, from), kExample));
 }
 
 // Where a sentence names the database: its name and server.
@@ -62,10 +84,78 @@ QString sqliteZoneReport(const db::ServerEntry& entry)
                                       : QStringLiteral("o da entrada do arquivo de configuração"));
 }
 
+// What the server's catalogue says of database.
+QVariant ofDatabase(const QSqlDatabase& c, const QString& database, const char* expression)
+{
+    return db::selectValue(c,
+                           QStringLiteral("SELECT %1 FROM pg_database WHERE datname = :Nome")
+                               .arg(QLatin1String(expression)),
+                           {{QStringLiteral("Nome"), database}});
+}
+
+QString ownerOf(const QSqlDatabase& c, const QString& database)
+{
+    return ofDatabase(c, database, "pg_get_userbyid(datdba)").toString();
+}
+
+// Who may keep the zone, for a role that may not.
+QString onlyTheOwner(const QSqlDatabase& c, const db::ServerEntry& entry)
+{
+    return QStringLiteral("só o dono do banco, o usuário %1, pode guardá-lo")
+        .arg(ownerOf(c, entry.database));
+}
+
+// The session takes the zone the database keeps, in the server's spelling.
+QString takeKeptZone(const QSqlDatabase& c, const QString& kept)
+{
+    db::selectValue(c, QStringLiteral("SELECT set_config('TimeZone', :Zona, false)"),
+                    {{QStringLiteral("Zona"), kept}});
+    const QString zone =
+        db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
+    util::setOfficeZone(QTimeZone(zone.toUtf8()));
+    return zone;
+}
+
+// What the database keeps against what the entry names, for the person; empty
+// where both agree. The connection runs in the zone kept, if any.
+QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keeps)
+{
+    const QString named = entry.timezone;
+    if (keeps) {
+        const QString kept =
+            db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
+        if (named.isEmpty() || named == kept)
+            return {};
+        return QStringLiteral("%1 guarda o fuso horário %2, e a entrada [Servidor_%3] do arquivo "
+                              "de configuração nomeia %4: \"agora\" é a hora de %2 em todas as "
+                              "estações. Para guardar %4, use trelmo --timezone %4; para manter "
+                              "%2, nomeie-o na chave timezone da entrada.")
+            .arg(databaseOf(entry), kept, entry.name, named);
+    }
+    const bool owner = mayKeepZone(c, entry.database);
+    if (!named.isEmpty())
+        return QStringLiteral("%1 não guarda um fuso horário, e %2: peça ao dono que guarde o "
+                              "fuso %3 da entrada (trelmo --timezone %3).")
+            .arg(databaseOf(entry), onlyTheOwner(c, entry), named);
+    const QString none =
+        QStringLiteral("%1 não guarda um fuso horário: cada estação usa o seu próprio, e "
+                       "\"agora\" pode diferir de uma estação para outra.")
+            .arg(databaseOf(entry));
+    if (!owner)
+        return QStringLiteral("%1 Só o dono do banco, o usuário %2, pode guardá-lo: peça ao dono "
+                              "que guarde o fuso do escritório (trelmo --timezone %3).")
+            .arg(none, ownerOf(c, entry.database), kExample);
+    return QStringLiteral("%1 Para que todas usem o do escritório, nomeie-o na chave timezone da "
+                          "entrada [Servidor_%2] do arquivo de configuração (timezone=%3) ou "
+                          "guarde-o com trelmo --timezone %3.")
+        .arg(none, entry.name, kExample);
+}
+
 struct Notice
 {
     QMutex lock;
     QString text;
+    QSet<QString> said; // per database, so that each is said once
 };
 
 Notice& notice()
@@ -74,48 +164,72 @@ Notice& notice()
     return n;
 }
 
-} // namespace
-
-QString keptZone(const QSqlDatabase& c, const QString& database)
+// Logs and keeps text for the program to show, once per database and text.
+void say(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& text)
 {
-    return db::selectValue(
-               c,
-               QStringLiteral("SELECT substr(v.s, strpos(v.s, '=') + 1) FROM pg_db_role_setting r "
-                              "JOIN pg_database d ON d.oid = r.setdatabase "
-                              "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
-                              "WHERE d.datname = :Nome AND r.setrole = 0 "
-                              "AND lower(split_part(v.s, '=', 1)) = 'timezone'"),
-               {{QStringLiteral("Nome"), database}})
-        .toString();
+    // A database dropped and made again under its name is another one.
+    const QString key =
+        QStringLiteral("%1:%2/%3#%4")
+            .arg(entry.host)
+            .arg(entry.port)
+            .arg(entry.database,
+                 db::selectValue(c, QStringLiteral("SELECT CAST(oid AS TEXT) FROM pg_database "
+                                                   "WHERE datname = current_database()"))
+                     .toString()) +
+        text;
+    Notice& n = notice();
+    QMutexLocker locker(&n.lock);
+    if (n.said.contains(key))
+        return;
+    n.said.insert(key);
+    qCWarning(lcZone).noquote() << text;
+    n.text = text;
 }
 
-void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
+// Two desks keeping a zone at once: the later write fails on the catalogue of
+// kept settings (a duplicate key, or "tuple concurrently updated").
+bool concurrentWrite(const db::DbError& e)
 {
-    checkOnDesk(zone);
-    checkOnServer(c, entry, zone);
+    return e.kind() == db::DbError::Kind::DuplicateKey || e.code() == QLatin1String("XX000");
+}
+
+} // namespace
+
+void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone,
+               ZoneFrom from)
+{
+    checkOnDesk(entry, zone, from);
+    checkOnServer(c, entry, zone, from);
 }
 
 bool mayKeepZone(const QSqlDatabase& c, const QString& database)
 {
-    return db::selectValue(c,
-                           QStringLiteral("SELECT pg_has_role(datdba, 'MEMBER') FROM pg_database "
-                                          "WHERE datname = :Nome"),
-                           {{QStringLiteral("Nome"), database}})
-        .toBool();
+    return ofDatabase(c, database, "pg_has_role(datdba, 'MEMBER')").toBool();
 }
 
 void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
 {
-    checkZone(c, entry, zone);
+    const QString failed =
+        QStringLiteral("%1 não pôde guardar o fuso horário %2").arg(databaseOf(entry), zone);
+    if (!mayKeepZone(c, entry.database))
+        throw zoneError(QStringLiteral("%1: %2; peça ao dono que guarde o fuso (trelmo "
+                                       "--timezone %3).")
+                            .arg(failed, onlyTheOwner(c, entry), zone));
     // ALTER DATABASE takes no parameters: the names are quoted.
-    try {
-        db::exec(c, QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
-                        .arg(c.driver()->escapeIdentifier(entry.database, QSqlDriver::TableName),
-                             db::Dialect::of(c).quote(zone)));
-    } catch (const db::DbError& e) {
-        throw db::DbError(e.kind(), e.code(),
-                          QStringLiteral("%1 não pôde guardar o fuso horário %2: %3")
-                              .arg(databaseOf(entry), zone, e.text()));
+    const QString sql =
+        QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
+            .arg(c.driver()->escapeIdentifier(entry.database, QSqlDriver::TableName),
+                 db::Dialect::of(c).quote(zone));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db::exec(c, sql);
+            return;
+        } catch (const db::DbError& e) {
+            // The other desk's write is in by now: this one goes over it.
+            if (attempt < 3 && concurrentWrite(e))
+                continue;
+            throw db::DbError(e.kind(), e.code(), QStringLiteral("%1: %2").arg(failed, e.text()));
+        }
     }
 }
 
@@ -123,7 +237,7 @@ QString installationZoneName(const db::ServerEntry& entry)
 {
     const QTimeZone zone = db::installationZone(entry);
     if (!zone.isValid())
-        checkOnDesk(entry.timezone);
+        checkOnDesk(entry, entry.timezone, ZoneFrom::Entry);
     return QString::fromUtf8(zone.id());
 }
 
@@ -131,13 +245,18 @@ QString zoneReport(const db::ServerEntry& entry)
 {
     if (entry.engine == db::Engine::Sqlite)
         return sqliteZoneReport(entry);
+    takeZoneNotice();
     db::ScopedConnection c(entry, QStringLiteral("fuso"), {db::CredentialSet::Admini});
-    const QString kept = keptZone(c, entry.database);
-    if (kept.isEmpty())
-        return QStringLiteral("%1 não guarda um fuso horário: cada estação usa o da instalação, "
-                              "%2.")
-            .arg(databaseOf(entry), installationZoneName(entry));
-    return QStringLiteral("%1 guarda o fuso horário %2.").arg(databaseOf(entry), kept);
+    // What the opening said (a zone it kept, one it could not, or two that
+    // differ) is the answer; it is said here alone.
+    if (const QString opened = takeZoneNotice(); !opened.isEmpty())
+        return opened;
+    const bool keeps = !db::keptZone(c, entry.database).isEmpty();
+    if (const QString state = zoneState(c, entry, keeps); !state.isEmpty())
+        return state;
+    return QStringLiteral("%1 guarda o fuso horário %2.")
+        .arg(databaseOf(entry),
+             db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString());
 }
 
 QString changeZone(const db::ServerEntry& entry, const QString& zone)
@@ -146,41 +265,46 @@ QString changeZone(const db::ServerEntry& entry, const QString& zone)
         throw zoneError(QStringLiteral("%1 O fuso se muda na chave timezone da entrada "
                                        "[Servidor_%2] do arquivo de configuração.")
                             .arg(sqliteZoneReport(entry), entry.name));
-    checkOnDesk(zone);
+    checkOnDesk(entry, zone, ZoneFrom::Option);
     db::ScopedConnection c(entry, QStringLiteral("fuso"), {db::CredentialSet::Admini});
+    // The change is the answer; what the opening found is past.
+    takeZoneNotice();
+    checkOnServer(c, entry, zone, ZoneFrom::Option);
     keepZone(c, entry, zone);
     return QStringLiteral("%1 passa a guardar o fuso horário %2. Vale para as conexões abertas a "
                           "partir de agora: feche e abra o programa em cada estação.")
         .arg(databaseOf(entry), zone);
 }
 
-QString keepZoneWhereNone(const QSqlDatabase& c, const db::ServerEntry& entry)
+void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry)
 {
     if (db::engineOf(c) != db::Engine::Postgres)
-        return {};
-    const QString source = db::selectValue(c, QStringLiteral("SELECT source FROM pg_settings "
-                                                             "WHERE name = 'TimeZone'"))
-                               .toString();
-    if (source.startsWith(QLatin1String("database")) || source == QLatin1String("user"))
-        return {};
-    // Only a role that owns the database may keep its zone; another's
-    // session goes on in the installation's zone alone.
-    if (!mayKeepZone(c, entry.database))
-        return {};
-    const QString zone = installationZoneName(entry);
-    keepZone(c, entry, zone);
-    db::selectValue(c, QStringLiteral("SELECT set_config('TimeZone', :Zona, false)"),
-                    {{QStringLiteral("Zona"), zone}});
-    util::setOfficeZone(QTimeZone(zone.toUtf8()));
-    const QString text =
-        QStringLiteral("%1 não guardava um fuso horário; passa a guardar o da instalação, %2, "
-                       "e \"agora\" é a hora desse fuso em todas as estações.")
-            .arg(databaseOf(entry), zone);
-    qCWarning(lcZone).noquote() << text;
-    Notice& n = notice();
-    QMutexLocker locker(&n.lock);
-    n.text = text;
-    return text;
+        return;
+    const bool keeps = !db::keptZone(c, entry.database).isEmpty();
+    // A zone is kept only where the entry names it and the role may keep it.
+    if (keeps || entry.timezone.isEmpty() || !mayKeepZone(c, entry.database)) {
+        if (const QString state = zoneState(c, entry, keeps); !state.isEmpty())
+            say(c, entry, state);
+        return;
+    }
+    checkZone(c, entry, entry.timezone, ZoneFrom::Entry);
+    try {
+        keepZone(c, entry, entry.timezone);
+    } catch (const db::DbError&) {
+        // Another desk kept one meanwhile: that one holds.
+        if (db::keptZone(c, entry.database).isEmpty())
+            throw;
+    }
+    const QString kept = takeKeptZone(c, db::keptZone(c, entry.database));
+    if (kept != entry.timezone) {
+        say(c, entry, zoneState(c, entry, true));
+        return;
+    }
+    say(c, entry,
+        QStringLiteral("%1 não guardava um fuso horário; passa a guardar o da entrada "
+                       "[Servidor_%2] do arquivo de configuração, %3, e \"agora\" é a hora desse "
+                       "fuso em todas as estações.")
+            .arg(databaseOf(entry), entry.name, kept));
 }
 
 QString takeZoneNotice()

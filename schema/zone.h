@@ -7,38 +7,45 @@
 
 namespace schema {
 
-// The zone an entry's PostgreSQL database keeps for every desk, or empty when
-// it keeps none. c: a connection to any database of the same server.
-QString keptZone(const QSqlDatabase& c, const QString& database);
+// Where a zone name comes from: the entry's key timezone, the option
+// --timezone, or the creating desk's own zone where the entry names none.
+enum class ZoneFrom { Entry, Option, Desk };
 
-// Refuses, in a db::DbError saying so, a zone name this desk or the server
-// does not know.
-void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone);
+// Refuses, in a db::DbError naming where it came from, a zone name that is not
+// one of the zone database's (an abbreviation, an offset, a rule, localtime)
+// or that the server does not know.
+void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone,
+               ZoneFrom from);
 
 // Whether the connection's role may keep a zone with database (owns it).
 bool mayKeepZone(const QSqlDatabase& c, const QString& database);
 
-// Keeps zone with the entry's PostgreSQL database; it holds for connections
-// opened from then on. The name is checked as above; a failed change is said
-// in its own words. c: as above, of a role that owns the database.
+// Keeps zone, a name already checked, with the entry's PostgreSQL database; it
+// holds for connections opened from then on. A role that does not own the
+// database is refused in words that say who may; a write that meets another
+// desk's is tried again. c: as above.
 void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone);
 
 // The installation's zone name: the entry's, or the desk's when it names none.
 QString installationZoneName(const db::ServerEntry& entry);
 
-// What the entry's database keeps, in a sentence for the person.
+// What the entry's database keeps, in a sentence for the person: with what the
+// opening kept, or where the entry names another zone, or keeps none.
 QString zoneReport(const db::ServerEntry& entry);
 
-// Keeps zone with the entry's database and says so in a sentence.
+// Keeps zone, named in the option --timezone, with the entry's database and
+// says so in a sentence.
 QString changeZone(const db::ServerEntry& entry, const QString& zone);
 
-// On a connection just opened to the program's PostgreSQL databases: when the
-// database keeps no zone and the connection's role may keep one, the
-// installation's zone is kept and the connection takes it. Returns what
-// happened in a sentence for the person, or empty.
-QString keepZoneWhereNone(const QSqlDatabase& c, const db::ServerEntry& entry);
+// On a connection just opened to the program's PostgreSQL databases: keeps
+// the zone the entry names where the database keeps none and the role owns
+// it, and the connection takes it. Nothing is kept that the entry does not
+// name. What the person must know (a zone kept now; none kept, and how to
+// name one or who may; the entry naming another zone than the one kept) is
+// logged and left for takeZoneNotice, once per database.
+void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry);
 
-// The last sentence keepZoneWhereNone said, once, for the program to show.
+// The last sentence settleZone said, once, for the program to show.
 QString takeZoneNotice();
 
 } // namespace schema

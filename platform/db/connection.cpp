@@ -115,7 +115,7 @@ DbError fileFault(const ServerEntry& entry, const QString& file, const DbError& 
 }
 
 // Runs one statement of a connection's preparation; throws what failed.
-void prepareStep(QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
+QSqlQuery prepareStep(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
 {
     QSqlQuery q(db);
     bool ok;
@@ -129,6 +129,14 @@ void prepareStep(QSqlDatabase& db, const QString& sql, const QVariantList& binds
     }
     if (!ok)
         throw DbError::fromSqlError(engineOf(db), q.lastError(), sql);
+    return q;
+}
+
+// The first value of a preparation's statement.
+QVariant prepareValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q = prepareStep(db, sql, binds);
+    return q.next() ? q.value(0) : QVariant();
 }
 
 void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVariantList& binds = {},
@@ -137,6 +145,7 @@ void run(QSqlDatabase& db, const QString& name, const QString& sql, const QVaria
     try {
         prepareStep(db, sql, binds);
     } catch (const DbError& e) {
+        db = QSqlDatabase();
         closeConnection(name);
         // A file another program holds locked is not a fault of the file.
         if (entry && e.kind() != DbError::Kind::Busy)
@@ -149,10 +158,12 @@ QTimeZone knownInstallationZone(const ServerEntry& entry)
 {
     const QTimeZone zone = installationZone(entry);
     if (!zone.isValid())
-        throw DbError(DbError::Kind::Connection, QString(),
-                      QStringLiteral("O fuso horário \"%1\" da entrada \"%2\" não é conhecido "
-                                     "nesta estação. Use um nome como America/Sao_Paulo.")
-                          .arg(entry.timezone, entry.name));
+        throw DbError(
+            DbError::Kind::Connection, QString(),
+            util::zoneNameRefusal(entry.timezone, QStringLiteral("da chave timezone da entrada "
+                                                                 "[Servidor_%1] do arquivo de "
+                                                                 "configuração")
+                                                      .arg(entry.name)));
     return zone;
 }
 
@@ -208,13 +219,16 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
         QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(entry.busyTimeoutMs));
     if (!db.open()) {
         const DbError e = DbError::fromSqlError(Engine::Sqlite, db.lastError());
+        db = QSqlDatabase();
         closeConnection(name);
         throw fileFault(entry, files[0], e);
     }
 
     sqlite3* handle = sqliteHandle(db);
-    if (!prepareSqliteHandle(handle, entry.busyTimeoutMs))
+    if (!prepareSqliteHandle(handle, entry.busyTimeoutMs)) {
+        db = QSqlDatabase();
         failConnection(name, QStringLiteral("Não foi possível preparar a conexão SQLite."));
+    }
 
     run(db, name, QStringLiteral("ATTACH DATABASE ? AS ADMINI"),
         {fileUri(files[1], options.createMissing)}, &entry, files[1]);
@@ -228,6 +242,7 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
         run(db, name, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(schema), {},
             &entry, files[i]);
         if (sqlite3_db_readonly(handle, schemas[i]) == 1) {
+            db = QSqlDatabase();
             closeConnection(name);
             throw fileFault(entry, files[i],
                             DbError(DbError::Kind::Other, QString::number(SQLITE_READONLY),
@@ -248,6 +263,7 @@ QSqlDatabase openSqlite(const ServerEntry& entry, const QString& name,
     try {
         util::setOfficeZone(knownInstallationZone(entry));
     } catch (...) {
+        db = QSqlDatabase();
         closeConnection(name);
         throw;
     }
@@ -310,24 +326,16 @@ PostgresFailure classifyPostgresFailure(const ServerEntry& entry, const QString&
 
 // "Now" on the server (LOCALTIMESTAMP) is the office's wall time: the zone the
 // installation keeps with its database (or its role), one for every desk, or
-// the desk's own where none is kept. The server's configured zone is not the
-// office's: servers are often kept in UTC.
+// the desk's own where none is kept. Neither the server's configured zone nor
+// one the desk's environment sends (PGTZ, PGOPTIONS) is the office's.
 void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
 {
-    const QString sql =
-        QStringLiteral("SELECT setting, source FROM pg_settings WHERE name = 'TimeZone'");
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DbError::fromSqlError(engineOf(db), q.lastError(), sql);
-    QString kept;
-    if (q.next()) {
-        const QString source = q.value(1).toString();
-        if (source == QLatin1String("database") || source == QLatin1String("user") ||
-            source == QLatin1String("database user"))
-            kept = q.value(0).toString();
-    }
-    q.finish();
+    QString kept = keptZone(db, entry.database);
     if (!kept.isEmpty()) {
+        // The catalogue holds the name as typed; the server gives back the
+        // zone database's spelling, the one Qt reads.
+        prepareStep(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {kept});
+        kept = prepareValue(db, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
         const QTimeZone zone(kept.toUtf8());
         if (!zone.isValid())
             throw DbError(DbError::Kind::Connection, QString(),
@@ -391,11 +399,14 @@ QSqlDatabase openPostgres(const ServerEntry& entry, const QString& name,
     if (!db.open()) {
         const QSqlError err = db.lastError();
         const PostgresFailure f = classifyPostgresFailure(entry, err.databaseText().trimmed());
+        db = QSqlDatabase();
         failConnection(name, f.text, f.code.isEmpty() ? err.nativeErrorCode() : f.code);
     }
     try {
         preparePostgres(db, entry);
     } catch (const DbError&) {
+        // Qt removes a connection only once no handle holds it.
+        db = QSqlDatabase();
         closeConnection(name);
         throw;
     }
@@ -480,10 +491,31 @@ void setSqliteConnectionStatements(const QStringList& statements)
     sqliteStatements() = statements;
 }
 
+QString keptZone(const QSqlDatabase& c, const QString& database)
+{
+    // The server's order: the role in the database, the role, the database.
+    return prepareValue(
+               c,
+               QStringLiteral("SELECT substr(v.s, strpos(v.s, '=') + 1) FROM pg_db_role_setting r "
+                              "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
+                              "LEFT JOIN pg_database d ON d.oid = r.setdatabase "
+                              "LEFT JOIN pg_roles u ON u.oid = r.setrole "
+                              "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' "
+                              "AND (d.datname = ? OR r.setdatabase = 0) "
+                              "AND (u.rolname = session_user OR r.setrole = 0) "
+                              "AND (r.setdatabase <> 0 OR r.setrole <> 0) "
+                              "ORDER BY CASE WHEN r.setdatabase <> 0 AND r.setrole <> 0 THEN 1 "
+                              "WHEN r.setrole <> 0 THEN 2 ELSE 3 END LIMIT 1"),
+               {database})
+        .toString();
+}
+
 QTimeZone installationZone(const ServerEntry& entry)
 {
     if (entry.timezone.isEmpty())
         return util::deskZone();
+    if (!util::isZoneName(entry.timezone))
+        return {};
     return QTimeZone(entry.timezone.toUtf8());
 }
 

@@ -83,8 +83,14 @@ void setSqliteConnectionStatements(const QStringList& statements);
 using OpenStep = std::function<void(const QSqlDatabase&, const ServerEntry&)>;
 void setOpenStep(OpenStep step);
 
+// The zone a PostgreSQL server keeps for the connection's role in database, as
+// the server applies it to a session opened there, or empty when it keeps
+// none; never one the client sent. c: a connection to any of its databases.
+QString keptZone(const QSqlDatabase& c, const QString& database);
+
 // The installation's zone: the one the entry names, else the desk's. Invalid
-// when the entry names one this desk does not know.
+// when the entry names one that is not a name of the zone database this desk
+// lists (util::isZoneName).
 QTimeZone installationZone(const ServerEntry& entry);
 
 // Why the folder of an SQLite entry cannot be written, as the person needs it

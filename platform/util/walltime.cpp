@@ -70,6 +70,23 @@ void setOfficeZone(const QTimeZone& zone)
     z.office = zone.isValid() ? zone : z.desk;
 }
 
+bool isZoneName(const QString& name)
+{
+    // Qt lists offset forms too ("UTC-03:00"); only the bare "UTC" is a name.
+    if (name.startsWith(QLatin1String("UTC")) && name.size() > 3)
+        return false;
+    static const QList<QByteArray> names = QTimeZone::availableTimeZoneIds();
+    return names.contains(name.toUtf8());
+}
+
+QString zoneNameRefusal(const QString& name, const QString& origin)
+{
+    return QStringLiteral("O fuso horário \"%1\" %2 não é um nome da base de fusos horários; use "
+                          "um nome como America/Sao_Paulo (abreviações como BRT, deslocamentos "
+                          "como UTC-3 e localtime não valem).")
+        .arg(name, origin);
+}
+
 QDateTime wallTimeIn(const QDateTime& instant, const QTimeZone& zone)
 {
     if (!instant.isValid())

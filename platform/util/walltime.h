@@ -29,6 +29,16 @@ QTimeZone deskZone();
 QTimeZone officeZone();
 void setOfficeZone(const QTimeZone& zone);
 
+// Whether name is an identifier of the zone database (America/Sao_Paulo) that
+// this desk lists. Qt reads an abbreviation ("BRT"), a POSIX rule ("<-03>3")
+// or a machine's own "localtime" as some zone, often UTC; and a server reads
+// an offset form ("UTC-3") with the hours the other way round.
+bool isZoneName(const QString& name);
+
+// The refusal of a name that is not one, naming where it came from ("da opção
+// --timezone").
+QString zoneNameRefusal(const QString& name, const QString& origin);
+
 // The wall time, in zone, of an instant; a date-time of local time spec.
 QDateTime wallTimeIn(const QDateTime& instant, const QTimeZone& zone);
 

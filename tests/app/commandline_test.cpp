@@ -1,15 +1,18 @@
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
 #include "platform/db/serverconfig.h"
+#include "platform/db/sql.h"
 #include "platform/util/walltime.h"
 #include "schema/demodata.h"
 #include "tests/support/testpaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -38,8 +41,11 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.remove(QStringLiteral("TRELMO_ADMIN_PASSWORD"));
-        // The program runs in the desk's zone, as one the desk starts.
-        if (const auto tz = util::deskTzVariable())
+        // The program runs in the desk's zone, as one the desk starts, or
+        // in a console's.
+        if (!consoleZone.isEmpty())
+            env.insert(QStringLiteral("TZ"), consoleZone);
+        else if (const auto tz = util::deskTzVariable())
             env.insert(QStringLiteral("TZ"), QString::fromLocal8Bit(*tz));
         if (!password.isEmpty())
             env.insert(QStringLiteral("TRELMO_ADMIN_PASSWORD"), password);
@@ -71,6 +77,7 @@ protected:
     }
 
     QTemporaryDir home;
+    QString consoleZone;
 };
 
 TEST_F(CommandLineTest, HelpListsTheOptions)
@@ -384,6 +391,101 @@ TEST_F(CommandLineTest, BadOptionsAndPasswordsAreRefusedClearly)
                   {}, QByteArrayLiteral("açaí-Ω\n"))
                   .exitCode,
               0);
+}
+
+// What a command says about the zone of a PostgreSQL database an earlier build
+// made (it keeps none), run from a server console in UTC.
+TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne)
+{
+    db::ServerEntry server;
+    server.engine = db::Engine::Postgres;
+    server.host = qEnvironmentVariable("TRELMO_TEST_PGHOST");
+    if (server.host.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server";
+    server.port = qEnvironmentVariableIntValue("TRELMO_TEST_PGPORT");
+    server.admini.user = qEnvironmentVariable("TRELMO_TEST_PGUSER", QStringLiteral("postgres"));
+    server.ensino.user = server.admini.user;
+    server.database = QStringLiteral("postgres");
+    const QString database = QStringLiteral("trelmo_cl_%1").arg(QCoreApplication::applicationPid());
+    auto onServer = [&](const QString& sql) {
+        db::ScopedConnection c(server, QStringLiteral("server"));
+        db::exec(c, sql);
+    };
+    auto kept = [&] {
+        db::ScopedConnection c(server, QStringLiteral("kept"));
+        return db::keptZone(c, database);
+    };
+    auto settings = [&](const char* zone) {
+        const QString folder = home.filePath(QStringLiteral("config/trelmo"));
+        QDir().mkpath(folder);
+        QFile f(folder + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
+                           "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
+                           "database=%3\nadmini_user=%4\nensino_user=%4\n%5"
+                           "[Servidor_teste]\nengine=sqlite\n")
+                .arg(server.host)
+                .arg(server.port)
+                .arg(database, server.admini.user,
+                     *zone ? QStringLiteral("timezone=%1\n").arg(QLatin1String(zone)) : QString())
+                .toUtf8());
+    };
+    struct Drop
+    {
+        std::function<void()> run;
+        ~Drop() { run(); }
+    } drop{
+        [&] { onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)); }};
+    settings("");
+    ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
+    onServer(QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(database));
+    consoleZone = QStringLiteral("UTC");
+
+    const QString none =
+        QStringLiteral("O banco de dados %1 do servidor \"producao\" não guarda um fuso horário: "
+                       "cada estação usa o seu próprio, e \"agora\" pode diferir de uma estação "
+                       "para outra. Para que todas usem o do escritório, nomeie-o na chave "
+                       "timezone da entrada [Servidor_producao] do arquivo de configuração "
+                       "(timezone=America/Sao_Paulo) ou guarde-o com trelmo --timezone "
+                       "America/Sao_Paulo.\n")
+            .arg(database);
+    Result r = run({QStringLiteral("--timezone")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, none);
+    r = run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {},
+            QByteArrayLiteral("nova senha\n"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, none + QStringLiteral("Senha da pessoa 1003 definida.\n"));
+    EXPECT_EQ(kept(), QString());
+
+    r = run({QStringLiteral("--timezone"), QStringLiteral("BRT")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("O fuso horário \"BRT\" da opção --timezone não é um nome da "
+                                    "base de fusos horários; use um nome como America/Sao_Paulo "
+                                    "(abreviações como BRT, deslocamentos como UTC-3 e localtime "
+                                    "não valem).\n"));
+    settings("BRT");
+    r = run({QStringLiteral("--timezone")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Servidor_producao/timezone=BRT")))
+        << r.err.toStdString();
+    EXPECT_EQ(kept(), QString());
+
+    settings("America/Sao_Paulo");
+    r = run({QStringLiteral("--timezone")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("O banco de dados %1 do servidor \"producao\" não guardava um "
+                                    "fuso horário; passa a guardar o da entrada "
+                                    "[Servidor_producao] do arquivo de configuração, "
+                                    "America/Sao_Paulo, e \"agora\" é a hora desse fuso em todas "
+                                    "as estações.\n")
+                         .arg(database));
+    EXPECT_EQ(kept(), QStringLiteral("America/Sao_Paulo"));
+    r = run({QStringLiteral("--timezone")});
+    EXPECT_EQ(r.out, QStringLiteral("O banco de dados %1 do servidor \"producao\" guarda o fuso "
+                                    "horário America/Sao_Paulo.\n")
+                         .arg(database));
 }
 
 } // namespace

@@ -96,6 +96,59 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         {QStringLiteral("Servidor_producao/timezone=UTC-03:00")}},
+        RefusedSettings{
+            "installation zone not a name of the zone database: an abbreviation Qt reads as UTC",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=sqlite\ntimezone=BRT\n"
+            "[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/timezone=BRT"),
+             QStringLiteral("America/Sao_Paulo")}},
+        RefusedSettings{
+            "installation zone not a name of the zone database: an abbreviation of a zone file",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=sqlite\ntimezone=EST\n"
+            "[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/timezone=EST"),
+             QStringLiteral("America/Sao_Paulo")}},
+        RefusedSettings{"installation zone not a name of the zone database: an offset form",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\ntimezone=UTC-3\n"
+                        "[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidor_producao/timezone=UTC-3"),
+                         QStringLiteral("America/Sao_Paulo")}},
+        RefusedSettings{"installation zone not a name of the zone database: a POSIX rule",
+                        "[Servidores]\nProducao=producao\nTeste=teste\n"
+                        "[Servidor_producao]\nengine=sqlite\ntimezone=<-03>3\n"
+                        "[Servidor_teste]\nengine=sqlite\n",
+                        0600,
+                        0700,
+                        false,
+                        false,
+                        {QStringLiteral("Servidor_producao/timezone=<-03>3"),
+                         QStringLiteral("America/Sao_Paulo")}},
+        RefusedSettings{
+            "installation zone not a name of the zone database: each machine's own zone file",
+            "[Servidores]\nProducao=producao\nTeste=teste\n"
+            "[Servidor_producao]\nengine=sqlite\ntimezone=localtime\n"
+            "[Servidor_teste]\nengine=sqlite\n",
+            0600,
+            0700,
+            false,
+            false,
+            {QStringLiteral("Servidor_producao/timezone=localtime"),
+             QStringLiteral("America/Sao_Paulo")}},
         RefusedSettings{"document server TLS switch not a Boolean",
                         "[Servidores]\nProducao=producao\nTeste=teste\n"
                         "[Servidor_producao]\nengine=sqlite\n[Servidor_teste]\nengine=sqlite\n"

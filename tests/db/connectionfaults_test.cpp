@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -123,7 +124,22 @@ TEST_F(ConnectionFaults, EachFaultSaysWhatHappenedAndWhere)
          },
          {QStringLiteral("ensinopesquisa.db"), QStringLiteral("não é um arquivo comum")}},
     };
-    for (const Fault& f : faults) {
+    std::vector<Fault> all(std::begin(faults), std::end(faults));
+    // An installation zone that is not a name: refused once the connection is open.
+    for (const db::Engine engine : {db::Engine::Postgres, db::Engine::Sqlite})
+        all.push_back({"a zone that is not a name",
+                       engine,
+                       [](db::ServerEntry& e) { e.timezone = QStringLiteral("BRT"); },
+                       {QStringLiteral("O fuso horário \"BRT\" da chave timezone da entrada "
+                                       "[Servidor_producao] do arquivo de configuração não é um "
+                                       "nome da base de fusos horários")}});
+    // Qt's own complaint about a connection removed while in use is no part
+    // of a refusal.
+    static QStringList qtSaid;
+    qtSaid.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { qtSaid.append(m); });
+    for (const Fault& f : all) {
         if (f.engine != testsupport::testEngine() || (f.engine == db::Engine::Postgres && !havePg))
             continue;
         SCOPED_TRACE(f.what);
@@ -144,6 +160,9 @@ TEST_F(ConnectionFaults, EachFaultSaysWhatHappenedAndWhere)
         }
         EXPECT_LT(t.elapsed(), 8000) << "the attempt must end within its bound";
     }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(qtSaid.filter(QStringLiteral("removeDatabase")).isEmpty())
+        << qtSaid.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ConnectionFaults, FileFaultsDuringWorkNameTheFilesAndWhatToDo)

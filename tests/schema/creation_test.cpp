@@ -1,3 +1,4 @@
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sql.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -78,7 +80,7 @@ protected:
     QString keptZone() const
     {
         db::ScopedConnection c(entry, QStringLiteral("kept"));
-        return schema::keptZone(c, entry.database);
+        return db::keptZone(c, entry.database);
     }
     // Runs a statement on the server's maintenance database.
     void onServer(const QString& sql) const
@@ -89,6 +91,8 @@ protected:
         db::exec(c, sql);
     }
     schema::DatabaseStatus::State state() const { return schema::databaseStatus(entry).state; }
+    void forgetZone(bool olderVersion) const;
+    void expectNowIn(const QString& zone) const;
     int persons() const
     {
         db::ScopedConnection c(entry, QStringLiteral("count"));
@@ -367,31 +371,30 @@ TEST_F(CreationTest, TheInstallationsZoneIsKeptAndSaid)
     }
 }
 
-TEST_F(CreationTest, AZoneTheDeskOrTheServerDoesNotKnowIsRefused)
+// Names Qt reads as some zone (often UTC) or a server reads otherwise.
+const char* const kNotZoneNames[] = {"BRT",       "EST",       "UTC-3",       "<-03>3",
+                                     "localtime", "UTC-03:00", "Marte/Olimpo"};
+
+TEST_F(CreationTest, AZoneNameThatIsNotOneOfTheZoneDatabasesIsRefused)
 {
-    struct Case
-    {
-        const char* zone;
-        bool postgresOnly; // this desk knows it; the server's list has no such name
-        const char* mustSay;
-    };
-    const Case cases[] = {
-        {"Marte/Olimpo", false, "não é conhecido nesta estação"},
-        {"UTC-03:00", true, "não conhece o fuso horário \"UTC-03:00\""},
-    };
-    for (const Case& c : cases) {
-        if (c.postgresOnly && sqlite())
-            continue;
-        SCOPED_TRACE(c.zone);
-        entry.timezone = QLatin1String(c.zone);
+    for (const char* zone : kNotZoneNames) {
+        SCOPED_TRACE(zone);
+        entry.timezone = QLatin1String(zone);
         try {
             schema::createDatabases(entry);
-            ADD_FAILURE() << "created with an unknown zone";
+            ADD_FAILURE() << "created with a zone that is not a name";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.mustSay))) << e.text().toStdString();
+            EXPECT_EQ(e.text(),
+                      QStringLiteral("O fuso horário \"%1\" da chave timezone da entrada "
+                                     "[Servidor_producao] do arquivo de configuração não é um nome "
+                                     "da base de fusos horários; use um nome como "
+                                     "America/Sao_Paulo (abreviações como BRT, deslocamentos como "
+                                     "UTC-3 e localtime não valem).")
+                          .arg(entry.timezone));
         }
         EXPECT_EQ(state(), schema::DatabaseStatus::Absent);
     }
+    entry.timezone.clear();
 }
 
 TEST_F(CreationTest, AFailedKeepingOfTheZoneIsNotTakenForAnotherCreation)
@@ -430,42 +433,280 @@ QStringList& logged()
     return lines;
 }
 
-TEST_F(CreationTest, ADatabaseKeepingNoZoneGetsTheInstallationsAtItsNextOpening)
+// Collects the zone's log lines while it lives.
+struct ZoneLog
+{
+    ZoneLog()
+    {
+        logged().clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
+                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso")
+                    logged().append(m);
+            });
+    }
+    ~ZoneLog() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+
+// The database as an earlier build left it: no zone kept.
+void CreationTest::forgetZone(bool olderVersion) const
+{
+    db::ScopedConnection raw(entry, QStringLiteral("raw"),
+                             {db::CredentialSet::Admini, QString(), true});
+    db::exec(raw, QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(entry.database));
+    if (olderVersion)
+        db::exec(raw, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = 1"));
+}
+
+// "Now" on a new connection of the entry's is the wall time of zone.
+void CreationTest::expectNowIn(const QString& zone) const
+{
+    db::ScopedConnection c(entry, QStringLiteral("agora"));
+    const QDateTime expected =
+        util::wallTimeIn(QDateTime::currentDateTimeUtc(), QTimeZone(zone.toUtf8()));
+    EXPECT_LT(std::abs(db::DatabaseClock::read(c).secsTo(expected)), 120) << zone.toStdString();
+    EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), zone);
+}
+
+struct EarlierCase
+{
+    const char* what;
+    const char* named; // the entry's timezone; empty: none
+    bool olderVersion;
+    bool byCommand; // trelmo --timezone, else a start
+    const char* said;
+};
+
+TEST_F(CreationTest, AnEarlierBuildsDatabaseKeepsOnlyAZoneTheEntryNames)
 {
     if (sqlite())
         GTEST_SKIP() << "PostgreSQL keeps the zone";
-    struct Case
-    {
-        const char* what;
-        bool olderVersion;
+    const QString none = QStringLiteral(
+        "O banco de dados %1 do servidor \"producao\" não guarda um fuso horário: cada estação "
+        "usa o seu próprio, e \"agora\" pode diferir de uma estação para outra. Para que todas "
+        "usem o do escritório, nomeie-o na chave timezone da entrada [Servidor_producao] do "
+        "arquivo de configuração (timezone=America/Sao_Paulo) ou guarde-o com trelmo --timezone "
+        "America/Sao_Paulo.");
+    const QString kept = QStringLiteral(
+        "O banco de dados %1 do servidor \"producao\" não guardava um fuso horário; passa a "
+        "guardar o da entrada [Servidor_producao] do arquivo de configuração, Asia/Tokyo, e "
+        "\"agora\" é a hora desse fuso em todas as estações.");
+    const EarlierCase cases[] = {
+        {"none named, a start", "", false, false, "none"},
+        {"none named, a start converting version 1", "", true, false, "none"},
+        {"none named, trelmo --timezone", "", false, true, "none"},
+        {"named, a start", "Asia/Tokyo", false, false, "kept"},
+        {"named, a start converting version 1", "Asia/Tokyo", true, false, "kept"},
+        {"named, trelmo --timezone", "Asia/Tokyo", false, true, "kept"},
     };
-    const Case cases[] = {{"opened by its owner", false}, {"converted from version 1", true}};
-    for (const Case& c : cases) {
+    const QString desk = QString::fromUtf8(util::deskZone().id());
+    for (const EarlierCase& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
-        entry.timezone = QStringLiteral("Asia/Tokyo");
+        entry.timezone = QLatin1String(c.named);
         schema::createDatabases(entry);
+        forgetZone(c.olderVersion);
+        schema::takeZoneNotice();
+        QString said;
         {
-            db::ScopedConnection raw(entry, QStringLiteral("raw"),
-                                     {db::CredentialSet::Admini, QString(), true});
-            db::exec(raw, QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(entry.database));
-            if (c.olderVersion)
-                db::exec(raw, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = 1"));
+            const ZoneLog log;
+            if (c.byCommand) {
+                said = schema::zoneReport(entry);
+            } else {
+                EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+                said = schema::takeZoneNotice();
+            }
+            // Later connections say nothing again.
+            expectNowIn(entry.timezone.isEmpty() ? desk : entry.timezone);
+            EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
+            EXPECT_EQ(logged(), QStringList{said});
         }
-        logged().clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { logged().append(m); });
-        const QString zone = sessionZone();
-        qInstallMessageHandler(previous);
-        EXPECT_EQ(zone, QStringLiteral("Asia/Tokyo"));
+        const QString expected =
+            (QLatin1String(c.said) == QLatin1String("none") ? none : kept).arg(entry.database);
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(keptZone(), entry.timezone);
+    }
+}
+
+TEST_F(CreationTest, AZoneTheDeskSendsIsNeverTakenForTheKeptOne)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    entry.timezone = QStringLiteral("Asia/Tokyo");
+    schema::createDatabases(entry);
+    // The desk names none: the kept zone is its "now".
+    entry.timezone.clear();
+    const struct
+    {
+        const char* variable;
+        const char* value;
+    } cases[] = {{"PGTZ", "America/Manaus"}, {"PGOPTIONS", "-c timezone=America/Manaus"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        qputenv(c.variable, c.value);
+        schema::takeZoneNotice();
+        EXPECT_EQ(sessionZone(), QStringLiteral("Asia/Tokyo"));
+        expectNowIn(QStringLiteral("Asia/Tokyo"));
+        qunsetenv(c.variable);
         EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
-        EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), QStringLiteral("Asia/Tokyo"));
-        ASSERT_EQ(logged().size(), 1);
-        EXPECT_TRUE(logged().first().contains(
-            QStringLiteral("não guardava um fuso horário; passa a guardar o da instalação, "
-                           "Asia/Tokyo")))
-            << logged().first().toStdString();
-        EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+        EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
+    }
+
+    // A zone kept for the role in the database comes first, as the server
+    // takes it; the catalogue holds it as typed, Qt reads the server's spelling.
+    onServer(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET timezone TO "
+                            "'america/manaus'")
+                 .arg(entry.database));
+    EXPECT_EQ(sessionZone(), QStringLiteral("America/Manaus"));
+    expectNowIn(QStringLiteral("America/Manaus"));
+}
+
+TEST_F(CreationTest, AnEntryNamingAnotherZoneThanTheKeptOneIsSaid)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    entry.timezone = QStringLiteral("Asia/Tokyo");
+    schema::createDatabases(entry);
+    entry.timezone = QStringLiteral("America/Manaus");
+    const QString expected =
+        QStringLiteral("O banco de dados %1 do servidor \"producao\" guarda o fuso horário "
+                       "Asia/Tokyo, e a entrada [Servidor_producao] do arquivo de configuração "
+                       "nomeia America/Manaus: \"agora\" é a hora de Asia/Tokyo em todas as "
+                       "estações. Para guardar America/Manaus, use trelmo --timezone "
+                       "America/Manaus; para manter Asia/Tokyo, nomeie-o na chave timezone da "
+                       "entrada.")
+            .arg(entry.database);
+    schema::takeZoneNotice();
+    EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+    EXPECT_EQ(schema::takeZoneNotice(), expected);
+    expectNowIn(QStringLiteral("Asia/Tokyo"));
+    EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
+    EXPECT_EQ(schema::zoneReport(entry), expected);
+}
+
+TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    schema::createDatabases(entry);
+    forgetZone(false);
+    const QString role =
+        QStringLiteral("trelmo_r_%1").arg(entry.database.mid(QStringLiteral("trelmo_c_").size()));
+    onServer(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    {
+        db::ScopedConnection owner(entry, QStringLiteral("grant"), {db::CredentialSet::Admini});
+        for (const char* schemaName : {"ensinopesquisa", "admini", "bolsasnovo"}) {
+            db::exec(owner, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2")
+                                .arg(QLatin1String(schemaName), role));
+            db::exec(owner, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2")
+                                .arg(QLatin1String(schemaName), role));
+        }
+    }
+    db::ServerEntry other = entry;
+    other.admini.user = role;
+    other.ensino.user = role;
+    const QString database =
+        QStringLiteral("O banco de dados %1 do servidor \"producao\"").arg(entry.database);
+    const QString owner = entry.admini.user;
+    const struct
+    {
+        const char* named;
+        QString said;
+    } cases[] = {
+        {"",
+         QStringLiteral("%1 não guarda um fuso horário: cada estação usa o seu próprio, e "
+                        "\"agora\" pode diferir de uma estação para outra. Só o dono do banco, o "
+                        "usuário %2, pode guardá-lo: peça ao dono que guarde o fuso do escritório "
+                        "(trelmo --timezone America/Sao_Paulo).")
+             .arg(database, owner)},
+        {"Asia/Tokyo",
+         QStringLiteral("%1 não guarda um fuso horário, e só o dono do banco, o usuário %2, pode "
+                        "guardá-lo: peça ao dono que guarde o fuso Asia/Tokyo da entrada (trelmo "
+                        "--timezone Asia/Tokyo).")
+             .arg(database, owner)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        other.timezone = QLatin1String(c.named);
+        schema::takeZoneNotice();
+        EXPECT_EQ(schema::databaseStatus(other).state, schema::DatabaseStatus::Complete);
+        EXPECT_EQ(schema::takeZoneNotice(), c.said);
+        EXPECT_EQ(keptZone(), QString());
+    }
+    try {
+        schema::changeZone(other, QStringLiteral("Asia/Tokyo"));
+        ADD_FAILURE() << "a role that does not own the database kept its zone";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("%1 não pôde guardar o fuso horário Asia/Tokyo: só o dono do "
+                                 "banco, o usuário %2, pode guardá-lo; peça ao dono que guarde o "
+                                 "fuso (trelmo --timezone Asia/Tokyo).")
+                      .arg(database, owner));
+    }
+    EXPECT_EQ(keptZone(), QString());
+    TearDown();
+    onServer(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
+TEST_F(CreationTest, DesksOpeningAtOnceAllOpenAndKeepTheNamedZone)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    entry.timezone = QStringLiteral("Asia/Tokyo");
+    schema::createDatabases(entry);
+    db::ServerEntry admin = entry;
+    admin.database = QStringLiteral("postgres");
+    const struct
+    {
+        const char* what;
+        const char* other; // a setting the database keeps besides; null: none
+    } cases[] = {
+        {"the first setting the database keeps: a duplicate key", nullptr},
+        {"beside another: a tuple updated concurrently", "work_mem TO '8MB'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetZone(false);
+        onServer(QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(entry.database));
+        if (c.other)
+            onServer(QStringLiteral("ALTER DATABASE %1 SET %2")
+                         .arg(entry.database, QLatin1String(c.other)));
+        // The catalogue of kept settings is held until every desk waits to
+        // write it: then they all write at once.
+        db::ScopedConnection holder(admin, QStringLiteral("holder"));
+        QSqlDatabase h = holder.database();
+        ASSERT_TRUE(h.transaction());
+        db::exec(h, QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE MODE"));
+        constexpr int kDesks = 3;
+        QMutex lock;
+        QStringList failures;
+        std::vector<std::thread> desks;
+        for (int i = 0; i < kDesks; ++i)
+            desks.emplace_back([&] {
+                try {
+                    db::ScopedConnection desk(entry, QStringLiteral("mesa"));
+                } catch (const db::DbError& e) {
+                    QMutexLocker locker(&lock);
+                    failures.append(e.text());
+                }
+            });
+        {
+            db::ScopedConnection watch(admin, QStringLiteral("watch"));
+            for (int i = 0; i < 200; ++i) {
+                if (db::selectValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE "
+                                                          "relation = CAST('pg_db_role_setting' "
+                                                          "AS regclass) AND NOT granted"))
+                        .toInt() == kDesks)
+                    break;
+                QThread::msleep(10);
+            }
+        }
+        h.rollback();
+        for (std::thread& t : desks)
+            t.join();
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
     }
 }
 
@@ -492,10 +733,21 @@ TEST_F(CreationTest, TheProgramShowsAndChangesTheKeptZone)
     EXPECT_EQ(sessionZone(), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), QStringLiteral("Asia/Tokyo"));
     EXPECT_TRUE(schema::zoneReport(entry).contains(QStringLiteral("Asia/Tokyo")));
-    // A refused name changes nothing.
-    for (const char* bad : {"Marte/Olimpo", "UTC-03:00", "x' ; DROP DATABASE postgres; --"}) {
+    // A refused name changes nothing, and the refusal names the option.
+    EXPECT_THROW(schema::changeZone(entry, QStringLiteral("x' ; DROP DATABASE postgres; --")),
+                 db::DbError);
+    for (const char* bad : kNotZoneNames) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(schema::changeZone(entry, QLatin1String(bad)), db::DbError);
+        try {
+            schema::changeZone(entry, QLatin1String(bad));
+            ADD_FAILURE() << "kept a zone that is not a name";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(
+                QStringLiteral("O fuso horário \"%1\" da opção --timezone não é um nome da base "
+                               "de fusos horários; use um nome como America/Sao_Paulo")
+                    .arg(QLatin1String(bad))))
+                << e.text().toStdString();
+        }
         EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
     }
 }
