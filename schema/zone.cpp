@@ -105,17 +105,6 @@ QString onlyTheOwner(const QSqlDatabase& c, const db::ServerEntry& entry)
         .arg(ownerOf(c, entry.database));
 }
 
-// The session takes the zone the database keeps, in the server's spelling.
-QString takeKeptZone(const QSqlDatabase& c, const QString& kept)
-{
-    db::selectValue(c, QStringLiteral("SELECT set_config('TimeZone', :Zona, false)"),
-                    {{QStringLiteral("Zona"), kept}});
-    const QString zone =
-        db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
-    util::setOfficeZone(QTimeZone(zone.toUtf8()));
-    return zone;
-}
-
 // What the database keeps against what the entry names, for the person; empty
 // where both agree. The connection runs in the zone kept, if any.
 QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keeps)
@@ -295,7 +284,7 @@ void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry)
         if (db::keptZone(c, entry.database).isEmpty())
             throw;
     }
-    const QString kept = takeKeptZone(c, db::keptZone(c, entry.database));
+    const QString kept = db::useKeptZone(c, entry);
     if (kept != entry.timezone) {
         say(c, entry, zoneState(c, entry, true));
         return;

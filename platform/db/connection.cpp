@@ -330,22 +330,8 @@ PostgresFailure classifyPostgresFailure(const ServerEntry& entry, const QString&
 // one the desk's environment sends (PGTZ, PGOPTIONS) is the office's.
 void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
 {
-    QString kept = keptZone(db, entry.database);
-    if (!kept.isEmpty()) {
-        // The catalogue holds the name as typed; the server gives back the
-        // zone database's spelling, the one Qt reads.
-        prepareStep(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {kept});
-        kept = prepareValue(db, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
-        const QTimeZone zone(kept.toUtf8());
-        if (!zone.isValid())
-            throw DbError(DbError::Kind::Connection, QString(),
-                          QStringLiteral("O fuso horário do servidor \"%1\" (%2) não é conhecido "
-                                         "nesta estação: a hora do servidor não pode ser lida. "
-                                         "Instale os dados de fuso horário (pacote tzdata).")
-                              .arg(entry.name, kept));
-        util::setOfficeZone(zone);
+    if (!useKeptZone(db, entry).isEmpty())
         return;
-    }
     const QTimeZone zone = knownInstallationZone(entry);
     try {
         prepareStep(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
@@ -508,6 +494,26 @@ QString keptZone(const QSqlDatabase& c, const QString& database)
                               "WHEN r.setrole <> 0 THEN 2 ELSE 3 END LIMIT 1"),
                {database})
         .toString();
+}
+
+QString useKeptZone(const QSqlDatabase& c, const ServerEntry& entry)
+{
+    QString kept = keptZone(c, entry.database);
+    if (kept.isEmpty())
+        return kept;
+    // The catalogue holds the name as typed; the server gives back the
+    // zone database's spelling, the one Qt reads.
+    prepareStep(c, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {kept});
+    kept = prepareValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
+    const QTimeZone zone(kept.toUtf8());
+    if (!zone.isValid())
+        throw DbError(DbError::Kind::Connection, QString(),
+                      QStringLiteral("O fuso horário do servidor \"%1\" (%2) não é conhecido "
+                                     "nesta estação: a hora do servidor não pode ser lida. "
+                                     "Instale os dados de fuso horário (pacote tzdata).")
+                          .arg(entry.name, kept));
+    util::setOfficeZone(zone);
+    return kept;
 }
 
 QTimeZone installationZone(const ServerEntry& entry)

@@ -88,6 +88,11 @@ void setOpenStep(OpenStep step);
 // none; never one the client sent. c: a connection to any of its databases.
 QString keptZone(const QSqlDatabase& c, const QString& database);
 
+// Sets the session c to the zone its database keeps (keptZone) and makes it
+// the office's; gives it in the zone database's spelling, or empty, nothing
+// set, where none is kept.
+QString useKeptZone(const QSqlDatabase& c, const ServerEntry& entry);
+
 // The installation's zone: the one the entry names, else the desk's. Invalid
 // when the entry names one that is not a name of the zone database this desk
 // lists (util::isZoneName).
