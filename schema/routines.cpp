@@ -205,14 +205,16 @@ void setPersonPassword(const QSqlDatabase& database, qlonglong codPessoa, const 
     const db::Params p{{QStringLiteral("Codigo"), codPessoa},
                        {QStringLiteral("Hash"), util::hashPassword(password)},
                        {QStringLiteral("Data"), db::Clock::nowOn(database)}};
+    // One statement, so that two desks giving the same person a password at
+    // once both succeed (the later one holds) instead of meeting on the key.
     // Written without the check: a password replaced whole: the person's
     // password, its hash and date given anew and its failed tries cleared.
-    db::runBatch(
-        database,
-        {{QStringLiteral("DELETE FROM ADMINI.SENHAPESSOA WHERE CodPessoa = :Codigo"), p},
-         {QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "
-                         "VALUES (:Codigo, :Hash, :Data)"),
-          p}});
+    db::exec(database,
+             QStringLiteral("INSERT INTO ADMINI.SENHAPESSOA (CodPessoa, HashSenha, DataUltimaAtu) "
+                            "VALUES (:Codigo, :Hash, :Data) ON CONFLICT (CodPessoa) DO UPDATE "
+                            "SET HashSenha = excluded.HashSenha, DataUltimaAtu = "
+                            "excluded.DataUltimaAtu, FalhasConsecutivas = 0, UltimaFalha = NULL"),
+             p);
 }
 
 } // namespace schema

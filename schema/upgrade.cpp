@@ -612,6 +612,22 @@ void convertColumn(const QSqlDatabase& c, const QString& schemaName, const DateT
              table.rowid ? params : db::Params{});
 }
 
+// An opening that waited for another program longer than wait: what it had
+// to do (after the databases' names) and what another desk may be doing.
+db::DbError heldByAnother(const db::ServerEntry& entry, const QString& need, const QString& other,
+                          std::chrono::milliseconds wait)
+{
+    return db::DbError(
+        db::DbError::Kind::Connection, QStringLiteral("conversao"),
+        QStringLiteral("Os bancos de dados do servidor \"%1\" (%2) %3, mas outro programa os "
+                       "manteve ocupados por %4 segundos (outro computador pode estar %5). Nada "
+                       "foi alterado. Tente de novo em alguns minutos; se esta mensagem se "
+                       "repetir, chame o administrador do sistema.")
+            .arg(entry.name, location(entry), need)
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count())
+            .arg(other));
+}
+
 // Another desk converting the same files holds their write lock until it has
 // committed: the wait for it is bounded.
 void lockFiles(std::optional<db::TransactionGuard>& tx, const QSqlDatabase& c,
@@ -626,17 +642,10 @@ void lockFiles(std::optional<db::TransactionGuard>& tx, const QSqlDatabase& c,
             if (e.kind() != db::DbError::Kind::Busy)
                 throw;
             if (deadline.hasExpired())
-                throw db::DbError(
-                    db::DbError::Kind::Connection, QStringLiteral("conversao"),
-                    QStringLiteral(
-                        "Os bancos de dados do servidor \"%1\" (%2) foram gravados por uma versão "
-                        "anterior do programa e precisam ser convertidos para esta, mas outro "
-                        "programa os manteve ocupados por %3 segundos (outro computador pode "
-                        "estar fazendo a mesma conversão). Nada foi alterado. Tente de novo em "
-                        "alguns minutos; se esta mensagem se repetir, chame o administrador do "
-                        "sistema.")
-                        .arg(entry.name, location(entry))
-                        .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
+                throw heldByAnother(entry,
+                                    QStringLiteral("foram gravados por uma versão anterior do "
+                                                   "programa e precisam ser convertidos para esta"),
+                                    QStringLiteral("fazendo a mesma conversão"), wait);
         }
     }
 }
@@ -850,6 +859,55 @@ void upgradeSqlite(const QSqlDatabase& c, const db::ServerEntry& entry, int vers
         qCWarning(lcConversion).noquote() << line;
 }
 
+// Held by a desk while it writes the version and keeps the zone; other
+// programs of the server use other keys (the lock space is the database's).
+constexpr qlonglong kOpeningLockKey = 0x7472656c6d6f01; // "trelmo", 1
+
+void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int version,
+                     std::chrono::milliseconds wait)
+{
+    const bool keepsNone = zoneToKeep(c, entry);
+    if (version == kSchemaVersion && !keepsNone) {
+        settleZone(c, entry);
+        return;
+    }
+    // One desk at a time writes the version and keeps the zone; one that
+    // waited for another's finds that work done and takes it, so that no
+    // write meets another desk's and the zone is said kept by the desk that
+    // kept it. Every wait in here is bounded by wait.
+    try {
+        db::TransactionGuard tx(c);
+        // A statement may wait the whole bound and still needs its own time.
+        db::exec(c,
+                 QStringLiteral("SELECT set_config('lock_timeout', :Espera, true), "
+                                "set_config('statement_timeout', :Limite, true)"),
+                 {{QStringLiteral("Espera"), QString::number(wait.count())},
+                  {QStringLiteral("Limite"),
+                   QString::number(wait.count() + qint64(entry.statementTimeoutS) * 1000)}});
+        db::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(:Chave)"),
+                 {{QStringLiteral("Chave"), kOpeningLockKey}});
+        const int now = storedVersion(c, db::Engine::Postgres);
+        refuseNewer(entry, now);
+        if (now > 0 && now < kSchemaVersion)
+            writeVersion(c);
+        // A zone another desk kept meanwhile is this connection's too.
+        db::useKeptZone(c, entry);
+        settleZone(c, entry);
+        tx.commit();
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Busy && e.kind() != db::DbError::Kind::Timeout)
+            throw;
+        QStringList need;
+        if (version < kSchemaVersion)
+            need << QStringLiteral("ser convertidos para esta versão do programa");
+        if (keepsNone)
+            need << QStringLiteral("guardar o fuso horário %1 da entrada [Servidor_%2]")
+                        .arg(entry.timezone, entry.name);
+        throw heldByAnother(entry, QStringLiteral("precisam ") + need.join(QStringLiteral(" e ")),
+                            QStringLiteral("abrindo-os ao mesmo tempo"), wait);
+    }
+}
+
 } // namespace
 
 QString copyBeforeConversion(const QString& file)
@@ -868,9 +926,7 @@ void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry
         upgradeSqlite(database, entry, version, waitForAnotherDesk);
         return;
     }
-    if (version < kSchemaVersion)
-        writeVersion(database);
-    settleZone(database, entry);
+    upgradePostgres(database, entry, version, waitForAnotherDesk);
 }
 
 } // namespace schema

@@ -8,7 +8,8 @@
 
 namespace schema {
 
-// How long an opening waits for another desk converting the same files.
+// How long an opening waits for another desk converting the same databases or
+// keeping their zone.
 inline constexpr std::chrono::milliseconds kWaitForAnotherConversion{120000};
 
 // Brings databases an older program wrote up to the schema version, on a
@@ -32,9 +33,13 @@ inline constexpr std::chrono::milliseconds kWaitForAnotherConversion{120000};
 // converted files are found at the next opening, which then converts as
 // above, without copies; rows left do not count. PostgreSQL keeps time stamps
 // typed: only the version is written, and a database that keeps no zone is
-// given the installation's (schema/zone.h). Throws db::DbError (kind Connection)
-// naming the file, the copies this desk made and kept, and what to do when it
-// cannot be done; then nothing of it was written.
+// given the one the entry names (schema/zone.h); desks opening it at once do
+// that one at a time, under an advisory lock of the database's, each waiting
+// for another at most waitForAnotherDesk, and one that waited takes the
+// other's work. Throws db::DbError (kind Connection) naming the file, the
+// copies this desk made and kept, and what to do when it cannot be done, or
+// what it had to do when another program held the databases past the wait;
+// then nothing of it was written.
 void upgradeDatabases(const QSqlDatabase& database, const db::ServerEntry& entry,
                       std::chrono::milliseconds waitForAnotherDesk = kWaitForAnotherConversion);
 

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
 
@@ -182,6 +183,20 @@ bool concurrentWrite(const db::DbError& e)
     return e.kind() == db::DbError::Kind::DuplicateKey || e.code() == QLatin1String("XX000");
 }
 
+// One try of a write that may meet another's: inside a transaction under a
+// savepoint, so that a failed try leaves the transaction usable for the next
+// one and for what follows.
+void writeOnce(const QSqlDatabase& c, const QString& sql)
+{
+    if (!db::Transaction(c).isRunning()) {
+        db::exec(c, sql);
+        return;
+    }
+    db::Savepoint attempt(c);
+    db::exec(c, sql);
+    attempt.release();
+}
+
 } // namespace
 
 void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone,
@@ -211,7 +226,7 @@ void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString
                  db::Dialect::of(c).quote(zone));
     for (int attempt = 1;; ++attempt) {
         try {
-            db::exec(c, sql);
+            writeOnce(c, sql);
             return;
         } catch (const db::DbError& e) {
             // The other desk's write is in by now: this one goes over it.
@@ -263,6 +278,12 @@ QString changeZone(const db::ServerEntry& entry, const QString& zone)
     return QStringLiteral("%1 passa a guardar o fuso horário %2. Vale para as conexões abertas a "
                           "partir de agora: feche e abra o programa em cada estação.")
         .arg(databaseOf(entry), zone);
+}
+
+bool zoneToKeep(const QSqlDatabase& c, const db::ServerEntry& entry)
+{
+    return db::engineOf(c) == db::Engine::Postgres && !entry.timezone.isEmpty() &&
+           db::keptZone(c, entry.database).isEmpty() && mayKeepZone(c, entry.database);
 }
 
 void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry)

@@ -23,7 +23,8 @@ bool mayKeepZone(const QSqlDatabase& c, const QString& database);
 // Keeps zone, a name already checked, with the entry's PostgreSQL database; it
 // holds for connections opened from then on. A role that does not own the
 // database is refused in words that say who may; a write that meets another
-// desk's is tried again. c: as above.
+// desk's is tried again, inside a running transaction from a savepoint. c: as
+// above.
 void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone);
 
 // The installation's zone name: the entry's, or the desk's when it names none.
@@ -36,6 +37,10 @@ QString zoneReport(const db::ServerEntry& entry);
 // Keeps zone, named in the option --timezone, with the entry's database and
 // says so in a sentence.
 QString changeZone(const db::ServerEntry& entry, const QString& zone);
+
+// Whether settleZone would keep a zone on c: a PostgreSQL database that keeps
+// none, an entry that names one and a role that may keep it.
+bool zoneToKeep(const QSqlDatabase& c, const db::ServerEntry& entry);
 
 // On a connection just opened to the program's PostgreSQL databases: keeps
 // the zone the entry names where the database keeps none and the role owns

@@ -175,17 +175,19 @@ void execOneRow(const QSqlDatabase& database, const QString& sql, const Params& 
 
 void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
 {
+    // By exec: a statement Qt's driver prepared is freed by another statement,
+    // which the transaction a failure aborted refuses.
     Transaction tx(database);
     if (tx.isRunning()) {
         Savepoint sp(database);
         for (const Statement& s : batch)
-            prepared(database, s.sql, s.params);
+            exec(database, s.sql, s.params);
         sp.release();
         return;
     }
     TransactionGuard guard(database);
     for (const Statement& s : batch)
-        prepared(database, s.sql, s.params);
+        exec(database, s.sql, s.params);
     guard.commit();
 }
 

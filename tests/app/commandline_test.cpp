@@ -4,16 +4,20 @@
 #include "platform/db/sql.h"
 #include "platform/util/walltime.h"
 #include "schema/demodata.h"
+#include "schema/schema.h"
 #include "tests/support/testpaths.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -34,9 +38,10 @@ protected:
         QString err;
     };
 
-    Result run(const QStringList& args, const QString& password = {}, const QByteArray& input = {})
+    // Starts the program; the caller waits for it.
+    void start(QProcess& p, const QStringList& args, const QString& password = {},
+               const QByteArray& input = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -53,10 +58,74 @@ protected:
         p.start(testsupport::testPath("TRELMO_BINARY"), args);
         p.write(input);
         p.closeWriteChannel();
+    }
+
+    static Result ended(QProcess& p)
+    {
         EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
+
+    Result run(const QStringList& args, const QString& password = {}, const QByteArray& input = {})
+    {
+        QProcess p;
+        start(p, args, password, input);
+        return ended(p);
+    }
+
+    // The test server's maintenance database; false where there is none.
+    static bool testServer(db::ServerEntry* server)
+    {
+        server->engine = db::Engine::Postgres;
+        server->host = qEnvironmentVariable("TRELMO_TEST_PGHOST");
+        server->port = qEnvironmentVariableIntValue("TRELMO_TEST_PGPORT");
+        server->admini.user =
+            qEnvironmentVariable("TRELMO_TEST_PGUSER", QStringLiteral("postgres"));
+        server->ensino.user = server->admini.user;
+        server->database = QStringLiteral("postgres");
+        return !server->host.isEmpty();
+    }
+
+    // The settings naming database on the server the production one, its
+    // entry naming zone (none where empty).
+    void writePostgresSettings(const db::ServerEntry& server, const QString& database,
+                               const char* zone)
+    {
+        const QString folder = home.filePath(QStringLiteral("config/trelmo"));
+        QDir().mkpath(folder);
+        QFile f(folder + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
+                           "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
+                           "database=%3\nadmini_user=%4\nensino_user=%4\n%5"
+                           "[Servidor_teste]\nengine=sqlite\n")
+                .arg(server.host)
+                .arg(server.port)
+                .arg(database, server.admini.user,
+                     *zone ? QStringLiteral("timezone=%1\n").arg(QLatin1String(zone)) : QString())
+                .toUtf8());
+    }
+
+    // Runs a statement on the server's maintenance database.
+    static void onServer(const db::ServerEntry& server, const QString& sql)
+    {
+        db::ScopedConnection c(server, QStringLiteral("server"));
+        db::exec(c, sql);
+    }
+
+    // A database of the test's own on the server, dropped when it ends.
+    struct Dropped
+    {
+        db::ServerEntry server;
+        QString database;
+        ~Dropped()
+        {
+            onServer(server,
+                     QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        }
+    };
 
     QString dataFolder() const { return home.filePath(QStringLiteral("data/trelmo")); }
 
@@ -398,48 +467,18 @@ TEST_F(CommandLineTest, BadOptionsAndPasswordsAreRefusedClearly)
 TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne)
 {
     db::ServerEntry server;
-    server.engine = db::Engine::Postgres;
-    server.host = qEnvironmentVariable("TRELMO_TEST_PGHOST");
-    if (server.host.isEmpty())
+    if (!testServer(&server))
         GTEST_SKIP() << "no PostgreSQL server";
-    server.port = qEnvironmentVariableIntValue("TRELMO_TEST_PGPORT");
-    server.admini.user = qEnvironmentVariable("TRELMO_TEST_PGUSER", QStringLiteral("postgres"));
-    server.ensino.user = server.admini.user;
-    server.database = QStringLiteral("postgres");
     const QString database = QStringLiteral("trelmo_cl_%1").arg(QCoreApplication::applicationPid());
-    auto onServer = [&](const QString& sql) {
-        db::ScopedConnection c(server, QStringLiteral("server"));
-        db::exec(c, sql);
-    };
     auto kept = [&] {
         db::ScopedConnection c(server, QStringLiteral("kept"));
         return db::keptZone(c, database);
     };
-    auto settings = [&](const char* zone) {
-        const QString folder = home.filePath(QStringLiteral("config/trelmo"));
-        QDir().mkpath(folder);
-        QFile f(folder + QStringLiteral("/settings.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(
-            QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
-                           "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
-                           "database=%3\nadmini_user=%4\nensino_user=%4\n%5"
-                           "[Servidor_teste]\nengine=sqlite\n")
-                .arg(server.host)
-                .arg(server.port)
-                .arg(database, server.admini.user,
-                     *zone ? QStringLiteral("timezone=%1\n").arg(QLatin1String(zone)) : QString())
-                .toUtf8());
-    };
-    struct Drop
-    {
-        std::function<void()> run;
-        ~Drop() { run(); }
-    } drop{
-        [&] { onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)); }};
+    auto settings = [&](const char* zone) { writePostgresSettings(server, database, zone); };
+    const Dropped drop{server, database};
     settings("");
     ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
-    onServer(QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(database));
+    onServer(server, QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(database));
     consoleZone = QStringLiteral("UTC");
 
     const QString none =
@@ -486,6 +525,90 @@ TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne
     EXPECT_EQ(r.out, QStringLiteral("O banco de dados %1 do servidor \"producao\" guarda o fuso "
                                     "horário America/Sao_Paulo.\n")
                          .arg(database));
+}
+
+// Desks started together on an earlier build's database that keeps no zone,
+// the entry naming one, each setting a password (the first morning after an
+// upgrade): every desk opens and sets it, and the zone is kept and said by
+// one desk. They are held where the opening converts or keeps the zone until
+// all of them wait, then let go at once.
+TEST_F(CommandLineTest, DesksStartedTogetherAllOpenAndOneSaysTheZoneIsKept)
+{
+    db::ServerEntry server;
+    if (!testServer(&server))
+        GTEST_SKIP() << "no PostgreSQL server";
+    const QString database =
+        QStringLiteral("trelmo_cl_%1_mesas").arg(QCoreApplication::applicationPid());
+    const Dropped drop{server, database};
+    writePostgresSettings(server, database, "America/Sao_Paulo");
+    ASSERT_EQ(run({QStringLiteral("--create-demo")}, QStringLiteral("adm-pass")).exitCode, 0);
+    db::ServerEntry entry = server;
+    entry.database = database;
+    // Connections of the test's own, which convert and keep nothing.
+    const db::ConnectionOptions raw{db::CredentialSet::Admini, QString(), true};
+    const struct
+    {
+        const char* what;
+        int version;
+        const char* held; // the table the desks' writes wait for
+    } cases[] = {
+        {"this build's database, held where the zone is kept", schema::kSchemaVersion,
+         "pg_catalog.pg_db_role_setting"},
+        {"an earlier build's, held where it is converted", 1, "VERSAOESQUEMA"},
+        {"an earlier build's, held where the zone is kept", 1, "pg_catalog.pg_db_role_setting"},
+    };
+    constexpr int kDesks = 8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        onServer(server, QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(database));
+        db::ScopedConnection holder(entry, QStringLiteral("holder"), raw);
+        db::exec(holder, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = :V"),
+                 {{QStringLiteral("V"), c.version}});
+        QSqlDatabase h = holder.database();
+        ASSERT_TRUE(h.transaction());
+        db::exec(h, QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(QLatin1String(c.held)));
+        std::vector<std::unique_ptr<QProcess>> desks;
+        for (int i = 0; i < kDesks; ++i) {
+            desks.push_back(std::make_unique<QProcess>());
+            start(*desks.back(), {QStringLiteral("--set-password"), QStringLiteral("1003")}, {},
+                  QStringLiteral("senha %1\n").arg(i).toUtf8());
+        }
+        int waiting = 0;
+        {
+            db::ScopedConnection watch(server, QStringLiteral("watch"));
+            for (QDeadlineTimer bound(90000); waiting < kDesks && !bound.hasExpired();
+                 QThread::msleep(20))
+                waiting = db::selectValue(watch,
+                                          QStringLiteral("SELECT COUNT(DISTINCT l.pid) FROM "
+                                                         "pg_locks l JOIN pg_stat_activity a ON "
+                                                         "a.pid = l.pid WHERE NOT l.granted AND "
+                                                         "a.datname = :Banco"),
+                                          {{QStringLiteral("Banco"), database}})
+                              .toInt();
+        }
+        EXPECT_EQ(waiting, kDesks) << "the desks did not all wait";
+        h.rollback();
+        int said = 0;
+        for (auto& p : desks) {
+            const Result r = ended(*p);
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.out.endsWith(QStringLiteral("Senha da pessoa 1003 definida.\n")))
+                << r.out.toStdString();
+            said += r.out.count(QStringLiteral("passa a guardar"));
+            // Nothing but the notice in the program's log.
+            for (const QString& line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                EXPECT_TRUE(line.startsWith(QStringLiteral("trelmo.schema.fuso:")))
+                    << line.toStdString();
+        }
+        EXPECT_EQ(said, 1);
+        db::ScopedConnection check(entry, QStringLiteral("check"), raw);
+        EXPECT_EQ(db::keptZone(check, database), QStringLiteral("America/Sao_Paulo"));
+        EXPECT_EQ(
+            db::selectValue(check, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(),
+            schema::kSchemaVersion);
+        if (HasFailure())
+            break;
+    }
 }
 
 } // namespace
