@@ -90,6 +90,24 @@ TEST_F(ErrorsTest, FailedBatchLeavesNoPartialWrite)
 
     db::runBatch(db, {batch[0], batch[1]});
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 4);
+
+    // With values: nothing runs in the transaction the failure aborted, not
+    // even the freeing of a prepared statement (Qt's driver would complain).
+    const QString insert =
+        QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, :N)");
+    static QStringList qtSaid;
+    qtSaid.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { qtSaid.append(m); });
+    EXPECT_THROW(
+        db::runBatch(
+            db, {{insert, {{QStringLiteral("C"), 5}, {QStringLiteral("N"), QStringLiteral("Eva")}}},
+                 {insert,
+                  {{QStringLiteral("C"), 1}, {QStringLiteral("N"), QStringLiteral("Repetida")}}}}),
+        db::DbError);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(qtSaid.isEmpty()) << qtSaid.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 4);
 }
 
 TEST_F(ErrorsTest, RowsByPlaceholderOrderAreWrittenAllOrNothing)

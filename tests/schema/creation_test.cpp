@@ -433,6 +433,13 @@ QStringList& logged()
     return lines;
 }
 
+// Desks of one process log from their own threads.
+QMutex& loggedLock()
+{
+    static QMutex m;
+    return m;
+}
+
 // Collects the zone's log lines while it lives.
 struct ZoneLog
 {
@@ -441,8 +448,10 @@ struct ZoneLog
         logged().clear();
         previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso")
+                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso") {
+                    QMutexLocker locker(&loggedLock());
                     logged().append(m);
+                }
             });
     }
     ~ZoneLog() { qInstallMessageHandler(previous); }
@@ -649,6 +658,10 @@ TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
     onServer(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
+// Desks opening at once a database that keeps no zone, of this build or an
+// earlier one, held where they keep the zone or convert until all of them wait
+// there: every desk opens, and the zone is kept and said by one of them. Each
+// desk names its server in its own way, so that what each says is its own.
 TEST_F(CreationTest, DesksOpeningAtOnceAllOpenAndKeepTheNamedZone)
 {
     if (sqlite())
@@ -661,31 +674,43 @@ TEST_F(CreationTest, DesksOpeningAtOnceAllOpenAndKeepTheNamedZone)
     {
         const char* what;
         const char* other; // a setting the database keeps besides; null: none
+        bool olderVersion;
+        const char* held; // the table the writes wait for
     } cases[] = {
-        {"the first setting the database keeps: a duplicate key", nullptr},
-        {"beside another: a tuple updated concurrently", "work_mem TO '8MB'"},
+        {"the first setting the database keeps: a duplicate key", nullptr, false,
+         "pg_catalog.pg_db_role_setting"},
+        {"beside another: a tuple updated concurrently", "work_mem TO '8MB'", false,
+         "pg_catalog.pg_db_role_setting"},
+        {"an earlier build's, held where it is converted", nullptr, true, "VERSAOESQUEMA"},
+        {"an earlier build's, held where the zone is kept", "work_mem TO '8MB'", true,
+         "pg_catalog.pg_db_role_setting"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        forgetZone(false);
         onServer(QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(entry.database));
+        forgetZone(c.olderVersion);
         if (c.other)
             onServer(QStringLiteral("ALTER DATABASE %1 SET %2")
                          .arg(entry.database, QLatin1String(c.other)));
-        // The catalogue of kept settings is held until every desk waits to
-        // write it: then they all write at once.
-        db::ScopedConnection holder(admin, QStringLiteral("holder"));
+        // The table is held until every desk waits to write: then they are
+        // let go at once.
+        db::ScopedConnection holder(entry, QStringLiteral("holder"),
+                                    {db::CredentialSet::Admini, QString(), true});
         QSqlDatabase h = holder.database();
         ASSERT_TRUE(h.transaction());
-        db::exec(h, QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE MODE"));
-        constexpr int kDesks = 3;
+        db::exec(h, QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(QLatin1String(c.held)));
+        constexpr int kDesks = 8;
         QMutex lock;
         QStringList failures;
         std::vector<std::thread> desks;
+        const ZoneLog log;
         for (int i = 0; i < kDesks; ++i)
-            desks.emplace_back([&] {
+            desks.emplace_back([&, i] {
+                db::ServerEntry own = entry;
+                // Named anew in each case: each name is said once.
+                own.name = QStringLiteral("mesa%1_%2").arg(&c - cases).arg(i);
                 try {
-                    db::ScopedConnection desk(entry, QStringLiteral("mesa"));
+                    db::ScopedConnection desk(own, QStringLiteral("mesa"));
                 } catch (const db::DbError& e) {
                     QMutexLocker locker(&lock);
                     failures.append(e.text());
@@ -693,10 +718,12 @@ TEST_F(CreationTest, DesksOpeningAtOnceAllOpenAndKeepTheNamedZone)
             });
         {
             db::ScopedConnection watch(admin, QStringLiteral("watch"));
-            for (int i = 0; i < 200; ++i) {
-                if (db::selectValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE "
-                                                          "relation = CAST('pg_db_role_setting' "
-                                                          "AS regclass) AND NOT granted"))
+            for (int i = 0; i < 1000; ++i) {
+                if (db::selectValue(watch,
+                                    QStringLiteral("SELECT COUNT(DISTINCT l.pid) FROM pg_locks l "
+                                                   "JOIN pg_stat_activity a ON a.pid = l.pid "
+                                                   "WHERE NOT l.granted AND a.datname = :Banco"),
+                                    {{QStringLiteral("Banco"), entry.database}})
                         .toInt() == kDesks)
                     break;
                 QThread::msleep(10);
@@ -707,6 +734,12 @@ TEST_F(CreationTest, DesksOpeningAtOnceAllOpenAndKeepTheNamedZone)
             t.join();
         EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
+        EXPECT_EQ(
+            db::selectValue(holder, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(),
+            schema::kSchemaVersion);
+        QMutexLocker locker(&loggedLock());
+        EXPECT_EQ(logged().filter(QStringLiteral("passa a guardar")).size(), 1)
+            << logged().join(QLatin1Char('\n')).toStdString();
     }
 }
 

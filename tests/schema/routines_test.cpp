@@ -2,6 +2,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
+#include "platform/db/transaction.h"
 #include "schema/routines.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/securityfixture.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -105,6 +108,52 @@ TEST_F(RoutinesTest, PasswordCheckAndStorage)
                               {1, secret, QStringLiteral("N")})
                   .integer(0, QStringLiteral("status")),
               0);
+}
+
+// Two desks giving one person a password at once both succeed, and the later
+// one holds: the first keeps its write open until the second waits for it.
+TEST_F(RoutinesTest, TwoDesksSettingOnePasswordAtOnceBothSucceed)
+{
+    db::exec(db,
+             QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (1, 'Ana')"));
+    schema::setPersonPassword(db, 1, QStringLiteral("antiga"));
+    const QSqlDatabase other = tdb->openConnection(QStringLiteral("outra"));
+    const bool postgres = tdb->entry().engine == db::Engine::Postgres;
+    const QVariant otherPid =
+        postgres ? db::selectValue(other, QStringLiteral("SELECT pg_backend_pid()")) : QVariant();
+    QString failed;
+    {
+        db::Transaction first(db);
+        ASSERT_TRUE(first.start());
+        schema::setPersonPassword(db, 1, QStringLiteral("primeira"));
+        std::thread second([&] {
+            try {
+                schema::setPersonPassword(other, 1, QStringLiteral("segunda"));
+            } catch (const db::DbError& e) {
+                failed = e.text();
+            }
+        });
+        if (postgres) {
+            for (int i = 0; i < 500; ++i) {
+                if (db::selectValue(db,
+                                    QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT "
+                                                   "granted AND pid = :Pid"),
+                                    {{QStringLiteral("Pid"), otherPid}})
+                        .toInt() > 0)
+                    break;
+                QThread::msleep(10);
+            }
+        } else {
+            QThread::msleep(200); // within the files' busy wait
+        }
+        first.commit();
+        second.join();
+    }
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+    EXPECT_EQ(db::callRoutine(db, QStringLiteral("pr_valida_senha_pessoa"),
+                              {1, QStringLiteral("segunda"), QStringLiteral("N")})
+                  .integer(0, QStringLiteral("status")),
+              1);
 }
 
 TEST_F(RoutinesTest, PasswordDateComesFromTheClockService)

@@ -18,10 +18,12 @@
 #include "tests/support/testdatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 #include <QUuid>
 #include <atomic>
@@ -713,29 +715,68 @@ TEST_F(OldDatabaseTest, TwoDesksOpeningOldFilesAtOnceBothOpenThem)
     }
 }
 
-// A desk that finds the files held longer than it waits says so and changes
-// nothing.
+// A desk that finds the databases held longer than it waits says so and
+// changes nothing: the files held by another desk's transaction; on
+// PostgreSQL the version's table held, or another desk's opening held there
+// while it converts.
 TEST_F(OldDatabaseTest, AWaitForAnotherDeskIsBounded)
 {
-    if (tdb->entry().engine != db::Engine::Sqlite)
-        GTEST_SKIP() << "PostgreSQL keeps time stamps typed: nothing is converted";
     db::ServerEntry entry = tdb->entry();
     entry.busyTimeoutMs = 50;
+    // Longer than the opening waits: the opening bounds its own waits.
+    entry.lockTimeoutMs = 10000;
+    const bool postgres = entry.engine == db::Engine::Postgres;
     const QString name = QStringLiteral("espera");
     const QSqlDatabase c = db::openConnection(entry, name);
     writeTheOldWay();
-    {
-        db::TransactionGuard held(db);
-        try {
-            schema::upgradeDatabases(c, entry, std::chrono::milliseconds(300));
-            ADD_FAILURE() << "did not wait";
-        } catch (const db::DbError& e) {
-            EXPECT_EQ(e.kind(), db::DbError::Kind::Connection);
-            EXPECT_TRUE(e.text().contains(QStringLiteral("outro computador")))
-                << e.text().toStdString();
+    for (const bool anotherOpening : {false, true}) {
+        if (anotherOpening && !postgres)
+            break;
+        SCOPED_TRACE(anotherOpening ? "another desk's opening" : "held");
+        std::thread other;
+        QString otherFailed;
+        {
+            db::TransactionGuard held(db);
+            if (postgres)
+                exec("LOCK TABLE VERSAOESQUEMA IN SHARE MODE");
+            if (anotherOpening) {
+                other = std::thread([&] {
+                    try {
+                        db::openConnection(entry, QStringLiteral("outra"));
+                    } catch (const db::DbError& e) {
+                        otherFailed = e.text();
+                    }
+                    db::closeConnection(QStringLiteral("outra"));
+                });
+                for (int i = 0; i < 500; ++i) {
+                    if (db::selectValue(db, QStringLiteral("SELECT COUNT(*) FROM pg_locks l "
+                                                           "JOIN pg_stat_activity a ON a.pid = "
+                                                           "l.pid WHERE NOT l.granted AND "
+                                                           "a.datname = current_database()"))
+                            .toInt() > 0)
+                        break;
+                    QThread::msleep(10);
+                }
+            }
+            QElapsedTimer waited;
+            waited.start();
+            try {
+                schema::upgradeDatabases(c, entry, std::chrono::milliseconds(300));
+                ADD_FAILURE() << "did not wait";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::DbError::Kind::Connection);
+                EXPECT_TRUE(e.text().contains(QStringLiteral("outro computador")))
+                    << e.text().toStdString();
+            }
+            EXPECT_LT(waited.elapsed(), 5000);
         }
+        if (other.joinable())
+            other.join();
+        EXPECT_TRUE(otherFailed.isEmpty()) << otherFailed.toStdString();
+        // Only the other opening, which waited for the table, converted.
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(),
+                  anotherOpening ? schema::kSchemaVersion : 1);
     }
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Versao FROM VERSAOESQUEMA")).toInt(), 1);
     EXPECT_EQ(copiesBeside(), 0);
     db::closeConnection(name);
 }
