@@ -200,8 +200,10 @@ void runPrepared(const QSqlDatabase& database, const QString& sql, qsizetype cou
 {
     if (count == 0)
         return;
+    // Made before the transaction's guard, so freed after its rollback: a
+    // statement run in the transaction a failure aborted would fail too.
+    QSqlQuery q(database);
     auto runAll = [&] {
-        QSqlQuery q(database);
         if (!q.prepare(sql))
             throw DbError::fromStatement(database, q.lastError(), sql);
         for (qsizetype i = 0; i < count; ++i) {

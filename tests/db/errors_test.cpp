@@ -8,6 +8,32 @@
 
 namespace {
 
+// What Qt's driver says while the object lives (it complains of a statement
+// it could not free).
+class QtSaid
+{
+public:
+    QtSaid()
+    {
+        said().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { said().append(m); });
+    }
+    ~QtSaid() { qInstallMessageHandler(m_previous); }
+    void expectNothing() const
+    {
+        EXPECT_TRUE(said().isEmpty()) << said().join(QLatin1Char('\n')).toStdString();
+    }
+
+private:
+    static QStringList& said()
+    {
+        static QStringList s;
+        return s;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
 class ErrorsTest : public testsupport::DatabaseTest
 {
 protected:
@@ -95,18 +121,14 @@ TEST_F(ErrorsTest, FailedBatchLeavesNoPartialWrite)
     // even the freeing of a prepared statement (Qt's driver would complain).
     const QString insert =
         QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES (:C, :N)");
-    static QStringList qtSaid;
-    qtSaid.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { qtSaid.append(m); });
+    const QtSaid qt;
     EXPECT_THROW(
         db::runBatch(
             db, {{insert, {{QStringLiteral("C"), 5}, {QStringLiteral("N"), QStringLiteral("Eva")}}},
                  {insert,
                   {{QStringLiteral("C"), 1}, {QStringLiteral("N"), QStringLiteral("Repetida")}}}}),
         db::DbError);
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(qtSaid.isEmpty()) << qtSaid.join(QLatin1Char('\n')).toStdString();
+    qt.expectNothing();
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 4);
 }
 
@@ -121,11 +143,14 @@ TEST_F(ErrorsTest, RowsByPlaceholderOrderAreWrittenAllOrNothing)
                                                  "CodPessoa = 3"))
                   .toString(),
               QStringLiteral("Caio"));
-    // A failing row leaves none of the run; a row of the wrong size is refused.
+    // A failing row leaves none of the run, and nothing runs in the
+    // transaction it aborted; a row of the wrong size is refused.
+    const QtSaid qt;
     EXPECT_THROW(
         db::execMany(db, sql,
                      QList<QVariantList>{{4, QStringLiteral("Duda")}, {1, QStringLiteral("Ana")}}),
         db::DbError);
+    qt.expectNothing();
     EXPECT_THROW(db::execMany(db, sql, QList<QVariantList>{{5}}), std::invalid_argument);
     EXPECT_EQ(count(QStringLiteral("ADMINI.PESSOA")), 3);
     EXPECT_FALSE(db::Transaction(db).isRunning());
