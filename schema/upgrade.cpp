@@ -866,8 +866,8 @@ constexpr qlonglong kOpeningLockKey = 0x7472656c6d6f01; // "trelmo", 1
 void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int version,
                      std::chrono::milliseconds wait)
 {
-    const bool keepsNone = zoneToKeep(c, entry);
-    if (version == kSchemaVersion && !keepsNone) {
+    const bool zoneMissing = zoneToKeep(c, entry);
+    if (version == kSchemaVersion && !zoneMissing) {
         settleZone(c, entry);
         return;
     }
@@ -900,7 +900,7 @@ void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int ve
         QStringList need;
         if (version < kSchemaVersion)
             need << QStringLiteral("ser convertidos para esta versão do programa");
-        if (keepsNone)
+        if (zoneMissing)
             need << QStringLiteral("guardar o fuso horário %1 da entrada [Servidor_%2]")
                         .arg(entry.timezone, entry.name);
         throw heldByAnother(entry, QStringLiteral("precisam ") + need.join(QStringLiteral(" e ")),
