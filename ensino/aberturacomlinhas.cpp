@@ -37,7 +37,8 @@ private:
     {
         auto* sub = qobject_cast<QMdiSubWindow*>(m_janela.parentWidget());
         const QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-        if (!area || !m_grade)
+        // A window opening maximized, as the others are, takes the area.
+        if (!area || !m_grade || sub->isMaximized())
             return;
         // The layout's hint gives the list the rows it keeps at least; the
         // rows asked for take that much more height.

@@ -212,6 +212,24 @@ TEST_F(FormMatriculaTest, TheWindowsOpenWholeInASmallAreaAndWithTenRowsInALargeO
         }
 }
 
+// Beside a maximized window the next one opens maximized too, over the whole
+// area, not at the size it would open in alone.
+TEST_F(FormMatriculaTest, AWindowOpeningBesideAMaximizedOneTakesTheWholeArea)
+{
+    principal->resize(1024, 700);
+    settle();
+    TFormMatricula* primeira = abre("ActionMatriculaAlunoTurma");
+    ASSERT_NE(primeira, nullptr);
+    qobject_cast<QMdiSubWindow*>(primeira->parentWidget())->showMaximized();
+    settle();
+    TFormMatricula* segunda = abre("ActionMatriculaAlunoEspecial");
+    ASSERT_NE(segunda, nullptr);
+    settle();
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(segunda->parentWidget());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), principal->mdiArea()->viewport()->size());
+}
+
 // The web enrolment of the unit runs from the opening event's start to the
 // closing event's end: meanwhile the student cannot be chosen.
 TEST_F(FormMatriculaTest, AWebEnrolmentRunningClosesTheStudentBox)
