@@ -1,6 +1,7 @@
 #include "ensino/formfechaturma.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/aberturacomlinhas.h"
 #include "ensino/comum.h"
 #include "frame/clausuladireitos.h"
 #include "frame/releitura.h"
@@ -123,6 +124,7 @@ TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* paren
     ui->GridTurma->setDataSource(m_fonte);
     ui->GridTurma->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->GridTurma->setItemDelegate(new CorDaTurma(QueryTurma, ui->GridTurma));
+    AbreComLinhas(*this, *ui->GridTurma, 10);
 
     connect(ui->BotaoPrograma, &QToolButton::clicked, this,
             ui::reporting([this] { BotaoProgramaClick(); }));

@@ -1,6 +1,7 @@
 #include "ensino/formmatricula.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/aberturacomlinhas.h"
 #include "ensino/comum.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/registromatricula.h"
@@ -9,6 +10,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 #include "ui_formmatricula.h"
 
@@ -110,6 +112,9 @@ TFormMatricula::TFormMatricula(const frame::Contexto& contexto, Variante variant
     m_frame->setObjectName(QStringLiteral("FrameSelecaoAtividades1"));
     ui->PanelFrame->layout()->addWidget(m_frame);
     m_frame->ModoOutroPrograma = m_variante.outroPrograma;
+    // Ten rows of the lists, fewer on a small screen: the receipt's choices
+    // below them stay in sight.
+    AbreComLinhas(*this, *m_frame->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1")), 10);
 
     connect(ui->BotaoPrograma, &QAbstractButton::clicked, this,
             ui::reporting([this] { BotaoProgramaClick(); }));

@@ -503,8 +503,14 @@ public:
     // The window a main-window action opened.
     QWidget* aciona(const char* acao)
     {
-        principal().acao(QLatin1String(acao))->trigger();
-        settle();
+        const auto abre = [this, acao] {
+            principal().acao(QLatin1String(acao))->trigger();
+            settle();
+        };
+        if (m_fotos.aoAbrir)
+            m_fotos.aoAbrir(principal(), abre);
+        else
+            abre();
         // A picker run before the window leaves none of them active.
         QMdiSubWindow* sub = principal().mdiArea()->activeSubWindow();
         if (!sub && !principal().mdiArea()->subWindowList().isEmpty())
@@ -3077,6 +3083,12 @@ bool fotografa(const QString& senha, Fotografo& fotos)
         historicosEFinal(s, fotos);
         requisitosETempoMedio(s, fotos);
         componentes(s, fotos);
+        if (fotos.aoConcluir)
+            fotos.aoConcluir([&s](const char* acao) {
+                const bool abriu = s.aciona(acao) != nullptr;
+                s.fechaJanelas();
+                return abriu;
+            });
         s.encerra();
 
         // A secretary with two groups chooses one at login.

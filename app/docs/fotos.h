@@ -29,6 +29,14 @@ public:
 
     // Sees each window just after its picture is taken, as the picture shows it.
     std::function<void(QWidget& janela, const QString& nome)> aoFotografar;
+    // Opens each window of a menu action by running `abre` (the action) with
+    // whatever it likes around it; the main window given. Without it the
+    // action just runs.
+    std::function<void(QWidget& principal, const std::function<void()>& abre)> aoAbrir;
+    // Runs after the administrator's last picture, the session still open:
+    // `abre` opens a menu action's window as for a picture, then closes it,
+    // and answers whether it opened.
+    std::function<void(const std::function<bool(const char* acao)>& abre)> aoConcluir;
 
 private:
     QDir m_pasta;

@@ -2,7 +2,9 @@
 // on every one of its tabs, and again made much smaller than its controls
 // need: no field is drawn shorter than it needs, so none is clipped (what
 // does not fit scrolls). In a main window of the size it starts with, every
-// control of a record window can be brought into view.
+// control of a record window can be brought into view, and each window a
+// menu action opens there (the enrolment windows too, pictured or not)
+// opens whole within the area, with no control left to its scroll bars.
 #include "app/docs/fotos.h"
 #include "tests/support/alcance.h"
 
@@ -58,6 +60,27 @@ QMdiSubWindow* subJanelaDe(QWidget& foto)
     return area ? area->activeSubWindow() : nullptr;
 }
 
+// Windows known to open taller than the area of a 1024x700 screen (or
+// beside another one, beyond it): their controls are still reached with the
+// area's scroll bars, until each is rearranged to open whole.
+const QSet<QString> kAbremMaioresQueAArea{
+    QStringLiteral("FormSolCredenciamentoDocente"),
+    QStringLiteral("FormParecerSolicitacaoDocente"),
+    QStringLiteral("FormRespostaDiligencia"),
+    QStringLiteral("FormRecredenciamentoDocente"),
+    QStringLiteral("FormDescredenciamento"),
+    QStringLiteral("FormAlteraCredencAprovado"),
+    QStringLiteral("FormCorrecaoSolicitacao"),
+    QStringLiteral("FormCadastroProficiencia"),
+    QStringLiteral("FormHistoricoAluno"),
+    QStringLiteral("FormNecessidadesEspeciais"),
+    QStringLiteral("FormBolsasProgramaBolsa"),
+    QStringLiteral("FormBolsasCadastroBolsas"),
+    QStringLiteral("FormBolsasCadastroBolsista"),
+    QStringLiteral("FormSelRelEstrangeiroLS"),
+    QStringLiteral("FormSelRelAlunoIngressoAfastamento"),
+};
+
 // A short wait with every pending layout run, busy machine or not.
 void espera()
 {
@@ -103,8 +126,40 @@ public:
         espera();
     }
 
+    // A window a menu action opens, as it opens in a main window of the size
+    // it starts with: within the area whole, no control in sight only by the
+    // area's scroll bars. The main window gets its state and size back.
+    void abertura(QWidget& principal, const std::function<void()>& abre)
+    {
+        auto* area = principal.findChild<QMdiArea*>();
+        if (!area) {
+            abre();
+            return;
+        }
+        const bool maximizada = principal.isMaximized();
+        const QSize tamanho = principal.size();
+        principal.showNormal();
+        principal.resize(kPrincipal);
+        espera();
+        const QList<QMdiSubWindow*> antes = area->subWindowList();
+        abre();
+        espera();
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (!antes.contains(sub) && sub->isVisible() && sub->widget())
+                confereAbertura(*area, *sub);
+        if (maximizada) {
+            principal.showMaximized();
+        } else {
+            principal.showNormal();
+            principal.resize(tamanho);
+        }
+        espera();
+    }
+
     QStringList apertados;
     QStringList foraDeAlcance;
+    QStringList abertasForaDaArea;
+    QSet<QString> abertas;
 
 private:
     // Smaller than any record window's controls need.
@@ -182,6 +237,36 @@ private:
         }
     }
 
+    // Each window once, the first time it opens.
+    void confereAbertura(const QMdiArea& area, const QMdiSubWindow& sub)
+    {
+        const QString janela = sub.widget()->objectName();
+        if (abertas.contains(janela))
+            return;
+        abertas.insert(janela);
+        if (kAbremMaioresQueAArea.contains(janela))
+            return;
+        const QSize livre = area.viewport()->size();
+        const QRect onde = sub.geometry();
+        QStringList fora;
+        for (const QWidget* w : sub.widget()->findChildren<QWidget*>())
+            if (w->isVisible() && testsupport::ehControleAlcancavel(*w) &&
+                !testsupport::foraDeAlcance(*w, testsupport::AreaDeTrabalho::NaoRola).isEmpty())
+                fora << testsupport::nomeDoWidget(*w);
+        if (QRect(QPoint(0, 0), livre).contains(onde) && fora.isEmpty())
+            return;
+        abertasForaDaArea << QStringLiteral("%1 abre com %2x%3 em (%4,%5), a área tem %6x%7; "
+                                            "só pela rolagem da área: %8")
+                                 .arg(janela)
+                                 .arg(onde.width())
+                                 .arg(onde.height())
+                                 .arg(onde.x())
+                                 .arg(onde.y())
+                                 .arg(livre.width())
+                                 .arg(livre.height())
+                                 .arg(fora.join(QStringLiteral(", ")));
+    }
+
     QString m_foto;
     QSet<QString> m_vistos;
     QSet<QString> m_foraVistos;
@@ -196,10 +281,26 @@ TEST(GeometriaDasJanelas, NoFieldOfAPicturedWindowIsDrawnShorterThanItNeeds)
     fotos.aoFotografar = [&medidor](QWidget& janela, const QString& nome) {
         medidor.mede(janela, nome);
     };
+    fotos.aoAbrir = [&medidor](QWidget& principal, const std::function<void()>& abre) {
+        medidor.abertura(principal, abre);
+    };
+    // The enrolment windows of the menu, also those the manual does not picture.
+    const char* const matriculas[][2] = {
+        {"ActionMatriculaAlunoTurma", "FormMatriculaAtivdadeEnsino"},
+        {"ActionMatriculaAlunoEspecial", "FormMatriculaAtivdadeEnsinoEspecial"},
+        {"ActionMatriculaCurso2", "FormMatriculaAlunoOutroPrograma"}};
+    fotos.aoConcluir = [&matriculas](const std::function<bool(const char*)>& abre) {
+        for (const auto& [acao, janela] : matriculas)
+            EXPECT_TRUE(abre(acao)) << acao;
+    };
     docs::fotografa(docs::senhaDeUmaVez(), fotos);
     EXPECT_TRUE(fotos.completo());
     EXPECT_TRUE(medidor.apertados.isEmpty()) << qPrintable(medidor.apertados.join(u'\n'));
     EXPECT_TRUE(medidor.foraDeAlcance.isEmpty()) << qPrintable(medidor.foraDeAlcance.join(u'\n'));
+    EXPECT_TRUE(medidor.abertasForaDaArea.isEmpty())
+        << qPrintable(medidor.abertasForaDaArea.join(u'\n'));
+    for (const auto& [acao, janela] : matriculas)
+        EXPECT_TRUE(medidor.abertas.contains(QLatin1String(janela))) << janela;
 }
 
 } // namespace

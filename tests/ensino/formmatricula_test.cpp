@@ -9,6 +9,7 @@
 #include "platform/util/seam.h"
 #include "tests/ensino/ensinofixture.h"
 #include "tests/ensino/texto.h"
+#include "tests/support/alcance.h"
 #include "tests/support/bibliotecafake.h"
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
@@ -179,6 +180,54 @@ TEST_F(FormMatriculaTest, TheActionsOpenANewWindowEachTimeWithTheirCaptionAndSav
         confereCamposEDezLinhas(*segunda, *controle<QTableView>(*segunda, "DBGrid1"));
         confereCamposEDezLinhas(*segunda, *controle<QTableView>(*segunda, "DBGrid2"));
     }
+}
+
+// On a small desk's screen each window opens whole inside the main window's
+// area, the receipt's choices in sight without its scroll bars, the lists
+// giving up rows; where the area has room the lists show ten rows.
+TEST_F(FormMatriculaTest, TheWindowsOpenWholeInASmallAreaAndWithTenRowsInALargeOne)
+{
+    const QSize tamanhos[] = {{1024, 700}, {1280, 1000}};
+    for (const QSize& tamanho : tamanhos)
+        for (const char* acao : {"ActionMatriculaAlunoTurma", "ActionMatriculaAlunoEspecial",
+                                 "ActionMatriculaCurso2"}) {
+            principal->resize(tamanho);
+            settle();
+            TFormMatricula* janela = abre(acao);
+            ASSERT_NE(janela, nullptr) << acao;
+            settle();
+            const auto* sub = qobject_cast<const QMdiSubWindow*>(janela->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            const QRect area = principal->mdiArea()->viewport()->rect();
+            EXPECT_TRUE(area.contains(sub->geometry()))
+                << acao << " opens " << sub->height() << " high in an area of " << area.height();
+            EXPECT_EQ(
+                testsupport::controlesForaDeAlcance(*janela, testsupport::AreaDeTrabalho::NaoRola),
+                QStringList())
+                << acao;
+            confereCamposEDezLinhas(*janela, *controle<QTableView>(*janela, "DBGrid1"));
+            confereCamposEDezLinhas(*janela, *controle<QTableView>(*janela, "DBGrid2"));
+            principal->mdiArea()->closeAllSubWindows();
+            settle();
+        }
+}
+
+// Beside a maximized window the next one opens maximized too, over the whole
+// area, not at the size it would open in alone.
+TEST_F(FormMatriculaTest, AWindowOpeningBesideAMaximizedOneTakesTheWholeArea)
+{
+    principal->resize(1024, 700);
+    settle();
+    TFormMatricula* primeira = abre("ActionMatriculaAlunoTurma");
+    ASSERT_NE(primeira, nullptr);
+    qobject_cast<QMdiSubWindow*>(primeira->parentWidget())->showMaximized();
+    settle();
+    TFormMatricula* segunda = abre("ActionMatriculaAlunoEspecial");
+    ASSERT_NE(segunda, nullptr);
+    settle();
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(segunda->parentWidget());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), principal->mdiArea()->viewport()->size());
 }
 
 // The web enrolment of the unit runs from the opening event's start to the

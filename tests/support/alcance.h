@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QList>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QScrollBar>
@@ -55,9 +56,14 @@ inline QString nomeDoWidget(const QWidget& w)
                                     : w.objectName();
 }
 
+// Whether the main window's area counts as scrolling: a window that opens
+// beyond it is reached only by its scroll bars.
+enum class AreaDeTrabalho { Rola, NaoRola };
+
 // Empty when the control can be brought into view whole; otherwise the widget
 // that cuts it off for good.
-inline QString foraDeAlcance(const QWidget& controle)
+inline QString foraDeAlcance(const QWidget& controle,
+                             AreaDeTrabalho areaDeTrabalho = AreaDeTrabalho::Rola)
 {
     QRect r = controle.rect();
     const QWidget* atual = &controle;
@@ -65,9 +71,11 @@ inline QString foraDeAlcance(const QWidget& controle)
         const QWidget* pai = atual->parentWidget();
         r.translate(atual->pos());
         const auto* area = qobject_cast<const QAbstractScrollArea*>(pai->parentWidget());
-        const bool rola = area && area->viewport() == pai;
+        const bool viewport = area && area->viewport() == pai;
+        const bool rola = viewport && (areaDeTrabalho == AreaDeTrabalho::Rola ||
+                                       !qobject_cast<const QMdiArea*>(area));
         if (!(rola ? extensaoRolavel(*area) : pai->rect()).contains(r))
-            return nomeDoWidget(rola ? *pai->parentWidget() : *pai);
+            return nomeDoWidget(viewport ? *pai->parentWidget() : *pai);
         // Scrolled into view, it may show anywhere along the viewport in a
         // direction the area scrolls: the viewport must be within reach
         // along it then.
@@ -85,13 +93,14 @@ inline QString foraDeAlcance(const QWidget& controle)
 
 // The visible controls of a window that cannot be brought into view whole,
 // each as "name (cut off by)".
-inline QStringList controlesForaDeAlcance(const QWidget& janela)
+inline QStringList controlesForaDeAlcance(const QWidget& janela,
+                                          AreaDeTrabalho areaDeTrabalho = AreaDeTrabalho::Rola)
 {
     QStringList fora;
     for (const QWidget* w : janela.findChildren<QWidget*>()) {
         if (!w->isVisible() || !ehControleAlcancavel(*w))
             continue;
-        const QString corte = foraDeAlcance(*w);
+        const QString corte = foraDeAlcance(*w, areaDeTrabalho);
         if (!corte.isEmpty())
             fora << QStringLiteral("%1 (%2)").arg(nomeDoWidget(*w), corte);
     }

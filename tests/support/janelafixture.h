@@ -160,13 +160,17 @@ protected:
     }
 
     // A window laid out by hand as it opened: no smaller than its layout
-    // asks, so every field is whole, and the grid shown with ten rows or more.
+    // asks, so every field is whole, and the grid shown with ten rows or more
+    // (fewer only in a window as high as the main window's area).
     static void confereCamposEDezLinhas(const QWidget& janela, const QTableView& grade)
     {
         settle();
         EXPECT_GE(janela.width(), janela.minimumSizeHint().width()) << "fields cut in width";
         EXPECT_GE(janela.height(), janela.minimumSizeHint().height()) << "fields cut in height";
         EXPECT_TRUE(grade.isVisible());
+        const auto* sub = qobject_cast<const QMdiSubWindow*>(janela.parentWidget());
+        if (sub && sub->mdiArea() && sub->height() >= sub->mdiArea()->viewport()->height())
+            return;
         EXPECT_GE(linhasVisiveis(grade), 10) << "grid rows of " << grade.objectName().toStdString();
     }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+namespace ui {
+class DBGrid;
+}
+
+namespace ensino {
+
+// A window laid out by hand opens, inside the main window's area, with that
+// many rows of its list in view where the area has room for them; in a
+// smaller area (a small screen) the list gives up rows, down to the least it
+// keeps (its minimumRows), so that the window opens whole. Set once, before
+// the window first shows.
+void AbreComLinhas(QWidget& janela, const ui::DBGrid& grade, int linhas);
+
+} // namespace ensino
