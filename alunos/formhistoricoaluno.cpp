@@ -274,9 +274,7 @@ void TFormHistoricoAluno::EditAlunoButtonClick()
         ui->LabelIngresso->show();
         ui->EditIngresso->show();
         LeObservacao();
-        ui->Memo1->setPlainText(m_observacao.isEmpty()
-                                    ? QString()
-                                    : m_observacao.field(QStringLiteral("Observacao")).asString());
+        ui->Memo1->setPlainText(ObservacaoLida());
     });
     CarregaHistoricos();
     AlteraEstadoForm(m_curso.empty() ? EstadoForm::Navegando : EstadoForm::Edicao);
@@ -289,6 +287,24 @@ void TFormHistoricoAluno::LeObservacao()
     m_observacao.setParam(QStringLiteral("P"), m_pessoa);
     m_observacao.setParam(QStringLiteral("N"), m_vinculo);
     m_observacao.open();
+}
+
+QString TFormHistoricoAluno::ObservacaoLida()
+{
+    return m_observacao.isEmpty() ? QString()
+                                  : m_observacao.field(QStringLiteral("Observacao")).asString();
+}
+
+void TFormHistoricoAluno::ReleObservacao()
+{
+    // Kept as first read, another desk's change or first observation would
+    // refuse every retry. One typed in the box stays, and the retry writes it
+    // over the one stored now; a box left as it showed the one read shows the
+    // one stored now.
+    const bool digitada = !ui::showsValue(ui->Memo1, ObservacaoLida());
+    LeObservacao();
+    if (!digitada)
+        ui->Memo1->setPlainText(ObservacaoLida());
 }
 
 void TFormHistoricoAluno::CarregaHistoricos()
@@ -641,14 +657,20 @@ bool TFormHistoricoAluno::Grava()
     } catch (const std::exception& e) {
         // Rolled back whole: the lists, their marks and the observation typed
         // stay as they were; another desk's change or first observation is
-        // said in the usual words.
+        // said in the usual words, and what the save holds as read is read
+        // again, for the retry to compare what is stored now.
         const auto* erro = dynamic_cast<const db::DbError*>(&e);
         if (erro && (erro->kind() == db::DbError::Kind::NoRowAffected ||
                      erro->kind() == db::DbError::Kind::DuplicateKey))
             relataFalha(std::current_exception());
         msg().information(u8("Dados não foram salvos!"));
         if (erro && erro->kind() == db::DbError::Kind::NoRowAffected)
-            frame::ReleAposRecusaDita([this] { ReleEquivalencias(); });
+            frame::ReleAposRecusaDita([this] {
+                ReleEquivalencias();
+                ReleObservacao();
+            });
+        else if (erro && erro->kind() == db::DbError::Kind::DuplicateKey)
+            ReleObservacao();
         return false;
     }
     LeObservacao();

@@ -61,6 +61,11 @@ protected:
 private:
     void CarregaHistoricos();
     void LeObservacao();
+    // The observation as read, as its box is given it (none: empty).
+    QString ObservacaoLida();
+    // The observation as stored now, after a refusal; the box keeps one the
+    // person typed.
+    void ReleObservacao();
     void MostraListas();
     void CalculaCreditos();
     void AtualizaSetas();

@@ -14,6 +14,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_abagrupoingresso.h"
 
@@ -188,7 +189,7 @@ void TAbaGrupoIngresso::SelecionaLinha(int linha)
 
 void TAbaGrupoIngresso::mostraAtual()
 {
-    EditCodigo->setText(m_atual.CodGrupoIngresso);
+    ui::mostraGuardado(EditCodigo, m_atual.CodGrupoIngresso);
     mostraEscolhas();
 }
 

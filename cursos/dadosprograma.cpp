@@ -372,7 +372,7 @@ void TDadosPrograma::SalvaEndereco(const EnderecoPrograma& endereco) const
                     QStringLiteral("O valor '%1' não é um número válido!").arg(texto));
         }
         // While the edit holds what it showed for the unit's value, blanks and
-        // all, cut to its width or not, the column stays as stored.
+        // all, the column stays as stored.
         valores.append({coluna, valor, false, digitado});
     }
     if (valores.isEmpty())

@@ -81,10 +81,9 @@ public:
 
     // Writes the filled values of the address to the unit of the program's
     // row, while the unit holds what the row read of it; nothing when none is
-    // filled. An edit left holding what it showed for the value read (blanks,
-    // a value cut to the edit's width, and all) keeps the stored value;
-    // another text is written trimmed. Numbers that are not numbers are
-    // refused.
+    // filled. An edit left holding what it showed for the value read, blanks
+    // and all, keeps the stored value; another text is written trimmed. Numbers that are not
+    // numbers are refused.
     void SalvaEndereco(const EnderecoPrograma& endereco) const;
 
     // The servant holding the unit's director function; empty when none.

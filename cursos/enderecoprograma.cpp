@@ -28,8 +28,10 @@ void TEnderecoPrograma::Carrega()
 {
     db::DataSet& q = m_dados.QueryPrograma;
     const bool comDados = q.isActive() && !q.isEmpty();
+    // Whole, also where another program stored more than an edit takes.
     for (size_t i = 0; i < m_edits.size(); ++i)
-        m_edits[i]->setText(comDados ? q.field(QLatin1String(kColunas[i])).asString() : QString());
+        ui::mostraGuardado(m_edits[i],
+                           comDados ? q.field(QLatin1String(kColunas[i])).asString() : QString());
 }
 
 bool TEnderecoPrograma::Salva()
@@ -38,7 +40,7 @@ bool TEnderecoPrograma::Salva()
     if (!EmEdicao(q))
         return false;
     // Only the filled edits; an empty one leaves its column as it is. Each
-    // shows a value read as Carrega puts it in, through the edit's width.
+    // shows a value read as Carrega puts it in, whole.
     const auto lido = [this](int i) {
         return ui::shownText(m_edits[size_t(i)], [](const QVariant& v) { return v.toString(); });
     };

@@ -232,9 +232,9 @@ void TAbaDadosAtividade::Mostra()
 {
     const AtividadeMostrada& a = m_frame.atividade();
     const VersaoAtividade& v = a.versao;
-    ui::mostraTexto(edAtivNome, v.nome);
-    ui::mostraTexto(edCodigoSemantico, v.codigo);
-    ui::mostraTexto(edCreditos, a.codigo ? QString::number(v.creditos) : QString());
+    ui::mostraGuardado(edAtivNome, v.nome);
+    ui::mostraGuardado(edCodigoSemantico, v.codigo);
+    ui::mostraGuardado(edCreditos, a.codigo ? QString::number(v.creditos) : QString());
     AtualizaCarga();
     ui::mostraTexto(edCodigo, a.codigo ? QString::number(a.codigo) : QString());
     ui::mostraTexto(edCodCAPES, a.capes ? QString::number(a.capes) : QString());

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 
 #include <QGridLayout>
@@ -219,7 +220,7 @@ void TComponentesPreReq::linhaMudou(int linha)
     if (m_inserindo)
         return;
     const bool tem = linha >= 0 && linha < m_lista.size();
-    edGrupo->setText(tem ? QString::number(m_lista[linha].grupo) : QString());
+    ui::mostraGuardado(edGrupo, tem ? QString::number(m_lista[linha].grupo) : QString());
     edAtividadePreReq->setText(tem ? m_lista[linha].nome : QString());
 }
 
@@ -258,7 +259,7 @@ void TComponentesPreReq::Novo()
     m_novo = ComponentePreReq{};
     m_novo.grupo = linha >= 0 && linha < m_lista.size() ? m_lista[linha].grupo : 1;
     m_inserindo = true;
-    edGrupo->setText(QString::number(m_novo.grupo));
+    ui::mostraGuardado(edGrupo, QString::number(m_novo.grupo));
     edAtividadePreReq->clear();
     estadoBotoes();
 }

@@ -103,9 +103,9 @@ void TFormHistoricoAtividade::MostraLinha(int linha)
 {
     const Dados& d = m_dados.at(linha);
     const VersaoAtividade& v = d.versao;
-    ui->edNome->setText(v.nome);
-    ui->edCodigo->setText(v.codigo);
-    ui->edCreditos->setText(QString::number(v.creditos));
+    ui::mostraGuardado(ui->edNome, v.nome);
+    ui::mostraGuardado(ui->edCodigo, v.codigo);
+    ui::mostraGuardado(ui->edCreditos, QString::number(v.creditos));
     ui->edCargaHoraria->setText(QString::number(v.creditos * 15));
     ui->EditPeriodoInicio->setText(d.inicio);
     ui->EditPeriodoFim->setText(d.fim);

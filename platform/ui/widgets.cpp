@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 namespace ui {
 
@@ -64,6 +65,43 @@ void mostraTexto(QLineEdit* controle, const QString& texto)
         else
             controle->setModified(false);
     }
+}
+
+void mostraGuardado(QLineEdit* controle, const QString& texto)
+{
+    // The box's own length and mask, as first set up.
+    static constexpr char kComprimento[] = "trelmo_comprimentoProprio";
+    static constexpr char kMascara[] = "trelmo_mascaraPropria";
+    if (!controle->property(kComprimento).isValid()) {
+        controle->setProperty(kComprimento, controle->maxLength());
+        controle->setProperty(kMascara, controle->inputMask());
+    }
+    const int comprimento = controle->property(kComprimento).toInt();
+    QString mascara = controle->property(kMascara).toString();
+    if (!mascara.isEmpty()) {
+        // A mask holds the text when every letter and digit of it stays (its
+        // case aside).
+        const auto essencia = [](const QString& t) {
+            QString e;
+            for (const QChar c : t)
+                if (c.isLetterOrNumber())
+                    e.append(c);
+            return e;
+        };
+        QLineEdit prova;
+        prova.setInputMask(mascara);
+        prova.setText(texto);
+        if (essencia(prova.text()).compare(essencia(texto), Qt::CaseInsensitive) != 0)
+            mascara.clear();
+    }
+    if (controle->inputMask() != mascara)
+        controle->setInputMask(mascara);
+    if (mascara.isEmpty()) {
+        const int limite = std::max<int>(comprimento, int(texto.size()));
+        if (controle->maxLength() != limite)
+            controle->setMaxLength(limite);
+    }
+    mostraTexto(controle, texto);
 }
 
 void mostraTexto(QPlainTextEdit* controle, const QString& texto)

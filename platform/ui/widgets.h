@@ -38,6 +38,12 @@ QWidget* dialogParent();
 // the text (places left blank stay where they were typed).
 void mostraTexto(QLineEdit* controle, const QString& texto);
 void mostraTexto(QPlainTextEdit* controle, const QString& texto);
+// Shows a stored text whole (as mostraTexto) in a box not bound to a field:
+// the box's length limits what the person adds, never what was stored. It
+// grows to hold a longer text, and a text its mask cannot hold is shown
+// without the mask; a text within them gets the box's own length and mask
+// back.
+void mostraGuardado(QLineEdit* controle, const QString& texto);
 
 // What a line edit a save reads shows (db::ColumnValue::shown): the text it
 // holds now, and the text it holds once given textOf(value) for a value read

@@ -172,6 +172,31 @@ protected:
             [](QDialog& d) { escolheNaPesquisa(d, u8("CodPeriodoLetivo"), 202401); });
     }
 
+    // Link 2's observation as given (none: no row) and its row 3 (Acústica)
+    // as the fixture stores it.
+    void observacaoELinha3(const char* lida)
+    {
+        exec(u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG"));
+        if (lida)
+            exec(u8("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                    "Observacao) VALUES (501, 2, '%1')")
+                     .arg(QLatin1String(lida)));
+        exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                "NrSeqHistoricoCurso = 3"));
+        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
+                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
+                "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES "
+                "(501, 2, 3, 202401, 1003, 'A', 1, 'A', 'N', 2)"));
+    }
+
+    // The observation stored, "-" for none.
+    QString observacaoGuardada()
+    {
+        const QVariant o =
+            db::selectValue(db, u8("SELECT Observacao FROM OBSERVACAOHISTORICOALUNOPG"));
+        return o.isValid() ? o.toString() : QStringLiteral("-");
+    }
+
     static QStringList atividades(const alunos::historico::Itens& itens)
     {
         QStringList l;
@@ -581,24 +606,9 @@ TEST_F(HistoricoAlunoTest, TheObservationAndTheRowsMovedBackAreWrittenOnlyAsRead
         {"row moved back, deleted there", "Antiga", nullptr,
          "DELETE FROM HISTORICOCURSOALUNOPG WHERE NrSeqHistoricoCurso = 3", "Antiga", 2},
     };
-    const auto observacao = [&] {
-        const QVariant o = db::selectValue(db, u8("SELECT Observacao FROM "
-                                                  "OBSERVACAOHISTORICOALUNOPG"));
-        return o.isValid() ? o.toString() : QStringLiteral("-");
-    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        exec(u8("DELETE FROM OBSERVACAOHISTORICOALUNOPG"));
-        if (c.lida)
-            exec(u8("INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                    "Observacao) VALUES (501, 2, '%1')")
-                     .arg(QLatin1String(c.lida)));
-        exec(u8("DELETE FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
-                "NrSeqHistoricoCurso = 3"));
-        exec(u8("INSERT INTO HISTORICOCURSOALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
-                "NrSeqHistoricoCurso, PeriodoLetivoValidade, CodAtividadeEnsino, CodTurma, "
-                "NrSeqTurma, TipoInclusao, IndicadorFechado, NrSeqAlunoCursoPGOrigem) VALUES "
-                "(501, 2, 3, 202401, 1003, 'A', 1, 'A', 'N', 2)"));
+        observacaoELinha3(c.lida);
         TFormHistoricoAluno* j = abre(501);
         auto* memo = j->findChild<QPlainTextEdit*>(u8("Memo1"));
         EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.lida ? c.lida : ""));
@@ -627,7 +637,7 @@ TEST_F(HistoricoAlunoTest, TheObservationAndTheRowsMovedBackAreWrittenOnlyAsRead
         } else {
             EXPECT_EQ(caixas, QStringList());
         }
-        EXPECT_EQ(observacao(), QString::fromUtf8(c.fica));
+        EXPECT_EQ(observacaoGuardada(), QString::fromUtf8(c.fica));
         EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
                            "NrSeqAlunoCursoPG = 2")),
                   c.linhas);
@@ -919,6 +929,78 @@ TEST_F(HistoricoAlunoTest, AfterARefusalTheEquivalencesAreReadAgainAndARetrySave
             settle();
             novasMensagens();
         }
+    }
+}
+
+// The observation changed, deleted or first written by another desk after
+// the editor read it: the save is refused, the observation is read again,
+// and the retry (Salvar, or the transcript's buttons, which save first)
+// saves the person's moves with the observation the person typed, or,
+// none typed, the box shows the one stored now and it stays.
+TEST_F(HistoricoAlunoTest, AfterARefusalTheObservationIsReadAgainAndARetrySaves)
+{
+    alunos::RegistraAberturaHistorico(
+        {.Historico = [](const frame::Contexto&, QWidget*, const alunos::PedidoHistorico&) {}});
+    struct Desfaz
+    {
+        ~Desfaz() { alunos::RegistraAberturaHistorico({}); }
+    } desfaz;
+    const char* const mudada = "UPDATE OBSERVACAOHISTORICOALUNOPG SET Observacao = 'Dela'";
+    const char* const apagada = "DELETE FROM OBSERVACAOHISTORICOALUNOPG";
+    const char* const primeira = "INSERT INTO OBSERVACAOHISTORICOALUNOPG (CodPessoa, "
+                                 "NrSeqAlunoCursoPG, Observacao) VALUES (501, 2, 'Dela')";
+    const struct
+    {
+        const char* nome;
+        const char* lida;      // the observation stored when read; none: no row
+        const char* digitada;  // typed over it; none: left as shown
+        const char* outraMesa; // between the read and the save
+        const char* botao;     // of the retry; none: Salvar
+        const char* mostra;    // the box after the refusal
+        const char* fica;      // the observation stored after the retry, "-" for none
+    } casos[] = {
+        {"typed, changed there", "Antiga", "Nova", mudada, nullptr, "Nova", "Nova"},
+        {"left, changed there", "Antiga", nullptr, mudada, nullptr, "Dela", "Dela"},
+        {"left, changed there, printed", "Antiga", nullptr, mudada, "BitBtn1", "Dela", "Dela"},
+        {"typed, changed there, previewed", "Antiga", "Nova", mudada, "BVisualizar", "Nova",
+         "Nova"},
+        {"typed, deleted there", "Antiga", "Nova", apagada, nullptr, "Nova", "Nova"},
+        {"left, deleted there", "Antiga", nullptr, apagada, nullptr, "", "-"},
+        {"first typed, one written there", nullptr, "Nova", primeira, nullptr, "Nova", "Nova"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        observacaoELinha3(c.lida);
+        TFormHistoricoAluno* j = abre(501);
+        novasMensagens();
+        auto* memo = j->findChild<QPlainTextEdit*>(u8("Memo1"));
+        seleciona(*j, "GridCurso", "Acústica");
+        filho(*j, "BBVolta")->click();
+        if (c.digitada) {
+            testsupport::foca(memo);
+            memo->selectAll();
+            QTest::keyClick(memo, Qt::Key_Delete);
+            QTest::keyClicks(memo, QString::fromUtf8(c.digitada));
+        }
+        exec(QString::fromUtf8(c.outraMesa));
+        aciona("ActionSalvar");
+        const QStringList recusa = novasMensagens();
+        ASSERT_EQ(recusa.size(), 2) << recusa.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(recusa.last(), u8("Dados não foram salvos!"));
+        EXPECT_EQ(memo->toPlainText().toStdString(), c.mostra);
+        if (c.botao)
+            filho(*j, c.botao)->click();
+        else
+            aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().join(u8("|")).toStdString(), "") << "the retry is saved";
+        EXPECT_EQ(observacaoGuardada().toStdString(), c.fica);
+        EXPECT_FALSE(atividades(j->Curso()).contains(u8("Acústica")));
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG WHERE CodPessoa = 501 AND "
+                           "NrSeqAlunoCursoPG = 2")),
+                  2);
+        j->parentWidget()->close();
+        settle();
+        novasMensagens();
     }
 }
 

@@ -844,6 +844,70 @@ TEST_F(HistoricoTest, ABoxLeftAsShownKeepsTheStoredCodeAndName)
     }
 }
 
+// A version's value stored longer than its box shows whole: its end
+// corrected, it is written whole with the correction; left as shown while
+// another box is typed, it stays as stored. (PostgreSQL holds no name
+// longer than the box's width.)
+TEST_F(HistoricoTest, ANarrowBoxShowsTheStoredVersionWhole)
+{
+    const QString longo = u8("Tópicos Avançados em Teoria Espectral de Operadores Não Limitados e "
+                             "Aplicações");
+    ASSERT_GT(longo.size(), 72);
+    const struct
+    {
+        const char* nome;
+        bool nomeLongo; // else long credits
+        const char* caixa;
+        int apagadas; // with Backspace at its end
+        const char* digitado;
+        const char* fica; // name|credits, the name's "*" as stored, "+" corrected
+    } casos[] = {
+        {"long credits' end corrected", false, "edCreditos", 1, "5", "Nome|1235"},
+        {"long credits left, the name typed", false, "edNome", 4, "Outro", "Outro|1234"},
+        {"a long name's end corrected", true, "edNome", 10, "Usos", "+|4"},
+        {"a long name left, the credits typed", true, "edCreditos", 1, "6", "*|6"},
+    };
+    const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
+    qlonglong codigo = 10;
+    for (const auto& c : casos) {
+        if (c.nomeLongo && !sqlite)
+            continue;
+        SCOPED_TRACE(c.nome);
+        const db::Params a{{u8("A"), ++codigo}};
+        atividade(db, codigo, ensino::kDisciplina, {{2004012}});
+        db::exec(db,
+                 u8("UPDATE DISCIPLINATEMPORAL SET NomeDisciplina = :N, NrCreditos = :K WHERE "
+                    "CodAtividadeEnsino = :A"),
+                 {{u8("A"), codigo},
+                  {u8("N"), c.nomeLongo ? longo : u8("Nome")},
+                  {u8("K"), c.nomeLongo ? 4 : 1234}});
+        auto janela = abre<ensino::TFormHistoricoAtividade>(codigo);
+        linha(*janela, 0);
+        EXPECT_EQ(
+            filho<QLineEdit>(*janela, c.nomeLongo ? "edNome" : "edCreditos")->text().toStdString(),
+            (c.nomeLongo ? longo : u8("1234")).toStdString());
+        clica(*janela, "BtCorrigir");
+        auto* caixa = filho<QLineEdit>(*janela, c.caixa);
+        testsupport::foca(caixa);
+        QTest::keyClick(caixa, Qt::Key_End);
+        for (int i = 0; i < c.apagadas; ++i)
+            QTest::keyClick(caixa, Qt::Key_Backspace);
+        QTest::keyClicks(caixa, u8(c.digitado));
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT NomeDisciplina || '|' || NrCreditos FROM "
+                                     "DISCIPLINATEMPORAL WHERE CodAtividadeEnsino = :A"),
+                                  a)
+                      .toString()
+                      .toStdString(),
+                  u8(c.fica)
+                      .replace(u8("*"), longo)
+                      .replace(u8("+"), longo.chopped(10) + u8("Usos"))
+                      .toStdString());
+    }
+}
+
 // Texts another program stored with CR LF line ends stay byte for byte when
 // a correction of the version or the syllabus saves another text of the
 // row; the text typed is written as its box gives it.

@@ -639,9 +639,11 @@ TEST_F(FormProgramaTest, AnAddressLeftAsShownKeepsItsBlanks)
     }
 }
 
-// A street or number another program stored longer than its edit shows cut;
-// left so, it stays as stored when the city is typed and saved; typed over,
-// it is written. (PostgreSQL holds no street longer than the edit's width.)
+// A street or number another program stored longer than its edit shows
+// whole: left so, it stays as stored when the city is typed and saved; its
+// end corrected, it is written whole with the correction; typed over, it is
+// written. The edit takes no more than the stored value. (PostgreSQL holds no
+// street longer than the edit's width.)
 TEST_F(FormProgramaTest, AnAddressEditNarrowerThanTheStoredValueKeepsIt)
 {
     const QString longa = u8("Avenida Governador Irineu Bornhausen, 3º andar");
@@ -651,15 +653,21 @@ TEST_F(FormProgramaTest, AnAddressEditNarrowerThanTheStoredValueKeepsIt)
         const char* nome;
         bool ruaLonga; // the street stored longer than its edit; else the number
         bool sqliteOnly;
-        const char* edit; // where the person types, after selecting what it shows
+        const char* edit; // where the person types
+        int apagadas;     // with Backspace at its end; -1: what it shows selected
         const char* texto;
         const char* fica; // street|number|city, the street's "*" as stored
     } casos[] = {
-        {"a long street, the city typed", true, true, "EditCidade", "Lages", "*|12|Lages"},
-        {"a long number, the city typed", false, false, "EditCidade", "Lages",
+        {"a long street, the city typed", true, true, "EditCidade", -1, "Lages", "*|12|Lages"},
+        {"a long number, the city typed", false, false, "EditCidade", -1, "Lages",
          "Rua A|1234567|Lages"},
-        {"the long street typed over", true, true, "EditLogradouro", "Rua Nova", "Rua Nova|12|-"},
-        {"the long number typed over", false, false, "EditNro", "89", "Rua A|89|-"},
+        {"the long street's end corrected", true, true, "EditLogradouro", 5, "piso",
+         "Avenida Governador Irineu Bornhausen, 3º piso|12|-"},
+        {"the long number's end corrected", false, false, "EditNro", 1, "8", "Rua A|1234568|-"},
+        {"the long number's end typed past", false, false, "EditNro", 0, "9", "Rua A|1234567|-"},
+        {"the long street typed over", true, true, "EditLogradouro", -1, "Rua Nova",
+         "Rua Nova|12|-"},
+        {"the long number typed over", false, false, "EditNro", -1, "89", "Rua A|89|-"},
     };
     for (const auto& c : casos) {
         const bool sqlite = testsupport::testEngine() == db::Engine::Sqlite;
@@ -675,13 +683,20 @@ TEST_F(FormProgramaTest, AnAddressEditNarrowerThanTheStoredValueKeepsIt)
         TFormProgramaPG* janela = abre(1);
         ASSERT_NE(janela, nullptr);
         mostra(janela, "TabSheetEnd");
-        EXPECT_EQ(filho<QLineEdit>(janela, ruaLonga ? "EditLogradouro" : "EditNro")->text(),
-                  ruaLonga ? longa.left(40) : QStringLiteral("123456"));
+        EXPECT_EQ(
+            filho<QLineEdit>(janela, ruaLonga ? "EditLogradouro" : "EditNro")->text().toStdString(),
+            (ruaLonga ? longa : QStringLiteral("1234567")).toStdString());
         novasMensagens();
         aciona("ActionAlterar");
         auto* edit = filho<QLineEdit>(janela, c.edit);
         testsupport::foca(edit);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (c.apagadas < 0) {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(edit, Qt::Key_End);
+            for (int i = 0; i < c.apagadas; ++i)
+                QTest::keyClick(edit, Qt::Key_Backspace);
+        }
         testsupport::digita(edit, u8(c.texto));
         testsupport::salvaPor(*principal, testsupport::ViaSalvar::Barra);
         settle();
