@@ -143,6 +143,47 @@ QString roleSetting(const QSqlDatabase& c, const db::ServerEntry& entry, const Q
              here ? QStringLiteral(" IN DATABASE %1").arg(name(entry.database)) : QString());
 }
 
+// The zone the database keeps for all its roles (or the server for all
+// roles), as the catalogue holds it; empty: none.
+QString zoneForAllRoles(const QSqlDatabase& c, const QString& database)
+{
+    return db::selectValue(
+               c,
+               // The catalogue holds the name as typed; the server's list spells it.
+               QStringLiteral("SELECT COALESCE((SELECT n.name FROM pg_timezone_names n WHERE "
+                              "lower(n.name) = lower(z.nome) LIMIT 1), z.nome) FROM ("
+                              "SELECT substr(v.s, strpos(v.s, '=') + 1) AS nome, r.setdatabase "
+                              "FROM pg_db_role_setting r "
+                              "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
+                              "LEFT JOIN pg_database d ON d.oid = r.setdatabase "
+                              "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' AND r.setrole = 0 "
+                              "AND (d.datname = :Nome OR r.setdatabase = 0) "
+                              ") AS z ORDER BY z.setdatabase = 0 LIMIT 1"),
+               {{QStringLiteral("Nome"), database}})
+        .toString();
+}
+
+// The entry's zone is the one the connection's role keeps for itself: the
+// other roles' sessions get what the database keeps, if it differs.
+QString keptForTheRoleAlone(const QSqlDatabase& c, const db::ServerEntry& entry,
+                            const QString& zone)
+{
+    const QString forAll = zoneForAllRoles(c, entry.database);
+    if (!forAll.isEmpty() && sameZone(forAll, zone))
+        return {};
+    const QString others =
+        forAll.isEmpty()
+            ? QStringLiteral("%1 não guarda um fuso horário para os outros usuários, cujas "
+                             "estações usam o seu próprio")
+                  .arg(databaseOf(entry))
+            : QStringLiteral("%1 guarda o fuso horário %2 para os outros usuários")
+                  .arg(databaseOf(entry), forAll);
+    return QStringLiteral("O fuso horário %1 que a entrada [Servidor_%2] do arquivo de "
+                          "configuração nomeia é o que o usuário %3 guarda para si. %4. Para que "
+                          "todos usem %1, use:%5")
+        .arg(zone, entry.name, c.userName(), others, command(zone));
+}
+
 // What the database keeps against what the entry names, for the person; empty
 // where both agree. The connection runs in the zone kept, if any.
 QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keeps)
@@ -151,8 +192,10 @@ QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keep
     if (keeps) {
         const db::KeptZone where = db::keptZoneOf(c, entry.database);
         const QString kept = sessionZone(c);
-        if (named.isEmpty() || sameZone(named, kept))
+        if (named.isEmpty())
             return {};
+        if (sameZone(named, kept))
+            return ofARole(where.level) ? keptForTheRoleAlone(c, entry, kept) : QString();
         if (ofARole(where.level))
             return QStringLiteral("A entrada [Servidor_%1] do arquivo de configuração nomeia o "
                                   "fuso horário %2, mas %3.")

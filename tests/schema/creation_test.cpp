@@ -826,6 +826,16 @@ TEST_F(CreationTest, WhatARoleOrAllRolesKeepIsWhatASessionGets)
                        "horário Europe/Lisbon, mas o usuário %1 guarda para si o fuso horário "
                        "America/Manaus neste banco")
             .arg(entry.admini.user)));
+    // The entry names the role's own zone: the others get the database's.
+    schema::takeZoneNotice();
+    entry.timezone = QStringLiteral("America/Manaus");
+    EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+    EXPECT_TRUE(schema::takeZoneNotice().startsWith(
+        QStringLiteral("O fuso horário America/Manaus que a entrada [Servidor_producao] do "
+                       "arquivo de configuração nomeia é o que o usuário %1 guarda para si. O "
+                       "banco de dados %2 do servidor \"producao\" guarda o fuso horário "
+                       "Europe/Lisbon para os outros usuários.")
+            .arg(entry.admini.user, entry.database)));
     onServer(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 RESET timezone")
                  .arg(entry.database));
     EXPECT_EQ(schema::changeZone(entry, QStringLiteral("Europe/Lisbon")),
