@@ -363,8 +363,8 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
     useDatabase(base);
     schema::createDatabases(settings.servidores.production());
     {
-        const QSqlDatabase c = db::openConnection(settings.servidores.production(),
-                                                  QStringLiteral("demo"));
+        const QSqlDatabase c =
+            db::openConnection(settings.servidores.production(), QStringLiteral("demo"));
         schema::loadDemoData(c, QStringLiteral("demo-senha"));
     }
     db::closeConnection(QStringLiteral("demo"));
@@ -378,11 +378,15 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
         qlonglong user;
         QStringList says; // what the box after the login says; empty: no box
     } cases[] = {
-        {"none kept, a management user", nullptr, gerencia,
+        {"none kept, a management user",
+         nullptr,
+         gerencia,
          {QStringLiteral("não guarda um fuso horário: cada estação usa o seu próprio")}},
         {"none kept, a clerk", nullptr, consulta, {}},
         // A database made from a server console without TZ.
-        {"another zone than the desk's kept, a management user", "UTC", gerencia,
+        {"another zone than the desk's kept, a management user",
+         "UTC",
+         gerencia,
          {QStringLiteral("Esta estação está no fuso horário America/Sao_Paulo"),
           QStringLiteral("guarda o fuso UTC")}},
         {"another zone than the desk's kept, a clerk", "UTC", consulta, {}},
