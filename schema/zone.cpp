@@ -232,9 +232,10 @@ QString deskState(const db::ServerEntry& entry, const QString& kept)
     const QTimeZone desk = util::deskZone();
     if (sameZone(QString::fromUtf8(desk.id()), kept))
         return {};
-    return QStringLiteral("Esta estação está no fuso horário %1, e %2 guarda o fuso %3: o "
-                          "programa mostra a hora de %3, que difere do relógio desta estação.")
-        .arg(QString::fromUtf8(desk.id()), databaseOf(entry).replace(0, 1, QLatin1Char('o')), kept);
+    return QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do "
+                          "servidor \"%3\" guarda o fuso %4: o programa mostra a hora de %4, que "
+                          "difere do relógio desta estação.")
+        .arg(QString::fromUtf8(desk.id()), entry.database, entry.name, kept);
 }
 
 struct Notice
