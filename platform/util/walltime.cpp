@@ -74,23 +74,15 @@ void setOfficeZone(const QTimeZone& zone)
 
 namespace {
 
-// Where Qt's TZ backend reads the zone database on this desk.
-QStringList zoneFolders()
-{
-    QStringList folders;
-    if (const QString dir = qEnvironmentVariable("TZDIR"); !dir.isEmpty())
-        folders.append(dir);
-    folders << QStringLiteral("/usr/share/zoneinfo") << QStringLiteral("/usr/lib/zoneinfo")
-            << QStringLiteral("/usr/share/lib/zoneinfo");
-    return folders;
-}
+// Where Qt's TZ backend reads a named zone, in its order.
+const char* const kZoneFolders[] = {"/usr/share/zoneinfo/", "/usr/lib/zoneinfo/"};
 
 // Whether name is a compiled zone of the database (a file that begins
 // "TZif"): a name Qt does not find there it reads as a POSIX rule.
 bool isZoneFile(const QString& name)
 {
-    for (const QString& folder : zoneFolders()) {
-        QFile f(folder + QLatin1Char('/') + name);
+    for (const char* folder : kZoneFolders) {
+        QFile f(QLatin1String(folder) + name);
         if (f.open(QIODevice::ReadOnly))
             return f.read(4) == "TZif";
     }
