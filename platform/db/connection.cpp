@@ -339,8 +339,8 @@ void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
     } catch (const DbError&) {
         throw DbError(DbError::Kind::Connection, QString(),
                       QStringLiteral("O servidor \"%1\" não conhece o fuso horário %2, e o banco "
-                                     "de dados não guarda um fuso próprio. Defina-o com "
-                                     "trelmo --timezone ZONA.")
+                                     "de dados não guarda um fuso próprio. Defina-o com:\n"
+                                     "    trelmo --timezone ZONA")
                           .arg(entry.name, QString::fromUtf8(zone.id())));
     }
     util::setOfficeZone(zone);
