@@ -324,6 +324,28 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
     EXPECT_EQ(program.principal->usuario.CodOrgaoTrabalho, 202);
 }
 
+QStringList& zoneLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// Collects the zone's log lines while it lives.
+struct ZoneLog
+{
+    ZoneLog()
+    {
+        zoneLog().clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
+                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso")
+                    zoneLog().append(m);
+            });
+    }
+    ~ZoneLog() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+
 // What a start finds of the installation's zone on a PostgreSQL server in UTC
 // is told after the login, to a management user alone: the one who can act.
 TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
@@ -406,6 +428,7 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
         schema::takeZoneNotice();
         messages->setWatcher({});
         const qsizetype before = messages->texts().size();
+        const ZoneLog log;
         // Before the login, as the program starts: the databases are checked.
         ASSERT_EQ(schema::databaseStatus(settings.servidores.production()).state,
                   schema::DatabaseStatus::Complete);
@@ -433,14 +456,30 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
                 // A command stands whole on a line of its own.
                 static const QRegularExpression command(
                     QStringLiteral("^    trelmo --timezone [A-Za-z_/]+$"));
+                QMessageBox box(QMessageBox::Information, QStringLiteral("Trelmo"), shown.first());
+                box.setTextFormat(Qt::PlainText);
+                box.show();
+                const auto* label =
+                    ui::requireChild<QLabel>(box, QStringLiteral("qt_msgbox_label"));
                 for (const QString& line : shown.first().split(QLatin1Char('\n'))) {
                     if (line.contains(QStringLiteral("trelmo --")) ||
                         line.contains(QStringLiteral("--timezone"))) {
                         EXPECT_TRUE(command.match(line).hasMatch()) << line.toStdString();
+                        // ... which the box is wide enough to show unbroken.
+                        EXPECT_LE(label->fontMetrics().horizontalAdvance(line),
+                                  label->contentsRect().width())
+                            << line.toStdString();
                     }
                 }
             }
             EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
+        }
+        // The log keeps what there is to say, whoever logs in.
+        if (c.user == consulta) {
+            EXPECT_FALSE(zoneLog().isEmpty());
+        }
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(zoneLog().join(QLatin1Char('\n')), messages->texts().mid(before).value(0));
         }
         db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
         db::closeConnection(QLatin1String(frame::kConexaoAdmini));

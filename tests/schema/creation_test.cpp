@@ -643,8 +643,12 @@ TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
         SCOPED_TRACE(c.named);
         other.timezone = QLatin1String(c.named);
         schema::takeZoneNotice();
+        const ZoneLog log;
         EXPECT_EQ(schema::databaseStatus(other).state, schema::DatabaseStatus::Complete);
         EXPECT_EQ(schema::takeZoneNotice(), c.said);
+        // The log keeps it all the same.
+        ASSERT_EQ(logged().size(), 1);
+        EXPECT_TRUE(logged().first().contains(QStringLiteral("não guarda um fuso horário")));
         EXPECT_EQ(keptZone(), QString());
     }
     try {
