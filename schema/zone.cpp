@@ -190,10 +190,10 @@ QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keep
 {
     const QString named = entry.timezone;
     if (keeps) {
-        const db::KeptZone where = db::keptZoneOf(c, entry.database);
-        const QString kept = sessionZone(c);
         if (named.isEmpty())
             return {};
+        const db::KeptZone where = db::keptZoneOf(c, entry.database);
+        const QString kept = sessionZone(c);
         if (sameZone(named, kept))
             return ofARole(where.level) ? keptForTheRoleAlone(c, entry, kept) : QString();
         if (ofARole(where.level))
