@@ -198,7 +198,7 @@ QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keep
             return ofARole(where.level) ? keptForTheRoleAlone(c, entry, kept) : QString();
         if (ofARole(where.level))
             return QStringLiteral("A entrada [Servidor_%1] do arquivo de configuração nomeia o "
-                                  "fuso horário %2, mas %3.")
+                                  "fuso horário %2, mas %3")
                 .arg(entry.name, named, roleSetting(c, entry, c.userName(), {kept, where.level}));
         return QStringLiteral("%1 guarda o fuso horário %2, e a entrada [Servidor_%3] do arquivo "
                               "de configuração nomeia %4: \"agora\" é a hora de %2 em todas as "
@@ -401,8 +401,9 @@ QString changeZone(const db::ServerEntry& entry, const QString& zone)
     keepZone(c, entry, zone);
     const QStringList ruled = rolesRuling(c, entry, zone);
     if (!ruled.isEmpty())
-        return QStringLiteral("%1 passa a guardar o fuso horário %2, mas %3.")
-            .arg(databaseOf(entry), zone, ruled.join(QStringLiteral("; e ")));
+        // The statement ends its line: nothing follows it there to be copied along.
+        return QStringLiteral("%1 passa a guardar o fuso horário %2, mas %3")
+            .arg(databaseOf(entry), zone, ruled.join(QStringLiteral("\nAlém disso, ")));
     return QStringLiteral("%1 passa a guardar o fuso horário %2. Vale para as conexões abertas a "
                           "partir de agora: feche e abra o programa em cada estação.")
         .arg(databaseOf(entry), zone);
