@@ -12,6 +12,7 @@
 #include "schema/demodata.h"
 #include "schema/schema.h"
 #include "schema/zone.h"
+#include "tests/support/registrofuso.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
@@ -68,9 +69,12 @@ protected:
     }
 
     // The login is answered with the person's code and the demonstration password.
-    void entraComo(qlonglong codigo)
+    // antes, when given, runs as the login shows, before anything is typed.
+    void entraComo(qlonglong codigo, std::function<void()> antes = {})
     {
-        dialogs->addScript([codigo](QDialog& login) {
+        dialogs->addScript([codigo, antes](QDialog& login) {
+            if (antes)
+                antes();
             ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
                 ->setText(QString::number(codigo));
             ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
@@ -324,28 +328,6 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
     EXPECT_EQ(program.principal->usuario.CodOrgaoTrabalho, 202);
 }
 
-QStringList& zoneLog()
-{
-    static QStringList lines;
-    return lines;
-}
-
-// Collects the zone's log lines while it lives.
-struct ZoneLog
-{
-    ZoneLog()
-    {
-        zoneLog().clear();
-        previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso")
-                    zoneLog().append(m);
-            });
-    }
-    ~ZoneLog() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous;
-};
-
 // What a start finds of the installation's zone on a PostgreSQL server in UTC
 // is told after the login, to a management user alone: the one who can act.
 TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
@@ -428,20 +410,12 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
         schema::takeZoneNotice();
         messages->setWatcher({});
         const qsizetype before = messages->texts().size();
-        const ZoneLog log;
+        const testsupport::ZoneLog log;
         // Before the login, as the program starts: the databases are checked.
         ASSERT_EQ(schema::databaseStatus(settings.servidores.production()).state,
                   schema::DatabaseStatus::Complete);
-        const qlonglong user = c.user;
-        dialogs->addScript([&, user](QDialog& login) {
-            EXPECT_EQ(messages->texts().size(), before) << "a box before the login";
-            ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
-                ->setText(QString::number(user));
-            ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
-                ->setText(QStringLiteral("demo-senha"));
-            QTest::mouseClick(ui::requireChild<QPushButton>(login, QStringLiteral("BitBtnOk")),
-                              Qt::LeftButton);
-        });
+        entraComo(c.user,
+                  [&] { EXPECT_EQ(messages->texts().size(), before) << "a box before the login"; });
         {
             app::Program program;
             ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
@@ -476,10 +450,11 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
         }
         // The log keeps what there is to say, whoever logs in.
         if (c.user == consulta) {
-            EXPECT_FALSE(zoneLog().isEmpty());
+            EXPECT_FALSE(testsupport::logged().isEmpty());
         }
         if (!c.says.isEmpty()) {
-            EXPECT_EQ(zoneLog().join(QLatin1Char('\n')), messages->texts().mid(before).value(0));
+            EXPECT_EQ(testsupport::logged().join(QLatin1Char('\n')),
+                      messages->texts().mid(before).value(0));
         }
         db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
         db::closeConnection(QLatin1String(frame::kConexaoAdmini));

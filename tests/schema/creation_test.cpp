@@ -5,6 +5,7 @@
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
 #include "schema/zone.h"
+#include "tests/support/registrofuso.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
@@ -430,27 +431,8 @@ TEST_F(CreationTest, AFailedKeepingOfTheZoneIsNotTakenForAnotherCreation)
     EXPECT_EQ(keptZone(), QString::fromUtf8(util::deskZone().id()));
 }
 
-QStringList& logged()
-{
-    static QStringList lines;
-    return lines;
-}
-
-// Collects the zone's log lines while it lives.
-struct ZoneLog
-{
-    ZoneLog()
-    {
-        logged().clear();
-        previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso")
-                    logged().append(m);
-            });
-    }
-    ~ZoneLog() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous;
-};
+using testsupport::logged;
+using testsupport::ZoneLog;
 
 // The database as an earlier build left it: no zone kept.
 void CreationTest::forgetZone(bool olderVersion) const
