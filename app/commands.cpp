@@ -32,6 +32,9 @@ void createOne(const db::ServerEntry& entry, const QString& password, QTextStrea
                .arg(entry.name, schema::location(entry));
     if (!zone.isEmpty())
         out << zone << '\n';
+    // What the demonstration's connections found of the zone.
+    if (const QString opened = schema::takeZoneNotice(); !opened.isEmpty())
+        out << opened << '\n';
 }
 
 } // namespace

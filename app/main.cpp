@@ -8,10 +8,10 @@
 #include "platform/util/settingsfile.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
-#include "schema/zone.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
 #include <malloc.h>
@@ -85,6 +85,9 @@ int runCommandLine(const QStringList& args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A command prints the zone's notices itself: the log line would repeat
+    // them on the same console.
+    QLoggingCategory::setFilterRules(QStringLiteral("trelmo.schema.fuso.warning=false"));
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         out << app::helpText();
         return 0;
@@ -213,8 +216,6 @@ int main(int argc, char** argv)
     schema::registerAll();
     if (!databasesReady(settings))
         return ui::ProgramEnd::kStartFailed;
-    if (const QString zone = schema::takeZoneNotice(); !zone.isEmpty())
-        ui::MessageService::instance().show(ui::MessageKind::Information, zone);
 
     app::Program program;
     if (app::start(program, settings) == app::Outcome::Stop)

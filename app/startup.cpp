@@ -26,12 +26,14 @@
 #include "pessoas/janelas.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
 #include "platform/util/paths.h"
 #include "relatorios/alunos/janelas.h"
 #include "relatorios/docentes/janelas.h"
 #include "relatorios/geral/fichacartao.h"
 #include "relatorios/geral/janelas.h"
+#include "schema/zone.h"
 #include "seguranca/janelas.h"
 #include "seguranca/relseguranca.h"
 #include "seguranca/seguranca.h"
@@ -128,6 +130,11 @@ Outcome start(Program& program, const StartSettings& settings)
     login.reset(); // the login window is freed once the main window copied its results
     if (!logged || ui::ProgramEnd::instance().isTerminating())
         return Outcome::Stop;
+    // What this start found of the installation's zone goes to a management
+    // user, who can act on it; the log has kept it for everyone.
+    if (const QString zone = schema::takeZoneNotice();
+        !zone.isEmpty() && program.principal->usuario.Gerencia)
+        ui::MessageService::instance().show(ui::MessageKind::Information, zone);
 
     program.sobre = std::make_unique<frame::TFormSobre>(program.principal.get());
     program.principal->setFormSobre(program.sobre.get());

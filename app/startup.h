@@ -57,8 +57,9 @@ struct Program
 enum class Outcome { Run, Stop };
 
 // Creates the program's parts in order; the main window's creation runs the
-// login. Stop: the login was cancelled or failed, or the program must end
-// (the main window is not shown).
+// login, after which a management user is told what the start found of the
+// installation's zone (schema::takeZoneNotice). Stop: the login was cancelled
+// or failed, or the program must end (the main window is not shown).
 Outcome start(Program& program, const StartSettings& settings);
 
 } // namespace app

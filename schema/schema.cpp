@@ -215,7 +215,7 @@ QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
         if (!mayKeepZone(c, entry.database))
             return QStringLiteral("O banco de dados %1 não guarda um fuso horário, e o usuário da "
                                   "entrada não pode guardá-lo: peça ao dono do banco que guarde o "
-                                  "fuso %2 (trelmo --timezone %2).")
+                                  "fuso %2 com:\n    trelmo --timezone %2")
                 .arg(entry.database, zone);
         checkZone(c, entry, zone, entry.timezone.isEmpty() ? ZoneFrom::Desk : ZoneFrom::Entry);
         keepZone(c, entry, zone);
@@ -238,7 +238,7 @@ QString createPostgresDatabaseIfMissing(const db::ServerEntry& entry)
         const QString theirs = db::keptZone(c, entry.database);
         if (theirs.isEmpty())
             return QStringLiteral("O banco de dados %1 foi criado por outro programa ao mesmo "
-                                  "tempo; trelmo --timezone mostra o fuso que ele guarda.")
+                                  "tempo; o fuso que ele guarda se vê com:\n    trelmo --timezone")
                 .arg(entry.database);
         return kept.arg(entry.database, theirs);
     }

@@ -106,45 +106,143 @@ QString onlyTheOwner(const QSqlDatabase& c, const db::ServerEntry& entry)
         .arg(ownerOf(c, entry.database));
 }
 
+// A command on a line of its own, so that a box never breaks it.
+QString command(const QString& zone)
+{
+    return QStringLiteral("\n    trelmo --timezone %1").arg(zone);
+}
+
+QString sessionZone(const QSqlDatabase& c)
+{
+    return db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
+}
+
+bool sameZone(const QString& a, const QString& b)
+{
+    return util::sameZone(QTimeZone(a.toUtf8()), QTimeZone(b.toUtf8()));
+}
+
+bool ofARole(db::ZoneLevel level)
+{
+    return level == db::ZoneLevel::RoleInDatabase || level == db::ZoneLevel::Role;
+}
+
+// A zone a role keeps for itself, which rules its sessions over the
+// database's: who keeps it, and the statement that gives them the database's.
+QString roleSetting(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& role,
+                    const db::KeptZone& kept)
+{
+    const bool here = kept.level == db::ZoneLevel::RoleInDatabase;
+    const auto name = [&](const QString& n) {
+        return c.driver()->escapeIdentifier(n, QSqlDriver::TableName);
+    };
+    return QStringLiteral("o usuário %1 guarda para si o fuso horário %2%3, que vale nas "
+                          "conexões dele em lugar do fuso do banco; para que elas usem o do "
+                          "banco, o administrador do servidor apaga essa configuração com:"
+                          "\n    ALTER ROLE %4%5 RESET timezone")
+        .arg(role, kept.zone, here ? QStringLiteral(" neste banco") : QString(), name(role),
+             here ? QStringLiteral(" IN DATABASE %1").arg(name(entry.database)) : QString());
+}
+
+// The zone the database keeps for all its roles (or the server for all
+// roles), as the catalogue holds it; empty: none.
+QString zoneForAllRoles(const QSqlDatabase& c, const QString& database)
+{
+    return db::selectValue(
+               c,
+               // The catalogue holds the name as typed; the server's list spells it.
+               QStringLiteral("SELECT COALESCE((SELECT n.name FROM pg_timezone_names n WHERE "
+                              "lower(n.name) = lower(z.nome) LIMIT 1), z.nome) FROM ("
+                              "SELECT substr(v.s, strpos(v.s, '=') + 1) AS nome, r.setdatabase "
+                              "FROM pg_db_role_setting r "
+                              "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
+                              "LEFT JOIN pg_database d ON d.oid = r.setdatabase "
+                              "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' AND r.setrole = 0 "
+                              "AND (d.datname = :Nome OR r.setdatabase = 0) "
+                              ") AS z ORDER BY z.setdatabase = 0 LIMIT 1"),
+               {{QStringLiteral("Nome"), database}})
+        .toString();
+}
+
+// The entry's zone is the one the connection's role keeps for itself: the
+// other roles' sessions get what the database keeps, if it differs.
+QString keptForTheRoleAlone(const QSqlDatabase& c, const db::ServerEntry& entry,
+                            const QString& zone)
+{
+    const QString forAll = zoneForAllRoles(c, entry.database);
+    if (!forAll.isEmpty() && sameZone(forAll, zone))
+        return {};
+    const QString others =
+        forAll.isEmpty()
+            ? QStringLiteral("%1 não guarda um fuso horário para os outros usuários, cujas "
+                             "estações usam o seu próprio")
+                  .arg(databaseOf(entry))
+            : QStringLiteral("%1 guarda o fuso horário %2 para os outros usuários")
+                  .arg(databaseOf(entry), forAll);
+    return QStringLiteral("O fuso horário %1 que a entrada [Servidor_%2] do arquivo de "
+                          "configuração nomeia é o que o usuário %3 guarda para si. %4. Para que "
+                          "todos usem %1, use:%5")
+        .arg(zone, entry.name, c.userName(), others, command(zone));
+}
+
 // What the database keeps against what the entry names, for the person; empty
 // where both agree. The connection runs in the zone kept, if any.
 QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keeps)
 {
     const QString named = entry.timezone;
     if (keeps) {
-        const QString kept =
-            db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
-        if (named.isEmpty() || named == kept)
+        if (named.isEmpty())
             return {};
+        const db::KeptZone where = db::keptZoneOf(c, entry.database);
+        const QString kept = sessionZone(c);
+        if (sameZone(named, kept))
+            return ofARole(where.level) ? keptForTheRoleAlone(c, entry, kept) : QString();
+        if (ofARole(where.level))
+            return QStringLiteral("A entrada [Servidor_%1] do arquivo de configuração nomeia o "
+                                  "fuso horário %2, mas %3")
+                .arg(entry.name, named, roleSetting(c, entry, c.userName(), {kept, where.level}));
         return QStringLiteral("%1 guarda o fuso horário %2, e a entrada [Servidor_%3] do arquivo "
                               "de configuração nomeia %4: \"agora\" é a hora de %2 em todas as "
-                              "estações. Para guardar %4, use trelmo --timezone %4; para manter "
-                              "%2, nomeie-o na chave timezone da entrada.")
-            .arg(databaseOf(entry), kept, entry.name, named);
+                              "estações. Para manter %2, nomeie-o na chave timezone da entrada; "
+                              "para guardar %4, use:%5")
+            .arg(databaseOf(entry), kept, entry.name, named, command(named));
     }
     const bool owner = mayKeepZone(c, entry.database);
     if (!named.isEmpty())
         return QStringLiteral("%1 não guarda um fuso horário, e %2: peça ao dono que guarde o "
-                              "fuso %3 da entrada (trelmo --timezone %3).")
-            .arg(databaseOf(entry), onlyTheOwner(c, entry), named);
+                              "fuso %3 da entrada com:%4")
+            .arg(databaseOf(entry), onlyTheOwner(c, entry), named, command(named));
     const QString none =
         QStringLiteral("%1 não guarda um fuso horário: cada estação usa o seu próprio, e "
                        "\"agora\" pode diferir de uma estação para outra.")
             .arg(databaseOf(entry));
     if (!owner)
         return QStringLiteral("%1 Só o dono do banco, o usuário %2, pode guardá-lo: peça ao dono "
-                              "que guarde o fuso do escritório (trelmo --timezone %3).")
-            .arg(none, ownerOf(c, entry.database), kExample);
+                              "que guarde o fuso do escritório com:%3")
+            .arg(none, ownerOf(c, entry.database), command(kExample));
     return QStringLiteral("%1 Para que todas usem o do escritório, nomeie-o na chave timezone da "
                           "entrada [Servidor_%2] do arquivo de configuração (timezone=%3) ou "
-                          "guarde-o com trelmo --timezone %3.")
-        .arg(none, entry.name, kExample);
+                          "guarde-o com:%4")
+        .arg(none, entry.name, kExample, command(kExample));
+}
+
+// A desk whose own zone is not the one the database keeps: its clock and the
+// program's "now" differ, which only a person can tell apart.
+QString deskState(const db::ServerEntry& entry, const QString& kept)
+{
+    const QTimeZone desk = util::deskZone();
+    if (sameZone(QString::fromUtf8(desk.id()), kept))
+        return {};
+    return QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do "
+                          "servidor \"%3\" guarda o fuso %4: o programa mostra a hora de %4, que "
+                          "difere do relógio desta estação.")
+        .arg(QString::fromUtf8(desk.id()), entry.database, entry.name, kept);
 }
 
 struct Notice
 {
     QMutex lock;
-    QString text;
+    QStringList texts;
     QSet<QString> said; // per database, so that each is said once
 };
 
@@ -154,8 +252,12 @@ Notice& notice()
     return n;
 }
 
-// Logs and keeps text for the program to show, once per database and text.
-void say(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& text)
+enum class Shown { ToThePerson, LogOnly };
+
+// Logs and keeps text for the program to show, once per database and text. A
+// text with nothing to warn about is only logged.
+void say(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& text,
+         Shown shown = Shown::ToThePerson)
 {
     // A database dropped and made again under its name is another one.
     const QString key =
@@ -173,7 +275,22 @@ void say(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& tex
         return;
     n.said.insert(key);
     qCWarning(lcZone).noquote() << text;
-    n.text = text;
+    if (shown == Shown::ToThePerson)
+        n.texts.append(text);
+}
+
+QStringList takeNotices()
+{
+    Notice& n = notice();
+    QMutexLocker locker(&n.lock);
+    return std::exchange(n.texts, QStringList());
+}
+
+// Tells a desk in another zone than the one its session keeps.
+void sayDesk(const QSqlDatabase& c, const db::ServerEntry& entry)
+{
+    if (const QString desk = deskState(entry, sessionZone(c)); !desk.isEmpty())
+        say(c, entry, desk);
 }
 
 // Two desks keeping a zone at once: the later write fails on the catalogue of
@@ -197,6 +314,23 @@ void writeOnce(const QSqlDatabase& c, const QString& sql)
     attempt.release();
 }
 
+// Read back after keeping zone: the entry's roles whose new sessions get
+// another zone, each with what rules them and how to change it.
+QStringList rolesRuling(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
+{
+    QStringList ruled;
+    QStringList roles{entry.admini.user, entry.ensino.user};
+    roles.removeDuplicates();
+    for (const QString& role : roles) {
+        if (role.isEmpty())
+            continue;
+        const db::KeptZone kept = db::keptZoneOf(c, entry.database, role);
+        if (ofARole(kept.level) && !sameZone(kept.zone, zone))
+            ruled.append(roleSetting(c, entry, role, kept));
+    }
+    return ruled;
+}
+
 } // namespace
 
 void checkZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone,
@@ -216,9 +350,8 @@ void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString
     const QString failed =
         QStringLiteral("%1 não pôde guardar o fuso horário %2").arg(databaseOf(entry), zone);
     if (!mayKeepZone(c, entry.database))
-        throw zoneError(QStringLiteral("%1: %2; peça ao dono que guarde o fuso (trelmo "
-                                       "--timezone %3).")
-                            .arg(failed, onlyTheOwner(c, entry), zone));
+        throw zoneError(QStringLiteral("%1: %2; peça ao dono que guarde o fuso com:%3")
+                            .arg(failed, onlyTheOwner(c, entry), command(zone)));
     // ALTER DATABASE takes no parameters: the names are quoted.
     const QString sql =
         QStringLiteral("ALTER DATABASE %1 SET timezone TO %2")
@@ -249,18 +382,24 @@ QString zoneReport(const db::ServerEntry& entry)
 {
     if (entry.engine == db::Engine::Sqlite)
         return sqliteZoneReport(entry);
-    takeZoneNotice();
+    takeNotices();
     db::ScopedConnection c(entry, QStringLiteral("fuso"), {db::CredentialSet::Admini});
+    const bool keeps = !db::keptZone(c, entry.database).isEmpty();
+    // A console in another zone is told so, as a desk is at its start.
+    const QString desk = keeps ? deskState(entry, sessionZone(c)) : QString();
     // What the opening said (a zone it kept, one it could not, or two that
     // differ) is the answer; it is said here alone.
-    if (const QString opened = takeZoneNotice(); !opened.isEmpty())
-        return opened;
-    const bool keeps = !db::keptZone(c, entry.database).isEmpty();
-    if (const QString state = zoneState(c, entry, keeps); !state.isEmpty())
-        return state;
-    return QStringLiteral("%1 guarda o fuso horário %2.")
-        .arg(databaseOf(entry),
-             db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString());
+    QStringList said = takeNotices();
+    said.removeAll(desk);
+    if (said.isEmpty()) {
+        const QString state = zoneState(c, entry, keeps);
+        said.append(state.isEmpty() ? QStringLiteral("%1 guarda o fuso horário %2.")
+                                          .arg(databaseOf(entry), sessionZone(c))
+                                    : state);
+    }
+    if (!desk.isEmpty())
+        said.append(desk);
+    return said.join(QLatin1Char('\n'));
 }
 
 QString changeZone(const db::ServerEntry& entry, const QString& zone)
@@ -272,9 +411,14 @@ QString changeZone(const db::ServerEntry& entry, const QString& zone)
     checkOnDesk(entry, zone, ZoneFrom::Option);
     db::ScopedConnection c(entry, QStringLiteral("fuso"), {db::CredentialSet::Admini});
     // The change is the answer; what the opening found is past.
-    takeZoneNotice();
+    takeNotices();
     checkOnServer(c, entry, zone, ZoneFrom::Option);
     keepZone(c, entry, zone);
+    const QStringList ruled = rolesRuling(c, entry, zone);
+    if (!ruled.isEmpty())
+        // The statement ends its line: nothing follows it there to be copied along.
+        return QStringLiteral("%1 passa a guardar o fuso horário %2, mas %3")
+            .arg(databaseOf(entry), zone, ruled.join(QStringLiteral("\nAlém disso, ")));
     return QStringLiteral("%1 passa a guardar o fuso horário %2. Vale para as conexões abertas a "
                           "partir de agora: feche e abra o programa em cada estação.")
         .arg(databaseOf(entry), zone);
@@ -294,7 +438,12 @@ void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry)
     // A zone is kept only where the entry names it and the role may keep it.
     if (keeps || entry.timezone.isEmpty() || !mayKeepZone(c, entry.database)) {
         if (const QString state = zoneState(c, entry, keeps); !state.isEmpty())
-            say(c, entry, state);
+            // Where none is kept, the connection runs in the zone the entry
+            // names: a desk of this entry meets nothing to warn about.
+            say(c, entry, state,
+                keeps || entry.timezone.isEmpty() ? Shown::ToThePerson : Shown::LogOnly);
+        if (keeps)
+            sayDesk(c, entry);
         return;
     }
     checkZone(c, entry, entry.timezone, ZoneFrom::Entry);
@@ -306,8 +455,9 @@ void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry)
             throw;
     }
     const QString kept = db::useKeptZone(c, entry);
-    if (kept != entry.timezone) {
+    if (!sameZone(kept, entry.timezone)) {
         say(c, entry, zoneState(c, entry, true));
+        sayDesk(c, entry);
         return;
     }
     say(c, entry,
@@ -315,13 +465,12 @@ void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry)
                        "[Servidor_%2] do arquivo de configuração, %3, e \"agora\" é a hora desse "
                        "fuso em todas as estações.")
             .arg(databaseOf(entry), entry.name, kept));
+    sayDesk(c, entry);
 }
 
 QString takeZoneNotice()
 {
-    Notice& n = notice();
-    QMutexLocker locker(&n.lock);
-    return std::exchange(n.text, QString());
+    return takeNotices().join(QLatin1Char('\n'));
 }
 
 } // namespace schema

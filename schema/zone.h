@@ -35,7 +35,8 @@ QString installationZoneName(const db::ServerEntry& entry);
 QString zoneReport(const db::ServerEntry& entry);
 
 // Keeps zone, named in the option --timezone, with the entry's database and
-// says so in a sentence.
+// says so in a sentence; where a role of the entry keeps a zone of its own,
+// which its new sessions get instead, says which and how to clear it.
 QString changeZone(const db::ServerEntry& entry, const QString& zone);
 
 // Whether settleZone would keep a zone on c: a PostgreSQL database that keeps
@@ -46,11 +47,15 @@ bool zoneToKeep(const QSqlDatabase& c, const db::ServerEntry& entry);
 // the zone the entry names where the database keeps none and the role owns
 // it, and the connection takes it. Nothing is kept that the entry does not
 // name. What the person must know (a zone kept now; none kept, and how to
-// name one or who may; the entry naming another zone than the one kept) is
-// logged and left for takeZoneNotice, once per database.
+// name one or who may; the entry naming another zone than the one kept, or a
+// zone its role keeps for itself; this desk in another zone than the one
+// kept) is logged and left for takeZoneNotice, once per database. Where none
+// is kept and the entry names the zone the connection then uses, there is
+// nothing to warn about: it is only logged.
 void settleZone(const QSqlDatabase& c, const db::ServerEntry& entry);
 
-// The last sentence settleZone said, once, for the program to show.
+// The sentences settleZone said since the last call, one a line, once, for the
+// program to show (after the login, to a management user) or print.
 QString takeZoneNotice();
 
 } // namespace schema

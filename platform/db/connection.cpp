@@ -339,8 +339,8 @@ void useOfficeZone(QSqlDatabase& db, const ServerEntry& entry)
     } catch (const DbError&) {
         throw DbError(DbError::Kind::Connection, QString(),
                       QStringLiteral("O servidor \"%1\" não conhece o fuso horário %2, e o banco "
-                                     "de dados não guarda um fuso próprio. Defina-o com "
-                                     "trelmo --timezone ZONA.")
+                                     "de dados não guarda um fuso próprio. Defina-o com:\n"
+                                     "    trelmo --timezone ZONA")
                           .arg(entry.name, QString::fromUtf8(zone.id())));
     }
     util::setOfficeZone(zone);
@@ -477,23 +477,33 @@ void setSqliteConnectionStatements(const QStringList& statements)
     sqliteStatements() = statements;
 }
 
+KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QString& role)
+{
+    // The server's order: the role in the database, the role, the database,
+    // all roles everywhere (ALTER ROLE ALL SET).
+    QSqlQuery q = prepareStep(
+        c,
+        QStringLiteral("SELECT substr(v.s, strpos(v.s, '=') + 1), "
+                       "CASE WHEN r.setdatabase <> 0 AND r.setrole <> 0 THEN 1 "
+                       "WHEN r.setrole <> 0 THEN 2 WHEN r.setdatabase <> 0 THEN 3 ELSE 4 END "
+                       "AS nivel FROM pg_db_role_setting r "
+                       "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
+                       "LEFT JOIN pg_database d ON d.oid = r.setdatabase "
+                       "LEFT JOIN pg_roles u ON u.oid = r.setrole "
+                       "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' "
+                       "AND (d.datname = ? OR r.setdatabase = 0) "
+                       "AND (u.rolname = COALESCE(NULLIF(CAST(? AS TEXT), ''), session_user) OR "
+                       "r.setrole = 0) "
+                       "ORDER BY nivel LIMIT 1"),
+        {database, role});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), ZoneLevel(q.value(1).toInt())};
+}
+
 QString keptZone(const QSqlDatabase& c, const QString& database)
 {
-    // The server's order: the role in the database, the role, the database.
-    return prepareValue(
-               c,
-               QStringLiteral("SELECT substr(v.s, strpos(v.s, '=') + 1) FROM pg_db_role_setting r "
-                              "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
-                              "LEFT JOIN pg_database d ON d.oid = r.setdatabase "
-                              "LEFT JOIN pg_roles u ON u.oid = r.setrole "
-                              "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' "
-                              "AND (d.datname = ? OR r.setdatabase = 0) "
-                              "AND (u.rolname = session_user OR r.setrole = 0) "
-                              "AND (r.setdatabase <> 0 OR r.setrole <> 0) "
-                              "ORDER BY CASE WHEN r.setdatabase <> 0 AND r.setrole <> 0 THEN 1 "
-                              "WHEN r.setrole <> 0 THEN 2 ELSE 3 END LIMIT 1"),
-               {database})
-        .toString();
+    return keptZoneOf(c, database).zone;
 }
 
 QString useKeptZone(const QSqlDatabase& c, const ServerEntry& entry)

@@ -83,6 +83,21 @@ void setSqliteConnectionStatements(const QStringList& statements);
 using OpenStep = std::function<void(const QSqlDatabase&, const ServerEntry&)>;
 void setOpenStep(OpenStep step);
 
+// Where a PostgreSQL server keeps the zone it gives a role's sessions in a
+// database, in the order it applies them: the role in the database, the
+// role, the database (for all its roles), all roles in every database.
+enum class ZoneLevel { None, RoleInDatabase, Role, Database, AllRoles };
+
+struct KeptZone
+{
+    QString zone; // as the catalogue holds it; empty: none kept
+    ZoneLevel level = ZoneLevel::None;
+};
+
+// The zone a new session of role (empty: the connection's) in database gets
+// from the server, and where it is kept. c: a connection to any database.
+KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QString& role = {});
+
 // The zone a PostgreSQL server keeps for the connection's role in database, as
 // the server applies it to a session opened there, or empty when it keeps
 // none; never one the client sent. c: a connection to any of its databases.

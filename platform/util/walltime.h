@@ -29,11 +29,17 @@ QTimeZone deskZone();
 QTimeZone officeZone();
 void setOfficeZone(const QTimeZone& zone);
 
-// Whether name is an identifier of the zone database (America/Sao_Paulo) that
-// this desk lists. Qt reads an abbreviation ("BRT"), a POSIX rule ("<-03>3")
-// or a machine's own "localtime" as some zone, often UTC; and a server reads
-// an offset form ("UTC-3") with the hours the other way round.
+// Whether name is an identifier of the zone database (America/Sao_Paulo,
+// a link such as Brazil/East, an Etc/ name such as Etc/UTC) that this desk
+// reads. Qt reads an abbreviation ("BRT", also "EST" that the database
+// carries), a POSIX rule ("<-03>3") or a machine's own "localtime" as some
+// zone, often UTC; and a server reads an offset form ("UTC-3") with the
+// hours the other way round: none is a name.
 bool isZoneName(const QString& name);
+
+// Whether a and b are one zone under two names (a link and its target):
+// their clocks agree since 1970.
+bool sameZone(const QTimeZone& a, const QTimeZone& b);
 
 // The refusal of a name that is not one, naming where it came from ("da opção
 // --timezone").

@@ -486,16 +486,19 @@ TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne
                        "cada estação usa o seu próprio, e \"agora\" pode diferir de uma estação "
                        "para outra. Para que todas usem o do escritório, nomeie-o na chave "
                        "timezone da entrada [Servidor_producao] do arquivo de configuração "
-                       "(timezone=America/Sao_Paulo) ou guarde-o com trelmo --timezone "
-                       "America/Sao_Paulo.\n")
+                       "(timezone=America/Sao_Paulo) ou guarde-o com:\n"
+                       "    trelmo --timezone America/Sao_Paulo\n")
             .arg(database);
+    // Each notice is printed once: not again as the log's line.
     Result r = run({QStringLiteral("--timezone")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, none);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("fuso"))) << r.err.toStdString();
     r = run({QStringLiteral("--set-password"), QStringLiteral("1003")}, {},
             QByteArrayLiteral("nova senha\n"));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, none + QStringLiteral("Senha da pessoa 1003 definida.\n"));
+    EXPECT_FALSE(r.err.contains(QStringLiteral("fuso"))) << r.err.toStdString();
     EXPECT_EQ(kept(), QString());
 
     r = run({QStringLiteral("--timezone"), QStringLiteral("BRT")});
@@ -511,6 +514,12 @@ TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne
         << r.err.toStdString();
     EXPECT_EQ(kept(), QString());
 
+    // The console in UTC is told it runs in another zone than the one kept.
+    const QString console =
+        QStringLiteral("Esta estação está no fuso horário UTC, e o banco de dados %1 do servidor "
+                       "\"producao\" guarda o fuso America/Sao_Paulo: o programa mostra a hora "
+                       "de America/Sao_Paulo, que difere do relógio desta estação.\n")
+            .arg(database);
     settings("America/Sao_Paulo");
     r = run({QStringLiteral("--timezone")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -519,12 +528,35 @@ TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne
                                     "[Servidor_producao] do arquivo de configuração, "
                                     "America/Sao_Paulo, e \"agora\" é a hora desse fuso em todas "
                                     "as estações.\n")
-                         .arg(database));
+                             .arg(database) +
+                         console);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("fuso"))) << r.err.toStdString();
     EXPECT_EQ(kept(), QStringLiteral("America/Sao_Paulo"));
     r = run({QStringLiteral("--timezone")});
     EXPECT_EQ(r.out, QStringLiteral("O banco de dados %1 do servidor \"producao\" guarda o fuso "
                                     "horário America/Sao_Paulo.\n")
-                         .arg(database));
+                             .arg(database) +
+                         console);
+
+    // Links and Etc/ names are names, in the option and in the entry; a link
+    // of the zone kept is that zone.
+    for (const char* zone : {"Brazil/East", "Etc/UTC"}) {
+        SCOPED_TRACE(zone);
+        r = run({QStringLiteral("--timezone"), QLatin1String(zone)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(
+            QStringLiteral("O banco de dados %1 do servidor \"producao\" passa a guardar o fuso "
+                           "horário %2.")
+                .arg(database, QLatin1String(zone))))
+            << r.out.toStdString();
+        EXPECT_EQ(kept(), QLatin1String(zone));
+    }
+    r = run({QStringLiteral("--timezone"), QStringLiteral("America/Sao_Paulo")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    settings("Brazil/East");
+    r = run({QStringLiteral("--timezone")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("nomeia"))) << r.out.toStdString();
 }
 
 // Desks started together on an earlier build's database that keeps no zone,

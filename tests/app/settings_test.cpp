@@ -364,6 +364,16 @@ TEST(Settings, DefaultsAreWrittenOnceAndReadBack)
     const frame::Configuracao zoned = frame::Configuracao::load(path, c.arquivoIni, data);
     EXPECT_EQ(zoned.servidores.production().timezone, QStringLiteral("America/Manaus"));
     EXPECT_TRUE(zoned.servidores.test().timezone.isEmpty());
+    // Links and Etc/ names of the zone database are names too.
+    for (const char* zone : {"Brazil/East", "Etc/UTC"}) {
+        {
+            QSettings edit(path, QSettings::IniFormat);
+            edit.setValue(QStringLiteral("Servidor_producao/timezone"), QLatin1String(zone));
+        }
+        EXPECT_EQ(
+            frame::Configuracao::load(path, c.arquivoIni, data).servidores.production().timezone,
+            QLatin1String(zone));
+    }
 
     // The document server: no account and no password until someone writes them.
     EXPECT_TRUE(c.servidorDocumentos.host.isEmpty());

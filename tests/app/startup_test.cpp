@@ -2,6 +2,7 @@
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
@@ -10,12 +11,17 @@
 #include "platform/util/seam.h"
 #include "schema/demodata.h"
 #include "schema/schema.h"
+#include "schema/zone.h"
+#include "tests/support/registrofuso.h"
 #include "tests/support/seamfakes.h"
+#include "tests/support/testdatabase.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +30,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -61,9 +69,12 @@ protected:
     }
 
     // The login is answered with the person's code and the demonstration password.
-    void entraComo(qlonglong codigo)
+    // antes, when given, runs as the login shows, before anything is typed.
+    void entraComo(qlonglong codigo, std::function<void()> antes = {})
     {
-        dialogs->addScript([codigo](QDialog& login) {
+        dialogs->addScript([codigo, antes](QDialog& login) {
+            if (antes)
+                antes();
             ui::requireChild<QLineEdit>(login, QStringLiteral("EditId"))
                 ->setText(QString::number(codigo));
             ui::requireChild<QLineEdit>(login, QStringLiteral("EditSenha"))
@@ -315,6 +326,139 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
         << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(program.principal->usuario.Grupo, 2);
     EXPECT_EQ(program.principal->usuario.CodOrgaoTrabalho, 202);
+}
+
+// What a start finds of the installation's zone on a PostgreSQL server in UTC
+// is told after the login, to a management user alone: the one who can act.
+TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
+{
+    db::ServerEntry server;
+    if (!testsupport::postgresEntry(QStringLiteral("postgres"), &server))
+        GTEST_SKIP() << "no PostgreSQL server";
+    const QString base = QStringLiteral("trelmo_st_%1").arg(QCoreApplication::applicationPid());
+    auto onServer = [&](const QString& sql) {
+        db::ScopedConnection c(server, QStringLiteral("server"));
+        db::exec(c, sql);
+    };
+    // The production entry on the server, naming no zone.
+    auto useDatabase = [&](const QString& database) {
+        QFile f(home.filePath(QStringLiteral("config/trelmo/settings.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
+                               "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
+                               "database=%3\nadmini_user=%4\nensino_user=%4\n"
+                               "[Servidor_teste]\nengine=sqlite\n")
+                    .arg(server.host)
+                    .arg(server.port)
+                    .arg(database, server.admini.user)
+                    .toUtf8());
+        f.close();
+        settings = app::loadStartSettings();
+    };
+    QStringList made{base};
+    struct Drop
+    {
+        std::function<void()> run;
+        ~Drop() { run(); }
+    } drop{[&] {
+        for (const QString& d : made)
+            onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d));
+    }};
+    useDatabase(base);
+    schema::createDatabases(settings.servidores.production());
+    {
+        const QSqlDatabase c =
+            db::openConnection(settings.servidores.production(), QStringLiteral("demo"));
+        schema::loadDemoData(c, QStringLiteral("demo-senha"));
+    }
+    db::closeConnection(QStringLiteral("demo"));
+
+    const qlonglong gerencia = schema::kDemoAdminCode;
+    const qlonglong consulta = schema::kDemoAdminCode + 4; // a read-only group
+    const struct
+    {
+        const char* what;
+        const char* kept; // the zone the database keeps; null: none
+        qlonglong user;
+        QStringList says; // what the box after the login says; empty: no box
+    } cases[] = {
+        {"none kept, a management user",
+         nullptr,
+         gerencia,
+         {QStringLiteral("não guarda um fuso horário: cada estação usa o seu próprio")}},
+        {"none kept, a clerk", nullptr, consulta, {}},
+        // A database made from a server console without TZ.
+        {"another zone than the desk's kept, a management user",
+         "UTC",
+         gerencia,
+         {QStringLiteral("Esta estação está no fuso horário America/Sao_Paulo"),
+          QStringLiteral("guarda o fuso UTC")}},
+        {"another zone than the desk's kept, a clerk", "UTC", consulta, {}},
+        {"the desk's zone kept: nothing to say", "America/Sao_Paulo", gerencia, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each start meets a database of its own, as a desk's first start does.
+        const QString database = QStringLiteral("%1_%2").arg(base).arg(++n);
+        onServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database, base));
+        made.append(database);
+        onServer(c.kept ? QStringLiteral("ALTER DATABASE %1 SET timezone TO '%2'")
+                              .arg(database, QLatin1String(c.kept))
+                        : QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(database));
+        useDatabase(database);
+        schema::takeZoneNotice();
+        messages->setWatcher({});
+        const qsizetype before = messages->texts().size();
+        const testsupport::ZoneLog log;
+        // Before the login, as the program starts: the databases are checked.
+        ASSERT_EQ(schema::databaseStatus(settings.servidores.production()).state,
+                  schema::DatabaseStatus::Complete);
+        entraComo(c.user,
+                  [&] { EXPECT_EQ(messages->texts().size(), before) << "a box before the login"; });
+        {
+            app::Program program;
+            ASSERT_EQ(app::start(program, settings), app::Outcome::Run)
+                << messages->texts().join(QLatin1Char('|')).toStdString();
+            const QStringList shown = messages->texts().mid(before);
+            if (c.says.isEmpty()) {
+                EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+            } else {
+                ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+                for (const QString& part : c.says)
+                    EXPECT_TRUE(shown.first().contains(part)) << shown.first().toStdString();
+                // A command stands whole on a line of its own.
+                static const QRegularExpression command(
+                    QStringLiteral("^    trelmo --timezone [A-Za-z_/]+$"));
+                QMessageBox box(QMessageBox::Information, QStringLiteral("Trelmo"), shown.first());
+                box.setTextFormat(Qt::PlainText);
+                box.show();
+                const auto* label =
+                    ui::requireChild<QLabel>(box, QStringLiteral("qt_msgbox_label"));
+                for (const QString& line : shown.first().split(QLatin1Char('\n'))) {
+                    if (line.contains(QStringLiteral("trelmo --")) ||
+                        line.contains(QStringLiteral("--timezone"))) {
+                        EXPECT_TRUE(command.match(line).hasMatch()) << line.toStdString();
+                        // ... which the box is wide enough to show unbroken.
+                        EXPECT_LE(label->fontMetrics().horizontalAdvance(line),
+                                  label->contentsRect().width())
+                            << line.toStdString();
+                    }
+                }
+            }
+            EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
+        }
+        // The log keeps what there is to say, whoever logs in.
+        if (c.user == consulta) {
+            EXPECT_FALSE(testsupport::logged().isEmpty());
+        }
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(testsupport::logged().join(QLatin1Char('\n')),
+                      messages->texts().mid(before).value(0));
+        }
+        db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
+        db::closeConnection(QLatin1String(frame::kConexaoAdmini));
+    }
 }
 
 // The desktop appends the application's display name, once one is given, to

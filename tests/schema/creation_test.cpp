@@ -5,6 +5,7 @@
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
 #include "schema/zone.h"
+#include "tests/support/registrofuso.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCoreApplication>
@@ -341,6 +342,8 @@ TEST_F(CreationTest, TheInstallationsZoneIsKeptAndSaid)
         {"a named zone", "Asia/Tokyo", false},
         {"none named: the desk's", "", false},
         {"a database another tool made, keeping none", "America/Manaus", true},
+        {"a link of the zone database", "Brazil/East", false},
+        {"an Etc/ name, as a console without TZ gives", "Etc/UTC", false},
     };
     for (const ZoneCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,8 +375,9 @@ TEST_F(CreationTest, TheInstallationsZoneIsKeptAndSaid)
 }
 
 // Names Qt reads as some zone (often UTC) or a server reads otherwise.
-const char* const kNotZoneNames[] = {"BRT",       "EST",       "UTC-3",       "<-03>3",
-                                     "localtime", "UTC-03:00", "Marte/Olimpo"};
+const char* const kNotZoneNames[] = {"BRT",       "EST",          "EST5EDT",
+                                     "UTC-3",     "<-03>3",       "localtime",
+                                     "UTC-03:00", "Marte/Olimpo", "posix/America/Sao_Paulo"};
 
 TEST_F(CreationTest, AZoneNameThatIsNotOneOfTheZoneDatabasesIsRefused)
 {
@@ -427,36 +431,9 @@ TEST_F(CreationTest, AFailedKeepingOfTheZoneIsNotTakenForAnotherCreation)
     EXPECT_EQ(keptZone(), QString::fromUtf8(util::deskZone().id()));
 }
 
-QStringList& logged()
-{
-    static QStringList lines;
-    return lines;
-}
-
-// Desks of one process log from their own threads.
-QMutex& loggedLock()
-{
-    static QMutex m;
-    return m;
-}
-
-// Collects the zone's log lines while it lives.
-struct ZoneLog
-{
-    ZoneLog()
-    {
-        logged().clear();
-        previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (context.category && QByteArray(context.category) == "trelmo.schema.fuso") {
-                    QMutexLocker locker(&loggedLock());
-                    logged().append(m);
-                }
-            });
-    }
-    ~ZoneLog() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous;
-};
+using testsupport::logged;
+using testsupport::loggedLock;
+using testsupport::ZoneLog;
 
 // The database as an earlier build left it: no zone kept.
 void CreationTest::forgetZone(bool olderVersion) const
@@ -478,6 +455,15 @@ void CreationTest::expectNowIn(const QString& zone) const
     EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), zone);
 }
 
+// What a desk in another zone than the one database keeps is told.
+QString deskNotice(const QString& database, const QString& zone)
+{
+    return QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do "
+                          "servidor \"producao\" guarda o fuso %3: o programa mostra a hora de "
+                          "%3, que difere do relógio desta estação.")
+        .arg(QString::fromUtf8(util::deskZone().id()), database, zone);
+}
+
 struct EarlierCase
 {
     const char* what;
@@ -495,12 +481,13 @@ TEST_F(CreationTest, AnEarlierBuildsDatabaseKeepsOnlyAZoneTheEntryNames)
         "O banco de dados %1 do servidor \"producao\" não guarda um fuso horário: cada estação "
         "usa o seu próprio, e \"agora\" pode diferir de uma estação para outra. Para que todas "
         "usem o do escritório, nomeie-o na chave timezone da entrada [Servidor_producao] do "
-        "arquivo de configuração (timezone=America/Sao_Paulo) ou guarde-o com trelmo --timezone "
-        "America/Sao_Paulo.");
+        "arquivo de configuração (timezone=America/Sao_Paulo) ou guarde-o com:\n"
+        "    trelmo --timezone America/Sao_Paulo");
+    // A desk in another zone than the one kept is told so besides.
     const QString kept = QStringLiteral(
         "O banco de dados %1 do servidor \"producao\" não guardava um fuso horário; passa a "
         "guardar o da entrada [Servidor_producao] do arquivo de configuração, Asia/Tokyo, e "
-        "\"agora\" é a hora desse fuso em todas as estações.");
+        "\"agora\" é a hora desse fuso em todas as estações.\n%2");
     const EarlierCase cases[] = {
         {"none named, a start", "", false, false, "none"},
         {"none named, a start converting version 1", "", true, false, "none"},
@@ -529,10 +516,12 @@ TEST_F(CreationTest, AnEarlierBuildsDatabaseKeepsOnlyAZoneTheEntryNames)
             // Later connections say nothing again.
             expectNowIn(entry.timezone.isEmpty() ? desk : entry.timezone);
             EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
-            EXPECT_EQ(logged(), QStringList{said});
+            EXPECT_EQ(logged().join(QLatin1Char('\n')), said);
         }
         const QString expected =
-            (QLatin1String(c.said) == QLatin1String("none") ? none : kept).arg(entry.database);
+            QLatin1String(c.said) == QLatin1String("none")
+                ? none.arg(entry.database)
+                : kept.arg(entry.database, deskNotice(entry.database, entry.timezone));
         EXPECT_EQ(said, expected);
         EXPECT_EQ(keptZone(), entry.timezone);
     }
@@ -559,7 +548,7 @@ TEST_F(CreationTest, AZoneTheDeskSendsIsNeverTakenForTheKeptOne)
         expectNowIn(QStringLiteral("Asia/Tokyo"));
         qunsetenv(c.variable);
         EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
-        EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
+        EXPECT_FALSE(schema::takeZoneNotice().contains(QStringLiteral("America/Manaus")));
     }
 
     // A zone kept for the role in the database comes first, as the server
@@ -582,10 +571,10 @@ TEST_F(CreationTest, AnEntryNamingAnotherZoneThanTheKeptOneIsSaid)
         QStringLiteral("O banco de dados %1 do servidor \"producao\" guarda o fuso horário "
                        "Asia/Tokyo, e a entrada [Servidor_producao] do arquivo de configuração "
                        "nomeia America/Manaus: \"agora\" é a hora de Asia/Tokyo em todas as "
-                       "estações. Para guardar America/Manaus, use trelmo --timezone "
-                       "America/Manaus; para manter Asia/Tokyo, nomeie-o na chave timezone da "
-                       "entrada.")
-            .arg(entry.database);
+                       "estações. Para manter Asia/Tokyo, nomeie-o na chave timezone da entrada; "
+                       "para guardar America/Manaus, use:\n"
+                       "    trelmo --timezone America/Manaus\n%2")
+            .arg(entry.database, deskNotice(entry.database, QStringLiteral("Asia/Tokyo")));
     schema::takeZoneNotice();
     EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
     EXPECT_EQ(schema::takeZoneNotice(), expected);
@@ -627,20 +616,22 @@ TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
          QStringLiteral("%1 não guarda um fuso horário: cada estação usa o seu próprio, e "
                         "\"agora\" pode diferir de uma estação para outra. Só o dono do banco, o "
                         "usuário %2, pode guardá-lo: peça ao dono que guarde o fuso do escritório "
-                        "(trelmo --timezone America/Sao_Paulo).")
+                        "com:\n    trelmo --timezone America/Sao_Paulo")
              .arg(database, owner)},
-        {"Asia/Tokyo",
-         QStringLiteral("%1 não guarda um fuso horário, e só o dono do banco, o usuário %2, pode "
-                        "guardá-lo: peça ao dono que guarde o fuso Asia/Tokyo da entrada (trelmo "
-                        "--timezone Asia/Tokyo).")
-             .arg(database, owner)},
+        // The desks of this entry all run in the zone it names: nothing to
+        // warn about, the log alone keeps it.
+        {"Asia/Tokyo", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         other.timezone = QLatin1String(c.named);
         schema::takeZoneNotice();
+        const ZoneLog log;
         EXPECT_EQ(schema::databaseStatus(other).state, schema::DatabaseStatus::Complete);
         EXPECT_EQ(schema::takeZoneNotice(), c.said);
+        // The log keeps it all the same.
+        ASSERT_EQ(logged().size(), 1);
+        EXPECT_TRUE(logged().first().contains(QStringLiteral("não guarda um fuso horário")));
         EXPECT_EQ(keptZone(), QString());
     }
     try {
@@ -650,7 +641,7 @@ TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
         EXPECT_EQ(e.text(),
                   QStringLiteral("%1 não pôde guardar o fuso horário Asia/Tokyo: só o dono do "
                                  "banco, o usuário %2, pode guardá-lo; peça ao dono que guarde o "
-                                 "fuso (trelmo --timezone Asia/Tokyo).")
+                                 "fuso com:\n    trelmo --timezone Asia/Tokyo")
                       .arg(database, owner));
     }
     EXPECT_EQ(keptZone(), QString());
@@ -783,6 +774,104 @@ TEST_F(CreationTest, TheProgramShowsAndChangesTheKeptZone)
         }
         EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
     }
+}
+
+// Two names of one zone are one zone: an entry naming a link of the zone the
+// database keeps raises no notice, and --timezone takes links and Etc/ names.
+TEST_F(CreationTest, ALinkAndItsTargetAreOneZone)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    entry.timezone = QStringLiteral("America/Sao_Paulo");
+    schema::createDatabases(entry);
+    const struct
+    {
+        const char* named;
+        const char* kept;
+    } cases[] = {
+        {"Brazil/East", "America/Sao_Paulo"},
+        {"America/Sao_Paulo", "Brazil/East"},
+        {"Etc/UTC", "UTC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        entry.timezone = QLatin1String(c.kept);
+        schema::takeZoneNotice();
+        EXPECT_TRUE(schema::changeZone(entry, QLatin1String(c.kept))
+                        .contains(QStringLiteral("passa a guardar o fuso horário %1.")
+                                      .arg(QLatin1String(c.kept))));
+        EXPECT_EQ(keptZone(), QLatin1String(c.kept));
+        entry.timezone = QLatin1String(c.named);
+        const QString said = schema::zoneReport(entry);
+        EXPECT_FALSE(said.contains(QStringLiteral("nomeia"))) << said.toStdString();
+        EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
+    }
+}
+
+// Where a role keeps its own zone, --timezone says so and how it is changed,
+// and a start says it where the entry names another; a zone kept for all
+// roles is a kept zone, read in the server's order.
+TEST_F(CreationTest, WhatARoleOrAllRolesKeepIsWhatASessionGets)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    entry.timezone = QStringLiteral("Asia/Tokyo");
+    schema::createDatabases(entry);
+    onServer(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET timezone TO "
+                            "'America/Manaus'")
+                 .arg(entry.database));
+    const QString said = schema::changeZone(entry, QStringLiteral("Europe/Lisbon"));
+    EXPECT_EQ(said, QStringLiteral("O banco de dados %1 do servidor \"producao\" passa a guardar o "
+                                   "fuso horário Europe/Lisbon, mas o usuário %2 guarda para si o "
+                                   "fuso horário America/Manaus neste banco, que vale nas conexões "
+                                   "dele em lugar do fuso do banco; para que elas usem o do banco, "
+                                   "o administrador do servidor apaga essa configuração com:\n"
+                                   "    ALTER ROLE \"%2\" IN DATABASE \"%1\" RESET timezone")
+                        .arg(entry.database, entry.admini.user));
+    EXPECT_EQ(sessionZone(), QStringLiteral("America/Manaus"));
+    schema::takeZoneNotice();
+    entry.timezone = QStringLiteral("Europe/Lisbon");
+    EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+    EXPECT_TRUE(schema::takeZoneNotice().startsWith(
+        QStringLiteral("A entrada [Servidor_producao] do arquivo de configuração nomeia o fuso "
+                       "horário Europe/Lisbon, mas o usuário %1 guarda para si o fuso horário "
+                       "America/Manaus neste banco")
+            .arg(entry.admini.user)));
+    // The entry names the role's own zone: the others get the database's.
+    schema::takeZoneNotice();
+    entry.timezone = QStringLiteral("America/Manaus");
+    EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+    EXPECT_TRUE(schema::takeZoneNotice().startsWith(
+        QStringLiteral("O fuso horário America/Manaus que a entrada [Servidor_producao] do "
+                       "arquivo de configuração nomeia é o que o usuário %1 guarda para si. O "
+                       "banco de dados %2 do servidor \"producao\" guarda o fuso horário "
+                       "Europe/Lisbon para os outros usuários.")
+            .arg(entry.admini.user, entry.database)));
+    onServer(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 RESET timezone")
+                 .arg(entry.database));
+    EXPECT_EQ(schema::changeZone(entry, QStringLiteral("Europe/Lisbon")),
+              QStringLiteral("O banco de dados %1 do servidor \"producao\" passa a guardar o fuso "
+                             "horário Europe/Lisbon. Vale para as conexões abertas a partir de "
+                             "agora: feche e abra o programa em cada estação.")
+                  .arg(entry.database));
+
+    // A setting for all roles of the server, seen by this session alone until
+    // it is undone: the database's own comes before it, and it before none.
+    forgetZone(false);
+    entry.timezone.clear();
+    db::ScopedConnection c(entry, QStringLiteral("todos"), {db::CredentialSet::Admini});
+    QSqlDatabase t = c.database();
+    ASSERT_TRUE(t.transaction());
+    db::exec(t, QStringLiteral("ALTER ROLE ALL SET timezone TO 'America/Manaus'"));
+    const db::KeptZone all = db::keptZoneOf(t, entry.database);
+    EXPECT_EQ(all.zone, QStringLiteral("America/Manaus"));
+    EXPECT_EQ(all.level, db::ZoneLevel::AllRoles);
+    EXPECT_EQ(db::useKeptZone(t, entry), QStringLiteral("America/Manaus"));
+    db::exec(t,
+             QStringLiteral("ALTER DATABASE %1 SET timezone TO 'Asia/Tokyo'").arg(entry.database));
+    EXPECT_EQ(db::keptZone(t, entry.database), QStringLiteral("Asia/Tokyo"));
+    t.rollback();
+    EXPECT_EQ(db::keptZone(t, entry.database), QString());
 }
 
 } // namespace

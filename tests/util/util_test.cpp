@@ -2,6 +2,7 @@
 #include "platform/util/settingsfile.h"
 #include "platform/util/signature.h"
 #include "platform/util/text.h"
+#include "platform/util/walltime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +93,66 @@ TEST(Signature, OnlyTheRightKeyAndBytesVerify)
     f.close();
     EXPECT_EQ(util::readPublicKey(hexFile), keys.publicKey);
     EXPECT_TRUE(util::readPublicKey(dir.filePath(QStringLiteral("ausente.pub"))).isEmpty());
+}
+
+// Every identifier of the zone database is a name, links and Etc/ names
+// included; abbreviations (also those the database carries), offsets, rules
+// and a machine's own "localtime" are not.
+TEST(ZoneNames, EveryIdentifierOfTheZoneDatabaseAndNoAbbreviation)
+{
+    const struct
+    {
+        const char* name;
+        bool isName;
+    } cases[] = {
+        {"America/Sao_Paulo", true},
+        {"UTC", true},
+        {"Brazil/East", true},
+        {"Etc/UTC", true},
+        {"Etc/GMT+3", true},
+        {"US/Eastern", true},
+        {"Japan", true},
+        {"BRT", false},
+        {"EST", false},
+        {"MST", false},
+        {"HST", false},
+        {"CET", false},
+        {"EST5EDT", false},
+        {"GMT0", false},
+        {"PRC", false},
+        {"UTC-3", false},
+        {"UTC-03:00", false},
+        {"<-03>3", false},
+        {"BRT3BRST,M10.3.0/0,M2.3.0/0", false},
+        {"localtime", false},
+        {"posixrules", false},
+        {"Factory", false},
+        {"posix/America/Sao_Paulo", false},
+        {"right/UTC", false},
+        {"Marte/Olimpo", false},
+        {"America/../Japan", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(util::isZoneName(QLatin1String(c.name)), c.isName) << c.name;
+}
+
+// Two names of one zone are one zone: a link and its target, whatever the
+// spelling; zones whose clocks differ are not.
+TEST(ZoneNames, ALinkAndItsTargetAreOneZone)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Brazil/East", "America/Sao_Paulo", true}, {"Etc/UTC", "UTC", true},
+        {"Brazil/West", "America/Manaus", true},    {"America/Sao_Paulo", "America/Manaus", false},
+        {"Etc/GMT+3", "America/Sao_Paulo", false},  {"UTC", "Europe/London", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(util::sameZone(QTimeZone(c.a), QTimeZone(c.b)), c.same) << c.a << " " << c.b;
 }
 
 } // namespace
