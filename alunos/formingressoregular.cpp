@@ -118,7 +118,7 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
     connect(ui->BotaoDesmarcar, &QAbstractButton::clicked, this,
             ui::reporting([this] { MarcaTodos(false); }));
     // The list is made again, dropping its marks, only for another date.
-    ui::onLeftChanged(ui->EditDataIngresso, [this] { DataIngressoMudou(); });
+    ui::onLeftChanged(ui->EditDataIngresso, [this] { return DataIngressoMudou(); });
     for (QLineEdit* limite : {ui->EditDataInicial, ui->EditDataFinal})
         connect(limite, &QLineEdit::editingFinished, this,
                 ui::reporting([this] { AjustaIntervalo(); }));
@@ -338,10 +338,12 @@ void TFormAlunoEspecialParaRegular::RefazMDIngresso()
     MostraLinha();
 }
 
-void TFormAlunoEspecialParaRegular::DataIngressoMudou()
+bool TFormAlunoEspecialParaRegular::DataIngressoMudou()
 {
-    if (Estado() != EstadoForm::Navegando)
-        RefazMDIngresso();
+    if (Estado() == EstadoForm::Navegando)
+        return false;
+    RefazMDIngresso();
+    return true;
 }
 
 // The second limit is never before the first: a filled second date is
@@ -425,6 +427,15 @@ void TFormAlunoEspecialParaRegular::MarcaTodos(bool marca)
 
 void TFormAlunoEspecialParaRegular::Salvamento()
 {
+    // A date typed and saved at once (toolbar, Ctrl+S) is left before the
+    // question takes the focus: the list it makes again, its marks dropped,
+    // is shown rather than admitted from.
+    if (ui::leaveIfChanged(ui->EditDataIngresso)) {
+        msg().information(u8("A lista de alunos foi refeita para a nova data de ingresso. Marque "
+                             "os alunos novamente e salve."),
+                          kTituloSistema);
+        return;
+    }
     if (!ConsisteObrigatorios())
         return;
     if (MDIngresso.isEmpty())
