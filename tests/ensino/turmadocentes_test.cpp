@@ -1,8 +1,6 @@
 #include "ensino/abadocentes.h"
 #include "tests/ensino/turmaabasfixture.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QRadioButton>
 #include <functional>
 #include <optional>
@@ -452,13 +450,8 @@ TEST_F(TurmaDocentesTest, ADateTheRulesCorrectIsSeenBeforeItIsStored)
         caixa->setCursorPosition(0);
         QTest::keyClicks(caixa, QString::fromLatin1(c.data));
         if (c.menuETab) {
-            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                   caixa->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(caixa, &menu);
-            ASSERT_TRUE(
-                QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-            ASSERT_TRUE(QTest::qWaitFor([caixa] { return caixa->hasFocus(); }, 1000));
+            testsupport::abreEFechaMenu(caixa);
+            ASSERT_TRUE(caixa->hasFocus());
             QTest::keyClick(caixa, Qt::Key_Tab);
         } else {
             aciona("ActionSalvar");

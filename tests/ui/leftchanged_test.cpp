@@ -1,10 +1,7 @@
 #include "platform/ui/leftchanged.h"
 #include "tests/support/digita.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -131,12 +128,8 @@ TEST(LeftChanged, TheBoxsContextMenuKeepsWhatWasTyped)
 {
     Caixas c;
     c.digita(QStringLiteral("13"));
-    QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                             c.caixa->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(c.caixa, &evento);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&c] { return c.caixa->hasFocus(); }, 1000));
+    testsupport::abreEFechaMenu(c.caixa);
+    ASSERT_TRUE(c.caixa->hasFocus());
     EXPECT_EQ(c.vezes, 0) << "a menu is not leaving the box";
     c.tab();
     EXPECT_EQ(c.vezes, 1);
