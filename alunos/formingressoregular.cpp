@@ -440,12 +440,21 @@ void TFormAlunoEspecialParaRegular::Salvamento()
         return;
     if (MDIngresso.isEmpty())
         return;
+    const int colunaMarca = MDIngresso.fieldIndex(kIngressar);
+    // A list without a mark (made again when the menu took the focus from
+    // the date) admits nobody: said, and the list stays.
+    bool marcado = false;
+    for (int r = 0; r < MDIngresso.recordCount() && !marcado; ++r)
+        marcado = MDIngresso.valueAt(r, colunaMarca).toString() == kSim;
+    if (!marcado) {
+        msg().information(u8("Nenhum aluno foi marcado para ingresso."), kTituloSistema);
+        return;
+    }
     if (!msg().question(u8("Após executar este procedimento a situação dos alunos estará "
                            "alterada e não poderá ser desfeita!\n\nConfirma o procedimento?"),
                         kTituloSistema))
         return;
     const QDate ingresso = dataDe(ui->EditDataIngresso);
-    const int colunaMarca = MDIngresso.fieldIndex(kIngressar);
     const int colunaNome = MDIngresso.fieldIndex(kNomePessoa);
     QStringList naoGravados;
     for (int r = 0; r < MDIngresso.recordCount(); ++r) {
