@@ -88,8 +88,14 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
             ui::reporting([this] { SetaQueryAlunoProf(); }));
     // The list is read again, dropping the results typed in it, only for
     // another ingress date, not for a box the focus passes through.
-    ui::onLeftChanged(ui->EditIngressoDe, [this] { IngressoDeMudou(); });
-    ui::onLeftChanged(ui->EditIngressoAte, [this] { IngressoAteMudou(); });
+    ui::onLeftChanged(ui->EditIngressoDe, [this] {
+        IngressoDeMudou();
+        return true;
+    });
+    ui::onLeftChanged(ui->EditIngressoAte, [this] {
+        IngressoAteMudou();
+        return true;
+    });
     for (QRadioButton* b :
          {ui->RadioProficienteSim, ui->RadioProficienteNao, ui->RadioSemAvaliacao})
         connect(b, &QAbstractButton::clicked, this,
@@ -394,6 +400,14 @@ bool TFormCadastroProficiencia::PassouConsistenciaAntesSalvamento(QWidget*& cont
 
 void TFormCadastroProficiencia::Salvamento()
 {
+    // A limit typed and saved at once (toolbar, Ctrl+S) is left before
+    // anything is saved: the list it reads again, its results dropped, is
+    // shown rather than saved from.
+    if (ui::leaveIfChanged(ui->EditIngressoDe) || ui::leaveIfChanged(ui->EditIngressoAte)) {
+        msg().information(u8("A lista de alunos foi refeita para as novas datas de ingresso. "
+                             "Informe os resultados novamente e salve."));
+        return;
+    }
     if (ui->RadioSemAvaliacao->isChecked()) {
         if (ui->RadioSemInformacao->isChecked()) {
             msg().information(u8("Proficiente ou Indicador Presença deve ser preenchido!"));

@@ -118,7 +118,7 @@ TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contex
     connect(ui->BotaoDesmarcar, &QAbstractButton::clicked, this,
             ui::reporting([this] { MarcaTodos(false); }));
     // The list is made again, dropping its marks, only for another date.
-    ui::onLeftChanged(ui->EditDataIngresso, [this] { DataIngressoMudou(); });
+    ui::onLeftChanged(ui->EditDataIngresso, [this] { return DataIngressoMudou(); });
     for (QLineEdit* limite : {ui->EditDataInicial, ui->EditDataFinal})
         connect(limite, &QLineEdit::editingFinished, this,
                 ui::reporting([this] { AjustaIntervalo(); }));
@@ -338,10 +338,12 @@ void TFormAlunoEspecialParaRegular::RefazMDIngresso()
     MostraLinha();
 }
 
-void TFormAlunoEspecialParaRegular::DataIngressoMudou()
+bool TFormAlunoEspecialParaRegular::DataIngressoMudou()
 {
-    if (Estado() != EstadoForm::Navegando)
-        RefazMDIngresso();
+    if (Estado() == EstadoForm::Navegando)
+        return false;
+    RefazMDIngresso();
+    return true;
 }
 
 // The second limit is never before the first: a filled second date is
@@ -425,16 +427,34 @@ void TFormAlunoEspecialParaRegular::MarcaTodos(bool marca)
 
 void TFormAlunoEspecialParaRegular::Salvamento()
 {
+    // A date typed and saved at once (toolbar, Ctrl+S) is left before the
+    // question takes the focus: the list it makes again, its marks dropped,
+    // is shown rather than admitted from.
+    if (ui::leaveIfChanged(ui->EditDataIngresso)) {
+        msg().information(u8("A lista de alunos foi refeita para a nova data de ingresso. Marque "
+                             "os alunos novamente e salve."),
+                          kTituloSistema);
+        return;
+    }
     if (!ConsisteObrigatorios())
         return;
     if (MDIngresso.isEmpty())
         return;
+    const int colunaMarca = MDIngresso.fieldIndex(kIngressar);
+    // A list without a mark (made again when the menu took the focus from
+    // the date) admits nobody: said, and the list stays.
+    bool marcado = false;
+    for (int r = 0; r < MDIngresso.recordCount() && !marcado; ++r)
+        marcado = MDIngresso.valueAt(r, colunaMarca).toString() == kSim;
+    if (!marcado) {
+        msg().information(u8("Nenhum aluno foi marcado para ingresso."), kTituloSistema);
+        return;
+    }
     if (!msg().question(u8("Após executar este procedimento a situação dos alunos estará "
                            "alterada e não poderá ser desfeita!\n\nConfirma o procedimento?"),
                         kTituloSistema))
         return;
     const QDate ingresso = dataDe(ui->EditDataIngresso);
-    const int colunaMarca = MDIngresso.fieldIndex(kIngressar);
     const int colunaNome = MDIngresso.fieldIndex(kNomePessoa);
     QStringList naoGravados;
     for (int r = 0; r < MDIngresso.recordCount(); ++r) {

@@ -53,7 +53,8 @@ private:
     void Buscar();
     void Busca(const QString& condicao, const db::Params& params);
     bool ConsisteObrigatorios();
-    void DataIngressoMudou();
+    // True when the list was made again.
+    bool DataIngressoMudou();
     void AjustaIntervalo();
     void MostraLinha();
     void MarcaLinha(const QString& valor);

@@ -273,7 +273,10 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
     connect(ui->BotaoMotivoFimOcup, &QToolButton::clicked, this,
             ui::reporting([this] { EscolheMotivo(); }));
     // Asked only of a value typed, not of one the focus passes through.
-    ui::onLeftChanged(ui->DBEditValorDef, [this] { PerguntaValorDefinido(); });
+    ui::onLeftChanged(ui->DBEditValorDef, [this] {
+        PerguntaValorDefinido();
+        return false;
+    });
     connect(ui->CheckBoxC_S_Dados, &QCheckBox::toggled, this, [this] { MostraBancario(); });
     connect(m_fonte, &ui::DataSource::recordChanged, this, [this] {
         MostraValorDefinido();

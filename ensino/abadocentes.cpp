@@ -264,10 +264,10 @@ TAbaDocentes::TAbaDocentes(const QSqlDatabase& database, QWidget* parent)
             ui::reporting([this] { escolheResponsavel(); }));
     connect(BtTipoAtividadeDocente, &QToolButton::clicked, this,
             ui::reporting([this] { escolheTipo(); }));
-    // A date box the focus only passes through changes nothing: the bond a
-    // save derives again from the dates stays as stored.
-    ui::onLeftChanged(EditDataInicioAtivDoc, [this] { dataInicioMudou(); });
-    ui::onLeftChanged(EditDataFimAtivDoc, [this] { dataFimMudou(); });
+    // The date rules run on a date the person typed, not on a box the focus
+    // passes through.
+    ui::onLeftChanged(EditDataInicioAtivDoc, [this] { return dataInicioMudou(); });
+    ui::onLeftChanged(EditDataFimAtivDoc, [this] { return dataFimMudou(); });
     alteraEstado(EstadoForm::Navegando);
 }
 
@@ -330,7 +330,6 @@ bool TAbaDocentes::Novo()
                              "TIPOATIVIDADEDOCENTE WHERE CodTipoAtividadeDocente = '3'"));
     m_codPessoa = QVariant();
     m_dataReferencia = QDate();
-    DatasDocenteAlteradas = false;
     m_codTipo = tipo.size() ? tipo.value(0, 0).toString() : QString();
     EditResponsavel->clear();
     EditTipoAtividadeDocente->setText(tipo.size() ? tipo.value(0, 1).toString() : QString());
@@ -350,7 +349,6 @@ bool TAbaDocentes::Altera()
     mostraLinha();
     // The reference date belongs to the person last searched, not this row's.
     m_dataReferencia = QDate();
-    DatasDocenteAlteradas = false;
     alteraEstado(EstadoForm::Edicao);
     return true;
 }
@@ -360,7 +358,6 @@ void TAbaDocentes::Cancela()
     if (m_estado == EstadoForm::Navegando)
         return;
     alteraEstado(EstadoForm::Navegando);
-    DatasDocenteAlteradas = false;
     mostraLinha();
 }
 
@@ -393,48 +390,57 @@ void TAbaDocentes::escolheTipo()
     });
 }
 
-void TAbaDocentes::dataInicioMudou()
+// Each rule puts another date in a box and says so: true when one did.
+bool TAbaDocentes::dataInicioMudou()
 {
     if (m_estado == EstadoForm::Navegando)
-        return;
+        return false;
     QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
     const QDate fim = DataDaCaixa(EditDataFimAtivDoc);
+    bool corrigida = false;
     if (inicio.isValid() && m_dataReferencia.isValid() && inicio < m_dataReferencia) {
         inicio = m_dataReferencia;
         MostraData(EditDataInicioAtivDoc, inicio);
         informa("A data de início deve ser mais recente que a data de cadastro do docente.");
+        corrigida = true;
     }
     if (inicio.isValid() && fim.isValid() && inicio > fim) {
         MostraData(EditDataInicioAtivDoc, fim);
         informa("A data de início não deve ser mais recente que a data de fim.");
+        corrigida = true;
     } else if (!inicio.isValid() && fim.isValid()) {
         MostraData(EditDataInicioAtivDoc, fim);
         informa("A data de início deve ser definida pois há uma data de fim.");
+        corrigida = true;
     }
-    DatasDocenteAlteradas = DatasDocenteAlteradas || m_estado == EstadoForm::Edicao;
+    return corrigida;
 }
 
-void TAbaDocentes::dataFimMudou()
+bool TAbaDocentes::dataFimMudou()
 {
     if (m_estado == EstadoForm::Navegando)
-        return;
+        return false;
     QDate fim = DataDaCaixa(EditDataFimAtivDoc);
     if (!fim.isValid())
-        return;
+        return false;
     const QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
+    bool corrigida = false;
     if (m_dataReferencia.isValid() && fim < m_dataReferencia) {
         fim = m_dataReferencia;
         MostraData(EditDataFimAtivDoc, fim);
         informa("A data de fim deve ser mais recente que a data de cadastro do docente.");
+        corrigida = true;
     }
     if (!inicio.isValid()) {
         MostraData(EditDataInicioAtivDoc, fim);
         informa("A data de início deve ser definida pois há uma data de fim.");
+        corrigida = true;
     } else if (inicio > fim) {
         MostraData(EditDataFimAtivDoc, inicio);
         informa("A data de fim deve ser mais recente que a data de início.");
+        corrigida = true;
     }
-    DatasDocenteAlteradas = DatasDocenteAlteradas || m_estado == EstadoForm::Edicao;
+    return corrigida;
 }
 
 bool TAbaDocentes::fazConsistencia()
@@ -484,8 +490,14 @@ QVariantList TAbaDocentes::grava()
     const bool inclusao = m_estado == EstadoForm::Inclusao;
     const QDate inicio = DataDaCaixa(EditDataInicioAtivDoc);
     const qlonglong pessoa = m_codPessoa.toLongLong();
+    // The bond is derived again from dates other than those read: a date
+    // changed and typed back keeps the stored one.
+    const bool derivado =
+        inclusao || inicio != QueryDocenteTurma.field(QStringLiteral("DataInicio")).asDate() ||
+        DataDaCaixa(EditDataFimAtivDoc) !=
+            QueryDocenteTurma.field(QStringLiteral("DataFim")).asDate();
     VinculoDocente vinculo;
-    if (inclusao || DatasDocenteAlteradas) {
+    if (derivado) {
         vinculo = PegaDadosServidorColaborador(m_db, pessoa, inicio);
         if (!inclusao && vinculo.vazio()) {
             informa("Professor sem vínculo no período selecionado!");
@@ -548,7 +560,6 @@ QVariantList TAbaDocentes::grava()
             [escolha](const QVariant& lido) {
                 return escolha(responsavelSim(lido), !responsavelSim(lido));
             }};
-        const bool derivado = DatasDocenteAlteradas;
         db::writeOrHold(
             m_db, QStringLiteral("DOCENTETURMA"),
             q.writeAsRead(
@@ -581,15 +592,15 @@ bool TAbaDocentes::Salva()
     if (m_estado == EstadoForm::Navegando)
         return false;
     // A date typed and saved at once by the toolbar, the focus still in its
-    // box, is a change of dates as one left.
-    ui::leaveIfChanged(EditDataInicioAtivDoc);
-    ui::leaveIfChanged(EditDataFimAtivDoc);
+    // box, goes through the date rules as one left; a date they put in the
+    // box is seen before it is saved.
+    if (ui::leaveIfChanged(EditDataInicioAtivDoc) || ui::leaveIfChanged(EditDataFimAtivDoc))
+        throw db::Abort();
     if (!fazConsistencia())
         throw db::Abort();
     // A teacher may have several rows in one offering: the row saved stays
     // current by its whole key.
     const QVariantList salvo = grava();
-    DatasDocenteAlteradas = false;
     alteraEstado(EstadoForm::Navegando);
     reabreNaLinha(salvo);
     return true;

@@ -59,15 +59,14 @@ private:
     void mostraLinha() override;
     void escolheResponsavel();
     void escolheTipo();
-    void dataInicioMudou();
-    void dataFimMudou();
+    bool dataInicioMudou();
+    bool dataFimMudou();
     bool fazConsistencia();
     // The row's whole key within the offering (person, number).
     QVariantList grava();
 
     // The start of the credentialing chosen in the last teacher search.
     QDate m_dataReferencia;
-    bool DatasDocenteAlteradas = false;
     QVariant m_codPessoa;
     QString m_codTipo;
 

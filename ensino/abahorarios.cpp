@@ -127,8 +127,11 @@ TAbaHorarios::TAbaHorarios(const QSqlDatabase& database, QWidget* parent)
 
     // The end is made again from the start and the periods only when either
     // was changed: an end stored otherwise stays while the focus passes.
-    ui::onLeftChanged(MaskEditHoraInicio, [this] { saiHoraInicio(); });
-    ui::onLeftChanged(DBEditNumPeriodos, [this] { saiNumPeriodos(); });
+    ui::onLeftChanged(MaskEditHoraInicio, [this] {
+        saiHoraInicio();
+        return false;
+    });
+    ui::onLeftChanged(DBEditNumPeriodos, [this] { return saiNumPeriodos(); });
     connect(EditSemanaInicial, &QLineEdit::editingFinished, this,
             ui::reporting([this] { saiSemanaInicial(); }));
     connect(EditSemanaFinal, &QLineEdit::editingFinished, this,
@@ -295,18 +298,20 @@ void TAbaHorarios::saiHoraInicio()
         atribuiCamposHorario();
 }
 
-void TAbaHorarios::saiNumPeriodos()
+// True when the periods were refused.
+bool TAbaHorarios::saiNumPeriodos()
 {
     if (m_estado == EstadoForm::Navegando)
-        return;
+        return false;
     const QVariant periodos = numero(DBEditNumPeriodos);
     if (!periodos.isNull() && periodos.toInt() < 0) {
         ui::msg().warning(QStringLiteral("Valores negativos não são válidos!"), kTituloTrelmo);
         DBEditNumPeriodos->clear();
-        throw db::Abort();
+        return true;
     }
     if (!numero(MaskEditHoraInicio).isNull() && !periodos.isNull())
         atribuiCamposHorario();
+    return false;
 }
 
 void TAbaHorarios::atribuiCamposHorario()
@@ -321,9 +326,18 @@ void TAbaHorarios::atribuiCamposHorario()
     DBTextHorarioFim->setText(textoHora(fim));
 }
 
+// A week as the row stored it, in an edit: the focus passing through it is
+// no change to check.
+bool TAbaHorarios::semanaComoLida(const QLineEdit* caixa, const QString& campo)
+{
+    return m_estado == EstadoForm::Edicao && !numero(caixa).isNull() &&
+           numero(caixa).toLongLong() == QueryGradeHorarios.field(campo).asInteger();
+}
+
 void TAbaHorarios::saiSemanaInicial()
 {
-    if (m_estado == EstadoForm::Navegando || EditSemanaInicial->text().trimmed().isEmpty())
+    if (m_estado == EstadoForm::Navegando || EditSemanaInicial->text().trimmed().isEmpty() ||
+        semanaComoLida(EditSemanaInicial, QStringLiteral("SemanaInicial")))
         return;
     if (numero(EditSemanaInicial).toInt() < 1) {
         ui::msg().warning(QStringLiteral("Valor Inválido em Semana Inicial."), kTituloTrelmo);
@@ -333,7 +347,8 @@ void TAbaHorarios::saiSemanaInicial()
 
 void TAbaHorarios::saiSemanaFinal()
 {
-    if (m_estado == EstadoForm::Navegando || EditSemanaFinal->text().trimmed().isEmpty())
+    if (m_estado == EstadoForm::Navegando || EditSemanaFinal->text().trimmed().isEmpty() ||
+        semanaComoLida(EditSemanaFinal, QStringLiteral("SemanaFinal")))
         return;
     const int inicial = numero(EditSemanaInicial).toInt();
     const int final_ = numero(EditSemanaFinal).toInt();
@@ -343,11 +358,11 @@ void TAbaHorarios::saiSemanaFinal()
     }
 }
 
-void TAbaHorarios::saiDoCampoComFoco()
+bool TAbaHorarios::saiDoCampoComFoco()
 {
-    // A box the person is still in has not run its exit step yet.
-    ui::leaveIfChanged(MaskEditHoraInicio);
-    ui::leaveIfChanged(DBEditNumPeriodos);
+    // A box the person is still in has not run its exit step yet. The end
+    // made again from the start or the periods follows what was typed.
+    return ui::leaveIfChanged(MaskEditHoraInicio) || ui::leaveIfChanged(DBEditNumPeriodos);
 }
 
 bool TAbaHorarios::fazConsistencia(Valores& v)
@@ -634,7 +649,9 @@ bool TAbaHorarios::Salva()
 {
     if (m_estado == EstadoForm::Navegando)
         return false;
-    saiDoCampoComFoco();
+    // Periods refused there are seen before anything is saved.
+    if (saiDoCampoComFoco())
+        throw db::Abort();
     Valores v;
     if (!fazConsistencia(v))
         throw db::Abort();

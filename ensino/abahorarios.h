@@ -67,10 +67,12 @@ private:
     void mostraLinha() override;
     void limpaEditor();
     void saiHoraInicio();
-    void saiNumPeriodos();
+    bool saiNumPeriodos();
+    bool semanaComoLida(const QLineEdit* caixa, const QString& campo);
     void saiSemanaInicial();
     void saiSemanaFinal();
-    void saiDoCampoComFoco();
+    // True when a step run there refused what was typed.
+    bool saiDoCampoComFoco();
     void atribuiCamposHorario();
     bool fazConsistencia(Valores& v);
     // The offering's own copy of the inherited slots, inside a save; answers

@@ -282,6 +282,11 @@ void TFormExaminadorExterno::validaCPF()
     const QString texto = ui->EditCPF->text().trimmed();
     if (texto.isEmpty())
         return;
+    // A CPF as stored is no change: the focus passing through it is never
+    // refused for its shape.
+    const QVariant lido = QueryExaminador.field(QStringLiteral("CPF")).oldValue();
+    if (!lido.isNull() && texto.toLongLong() == lido.toLongLong())
+        return;
     components::TCheckDoc verificador;
     verificador.setMode(components::TCheckDocMode::moCPF);
     verificador.setInput(texto);

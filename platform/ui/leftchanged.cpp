@@ -3,6 +3,7 @@
 #include "platform/ui/messages.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace ui {
@@ -12,7 +13,7 @@ namespace {
 class HeldText : public QObject
 {
 public:
-    HeldText(QLineEdit* box, std::function<void()> changed)
+    HeldText(QLineEdit* box, std::function<bool()> changed)
         : QObject(box), m_box(box), m_changed(std::move(changed)), m_held(box->text())
     {
         box->installEventFilter(this);
@@ -28,16 +29,18 @@ public:
                 [this] { reportErrors([this] { leave(); }); });
     }
 
-    void leave()
+    // True when the step ran and changed what the person sees.
+    bool leave()
     {
         // A message of changed() takes the focus from the box, which finishes
         // editing again meanwhile.
         if (m_running)
-            return;
+            return false;
         if (!m_typed || m_box->text() == m_held) {
             m_typed = false;
-            return;
+            return false;
         }
+        const QString typed = m_box->text();
         m_running = true;
         struct Done
         {
@@ -49,13 +52,17 @@ public:
                 held->m_running = false;
             }
         } done{this};
-        m_changed();
+        const bool shown = m_changed();
+        return shown || m_box->text() != typed;
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && !m_running) {
+        // The box's context menu or calendar, or another window, gave the
+        // focus back: the person never left the typing.
+        if (event->type() == QEvent::FocusIn && !m_running &&
+            !comesBack(static_cast<QFocusEvent*>(event)->reason())) {
             m_held = m_box->text();
             m_typed = false;
         }
@@ -63,8 +70,13 @@ protected:
     }
 
 private:
+    static bool comesBack(Qt::FocusReason reason)
+    {
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    }
+
     QLineEdit* m_box;
-    std::function<void()> m_changed;
+    std::function<bool()> m_changed;
     QString m_held;
     bool m_typed = false;
     bool m_running = false;
@@ -72,18 +84,20 @@ private:
 
 } // namespace
 
-void onLeftChanged(QLineEdit* box, std::function<void()> changed)
+void onLeftChanged(QLineEdit* box, std::function<bool()> changed)
 {
     new HeldText(box, std::move(changed));
 }
 
-void leaveIfChanged(QLineEdit* box)
+bool leaveIfChanged(QLineEdit* box)
 {
     if (!box->hasFocus() || !box->hasAcceptableInput())
-        return;
+        return false;
+    bool shown = false;
     for (QObject* child : box->children())
         if (auto* held = dynamic_cast<HeldText*>(child))
-            held->leave();
+            shown = held->leave() || shown;
+    return shown;
 }
 
 } // namespace ui

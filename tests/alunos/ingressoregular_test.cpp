@@ -7,6 +7,7 @@
 #include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -320,6 +321,63 @@ TEST_F(EspecialParaRegularTest, PassingThroughTheAdmissionDateKeepsTheMarks)
     ASSERT_EQ(md.recordCount(), 3);
     for (int r = 0; r < md.recordCount(); ++r)
         EXPECT_EQ(md.textAt(r, md.fieldIndex(QStringLiteral("Ingressar"))), QStringLiteral("SIM"));
+}
+
+// The admission date corrected last and saved at once, the focus still in
+// the date, while the question takes the focus as a real box does: nobody is
+// admitted from a list the person has not seen. The list made again for the
+// new date is shown, its marks dropped, with a word; marked again, the
+// students are admitted on the new date. The menu takes the focus from the
+// date as it opens, so the list is made again before the save, which finds
+// no mark and says so.
+TEST_F(EspecialParaRegularTest, ADateCorrectedLastAndSavedAtOnceShowsTheListMadeAgain)
+{
+    using testsupport::ViaSalvar;
+    messages->setTakesFocus(true);
+    const QString refeita = u8("A lista de alunos foi refeita para a nova data de ingresso. "
+                               "Marque os alunos novamente e salve.");
+    const QString semMarca = u8("Nenhum aluno foi marcado para ingresso.");
+    const struct
+    {
+        ViaSalvar via;
+        QString aviso;
+    } casos[] = {
+        {ViaSalvar::Barra, refeita}, {ViaSalvar::Atalho, refeita}, {ViaSalvar::Menu, semMarca}};
+    for (const auto& [via, aviso] : casos) {
+        SCOPED_TRACE(testsupport::nomeDaVia(via));
+        exec(u8("DELETE FROM ALUNOCURSOPG WHERE CodCurso = 100 AND CodPessoa <> 602"));
+        exec(u8("UPDATE ALUNODISCIPLINAPG SET DataFim = NULL WHERE CodPessoa = 601"));
+        abre();
+        busca();
+        // The main window active again after the search, as the desktop has it.
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        controle<QPushButton>("BotaoMarcar")->click();
+        QLineEdit* data = controle("EditDataIngresso");
+        testsupport::foca(data);
+        data->home(false);
+        QTest::keyClicks(data, QStringLiteral("02032026"));
+        ASSERT_TRUE(data->hasFocus());
+        novasMensagens();
+        testsupport::salvaPor(*principal, via);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList{aviso});
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodCurso = 100")), 1)
+            << "only Bruno's link of before";
+        db::DataSet& md = m_janela->MDIngresso;
+        ASSERT_EQ(md.recordCount(), 3);
+        for (int r = 0; r < md.recordCount(); ++r)
+            EXPECT_EQ(md.textAt(r, md.fieldIndex(QStringLiteral("Ingressar"))), u8("NÃO"));
+        EXPECT_EQ(barra(), QStringLiteral("00011"));
+
+        controle<QPushButton>("BotaoMarcar")->click();
+        salvaConfirmando();
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodCurso = 100 AND "
+                           "CodPessoa IN (601, 603) AND DataIngresso = '2026-03-02'")),
+                  2);
+        EXPECT_EQ(fimDaMatricula(601, 1), u8("2026-03-02"));
+        EXPECT_EQ(messages->pendingAnswers(), 0);
+    }
 }
 
 // Carla's admission fails: it is undone whole (her link and nothing else),

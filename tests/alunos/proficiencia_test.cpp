@@ -517,6 +517,39 @@ TEST_F(ProficienciaTest, BatchResultsStayWhileTheFocusOnlyPassesThroughTheIngres
     EXPECT_EQ(linhasDe(501), 1);
 }
 
+// An ingress date typed last and saved at once, the focus still in it, reads
+// the list again before anything is saved: no result is saved from a list the
+// person no longer has; the save stops with the list made again and a word.
+// Chosen again, the result is saved.
+TEST_F(ProficienciaTest, AnIngressDateTypedLastAndSavedAtOnceStopsTheSave)
+{
+    messages->setTakesFocus(true);
+    TFormCadastroProficiencia* j = abreLote();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    for (const char* caixa : {"EditIngressoDe", "EditIngressoAte"}) {
+        SCOPED_TRACE(caixa);
+        vaiPara(*j, 501);
+        clica("RadioProficienteSim");
+        digita(lote(caixa),
+               QString::fromLatin1(std::string_view(caixa) == "EditIngressoDe" ? "01/01/2000"
+                                                                               : "31/12/2030"));
+        ASSERT_TRUE(lote(caixa)->hasFocus());
+        novasMensagens();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("A lista de alunos foi refeita para as novas datas de ingresso. "
+                                 "Informe os resultados novamente e salve.")});
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 0);
+        EXPECT_EQ(listados(*j).size(), 4);
+    }
+    vaiPara(*j, 501);
+    clica("RadioProficienteSim");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("As modificações foram salvas com sucesso.")});
+    EXPECT_EQ(linhasDe(501), 1);
+}
+
 TEST_F(ProficienciaTest, BatchStopsWhenEveryListedStudentHasAResultOnThatDate)
 {
     for (const int pessoa : {501, 502, 503, 504})

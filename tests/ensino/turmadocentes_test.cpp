@@ -302,10 +302,12 @@ TEST_F(TurmaDocentesTest, AModifiedStartWithoutABondIsRefusedAndNothingIsStored)
 // the focus passes through (Tab, Return, a click elsewhere) or where the same
 // date is typed again leaves the stored bond, wherever today's staff data
 // would give another one or none; a new date in either box, left or saved at
-// once by the toolbar, derives it, refused when there is none.
+// once by the toolbar, derives it, refused when there is none. A date changed
+// and typed back before the save is no change: an hours-only correction keeps
+// the stored bond and is not refused.
 TEST_F(TurmaDocentesTest, OnlyAChangedDateDerivesTheBondAgain)
 {
-    enum class Passo { Tab, Return, Clique, DigitaEDeixa, DigitaESalva };
+    enum class Passo { Tab, Return, Clique, DigitaEDeixa, DigitaESalva, DigitaEVolta };
     const struct
     {
         const char* nome;
@@ -324,6 +326,8 @@ TEST_F(TurmaDocentesTest, OnlyAChangedDateDerivesTheBondAgain)
         {"a new end", "EditDataFimAtivDoc", Passo::DigitaEDeixa, "08072006", true},
         {"a new start saved at once", "EditDataInicioAtivDoc", Passo::DigitaESalva, "02032006",
          true},
+        {"a new start typed back", "EditDataInicioAtivDoc", Passo::DigitaEVolta, "02032006", false},
+        {"a new end typed back", "EditDataFimAtivDoc", Passo::DigitaEVolta, "08072006", false},
     };
     const auto vinculo = [this] {
         const db::RowSet r = db::select(
@@ -375,6 +379,12 @@ TEST_F(TurmaDocentesTest, OnlyAChangedDateDerivesTheBondAgain)
                 caixa->setCursorPosition(0);
                 QTest::keyClicks(caixa, QString::fromLatin1(c.data));
                 break;
+            case Passo::DigitaEVolta: {
+                const QString lida = caixa->text().remove(u'/');
+                digita(c.caixa, QString::fromLatin1(c.data));
+                digita(c.caixa, lida);
+                break;
+            }
             }
             aciona("ActionSalvar");
             const bool recusado = c.derivado && nenhum;
@@ -388,6 +398,76 @@ TEST_F(TurmaDocentesTest, OnlyAChangedDateDerivesTheBondAgain)
                 aciona("ActionCancelar");
             exec(QStringLiteral("UPDATE ADMINI.DADOFUNCIONAL SET CodCategoria = 15"));
         }
+    }
+}
+
+// A date the rules put in its box is seen before it is stored: typed and
+// saved at once by the toolbar, the focus still in the box, the save stops
+// after the correction and its word, nothing written; left after the box's
+// own context menu was opened and closed, the rules run on leaving. The next
+// save stores the date the box shows.
+TEST_F(TurmaDocentesTest, ADateTheRulesCorrectIsSeenBeforeItIsStored)
+{
+    const struct
+    {
+        const char* nome;
+        const char* caixa;
+        const char* data;
+        bool menuETab; // else saved at once
+        const char* aviso;
+        const char* inicio; // shown after the correction
+        const char* fim;
+    } casos[] = {
+        {"a start after the end saved at once", "EditDataInicioAtivDoc", "08072006", false,
+         "A data de início não deve ser mais recente que a data de fim.", "07/07/2006",
+         "07/07/2006"},
+        {"an end before the start saved at once", "EditDataFimAtivDoc", "28022006", false,
+         "A data de fim deve ser mais recente que a data de início.", "01/03/2006", "01/03/2006"},
+        {"a start after the end, the box's menu, then Tab", "EditDataInicioAtivDoc", "08072006",
+         true, "A data de início não deve ser mais recente que a data de fim.", "07/07/2006",
+         "07/07/2006"},
+    };
+    // The boxes of the rules take the focus as a real box does.
+    messages->setTakesFocus(true);
+    const auto datas = [this] {
+        return valor(QStringLiteral("SELECT DataInicio FROM DOCENTETURMA")) + u' ' +
+               valor(QStringLiteral("SELECT DataFim FROM DOCENTETURMA"));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM DOCENTETURMA"));
+        docenteGravada();
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaDocente);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaDocente);
+        const QString lidas = datas();
+        novasMensagens();
+        aciona("ActionAlterar");
+        auto* caixa = w<QLineEdit>(c.caixa);
+        testsupport::foca(caixa);
+        caixa->clear();
+        caixa->setCursorPosition(0);
+        QTest::keyClicks(caixa, QString::fromLatin1(c.data));
+        if (c.menuETab) {
+            testsupport::abreEFechaMenu(caixa);
+            ASSERT_TRUE(caixa->hasFocus());
+            QTest::keyClick(caixa, Qt::Key_Tab);
+        } else {
+            aciona("ActionSalvar");
+        }
+        EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_EQ(texto("EditDataInicioAtivDoc"), QString::fromLatin1(c.inicio));
+        EXPECT_EQ(texto("EditDataFimAtivDoc"), QString::fromLatin1(c.fim));
+        EXPECT_EQ(datas(), lidas) << "nothing stored before the person sees the correction";
+        EXPECT_EQ(barra(), QStringLiteral("00011")) << "the row stays in edit";
+
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(barra(), QStringLiteral("11100"));
+        EXPECT_NE(datas(), lidas);
+        EXPECT_EQ(texto("EditDataInicioAtivDoc"), QString::fromLatin1(c.inicio));
+        EXPECT_EQ(texto("EditDataFimAtivDoc"), QString::fromLatin1(c.fim));
     }
 }
 

@@ -540,6 +540,49 @@ TEST_F(TurmaHorariosTest, WeekWarningsLetTheSlotBeSavedAndNegativePeriodsAreClea
     EXPECT_EQ(gravados(), QStringList{QStringLiteral("2006012-2006012 6 830-1030 3-22 2")});
 }
 
+// A week stored outside what the check allows (by another program, or
+// before the class's weeks changed) is no change: the focus passing through
+// it moves on without a warning; a week typed there is still checked and
+// keeps the focus.
+TEST_F(TurmaHorariosTest, AStoredWeekIsCheckedOnlyWhenChanged)
+{
+    oferecimento(db, 10, 2006012);
+    const struct
+    {
+        const char* caixa;
+        int semanaInicial;
+        int semanaFinal;
+        const char* digitada;
+        const char* aviso;
+    } casos[] = {
+        {"EditSemanaInicial", 0, 15, "-1", "Valor Inválido em Semana Inicial."},
+        {"EditSemanaFinal", 1, 40, "41", "Valor Inválido em Semana Final."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        horario(db, {.atividade = 10,
+                     .inicio = 2006012,
+                     .semanaInicial = c.semanaInicial,
+                     .semanaFinal = c.semanaFinal});
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
+        aciona("ActionAlterar");
+        novasMensagens();
+        auto* caixa = w<QLineEdit>(c.caixa);
+        testsupport::foca(caixa);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_FALSE(caixa->hasFocus()) << "passing through is not trapped";
+        digita(c.caixa, QString::fromLatin1(c.digitada));
+        EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(caixa->hasFocus());
+        aciona("ActionCancelar");
+    }
+}
+
 // An end stored otherwise than one hour a period (periods of 50 minutes)
 // stays while the focus only passes through the start and the periods, or is
 // still in one of them at the save; a start or periods changed make it again.

@@ -332,6 +332,40 @@ TEST_F(ExternosTest, AnInvalidCpfIsRefusedWhenLeavingTheField)
     EXPECT_EQ(novasMensagens(), QStringList{});
 }
 
+// A CPF stored by another program that fails the check is no change: the
+// focus passing through it (Tab, Return) moves on without a word; a CPF typed
+// there is still checked and keeps the focus until it passes.
+TEST_F(ExternosTest, AStoredCpfIsCheckedOnlyWhenChanged)
+{
+    externa(3, "HENRIQUE SAMPAIO", "M");
+    exec(QStringLiteral("UPDATE PESSOAEXTERNAENSINO SET CPF = 12345678900"));
+    auto* j = abre("HENRIQUE");
+    ASSERT_NE(j, nullptr);
+    // The main window active again after the search, so that keys leave boxes.
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    aciona("ActionAlterar");
+    ASSERT_EQ(j->Estado(), frame::EstadoForm::Edicao);
+    auto* cpf = filho<QLineEdit>(j, "EditCPF");
+    novasMensagens();
+    for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Return");
+        testsupport::foca(cpf);
+        QTest::keyClick(cpf, tecla);
+        if (tecla == Qt::Key_Tab) {
+            EXPECT_FALSE(cpf->hasFocus());
+        }
+        EXPECT_EQ(novasMensagens(), QStringList{});
+    }
+    testsupport::foca(cpf);
+    cpf->selectAll();
+    QTest::keyClicks(cpf, QStringLiteral("12345678901"));
+    QTest::keyClick(cpf, Qt::Key_Tab);
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("CPF Inválido!")});
+    EXPECT_TRUE(cpf->hasFocus());
+    aciona("ActionCancelar");
+}
+
 class AnotacoesTest : public ExternosTest
 {
 protected:

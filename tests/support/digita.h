@@ -2,6 +2,8 @@
 
 // Typing into a window as a person does: only where the focus is.
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -43,6 +45,20 @@ inline void digitaSobre(QLineEdit* edit, const QString& texto)
         edit->home(false);
     for (const QChar ch : texto)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// The box's own context menu opened from the keyboard and closed with Escape,
+// as a person looks at it and goes back to typing: the focus goes to the menu
+// and comes back to the box.
+inline void abreEFechaMenu(QLineEdit* edit)
+{
+    QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                             edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &evento);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000))
+        return;
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    (void)QTest::qWaitFor([edit] { return edit->hasFocus(); }, 1000);
 }
 
 } // namespace testsupport

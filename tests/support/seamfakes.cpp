@@ -1,8 +1,11 @@
 #include "tests/support/seamfakes.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTest>
+#include <optional>
 
 namespace ui {
 
@@ -24,6 +27,36 @@ MessageService::Button escapeAnswer(MessageService::Buttons buttons)
     return QMessageBox::NoButton;
 }
 
+// A window over the others while a box is answered, active as a real modal
+// box is; gone, the window it came from is active again.
+class ModalBox
+{
+public:
+    explicit ModalBox(const QString& text) : m_previous(QApplication::activeWindow())
+    {
+        m_box.setWindowTitle(text.left(40));
+        m_box.setWindowModality(Qt::ApplicationModal);
+        m_box.resize(200, 80);
+        m_box.show();
+        m_box.activateWindow();
+        (void)QTest::qWaitForWindowActive(&m_box, 1000);
+    }
+    ~ModalBox()
+    {
+        m_box.hide();
+        if (m_previous) {
+            m_previous->activateWindow();
+            (void)QTest::qWaitForWindowActive(m_previous, 1000);
+        }
+    }
+    ModalBox(const ModalBox&) = delete;
+    ModalBox& operator=(const ModalBox&) = delete;
+
+private:
+    QPointer<QWidget> m_previous;
+    QWidget m_box;
+};
+
 } // namespace
 
 QStringList RecordingMessageService::texts() const
@@ -37,6 +70,9 @@ QStringList RecordingMessageService::texts() const
 MessageService::Button RecordingMessageService::present(MessageKind kind, const QString& title,
                                                         const QString& text, Buttons buttons)
 {
+    std::optional<ModalBox> box;
+    if (m_takesFocus)
+        box.emplace(text);
     m_shown.append({kind, title, text, buttons, defaultButton()});
     if (m_watcher)
         m_watcher(m_shown.last());

@@ -53,6 +53,10 @@ public:
     {
         m_watcher = std::move(watcher);
     }
+    // Each box then takes the focus as a real modal box does: shown, it is
+    // the active window, so the box the focus was in loses it (and finishes
+    // its editing); answered, the window it came from is active again.
+    void setTakesFocus(bool takes) { m_takesFocus = takes; }
 
 protected:
     Button present(MessageKind kind, const QString& title, const QString& text,
@@ -62,6 +66,7 @@ private:
     QList<Button> m_answers;
     QList<ShownMessage> m_shown;
     std::function<void(const ShownMessage&)> m_watcher;
+    bool m_takesFocus = false;
 };
 
 // Shows each dialog run (not modally blocking), hands it to the next script,

@@ -15,6 +15,8 @@ struct Caixas
     QLineEdit* caixa = new QLineEdit(&janela);
     QLineEdit* outra = new QLineEdit(&janela);
     int vezes = 0;
+    // What the step does to the box and answers, as a window's rule would.
+    std::function<bool()> passo = [] { return false; };
 
     explicit Caixas(bool formata = false)
     {
@@ -25,7 +27,10 @@ struct Caixas
         if (formata)
             QObject::connect(caixa, &QLineEdit::editingFinished, caixa,
                              [this] { caixa->setText(caixa->text() + QStringLiteral(",00")); });
-        ui::onLeftChanged(caixa, [this] { ++vezes; });
+        ui::onLeftChanged(caixa, [this] {
+            ++vezes;
+            return passo();
+        });
         caixa->setText(QStringLiteral("12"));
         janela.show();
         janela.activateWindow();
@@ -84,6 +89,50 @@ TEST(LeftChanged, ASaveRunsTheStepOfTheBoxStillHoldingTheFocusWhenTypedIn)
     EXPECT_EQ(c.vezes, 1);
     c.tab();
     EXPECT_EQ(c.vezes, 1) << "left after the save";
+}
+
+// A save stops when the step run there changed what the person sees: put
+// another text in the box, or answered so (a list made again, a refusal).
+TEST(LeftChanged, ASaveIsToldWhetherTheStepChangedWhatThePersonSees)
+{
+    const struct
+    {
+        const char* nome;
+        std::function<void(QLineEdit*)> faz;
+        bool responde;
+        bool mostrou;
+    } casos[] = {
+        {"nothing", [](QLineEdit*) {}, false, false},
+        {"another text in the box", [](QLineEdit* c) { c->setText(QStringLiteral("20")); }, false,
+         true},
+        {"said so", [](QLineEdit*) {}, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Caixas caixas;
+        caixas.passo = [&] {
+            c.faz(caixas.caixa);
+            return c.responde;
+        };
+        EXPECT_FALSE(ui::leaveIfChanged(caixas.caixa)) << "nothing typed";
+        caixas.digita(QStringLiteral("13"));
+        EXPECT_EQ(ui::leaveIfChanged(caixas.caixa), c.mostrou);
+        EXPECT_FALSE(ui::leaveIfChanged(caixas.caixa)) << "the step ran already";
+        EXPECT_EQ(caixas.vezes, 1);
+    }
+}
+
+// The box's own context menu, opened and closed, gives the focus back: the
+// typing goes on, and leaving the box after it is leaving a typed change.
+TEST(LeftChanged, TheBoxsContextMenuKeepsWhatWasTyped)
+{
+    Caixas c;
+    c.digita(QStringLiteral("13"));
+    testsupport::abreEFechaMenu(c.caixa);
+    ASSERT_TRUE(c.caixa->hasFocus());
+    EXPECT_EQ(c.vezes, 0) << "a menu is not leaving the box";
+    c.tab();
+    EXPECT_EQ(c.vezes, 1);
 }
 
 } // namespace
