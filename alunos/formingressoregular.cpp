@@ -15,6 +15,7 @@
 
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace alunos {
 
@@ -162,6 +163,7 @@ void TFormAlunoEspecialParaRegular::AlteraEstadoForm(EstadoForm estado)
     TFormAncestral::AlteraEstadoForm(estado);
     const bool navegando = estado == EstadoForm::Navegando;
     if (navegando) {
+        m_marcasDesfeitas = false;
         poeData(ui->EditDataIngresso, {});
         m_encontrados = db::RowSet();
         m_mostrando = true;
@@ -338,10 +340,30 @@ void TFormAlunoEspecialParaRegular::RefazMDIngresso()
     MostraLinha();
 }
 
+namespace {
+
+QString ListaRefeita()
+{
+    return u8("A lista de alunos foi refeita para a nova data de ingresso. Marque os alunos "
+              "novamente e salve.");
+}
+
+} // namespace
+
+bool TFormAlunoEspecialParaRegular::TemMarca()
+{
+    const int coluna = MDIngresso.fieldIndex(kIngressar);
+    for (int r = 0; r < MDIngresso.recordCount(); ++r)
+        if (MDIngresso.valueAt(r, coluna).toString() == kSim)
+            return true;
+    return false;
+}
+
 bool TFormAlunoEspecialParaRegular::DataIngressoMudou()
 {
     if (Estado() == EstadoForm::Navegando)
         return false;
+    m_marcasDesfeitas = m_marcasDesfeitas || TemMarca();
     RefazMDIngresso();
     return true;
 }
@@ -431,23 +453,17 @@ void TFormAlunoEspecialParaRegular::Salvamento()
     // question takes the focus: the list it makes again, its marks dropped,
     // is shown rather than admitted from.
     if (ui::leaveIfChanged(ui->EditDataIngresso)) {
-        msg().information(u8("A lista de alunos foi refeita para a nova data de ingresso. Marque "
-                             "os alunos novamente e salve."),
-                          kTituloSistema);
+        msg().information(ListaRefeita(), kTituloSistema);
         return;
     }
     if (!ConsisteObrigatorios())
         return;
     if (MDIngresso.isEmpty())
         return;
-    const int colunaMarca = MDIngresso.fieldIndex(kIngressar);
-    // A list without a mark (made again when the menu took the focus from
-    // the date) admits nobody: said, and the list stays.
-    bool marcado = false;
-    for (int r = 0; r < MDIngresso.recordCount() && !marcado; ++r)
-        marcado = MDIngresso.valueAt(r, colunaMarca).toString() == kSim;
-    if (!marcado) {
-        msg().information(u8("Nenhum aluno foi marcado para ingresso."), kTituloSistema);
+    // Marks a new date's list dropped (the menu takes the focus from the
+    // date as it opens) and not made again: said, and the list stays.
+    if (std::exchange(m_marcasDesfeitas, false) && !TemMarca()) {
+        msg().information(ListaRefeita(), kTituloSistema);
         return;
     }
     if (!msg().question(u8("Após executar este procedimento a situação dos alunos estará "
@@ -455,6 +471,7 @@ void TFormAlunoEspecialParaRegular::Salvamento()
                         kTituloSistema))
         return;
     const QDate ingresso = dataDe(ui->EditDataIngresso);
+    const int colunaMarca = MDIngresso.fieldIndex(kIngressar);
     const int colunaNome = MDIngresso.fieldIndex(kNomePessoa);
     QStringList naoGravados;
     for (int r = 0; r < MDIngresso.recordCount(); ++r) {

@@ -54,6 +54,7 @@ private:
     void Busca(const QString& condicao, const db::Params& params);
     bool ConsisteObrigatorios();
     // True when the list was made again.
+    bool TemMarca();
     bool DataIngressoMudou();
     void AjustaIntervalo();
     void MostraLinha();
@@ -71,6 +72,8 @@ private:
     db::Params m_parametros;
     db::RowSet m_encontrados;
     bool m_mostrando = false;
+    // A new admission date made the list again over marks not yet set again.
+    bool m_marcasDesfeitas = false;
 };
 
 } // namespace alunos

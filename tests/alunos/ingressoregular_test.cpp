@@ -329,21 +329,14 @@ TEST_F(EspecialParaRegularTest, PassingThroughTheAdmissionDateKeepsTheMarks)
 // new date is shown, its marks dropped, with a word; marked again, the
 // students are admitted on the new date. The menu takes the focus from the
 // date as it opens, so the list is made again before the save, which finds
-// no mark and says so.
+// the marks dropped and says so the same way.
 TEST_F(EspecialParaRegularTest, ADateCorrectedLastAndSavedAtOnceShowsTheListMadeAgain)
 {
     using testsupport::ViaSalvar;
     messages->setTakesFocus(true);
     const QString refeita = u8("A lista de alunos foi refeita para a nova data de ingresso. "
                                "Marque os alunos novamente e salve.");
-    const QString semMarca = u8("Nenhum aluno foi marcado para ingresso.");
-    const struct
-    {
-        ViaSalvar via;
-        QString aviso;
-    } casos[] = {
-        {ViaSalvar::Barra, refeita}, {ViaSalvar::Atalho, refeita}, {ViaSalvar::Menu, semMarca}};
-    for (const auto& [via, aviso] : casos) {
+    for (const ViaSalvar via : {ViaSalvar::Barra, ViaSalvar::Atalho, ViaSalvar::Menu}) {
         SCOPED_TRACE(testsupport::nomeDaVia(via));
         exec(u8("DELETE FROM ALUNOCURSOPG WHERE CodCurso = 100 AND CodPessoa <> 602"));
         exec(u8("UPDATE ALUNODISCIPLINAPG SET DataFim = NULL WHERE CodPessoa = 601"));
@@ -361,7 +354,7 @@ TEST_F(EspecialParaRegularTest, ADateCorrectedLastAndSavedAtOnceShowsTheListMade
         novasMensagens();
         testsupport::salvaPor(*principal, via);
         settle();
-        EXPECT_EQ(novasMensagens(), QStringList{aviso});
+        EXPECT_EQ(novasMensagens(), QStringList{refeita});
         EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG WHERE CodCurso = 100")), 1)
             << "only Bruno's link of before";
         db::DataSet& md = m_janela->MDIngresso;
