@@ -775,6 +775,9 @@ void TFrameAcompanhaAtividadeEnsino::AbreTextoLongo(const QString& titulo, db::D
                                                     const QString& campo)
 {
     const bool novo = !m_sumula;
+    // Already open on another text: what was typed there goes back first.
+    if (!novo && !m_sumula->Devolve())
+        return;
     if (novo)
         m_sumula = new frame::TFAtividadeEnsinoSumula(m_contexto, m_dono);
     frame::TFAtividadeEnsinoSumula& s = *m_sumula;

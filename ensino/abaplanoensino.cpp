@@ -280,9 +280,10 @@ void TAbaPlanoEnsino::abreTexto(ui::DBMemo* texto)
         // What a text typed in the box holds goes into the row first.
         if (m_estado != EstadoForm::Navegando && !m_fonte->updateRecord())
             return;
-        // One long-text window at a time: an open one gives its text back first.
-        if (m_textoLongo)
-            m_textoLongo->close();
+        // One long-text window at a time: an open one gives its text back
+        // first, and one the person keeps open stays the one.
+        if (m_textoLongo && !m_textoLongo->close())
+            return;
         m_textoLongo = new frame::TFAtividadeEnsinoSumula(m_contexto, &m_janela);
         m_textoLongo->DefineTitulo(QString::fromUtf8(t.titulo));
         m_textoLongo->DefineDataSet(&QueryPlano);

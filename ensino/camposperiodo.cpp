@@ -4,7 +4,6 @@
 #include "ensino/frameatividade.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
-#include "platform/db/memorydataset.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -13,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <functional>
 #include <utility>
@@ -98,26 +96,11 @@ public:
 private:
     void abre()
     {
-        // The text travels in a one-row dataset of its own.
-        auto texto = std::make_shared<db::MemoryDataSet>();
-        texto->addField({.name = QStringLiteral("Texto"), .type = db::FieldType::String});
-        texto->open();
-        texto->appendRecord({m_memo->toPlainText()});
-        texto->first();
-        const bool editavel = !m_memo->isReadOnly();
-        if (editavel)
-            texto->edit();
         frame::TFAtividadeEnsinoSumula* janela = m_cria();
         janela->DefineTitulo(m_titulo);
-        janela->DefineDataSet(texto.get());
-        janela->CarregaCampo(QStringLiteral("Texto"));
-        janela->DefineModo(editavel ? frame::TFAtividadeEnsinoSumula::Editavel
-                                    : frame::TFAtividadeEnsinoSumula::SoLeitura);
-        QPointer<QPlainTextEdit> memo = m_memo;
-        connect(janela, &QObject::destroyed, this, [texto, memo, editavel] {
-            if (editavel && memo && !memo->isReadOnly())
-                memo->setPlainText(texto->field(QStringLiteral("Texto")).asString());
-        });
+        janela->CarregaMemo(m_memo);
+        janela->DefineModo(m_memo->isReadOnly() ? frame::TFAtividadeEnsinoSumula::SoLeitura
+                                                : frame::TFAtividadeEnsinoSumula::Editavel);
         janela->Mostra();
     }
 

@@ -39,8 +39,9 @@ namespace ensino {
 class TFrameAtividade;
 
 // A double click on the memo opens it in the long-text window under the
-// title, editable while the memo is; what was written there comes back to
-// the memo when that window closes.
+// title, editable while the memo is; what was typed there comes back to the
+// memo when that window closes, or when the window's save (or the dialog's
+// "Confirma") takes it first.
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo);
 // The same in a dialog, the long-text window over it.
 void AbreComDuploClique(const frame::Contexto& contexto, QDialog& dialogo, QPlainTextEdit* memo,

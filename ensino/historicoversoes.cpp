@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "frame/atividadeensinosumula.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 
@@ -159,6 +160,9 @@ void THistoricoVersoes::Confirma()
     const int linha = linhaAtual();
     if (!m_editando || linha < 0)
         return;
+    // A text typed in a long-text window of the dialog is the row's first.
+    if (!frame::TFAtividadeEnsinoSumula::EntregaTextos(this))
+        return;
     try {
         if (!GravaCorrecao(linha))
             return;
@@ -174,6 +178,7 @@ void THistoricoVersoes::Fechar()
 {
     if (m_editando) {
         estado(false);
+        frame::TFAtividadeEnsinoSumula::DescartaTextos(this);
         const int linha = linhaAtual();
         // After another desk's change refused the correction, the rows as
         // they now stand, so that the next one is made over them.

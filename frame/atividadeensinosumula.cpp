@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -16,10 +17,28 @@
 
 namespace frame {
 
+namespace {
+
+// The long-text windows open, for their callers' saves and cancels.
+QList<TFAtividadeEnsinoSumula*>& abertas()
+{
+    static QList<TFAtividadeEnsinoSumula*> janelas;
+    return janelas;
+}
+
+bool editando(const db::DataSet& dataSet)
+{
+    return dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert;
+}
+
+} // namespace
+
 TFAtividadeEnsinoSumula::TFAtividadeEnsinoSumula(const Contexto& contexto, TFormAncestral* chamador,
                                                  QWidget* parent)
-    : QWidget(parent), m_contexto(contexto), m_chamador(chamador)
+    : QWidget(parent), m_contexto(contexto), m_chamador(chamador),
+      m_dono(chamador ? static_cast<QObject*>(chamador) : parent)
 {
+    abertas().append(this);
     setObjectName(QStringLiteral("FAtividadeEnsinoSumula"));
     setAttribute(Qt::WA_DeleteOnClose);
     LTitulo = new QLabel(this);
@@ -42,20 +61,16 @@ TFAtividadeEnsinoSumula::TFAtividadeEnsinoSumula(const Contexto& contexto, TForm
     layout->addWidget(edCampo, 1);
     layout->addLayout(botoes);
 
-    connect(BotaoFechar, &QPushButton::clicked, this, [this] {
-        // Inside the main window's area the frame closes, and this with it.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(BotaoFechar, &QPushButton::clicked, this, [this] { fecha(); });
     connect(BotaoEditar, &QPushButton::clicked, this, [this] { edCampo->setReadOnly(false); });
     resize(787, 449);
 }
 
 TFAtividadeEnsinoSumula::~TFAtividadeEnsinoSumula()
 {
+    abertas().removeAll(this);
     soltaDataSet();
+    soltaMemo();
 }
 
 void TFAtividadeEnsinoSumula::DefineTitulo(const QString& titulo)
@@ -67,6 +82,7 @@ void TFAtividadeEnsinoSumula::DefineTitulo(const QString& titulo)
 void TFAtividadeEnsinoSumula::DefineDataSet(db::DataSet* dataSet)
 {
     soltaDataSet();
+    soltaMemo();
     m_dataSet = dataSet;
     if (m_dataSet)
         m_dataSet->addObserver(this);
@@ -78,6 +94,19 @@ void TFAtividadeEnsinoSumula::CarregaCampo(const QString& campo)
         throw std::logic_error("TFAtividadeEnsinoSumula::CarregaCampo without a dataset");
     m_campo = campo;
     edCampo->setPlainText(m_dataSet->field(campo).asString());
+    m_carregado = edCampo->toPlainText();
+    m_ligado = editando(*m_dataSet);
+}
+
+void TFAtividadeEnsinoSumula::CarregaMemo(QPlainTextEdit* memo)
+{
+    soltaDataSet();
+    soltaMemo();
+    m_memo = memo;
+    m_memo->installEventFilter(this);
+    edCampo->setPlainText(memo->toPlainText());
+    m_carregado = edCampo->toPlainText();
+    m_ligado = !memo->isReadOnly();
 }
 
 void TFAtividadeEnsinoSumula::DefineModo(int modo)
@@ -120,22 +149,92 @@ bool TFAtividadeEnsinoSumula::event(QEvent* e)
     return QWidget::event(e);
 }
 
+bool TFAtividadeEnsinoSumula::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A memo made read-only has left its edit: a later one is another's.
+    if (objeto == m_memo && evento->type() == QEvent::ReadOnlyChange && m_memo->isReadOnly())
+        m_ligado = false;
+    return QWidget::eventFilter(objeto, evento);
+}
+
 void TFAtividadeEnsinoSumula::closeEvent(QCloseEvent* e)
 {
-    // A text the field refuses (longer than its column) keeps the frame open
-    // with what was typed, for the person to shorten it.
-    if (!ui::reportErrors([this] { devolveTexto(); })) {
+    if (!m_descarta && !Devolve()) {
         e->ignore();
         return;
     }
     restauraBarra();
     soltaDataSet();
+    soltaMemo();
     QWidget::closeEvent(e);
+}
+
+void TFAtividadeEnsinoSumula::stateChanged(db::DataSet& dataSet)
+{
+    // Saved or cancelled: the row's edit the text came from is over.
+    if (!editando(dataSet))
+        m_ligado = false;
 }
 
 void TFAtividadeEnsinoSumula::dataSetDestroyed(db::DataSet& /*dataSet*/)
 {
     m_dataSet = nullptr;
+    m_ligado = false;
+}
+
+QList<QPointer<TFAtividadeEnsinoSumula>> TFAtividadeEnsinoSumula::doDono(const QObject* dono)
+{
+    QList<QPointer<TFAtividadeEnsinoSumula>> janelas;
+    for (TFAtividadeEnsinoSumula* j : abertas())
+        if (dono && j->m_dono == dono)
+            janelas.append(j);
+    return janelas;
+}
+
+bool TFAtividadeEnsinoSumula::EntregaTextos(const QObject* dono)
+{
+    for (const QPointer<TFAtividadeEnsinoSumula>& j : doDono(dono))
+        if (j && j->editavel() && j->podeDevolver() && !j->fecha())
+            return false;
+    return true;
+}
+
+void TFAtividadeEnsinoSumula::DescartaTextos(const QObject* dono)
+{
+    for (const QPointer<TFAtividadeEnsinoSumula>& j : doDono(dono)) {
+        if (!j || !j->editavel() || j->podeDevolver())
+            continue;
+        j->m_descarta = true;
+        if (!j->fecha() && j)
+            j->m_descarta = false;
+    }
+}
+
+bool TFAtividadeEnsinoSumula::editavel() const
+{
+    return m_modo != SoLeitura && !edCampo->isReadOnly();
+}
+
+bool TFAtividadeEnsinoSumula::digitado() const
+{
+    return editavel() && edCampo->toPlainText() != m_carregado;
+}
+
+bool TFAtividadeEnsinoSumula::podeDevolver() const
+{
+    if (!m_ligado)
+        return false;
+    if (m_memo)
+        return !m_memo->isReadOnly();
+    return m_dataSet && !m_campo.isEmpty() && editando(*m_dataSet) && m_dataSet->hasField(m_campo);
+}
+
+bool TFAtividadeEnsinoSumula::fecha()
+{
+    // Inside the main window's area the frame closes, and this with it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub->close();
+    return close();
 }
 
 void TFAtividadeEnsinoSumula::desligaBarra()
@@ -144,19 +243,37 @@ void TFAtividadeEnsinoSumula::desligaBarra()
         m_contexto.barra->Estado_dos_Botoes({});
 }
 
+bool TFAtividadeEnsinoSumula::Devolve()
+{
+    // Only what was typed here goes back: the memo may have been typed in
+    // meanwhile.
+    if (!digitado())
+        return true;
+    if (!podeDevolver())
+        return ui::msg().show(ui::MessageKind::Warning,
+                              QStringLiteral("O texto digitado não pode mais voltar ao registro "
+                                             "de onde veio, que não está mais em edição.\nFechar "
+                                             "e descartar o texto?"),
+                              QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmação"),
+                              QMessageBox::No) == QMessageBox::Yes;
+    // A text the field refuses (longer than its column) stays here as typed,
+    // for the person to shorten it.
+    return ui::reportErrors([this] { devolveTexto(); });
+}
+
 void TFAtividadeEnsinoSumula::devolveTexto()
 {
-    if (m_modo == SoLeitura || edCampo->isReadOnly() || !m_dataSet || m_campo.isEmpty())
-        return;
-    const db::DataSetState estado = m_dataSet->state();
-    if (estado != db::DataSetState::Edit && estado != db::DataSetState::Insert)
-        return;
-    if (!m_dataSet->hasField(m_campo))
-        return;
-    // A text left as shown stays as the field holds it (its line ends too).
-    db::Field campo = m_dataSet->field(m_campo);
-    if (!ui::showsValue(edCampo, campo.value()))
-        campo.setValue(edCampo->toPlainText());
+    const QString texto = edCampo->toPlainText();
+    if (m_memo) {
+        if (m_memo->toPlainText() != texto)
+            m_memo->setPlainText(texto);
+    } else {
+        // A text left as shown stays as the field holds it (its line ends too).
+        db::Field campo = m_dataSet->field(m_campo);
+        if (!ui::showsValue(edCampo, campo.value()))
+            campo.setValue(texto);
+    }
+    m_carregado = texto;
 }
 
 void TFAtividadeEnsinoSumula::restauraBarra()
@@ -178,6 +295,13 @@ void TFAtividadeEnsinoSumula::soltaDataSet()
     if (m_dataSet)
         m_dataSet->removeObserver(this);
     m_dataSet = nullptr;
+}
+
+void TFAtividadeEnsinoSumula::soltaMemo()
+{
+    if (m_memo)
+        m_memo->removeEventFilter(this);
+    m_memo = nullptr;
 }
 
 } // namespace frame

@@ -15,12 +15,16 @@ namespace frame {
 
 class TFormAncestral;
 
-// Shows one long text field of a caller's dataset in a large memo, to read
-// (mode 1) or to edit (mode 2), and writes the text back when it closes. It
-// does not own the dataset: the text goes back only in mode 2, into a dataset
-// still open and editing, left so for the caller's own save; a dataset freed
-// meanwhile is not touched. The record toolbar is off while the window is
-// active; on close the caller's state and rights set it again.
+// Shows one long text of a caller in a large memo, to read (mode 1) or to
+// edit (mode 2): a field of a dataset it does not own, or a memo of the
+// caller's. It runs beside the caller, not modal. In mode 2 the text typed
+// goes back when it closes, or earlier when the caller saves (EntregaTextos):
+// into the row it came from while that row is still being edited (left so for
+// the caller's own save), or into its memo while that is writable. A text
+// typed that can no longer go back (its row saved, cancelled or freed
+// meanwhile) is never dropped without the person's word. The record toolbar
+// is off while the window is active; on close the caller's state and rights
+// set it again.
 class TFAtividadeEnsinoSumula : public QWidget, private db::DataSetObserver
 {
     Q_OBJECT
@@ -38,6 +42,8 @@ public:
     void DefineDataSet(db::DataSet* dataSet);
     // Loads the field's text; throws util::ProgramError without a dataset.
     void CarregaCampo(const QString& campo);
+    // Loads the memo's text: the text goes back to the memo.
+    void CarregaMemo(QPlainTextEdit* memo);
     void DefineModo(int modo);
     int Modo() const { return m_modo; }
 
@@ -45,22 +51,52 @@ public:
     // there is one.
     void Mostra();
 
+    // Puts the text typed into the row or memo it came from, as closing does.
+    // False when it stays here: the field refused it (said), or it can no
+    // longer go back and the person keeps it rather than drop it (asked).
+    bool Devolve();
+
+    // The windows opened by `dono` (the caller given, else the window they
+    // were opened over). Each editable one whose text can still go back
+    // closes, giving it; false when one was refused (it stays open, the
+    // refusal shown), which stops the caller's save.
+    static bool EntregaTextos(const QObject* dono);
+    // Each editable one whose text can no longer go back (the caller
+    // cancelled) closes without giving it.
+    static void DescartaTextos(const QObject* dono);
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void stateChanged(db::DataSet& dataSet) override;
     void dataSetDestroyed(db::DataSet& dataSet) override;
-    void desligaBarra();
+    static QList<QPointer<TFAtividadeEnsinoSumula>> doDono(const QObject* dono);
+    bool editavel() const;
+    bool digitado() const;
+    // The row or memo the text came from still takes it.
+    bool podeDevolver() const;
     void devolveTexto();
+    bool fecha();
+    void desligaBarra();
     void restauraBarra();
     void soltaDataSet();
+    void soltaMemo();
 
     Contexto m_contexto;
     QPointer<TFormAncestral> m_chamador;
+    QPointer<QObject> m_dono;
     db::DataSet* m_dataSet = nullptr;
     QString m_campo;
+    QPointer<QPlainTextEdit> m_memo;
+    // The text as loaded or last given back: anything else was typed here.
+    QString m_carregado;
+    // The row or memo has stayed in edit since the text was loaded.
+    bool m_ligado = false;
+    bool m_descarta = false;
     int m_modo = SoLeitura;
     QLabel* LTitulo = nullptr;
     QPlainTextEdit* edCampo = nullptr;

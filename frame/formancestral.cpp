@@ -1,6 +1,7 @@
 #include "frame/formancestral.h"
 
 #include "frame/abaregistro.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/controles.h"
 #include "frame/diversasutils.h"
 #include "frame/releitura.h"
@@ -489,6 +490,10 @@ void TFormAncestral::Alteracao()
 
 void TFormAncestral::Salvamento()
 {
+    // A long-text window the window opened gives its text first, as closing
+    // it does: it runs beside the window, and the save is of what was typed.
+    if (!TFAtividadeEnsinoSumula::EntregaTextos(this))
+        throw db::Abort();
     if (TAbaRegistro* propria = AbaPropria()) {
         // Takes its bound boxes' text first, as ConsisteAntesSalvamento does here.
         propria->Salvamento();
@@ -601,6 +606,10 @@ void TFormAncestral::Cancelamento()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
         propria->Cancelamento();
+        // What the long-text windows held goes with the rest, unwritten; the
+        // toolbar is the page's again once they have closed.
+        TFAtividadeEnsinoSumula::DescartaTextos(this);
+        propria->AtualizaBotoes();
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -611,6 +620,7 @@ void TFormAncestral::Cancelamento()
                         QStringLiteral("Confirmação")))
         return;
     ds->cancel();
+    TFAtividadeEnsinoSumula::DescartaTextos(this);
     AlteraEstadoForm(EstadoForm::Navegando);
     m_aoSalvar = nullptr;
     m_aoSalvarArmado = false;

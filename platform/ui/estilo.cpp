@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QTextBrowser>
+#include <QTextEdit>
 
 namespace ui {
 
@@ -13,7 +16,21 @@ namespace {
 class EstiloDoPrograma : public QProxyStyle
 {
 public:
+    using QProxyStyle::polish;
     using QProxyStyle::QProxyStyle;
+
+    // Every memo and rich-text box, bound or plain, built in code or from a
+    // .ui: Tab and Shift+Tab leave it as they leave every other box, never
+    // typing an invisible tab into the text. A viewer keeps Tab for its links.
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+            memo->setTabChangesFocus(true);
+        else if (auto* texto = qobject_cast<QTextEdit*>(widget);
+                 texto && !qobject_cast<QTextBrowser*>(widget))
+            texto->setTabChangesFocus(true);
+    }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override

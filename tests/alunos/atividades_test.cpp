@@ -9,9 +9,11 @@
 #include "platform/ui/dbwidgets.h"
 #include "tests/alunos/janelaaluno.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -467,6 +469,56 @@ TEST_F(AtividadesTest, ABoxOfTheCommonRowLeftAsShownStaysAsStored)
     }
 }
 
+// A clerk tabbing through the exam in edit, forward and back, passes both of
+// its memos (one stored with CR LF line ends) without typing into them: the
+// save leaves every stored memo byte for byte.
+TEST_F(AtividadesTest, TabThroughTheExamsMemosLeavesThemAsStored)
+{
+    atividade(3, "EXAMEQUALIFICACAOPG", "Exame");
+    exec(u8("INSERT INTO TIPOMODALIDADEEXAMEQUALIFICA (CodModalidadeExameQualificacao, "
+            "DenominaModalidadeExameQualifi) VALUES (1, 'Oral')"));
+    const QString observacao = u8("Linha 1\r\nLinha 2");
+    const QString recomendacao = u8("Refazer o capítulo 2");
+    db::exec(db,
+             u8("UPDATE EXAMEQUALIFICACAOPG SET Observacao = :O, Recomendacao = :R, "
+                "CodModalidadeExameQualificacao = 1 WHERE ") +
+                 kAtividade.arg(3),
+             {{QStringLiteral("O"), observacao}, {QStringLiteral("R"), recomendacao}});
+    const auto gravados = [&] {
+        const db::RowSet r =
+            db::select(db, u8("SELECT Observacao, Recomendacao FROM EXAMEQUALIFICACAOPG WHERE ") +
+                               kAtividade.arg(3));
+        return QStringList{r.value(0, 0).toString(), r.value(0, 1).toString()};
+    };
+    abre(501, "ANA");
+    tipo("pg0104");
+    aciona("ActionAlterar");
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    QWidget* titulo = controle("EditTituloExame");
+    testsupport::foca(titulo);
+    QList<QWidget*> passados;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        if (i < 6)
+            QTest::keyClick(foco, Qt::Key_Tab);
+        else
+            QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
+        passados << QApplication::focusWidget();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), titulo) << "back where it started";
+    for (const char* memo : {"MemoObservacao", "MemoRecomendacao"}) {
+        EXPECT_EQ(passados.count(controle<QWidget>(memo)), 2) << memo << ": passed each way once";
+        EXPECT_FALSE(controle<QPlainTextEdit>(memo)->toPlainText().contains(QLatin1Char('\t')))
+            << memo;
+    }
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    EXPECT_EQ(gravados(), (QStringList{observacao, recomendacao}));
+}
+
 TEST_F(AtividadesTest, GroupWithoutTheRecitalCodeDoesNotSeeItsTab)
 {
     for (const bool recital : {false, true}) {
@@ -569,6 +621,8 @@ TEST_F(TextoLongoTest, EditableModeWritesIntoTheCallersFieldSavedByItsSave)
               1);
 }
 
+// A text typed for a student window closed meanwhile goes nowhere, and not
+// without a word.
 TEST_F(TextoLongoTest, ClosedAfterItsStudentWindowWritesNothing)
 {
     aciona("ActionAlterar");
@@ -579,7 +633,12 @@ TEST_F(TextoLongoTest, ClosedAfterItsStudentWindowWritesNothing)
     janela()->parentWidget()->close();
     settle();
     ASSERT_EQ(janela(), nullptr);
+    // The text typed has no row to go to: said before it goes.
+    messages->answer(QMessageBox::Yes);
     fecha(s);
+    EXPECT_EQ(mensagens().value(mensagens().size() - 1),
+              u8("O texto digitado não pode mais voltar ao registro de onde veio, que não está "
+                 "mais em edição.\nFechar e descartar o texto?"));
     EXPECT_EQ(sumula(), nullptr);
     EXPECT_EQ(descricaoGravada(), u8("Texto antigo"));
 }

@@ -373,7 +373,8 @@ TEST_F(OutrasAtividadesTest, EachKindStoresItsOwnFields)
 }
 
 // The exam's two memos open the long text on their own field, editable while
-// the exam is.
+// the exam is; the window moving on to the second keeps what was typed for
+// the first.
 TEST_F(OutrasAtividadesTest, ExamMemosOpenTheLongTextOnTheirField)
 {
     abre();
@@ -388,7 +389,11 @@ TEST_F(OutrasAtividadesTest, ExamMemosOpenTheLongTextOnTheirField)
         ASSERT_NE(texto, nullptr);
         EXPECT_EQ(texto->windowTitle(), u8("Atividade de Ensino -  ") + u8(titulo));
         EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
+        if (QByteArray(memo) == "MemoObservacao")
+            QTest::keyClicks(texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo")),
+                             u8("Ver anexo"));
     }
+    EXPECT_EQ(controle<QPlainTextEdit>("MemoObservacao")->toPlainText(), u8("Ver anexo"));
     auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
     texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u8("Refazer"));
     texto->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -254,6 +255,46 @@ TEST_F(HistoricoTest, TextsOpenInTheLongTextWindowUnderTheirTitles)
                               {"MemoBibliografia", "Bibliografia Básica"},
                               {"MemoAvaliacao", "Avaliação"},
                               {"MemoMetodoTrabalho", "Métodos de Trabalho"}});
+}
+
+// A text typed in the long-text window, still open beside the syllabus
+// history, is part of the correction "Confirma" writes; "Fechar" of the
+// correction closes the long-text window and writes nothing.
+TEST_F(HistoricoTest, TheLongTextWindowStillOpenIsConfirmedWithTheCorrection)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                                "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
+                                "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    const struct
+    {
+        const char* botao;
+        const char* digitado;
+        const char* gravada;
+    } casos[] = {
+        {"BtConfirma", "Confirmada", "Confirmada"},
+        {"BtFechar", "Fechada", "Confirmada"},
+    };
+    auto janela = abre<ensino::TFormHistoricoConteudo>(10);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        clica(*janela, "BtCorrigir");
+        auto* memo = filho<QPlainTextEdit>(*janela, "MemoBibliografia");
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+        settle();
+        QPointer<QWidget> longo = janela->findChild<QWidget*>(u8("FAtividadeEnsinoSumula"));
+        ASSERT_NE(longo, nullptr);
+        auto* texto = longo->findChild<QPlainTextEdit*>(u8("edCampo"));
+        QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(texto, u8(c.digitado));
+        clica(*janela, c.botao);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_FALSE(longo) << "closed by the history's button";
+        EXPECT_EQ(
+            db::selectValue(db, u8("SELECT Bibliografia FROM CONTEUDOPROGRAMATICO")).toString(),
+            u8(c.gravada));
+        EXPECT_EQ(filho<QPlainTextEdit>(*janela, "MemoBibliografia")->toPlainText(), u8(c.gravada));
+    }
 }
 
 // A version or syllabus the history read is written again or deleted only

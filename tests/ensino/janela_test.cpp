@@ -7,7 +7,9 @@
 #include "tests/ensino/menutexto.h"
 #include "tests/ensino/texto.h"
 #include "tests/support/construtores.h"
+#include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -407,6 +410,60 @@ TEST_F(JanelaAtividadeTest, SummaryEditedInTheLongTextWindow)
     EXPECT_EQ(
         db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL")).toString(),
         QStringLiteral("Súmula longa"));
+}
+
+// The summary typed in the long-text window, the window still open beside
+// the activity window, is saved with the activity by every way of saving;
+// "Cancelar" closes the long-text window and writes nothing. Each case goes
+// on from what the one before left.
+TEST_F(JanelaAtividadeTest, TheLongTextWindowStillOpenIsSavedAndCancelDropsIt)
+{
+    atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
+    using testsupport::ViaSalvar;
+    const struct
+    {
+        std::optional<ViaSalvar> via; // none: Cancelar
+        int inicio;                   // the new version's
+        const char* digitado;
+        const char* gravada;
+    } casos[] = {
+        {ViaSalvar::Barra, 2005022, "Pela barra", "Pela barra"},
+        {ViaSalvar::Menu, 2006012, "Pelo menu", "Pelo menu"},
+        {ViaSalvar::Atalho, 2006022, "Pelo atalho", "Pelo atalho"},
+        {std::nullopt, 0, "Cancelado", "Pelo atalho"},
+    };
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    novasMensagens();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.via ? testsupport::nomeDaVia(*c.via) : "Cancelar");
+        aciona("ActionAlterar");
+        if (c.inicio)
+            escolhe("BtPeriodoInicio", "CodPeriodoLetivo", c.inicio);
+        voltaDoDialogo();
+        auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+        ASSERT_FALSE(sumula->isReadOnly());
+        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+        settle();
+        QPointer<QWidget> longo =
+            principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
+        ASSERT_NE(longo, nullptr);
+        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+        testsupport::foca(texto);
+        QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(texto, QString::fromUtf8(c.digitado));
+        ASSERT_TRUE(longo) << "the long-text window runs beside the activity window";
+        testsupport::voltaESalvaPor(*principal, *janela(), campo<QLineEdit>("edAtivNome"), c.via);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_FALSE(longo) << "closed by the save or the cancel";
+        EXPECT_EQ(barra().left(2), QStringLiteral("11")) << "browsing again";
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL "
+                                                     "ORDER BY PeriodoLetivoInicio DESC LIMIT 1"))
+                      .toString(),
+                  QString::fromUtf8(c.gravada));
+        EXPECT_EQ(campo<QPlainTextEdit>("MemoSumula")->toPlainText(), QString::fromUtf8(c.gravada));
+    }
 }
 
 // A right click on any long text of a frame offers the clipboard on that

@@ -6,11 +6,13 @@
 #include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -440,5 +442,56 @@ TEST_F(TurmaPlanoTest, ATextLeftAsShownKeepsItsLineEnds)
                 digitada ? QStringLiteral("Linha 1\nLinha 2 mais") : guardado)
                 << coluna;
         }
+    }
+}
+
+// A text typed in the long-text window, the window still open beside the
+// class window, goes into the plan by every way of saving it; "Cancelar"
+// closes the long-text window and writes nothing. Each case goes on from
+// the plan the one before left.
+TEST_F(TurmaPlanoTest, TheLongTextWindowStillOpenIsSavedWithThePlanAndCancelDropsIt)
+{
+    db::exec(db, QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+    db::exec(db, QStringLiteral("INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, "
+                                "NrSeqTurma, PeriodoLetivoValidade, NrCreditos, Sumula) VALUES "
+                                "(10, 'A', 1, 2005012, 3, 'Lida')"));
+    using testsupport::ViaSalvar;
+    const struct
+    {
+        std::optional<ViaSalvar> via; // none: Cancelar
+        const char* digitado;
+        const char* gravada;
+    } casos[] = {
+        {ViaSalvar::Barra, "Pela barra", "Pela barra"},
+        {ViaSalvar::Menu, "Pelo menu", "Pelo menu"},
+        {ViaSalvar::Atalho, "Pelo atalho", "Pelo atalho"},
+        {std::nullopt, "Cancelado", "Pelo atalho"},
+    };
+    abreNaAba(TFormTurma::AbaPlano);
+    novasMensagens();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.via ? testsupport::nomeDaVia(*c.via) : "Cancelar");
+        aciona("ActionAlterar");
+        auto* sumula = w<ui::DBMemo>("edSumula");
+        w<QTabWidget>("PageControlPlano")->setCurrentWidget(sumula->parentWidget());
+        settle();
+        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+        settle();
+        QPointer<frame::TFAtividadeEnsinoSumula> longo =
+            principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+        ASSERT_NE(longo, nullptr);
+        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+        testsupport::foca(texto);
+        QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(texto, QString::fromUtf8(c.digitado));
+        ASSERT_TRUE(longo) << "the long-text window runs beside the class window";
+        testsupport::voltaESalvaPor(*principal, *janela, w<QLineEdit>("DBEdit3"), c.via);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_FALSE(longo) << "closed by the save or the cancel";
+        EXPECT_EQ(barra(), QStringLiteral("01100"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT Sumula FROM PLANOENSINOTURMA")),
+                  QString::fromUtf8(c.gravada));
+        EXPECT_EQ(sumula->toPlainText(), QString::fromUtf8(c.gravada));
     }
 }

@@ -127,10 +127,51 @@ TEST_F(AtividadeEnsinoSumulaTest, ClosedAfterItsCallerWritesNothing)
     settle();
     ASSERT_FALSE(vivo);
 
+    novasMensagens();
+
+    // The text typed can no longer go to its row: said, and kept until the
+    // person lets it go.
+    const QString pergunta =
+        QStringLiteral("O texto digitado não pode mais voltar ao registro de onde veio, que não "
+                       "está mais em edição.\nFechar e descartar o texto?");
+    QPointer<TFAtividadeEnsinoSumula> aberta(texto);
+    messages->answer(QMessageBox::No);
+    ui::requireChild<QPushButton>(*texto, QStringLiteral("BotaoFechar"))->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    ASSERT_TRUE(aberta) << "kept open with what was typed";
+    EXPECT_EQ(memo(texto)->toPlainText(), QStringLiteral("Bolsista"));
+
+    messages->answer(QMessageBox::Yes);
     fecha(texto);
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
     EXPECT_EQ(barra(), QStringLiteral("00000"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO")), 1);
-    EXPECT_EQ(novasMensagens().size(), 1) << "only the caller's question on closing";
+}
+
+// A row saved or cancelled by its caller with the window left open (a save
+// that did not reach the window, a row posted by other means) is no longer
+// the text's: a later edit of the row takes nothing from it, and closing it
+// asks; a window with nothing typed closes without a word.
+TEST_F(AtividadeEnsinoSumulaTest, ARowWhoseEditEndedTakesNothingAndTheTypedTextIsNotDroppedUnsaid)
+{
+    for (const bool digita : {true, false}) {
+        SCOPED_TRACE(digita ? "typed" : "nothing typed");
+        aciona("ActionAlterar");
+        TFAtividadeEnsinoSumula* texto = abreTexto(TFAtividadeEnsinoSumula::Editavel);
+        if (digita)
+            QTest::keyClicks(memo(texto), QStringLiteral(" Bolsista"));
+        db::DataSet& linhas = *chamador->DataSetAtivo();
+        linhas.cancel();
+        linhas.edit();
+        if (digita)
+            messages->answer(QMessageBox::Yes);
+        fecha(texto);
+        EXPECT_EQ(linhas.field(QStringLiteral("NomeTipoAluno")).asString(),
+                  QStringLiteral("Regular"));
+        EXPECT_EQ(novasMensagens().size(), digita ? 1 : 0);
+        aciona("ActionCancelar");
+    }
 }
 
 } // namespace

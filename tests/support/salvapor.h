@@ -3,14 +3,18 @@
 // "Salvar" given as a person gives it, the focus left in the box typed last.
 
 #include "frame/formprincipal.h"
+#include "tests/support/digita.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace testsupport {
 
@@ -64,6 +68,24 @@ inline void salvaPor(frame::TFormPrincipal& principal, ViaSalvar via)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         break;
     }
+}
+
+// The person back on a window of the main window's area from another one
+// (a long-text window beside it), the focus in one of its boxes; then
+// "Salvar" by the way given, or "Cancelar" without one.
+inline void voltaESalvaPor(frame::TFormPrincipal& principal, QWidget& janela, QWidget* caixa,
+                           std::optional<ViaSalvar> via)
+{
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    principal.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(janela.parentWidget()));
+    QTest::qWait(20);
+    foca(caixa);
+    if (via)
+        salvaPor(principal, *via);
+    else
+        principal.acao(QStringLiteral("ActionCancelar"))->trigger();
+    QTest::qWait(20);
 }
 
 } // namespace testsupport

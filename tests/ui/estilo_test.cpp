@@ -1,6 +1,15 @@
+#include "platform/ui/dbwidgets.h"
+#include "tests/support/digita.h"
+
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
@@ -73,5 +82,40 @@ INSTANTIATE_TEST_SUITE_P(Posicoes, BarraDeRolagem,
                          ::testing::Values(Caso{Qt::Vertical, false}, Caso{Qt::Vertical, true},
                                            Caso{Qt::Horizontal, false},
                                            Caso{Qt::Horizontal, true}));
+
+// Tab and Shift+Tab leave a bound memo, a plain one and a rich-text one (as a
+// .ui builds them, editable) as they leave a line box, and the texts stay as
+// they were.
+TEST(TabNosTextos, TabEShiftTabSaemDeCadaMemoSemMudarOTexto)
+{
+    QWidget janela;
+    auto* caixas = new QVBoxLayout(&janela);
+    auto* antes = new QLineEdit(&janela);
+    auto* vinculado = new ui::DBMemo(&janela);
+    auto* simples = new QPlainTextEdit(&janela);
+    auto* rico = new QTextEdit(&janela);
+    auto* depois = new QLineEdit(&janela);
+    const QList<QWidget*> ordem{antes, vinculado, simples, rico, depois};
+    for (QWidget* w : ordem)
+        caixas->addWidget(w);
+    const QString texto = QStringLiteral("Linha 1\nLinha 2");
+    simples->setPlainText(texto);
+    rico->setPlainText(texto);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    testsupport::foca(antes);
+    for (int i = 1; i < ordem.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ordem[i]) << "Tab " << i;
+    }
+    for (int i = int(ordem.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), ordem[i]) << "Shift+Tab " << i;
+    }
+    EXPECT_TRUE(vinculado->toPlainText().isEmpty());
+    EXPECT_EQ(simples->toPlainText(), texto);
+    EXPECT_EQ(rico->toPlainText(), texto);
+}
 
 } // namespace
