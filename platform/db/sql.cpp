@@ -21,24 +21,30 @@ namespace db {
 
 namespace {
 
-QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
+// Runs one statement on q, which keeps it prepared until q is reused or goes.
+void runOn(QSqlQuery& q, const QSqlDatabase& database, const QString& sql, const Params& params)
 {
     reconnectIfLost(database);
     StatementRecorder::note(sql, params);
     const detail::StatementTrace trace(sql, params);
-    QSqlQuery q(database);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
         if (!q.exec(sql))
             throw DbError::fromStatement(database, q.lastError(), sql);
-        return q;
+        return;
     }
     if (!q.prepare(sql))
         throw DbError::fromStatement(database, q.lastError(), sql);
     bindParams(q, params);
     if (!q.exec())
         throw DbError::fromStatement(database, q.lastError(), sql);
+}
+
+QSqlQuery prepared(const QSqlDatabase& database, const QString& sql, const Params& params)
+{
+    QSqlQuery q(database);
+    runOn(q, database, sql, params);
     return q;
 }
 
@@ -175,19 +181,21 @@ void execOneRow(const QSqlDatabase& database, const QString& sql, const Params& 
 
 void runBatch(const QSqlDatabase& database, const QList<Statement>& batch)
 {
-    // By exec: a statement Qt's driver prepared is freed by another statement,
-    // which the transaction a failure aborted refuses.
+    // Made before the transaction's guard, so that the statement Qt's driver
+    // prepared is freed after the rollback: the transaction a failure aborted
+    // refuses even that.
+    QSqlQuery q(database);
     Transaction tx(database);
     if (tx.isRunning()) {
         Savepoint sp(database);
         for (const Statement& s : batch)
-            exec(database, s.sql, s.params);
+            runOn(q, database, s.sql, s.params);
         sp.release();
         return;
     }
     TransactionGuard guard(database);
     for (const Statement& s : batch)
-        exec(database, s.sql, s.params);
+        runOn(q, database, s.sql, s.params);
     guard.commit();
 }
 
