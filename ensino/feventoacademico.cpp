@@ -1,9 +1,9 @@
 #include "ensino/feventoacademico.h"
 
 #include "components/datahora/dbdatetime.h"
-#include "ensino/aberturacomlinhas.h"
 #include "ensino/eventos.h"
 #include "ensino/flocalizaeventoacademico.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
@@ -169,7 +169,7 @@ TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* p
     m_fonte->setObjectName(QStringLiteral("DataSourceEvento"));
     m_fonte->setAutoEdit(false);
     ui->Grid->setDataSource(m_fonte);
-    AbreComLinhas(*this, *ui->Grid, 10);
+    frame::AbreComLinhas(*this, *ui->Grid, 10);
     ui->Grid->setItemDelegate(new PinturaPeriodoPar(ui->Grid));
     ui::bindControls(*this);
     // The date and the time side by side, as tall as the other edits.

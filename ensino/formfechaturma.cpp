@@ -1,8 +1,8 @@
 #include "ensino/formfechaturma.h"
 
 #include "components/localiza/pesquisa.h"
-#include "ensino/aberturacomlinhas.h"
 #include "ensino/comum.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/releitura.h"
 #include "frame/verificaerro.h"
@@ -124,7 +124,7 @@ TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* paren
     ui->GridTurma->setDataSource(m_fonte);
     ui->GridTurma->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->GridTurma->setItemDelegate(new CorDaTurma(QueryTurma, ui->GridTurma));
-    AbreComLinhas(*this, *ui->GridTurma, 10);
+    frame::AbreComLinhas(*this, *ui->GridTurma, 10);
 
     connect(ui->BotaoPrograma, &QToolButton::clicked, this,
             ui::reporting([this] { BotaoProgramaClick(); }));

@@ -1,10 +1,10 @@
 #include "ensino/formmatricula.h"
 
 #include "components/localiza/pesquisa.h"
-#include "ensino/aberturacomlinhas.h"
 #include "ensino/comum.h"
 #include "ensino/frameselecaoatividades.h"
 #include "ensino/registromatricula.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
 #include "platform/db/clock.h"
@@ -114,7 +114,7 @@ TFormMatricula::TFormMatricula(const frame::Contexto& contexto, Variante variant
     m_frame->ModoOutroPrograma = m_variante.outroPrograma;
     // Ten rows of the lists, fewer on a small screen: the receipt's choices
     // below them stay in sight.
-    AbreComLinhas(*this, *m_frame->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1")), 10);
+    frame::AbreComLinhas(*this, *m_frame->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1")), 10);
 
     connect(ui->BotaoPrograma, &QAbstractButton::clicked, this,
             ui::reporting([this] { BotaoProgramaClick(); }));

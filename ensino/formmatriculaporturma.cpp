@@ -1,9 +1,9 @@
 #include "ensino/formmatriculaporturma.h"
 
 #include "components/localiza/pesquisa.h"
-#include "ensino/aberturacomlinhas.h"
 #include "ensino/camposperiodo.h"
 #include "ensino/comum.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
@@ -227,7 +227,7 @@ TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, 
     fonte->setAutoEdit(false);
     ui->GridAlunos->setDataSource(fonte);
     ui->GridAlunos->setItemDelegate(new CorDoAluno(*this, ui->GridAlunos));
-    AbreComLinhas(*this, *ui->GridAlunos, 10);
+    frame::AbreComLinhas(*this, *ui->GridAlunos, 10);
     ui->PanelOrigem->setVisible(false);
 
     ui::onClick(ui->EditProgramaButton, this, &TFormMatriculaPorTurma::EditProgramaButtonClick);

@@ -1,4 +1,4 @@
-#include "ensino/aberturacomlinhas.h"
+#include "frame/aberturacomlinhas.h"
 
 #include "platform/ui/dbgrid.h"
 
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <algorithm>
 
-namespace ensino {
+namespace frame {
 
 namespace {
 
@@ -62,4 +62,4 @@ void AbreComLinhas(QWidget& janela, const ui::DBGrid& grade, int linhas)
     new AberturaComLinhas(janela, grade, linhas);
 }
 
-} // namespace ensino
+} // namespace frame

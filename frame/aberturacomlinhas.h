@@ -5,7 +5,7 @@ namespace ui {
 class DBGrid;
 }
 
-namespace ensino {
+namespace frame {
 
 // A window laid out by hand opens, inside the main window's area, with that
 // many rows of its list in view where the area has room for them; in a
@@ -14,4 +14,4 @@ namespace ensino {
 // the window first shows.
 void AbreComLinhas(QWidget& janela, const ui::DBGrid& grade, int linhas);
 
-} // namespace ensino
+} // namespace frame
