@@ -4,6 +4,7 @@
 #include "alunos/formalunosnaoprof.h"
 #include "alunos/proficiencia.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -51,6 +52,9 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
+    // Ten rows of students, fewer on a small screen: the result below stays
+    // in sight.
+    frame::AbreComLinhas(*this, *ui->GridAlunos, 10);
 
     auto campo = [this](const char* nome, db::FieldType tipo, const char* rotulo, bool visivel,
                         int largura = 0) {

@@ -5,6 +5,7 @@
 #include "alunos/formdadosatividade.h"
 #include "alunos/formequivalencia.h"
 #include "components/localiza/pesquisa.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/formprincipal.h"
@@ -18,6 +19,7 @@
 #include "ui_formhistoricoaluno.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyledItemDelegate>
@@ -99,6 +101,14 @@ TFormHistoricoAluno::TFormHistoricoAluno(const frame::Contexto& contexto, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
+    // Ten rows of both histories (side by side, they grow together), fewer
+    // on a small screen: the printing options stay in sight.
+    frame::AbreComLinhas(*this, *ui->GridPos, 10);
+    // The printing choices close to their titles.
+    for (QGroupBox* g : ui->GroupOpcoes->findChildren<QGroupBox*>()) {
+        const QMargins m = g->layout()->contentsMargins();
+        g->layout()->setContentsMargins(m.left(), 2, m.right(), 2);
+    }
 
     const std::pair<db::MemoryDataSet*, ui::DBGrid*> listas[] = {
         {&MDHistoricoPos, ui->GridPos}, {&MDHistoricoCurso, ui->GridCurso}};

@@ -4,6 +4,7 @@
 #include "bolsas/conversoes.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/localiza/localizabd.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/dados.h"
 #include "platform/db/clock.h"
 #include "platform/db/datasetmodel.h"
@@ -82,6 +83,9 @@ TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& cont
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
+    // Ten rows of grants, fewer on a small screen: the fields below stay in
+    // sight.
+    frame::AbreComLinhas(*this, *ui->DBGridListaBolsas, 10);
 
     db::QueryDataSet& q = QueryBolsas;
     q.setCachedUpdates(true);

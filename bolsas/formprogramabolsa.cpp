@@ -3,6 +3,7 @@
 #include "bolsas/comunsbolsas.h"
 #include "bolsas/conversoes.h"
 #include "bolsas/dadosbolsas.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -54,6 +55,8 @@ TFormBolsasProgramaBolsa::TFormBolsasProgramaBolsa(const frame::Contexto& contex
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
+    // Eight rows of programs, fewer on a small screen.
+    frame::AbreComLinhas(*this, *ui->DBGridProgBolsa, 8);
 
     db::QueryDataSet& p = QueryPrograma;
     QStringList sql = {

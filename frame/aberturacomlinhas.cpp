@@ -45,9 +45,16 @@ private:
         const int naDica =
             std::max(m_grade->sizeHint().height(), m_grade->minimumSizeHint().height());
         const int aMais = std::max(0, m_grade->heightForRows(m_linhas) - naDica);
+        const QSize livre = area->viewport()->size();
         sub->resize((sub->sizeHint() + QSize(0, aMais))
-                        .boundedTo(area->viewport()->size())
+                        .boundedTo(livre)
                         .expandedTo(sub->minimumSizeHint()));
+        // Placed beside another window while still short, it goes up as far
+        // as it grew, so that it stays whole.
+        const QPoint onde(std::max(0, std::min(sub->x(), livre.width() - sub->width())),
+                          std::max(0, std::min(sub->y(), livre.height() - sub->height())));
+        if (onde != sub->pos())
+            sub->move(onde);
     }
 
     QWidget& m_janela;

@@ -71,14 +71,10 @@ const QSet<QString> kAbremMaioresQueAArea{
     QStringLiteral("FormDescredenciamento"),
     QStringLiteral("FormAlteraCredencAprovado"),
     QStringLiteral("FormCorrecaoSolicitacao"),
-    QStringLiteral("FormCadastroProficiencia"),
-    QStringLiteral("FormHistoricoAluno"),
     QStringLiteral("FormNecessidadesEspeciais"),
-    QStringLiteral("FormBolsasProgramaBolsa"),
-    QStringLiteral("FormBolsasCadastroBolsas"),
     QStringLiteral("FormBolsasCadastroBolsista"),
-    QStringLiteral("FormSelRelEstrangeiroLS"),
     QStringLiteral("FormSelRelAlunoIngressoAfastamento"),
+    QStringLiteral("FormSelRelEstrangeiroLS"),
 };
 
 // A short wait with every pending layout run, busy machine or not.
