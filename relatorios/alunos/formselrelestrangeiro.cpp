@@ -6,6 +6,7 @@
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -84,8 +85,9 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
                                   QStringLiteral("Aluno Específico"))}};
     for (const auto& e : std::as_const(m_escopos))
         escopos << e.second;
-    layout->addWidget(
-        GrupoOpcoes(this, QStringLiteral("RGTipoRel"), QString(), escopos, int(escopos.size())));
+    // The scopes in two columns and the dates no wider than a date: the
+    // window is narrow enough to open beside another one.
+    layout->addWidget(GrupoOpcoes(this, QStringLiteral("RGTipoRel"), QString(), escopos, 2));
     m_escopos.at(stricto() ? 1 : 0).second->setChecked(true);
 
     auto* picks = new QGridLayout;
@@ -116,6 +118,8 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
     // The ends start as today.
     for (QLineEdit* ate : {DtI2, DtA2})
         ate->setText(db::Clock::instance().today().toString(QStringLiteral("dd/MM/yyyy")));
+    for (QLineEdit* d : {DtI1, DtI2, DtA1, DtA2})
+        d->setMaximumWidth(100);
     m_tipos = new components::TFrameSelecaoTipoDeAfastamento(m_afastamento);
     m_tipos->setObjectName(stricto() ? QStringLiteral("FrameSelecaoTipoDeAfastamento")
                                      : QStringLiteral("FrameSelecaoTipoDeAfastamento1"));
@@ -126,6 +130,10 @@ TFormSelRelEstrangeiro::TFormSelRelEstrangeiro(const frame::Contexto& contexto,
             d->installEventFilter(this);
 
     m_ordenacao = GrupoClassificacao(layout, kClassificacaoEstrangeiros, 90);
+    // The sort list as high as its few entries: the window opens whole on a
+    // small screen.
+    m_ordenacao->findChild<QAbstractScrollArea*>(QStringLiteral("GridClassificacao"))
+        ->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
     auto* botoes = new QHBoxLayout;
     auto* gera = new QPushButton(QStringLiteral("Gera Relatório"), this);

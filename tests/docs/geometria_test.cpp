@@ -72,9 +72,7 @@ const QSet<QString> kAbremMaioresQueAArea{
     QStringLiteral("FormAlteraCredencAprovado"),
     QStringLiteral("FormCorrecaoSolicitacao"),
     QStringLiteral("FormNecessidadesEspeciais"),
-    QStringLiteral("FormBolsasCadastroBolsista"),
     QStringLiteral("FormSelRelAlunoIngressoAfastamento"),
-    QStringLiteral("FormSelRelEstrangeiroLS"),
 };
 
 // A short wait with every pending layout run, busy machine or not.
