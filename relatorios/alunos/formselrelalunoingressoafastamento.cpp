@@ -83,7 +83,13 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
             GrupoOpcoes(relatorios, nome, QString::fromUtf8(titulo), {completo, simples}, 1));
     }
     m_simples.first().second->setChecked(true);
-    layout->addWidget(relatorios);
+    // The reports, beside them the nationality and the dates: the window
+    // opens whole on a small screen.
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(relatorios);
+    auto* aoLado = new QVBoxLayout;
+    topo->addLayout(aoLado);
+    layout->addLayout(topo);
 
     m_escopos = {
         {Escopo::Todos, Opcao(QStringLiteral("RGTipoRelTodos"), QStringLiteral("Todos"))},
@@ -95,7 +101,7 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
     for (const auto& e : std::as_const(m_escopos))
         escopos << e.second;
     auto* linhaEscopo = new QHBoxLayout;
-    linhaEscopo->addWidget(GrupoOpcoes(this, QStringLiteral("RGTipoRel"), QString(), escopos, 2));
+    linhaEscopo->addWidget(GrupoOpcoes(this, QStringLiteral("RGTipoRel"), QString(), escopos, 4));
     ComboEdit1 = new QLineEdit(this);
     ComboEdit1->setObjectName(QStringLiteral("ComboEdit1"));
     ComboEdit1Botao = new QToolButton(this);
@@ -116,7 +122,7 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
     QList<QRadioButton*> nacionalidades;
     for (const auto& e : std::as_const(m_nacionalidades))
         nacionalidades << e.second;
-    layout->addWidget(GrupoOpcoes(this, QStringLiteral("RGNacionalidade"),
+    aoLado->addWidget(GrupoOpcoes(this, QStringLiteral("RGNacionalidade"),
                                   QStringLiteral("Nacionalidade"), nacionalidades, 4));
     m_nacionalidades.last().second->setChecked(true);
 
@@ -130,9 +136,11 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
         auto* botao = new QToolButton(this);
         botao->setObjectName(QLatin1String(nome) + QStringLiteral("Botao"));
         botao->setText(QStringLiteral("..."));
-        picks->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
-        picks->addWidget(edit, linha, 1);
-        picks->addWidget(botao, linha, 2);
+        // Two columns of four.
+        const int coluna = linha / 4 * 3;
+        picks->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha % 4, coluna);
+        picks->addWidget(edit, linha % 4, coluna + 1);
+        picks->addWidget(botao, linha % 4, coluna + 2);
         ++linha;
         return std::pair{edit, botao};
     };
@@ -197,7 +205,9 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
     m_afastamento = GrupoDatas("GroupBoxAfastamento", QStringLiteral("Afastamento"), DtA1, DtA2,
                                "DtA1", "DtA2");
     linhaDatas->addWidget(m_afastamento);
-    layout->addLayout(linhaDatas);
+    for (QLineEdit* d : {DtI1, DtI2, DtA1, DtA2})
+        d->setMaximumWidth(100);
+    aoLado->addLayout(linhaDatas);
     for (const auto& [inicio, fim] : {std::pair{DtI1, DtI2}, std::pair{DtA1, DtA2}})
         connect(fim, &QLineEdit::textChanged, this,
                 [this, inicio = inicio, fim = fim] { ConfereFim(inicio, fim); });
