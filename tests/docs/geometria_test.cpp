@@ -64,7 +64,6 @@ QMdiSubWindow* subJanelaDe(QWidget& foto)
 // beside another one, beyond it): their controls are still reached with the
 // area's scroll bars, until each is rearranged to open whole.
 const QSet<QString> kAbremMaioresQueAArea{
-    QStringLiteral("FormParecerSolicitacaoDocente"),
     QStringLiteral("FormCadastroProficiencia"),
     QStringLiteral("FormHistoricoAluno"),
     QStringLiteral("FormNecessidadesEspeciais"),
