@@ -162,6 +162,9 @@ TFrameAnexoCredenciamento::TFrameAnexoCredenciamento(QWidget* parent)
         if (c == kOriginal) {
             f.visible = true;
             f.displayLabel = QStringLiteral("Anexo - Duplo clique para abrir o arquivo");
+            // The list shares its row with the document's text: a column as
+            // wide as its heading keeps the hint in sight.
+            f.displayWidth = int(f.displayLabel.size());
         }
         if (c == kDenominacao)
             f.caption = QStringLiteral("Conteúdo do Documento");

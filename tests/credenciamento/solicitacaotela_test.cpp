@@ -68,8 +68,9 @@ protected:
     TFormSolCredenciamentoDocente* janela = nullptr;
 };
 
-// The window is taller than the area of a main window of 1024 by 700: the
-// area scrolls to the attachment buttons at its foot, as to every control.
+// In a main window of 1024 by 700 every control can be reached, and the
+// attachment buttons at the window's foot stay in view with the area
+// scrolled to its end.
 TEST_F(SolicitacaoTelaTest, EveryControlCanBeScrolledToInTheStartingMainWindow)
 {
     EXPECT_EQ(testsupport::controlesForaDeAlcance(*janela), QStringList());

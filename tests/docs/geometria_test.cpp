@@ -64,10 +64,7 @@ QMdiSubWindow* subJanelaDe(QWidget& foto)
 // beside another one, beyond it): their controls are still reached with the
 // area's scroll bars, until each is rearranged to open whole.
 const QSet<QString> kAbremMaioresQueAArea{
-    QStringLiteral("FormSolCredenciamentoDocente"), QStringLiteral("FormParecerSolicitacaoDocente"),
-    QStringLiteral("FormRespostaDiligencia"),       QStringLiteral("FormRecredenciamentoDocente"),
-    QStringLiteral("FormDescredenciamento"),        QStringLiteral("FormAlteraCredencAprovado"),
-    QStringLiteral("FormCorrecaoSolicitacao"),      QStringLiteral("FormNecessidadesEspeciais"),
+    QStringLiteral("FormNecessidadesEspeciais"),
 };
 
 // A short wait with every pending layout run, busy machine or not.
