@@ -2334,7 +2334,7 @@ void relatoriosDeFormacao(Sessao& s, Fotografo& fotos)
                 disponiveis->item(0)->setSelected(true);
             filho<QAbstractButton>(*janela, botao)->click();
         }
-        QWidget* sub = dimensiona(*janela, QSize(680, 1010));
+        QWidget* sub = dimensiona(*janela, QSize(990, 590));
         fotos.salva(*sub, "TFormNecessidades.png");
     }
     s.fechaJanelas();

@@ -60,13 +60,6 @@ QMdiSubWindow* subJanelaDe(QWidget& foto)
     return area ? area->activeSubWindow() : nullptr;
 }
 
-// Windows known to open taller than the area of a 1024x700 screen (or
-// beside another one, beyond it): their controls are still reached with the
-// area's scroll bars, until each is rearranged to open whole.
-const QSet<QString> kAbremMaioresQueAArea{
-    QStringLiteral("FormNecessidadesEspeciais"),
-};
-
 // A short wait with every pending layout run, busy machine or not.
 void espera()
 {
@@ -230,8 +223,6 @@ private:
         if (abertas.contains(janela))
             return;
         abertas.insert(janela);
-        if (kAbremMaioresQueAArea.contains(janela))
-            return;
         const QSize livre = area.viewport()->size();
         const QRect onde = sub.geometry();
         QStringList fora;
