@@ -4,7 +4,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
-#include "platform/db/transaction.h"
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
 
@@ -145,22 +144,17 @@ QString roleSetting(const QSqlDatabase& c, const db::ServerEntry& entry, const Q
 }
 
 // The zone the database keeps for all its roles (or the server for all
-// roles), as the catalogue holds it; empty: none.
+// roles), spelled as the server lists it; empty: none.
 QString zoneForAllRoles(const QSqlDatabase& c, const QString& database)
 {
-    return db::selectValue(
-               c,
-               // The catalogue holds the name as typed; the server's list spells it.
-               QStringLiteral("SELECT COALESCE((SELECT n.name FROM pg_timezone_names n WHERE "
-                              "lower(n.name) = lower(z.nome) LIMIT 1), z.nome) FROM ("
-                              "SELECT substr(v.s, strpos(v.s, '=') + 1) AS nome, r.setdatabase "
-                              "FROM pg_db_role_setting r "
-                              "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
-                              "LEFT JOIN pg_database d ON d.oid = r.setdatabase "
-                              "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' AND r.setrole = 0 "
-                              "AND (d.datname = :Nome OR r.setdatabase = 0) "
-                              ") AS z ORDER BY z.setdatabase = 0 LIMIT 1"),
-               {{QStringLiteral("Nome"), database}})
+    const QString kept = db::keptZoneOf(c, database, {}, db::ZoneLevel::Database).zone;
+    if (kept.isEmpty())
+        return {};
+    // The catalogue holds the name as typed.
+    return db::selectValue(c,
+                           QStringLiteral("SELECT COALESCE((SELECT name FROM pg_timezone_names "
+                                          "WHERE lower(name) = lower(:Zona) LIMIT 1), :Zona)"),
+                           {{QStringLiteral("Zona"), kept}})
         .toString();
 }
 
@@ -300,20 +294,6 @@ bool concurrentWrite(const db::DbError& e)
     return e.kind() == db::DbError::Kind::DuplicateKey || e.code() == QLatin1String("XX000");
 }
 
-// One try of a write that may meet another's: inside a transaction under a
-// savepoint, so that a failed try leaves the transaction usable for the next
-// one and for what follows.
-void writeOnce(const QSqlDatabase& c, const QString& sql)
-{
-    if (!db::Transaction(c).isRunning()) {
-        db::exec(c, sql);
-        return;
-    }
-    db::Savepoint attempt(c);
-    db::exec(c, sql);
-    attempt.release();
-}
-
 // Read back after keeping zone: the entry's roles whose new sessions get
 // another zone, each with what rules them and how to change it.
 QStringList rolesRuling(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
@@ -359,7 +339,9 @@ void keepZone(const QSqlDatabase& c, const db::ServerEntry& entry, const QString
                  db::Dialect::of(c).quote(zone));
     for (int attempt = 1;; ++attempt) {
         try {
-            writeOnce(c, sql);
+            // As a batch: inside a running transaction under a savepoint, so
+            // that a failed try leaves it usable for the next and what follows.
+            db::runBatch(c, {{sql, {}}});
             return;
         } catch (const db::DbError& e) {
             // The other desk's write is in by now: this one goes over it.

@@ -477,14 +477,15 @@ void setSqliteConnectionStatements(const QStringList& statements)
     sqliteStatements() = statements;
 }
 
-KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QString& role)
+KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QString& role,
+                    ZoneLevel from)
 {
     // The server's order: the role in the database, the role, the database,
     // all roles everywhere (ALTER ROLE ALL SET).
     QSqlQuery q = prepareStep(
         c,
-        QStringLiteral("SELECT substr(v.s, strpos(v.s, '=') + 1), "
-                       "CASE WHEN r.setdatabase <> 0 AND r.setrole <> 0 THEN 1 "
+        QStringLiteral("SELECT z.zona, z.nivel FROM (SELECT substr(v.s, strpos(v.s, '=') + 1) "
+                       "AS zona, CASE WHEN r.setdatabase <> 0 AND r.setrole <> 0 THEN 1 "
                        "WHEN r.setrole <> 0 THEN 2 WHEN r.setdatabase <> 0 THEN 3 ELSE 4 END "
                        "AS nivel FROM pg_db_role_setting r "
                        "CROSS JOIN LATERAL unnest(r.setconfig) AS v(s) "
@@ -493,9 +494,8 @@ KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QStrin
                        "WHERE lower(split_part(v.s, '=', 1)) = 'timezone' "
                        "AND (d.datname = ? OR r.setdatabase = 0) "
                        "AND (u.rolname = COALESCE(NULLIF(CAST(? AS TEXT), ''), session_user) OR "
-                       "r.setrole = 0) "
-                       "ORDER BY nivel LIMIT 1"),
-        {database, role});
+                       "r.setrole = 0)) AS z WHERE z.nivel >= ? ORDER BY z.nivel LIMIT 1"),
+        {database, role, int(from)});
     if (!q.next())
         return {};
     return {q.value(0).toString(), ZoneLevel(q.value(1).toInt())};

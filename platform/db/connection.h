@@ -95,8 +95,11 @@ struct KeptZone
 };
 
 // The zone a new session of role (empty: the connection's) in database gets
-// from the server, and where it is kept. c: a connection to any database.
-KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QString& role = {});
+// from the server, and where it is kept; from: the first level looked at
+// (Database: what every role without a zone of its own gets). c: a connection
+// to any database.
+KeptZone keptZoneOf(const QSqlDatabase& c, const QString& database, const QString& role = {},
+                    ZoneLevel from = ZoneLevel::RoleInDatabase);
 
 // The zone a PostgreSQL server keeps for the connection's role in database, as
 // the server applies it to a session opened there, or empty when it keeps
