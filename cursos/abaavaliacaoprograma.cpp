@@ -62,9 +62,13 @@ TAbaAvaliacaoPrograma::TAbaAvaliacaoPrograma(TDadosPrograma& dados, ui::DataSour
         if (texto != texto.toUpper())
             ui->EditConceito->setText(texto.toUpper());
     });
-    connect(ui->GridAvaliacao, &QAbstractItemView::clicked, this, [this] {
-        paineisPorOrgao();
-        mostraAnos();
+    // The years are not bound: they follow the row shown, however it was
+    // reached, or a save would write the years of the row shown before.
+    connect(fonte, &ui::DataSource::recordChanged, this, [this] {
+        if (!EmEdicao(m_dados.QueryAvaliacaoProgramaPG)) {
+            paineisPorOrgao();
+            mostraAnos();
+        }
     });
     const auto botao = [this](QToolButton* b, void (TAbaAvaliacaoPrograma::*acao)()) {
         connect(b, &QToolButton::clicked, this,
@@ -129,8 +133,14 @@ void TAbaAvaliacaoPrograma::AlteraEstado(EstadoForm estado)
         ui->ComboAnoInicio->clear();
         ui->ComboAnoFim->clear();
     }
-    if (estado != EstadoForm::Navegando)
+    if (estado != EstadoForm::Navegando) {
         ui->EditConceito->setFocus();
+        return;
+    }
+    // Back in browse (a save, Cancelar): the row as stored, not the years
+    // chosen and not saved, which a later save would write.
+    paineisPorOrgao();
+    mostraAnos();
 }
 
 void TAbaAvaliacaoPrograma::NovaAvaliacao()
@@ -154,8 +164,13 @@ void TAbaAvaliacaoPrograma::paineisPorOrgao()
 void TAbaAvaliacaoPrograma::mostraAnos()
 {
     db::DataSet& q = m_dados.QueryAvaliacaoProgramaPG;
-    if (!q.isActive() || q.isEmpty() || q.state() == db::DataSetState::Insert)
+    if (q.state() == db::DataSetState::Insert)
         return;
+    if (!q.isActive() || q.isEmpty()) {
+        ui->ComboAnoInicio->clear();
+        ui->ComboAnoFim->clear();
+        return;
+    }
     const auto ano = [&q](const char* campo) {
         const db::Field f = q.field(QLatin1String(campo));
         return QString::number(util::AnoDaData(f.isNull() ? QDate() : f.asDateTime().date()));

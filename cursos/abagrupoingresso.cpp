@@ -306,12 +306,14 @@ bool TAbaGrupoIngresso::Salva()
             }
             // The row as read: another desk's change or delete since is
             // refused, not written over; what this desk left as it was shown
-            // stays as stored.
+            // stays as stored: a code shown trimmed and left so keeps the
+            // blanks another program stored with it.
             db::writeOrHold(
                 m_db, kTabela,
                 comoLido(m_atual).writeAsRead(
                     kTabela, kChave,
-                    {{QStringLiteral("CodGrupoIngresso"), m_atual.CodGrupoIngresso},
+                    {{QStringLiteral("CodGrupoIngresso"), m_atual.CodGrupoIngresso, false,
+                      ui::shownText(EditCodigo, textoAparado)},
                      {QStringLiteral("PeriodoLetivoIngresso"), m_atual.PeriodoLetivoIngresso},
                      {QStringLiteral("CodOrgaoInstituicao"), m_atual.CodOrgaoInstituicao},
                      {QStringLiteral("CodCidade"), m_atual.CodCidade},

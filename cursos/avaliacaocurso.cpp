@@ -6,9 +6,10 @@
 #include "cursos/emedicao.h"
 #include "cursos/texto.h"
 #include "platform/db/querydataset.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
-#include <QAbstractItemView>
 #include <QDate>
 #include <QLineEdit>
 #include <QToolButton>
@@ -60,8 +61,12 @@ TAvaliacaoCurso::TAvaliacaoCurso(TDadosCurso& dados, const Controles& controles,
     for (const auto& b : botoes)
         connect(b.botao, &QToolButton::clicked, this,
                 [this, clique = b.clique] { ui::reportErrors([&] { (this->*clique)(); }); });
-    connect(m_controles.grade, &QAbstractItemView::clicked, this,
-            [this] { ui::reportErrors([&] { paineis(true); }); });
+    // The years are not bound: they follow the row shown, however it was
+    // reached.
+    connect(m_controles.grade->dataSource(), &ui::DataSource::recordChanged, this, [this] {
+        if (!EmEdicao(m_dados.QueryHistoricoCurso))
+            paineis(true);
+    });
     // The grade is typed in capitals.
     connect(m_controles.conceito, &QLineEdit::textEdited, this,
             [e = m_controles.conceito](const QString& t) {

@@ -4,13 +4,15 @@
 #include <QString>
 #include <memory>
 
-class QAbstractItemView;
 class QLineEdit;
 class QToolButton;
 class QWidget;
 
 namespace localiza {
 class TLocalizaBDDialog;
+}
+namespace ui {
+class DBGrid;
 }
 
 namespace cursos {
@@ -38,7 +40,7 @@ public:
         QLineEdit* conceito;
         QWidget* painelAnos;
         QWidget* painelDatas;
-        QAbstractItemView* grade;
+        ui::DBGrid* grade; // its data source's rows
     };
 
     TAvaliacaoCurso(TDadosCurso& dados, const Controles& controles, QWidget* janela);
@@ -49,7 +51,9 @@ public:
     void EscolheAnoInicio(int ano);
     void EscolheAnoFim(int ano);
 
-    // The panel of the row's unit, with the years of its dates.
+    // The panel of the row's unit, with the years of its dates; shown as
+    // the row changes, and again when the window returns to browse (a save,
+    // Cancelar): years chosen and not saved are not kept.
     void MostraAnos();
     // A new evaluation starts without years.
     void LimpaAnos();

@@ -3,10 +3,13 @@
 #include "cursos/dadosprograma.h"
 #include "cursos/emedicao.h"
 #include "frame/dados.h"
+#include "frame/releitura.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/widgets.h"
 
 #include <QLineEdit>
+#include <utility>
 
 namespace cursos {
 
@@ -48,7 +51,13 @@ bool TEnderecoPrograma::Salva()
                                     lido(5), lido(6), lido(7), lido(8)};
     if (!endereco.EMail.text.trimmed().isEmpty())
         frame::ValidaEmail(endereco.EMail.text.trimmed());
-    m_dados.SalvaEndereco(endereco);
+    try {
+        m_dados.SalvaEndereco(endereco);
+    } catch (const db::DbError& e) {
+        m_recusado = e.kind() == db::DbError::Kind::NoRowAffected;
+        throw;
+    }
+    m_recusado = false;
     q.cancel();
     if (!q.updatesPending())
         q.refresh();
@@ -60,8 +69,14 @@ void TEnderecoPrograma::AlteraEstado(bool navega)
 {
     for (QLineEdit* e : m_edits)
         e->setReadOnly(navega);
-    if (!navega)
+    if (!navega) {
         m_edits.front()->setFocus();
+        return;
+    }
+    db::DataSet& q = m_dados.QueryPrograma;
+    if (std::exchange(m_recusado, false) && q.isActive() && !EmEdicao(q) && !q.updatesPending())
+        frame::ReleNaLinha(q);
+    Carrega();
 }
 
 } // namespace cursos

@@ -28,11 +28,17 @@ public:
     // Writes what was typed when the program's row is being edited; false
     // when it is not.
     bool Salva();
+    // Read-only in browse. Back in browse (a save, Cancelar) the edits show
+    // the row as stored again: what was typed and not saved is not kept to
+    // be written by a later save. After another desk's change refused the
+    // save, the program's row is read again first, so that the next try
+    // compares what is stored now.
     void AlteraEstado(bool navega);
 
 private:
     TDadosPrograma& m_dados;
     Edits m_edits;
+    bool m_recusado = false;
 };
 
 } // namespace cursos

@@ -389,6 +389,8 @@ void TFormCursoPG::AlteraEstadoForm(EstadoForm estado)
         estadoAreasAfins(estado);
     } else if (codigo == kAbaAvaliacao && estado == EstadoForm::Inclusao) {
         m_avaliacao->LimpaAnos();
+    } else if (codigo == kAbaAvaliacao && estado == EstadoForm::Navegando) {
+        m_avaliacao->MostraAnos();
     } else if (codigo == kAbaCurriculo) {
         m_estrutura->AlteraEstado(estado);
     } else if (codigo == kAbaRequisitos) {

@@ -826,6 +826,52 @@ TEST_F(FormCursoTest, EvaluationByYearsThroughThePickers)
     EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataFimConceito")).date(), QDate(2007, 12, 31));
 }
 
+// Back in browse the years shown are the evaluation's as stored, not those
+// of a Cancelar'd choice or new evaluation: Alterar and Salvar with nothing
+// chosen then keep the row.
+TEST_F(FormCursoTest, EvaluationYearsAfterCancelAreTheRowsAsStored)
+{
+    exec(u8("INSERT INTO PERIODOLETIVO (CodPeriodoLetivo, AnoPeriodo, SiglaPeriodo, "
+            "OrdemPeriodo) VALUES (2007012, 2007, 'S', 1)"));
+    db::exec(db,
+             u8("INSERT INTO HISTORICOAVALIACAOCURSO (CodCurso, DataInicioConceito, "
+                "DataFimConceito, Conceito, CodOrgao) VALUES (1, :I, :F, 'A', 727)"),
+             {{QStringLiteral("I"), QDateTime(QDate(2004, 1, 1), QTime(0, 0))},
+              {QStringLiteral("F"), QDateTime(QDate(2006, 12, 31), QTime(0, 0))}});
+    const bool novas[] = {false, true}; // a year chosen in the row; a new evaluation
+    TFormCursoPG* janela = abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, "pg0051");
+    auto* inicio = ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboAnoInicio"));
+    auto* fim = ui::requireChild<QLineEdit>(*janela, QStringLiteral("ComboAnoFim"));
+    for (const bool nova : novas) {
+        SCOPED_TRACE(nova ? "a new evaluation" : "a year chosen");
+        novasMensagens();
+        JanelaTest::aciona(nova ? "ActionNovo" : "ActionAlterar");
+        if (!nova) {
+            dialogs->addScript(
+                [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("AnoPeriodo"), 2007); });
+            ui::requireChild<QToolButton>(*janela, QStringLiteral("BotaoAnoFim"))->click();
+            settle();
+            voltaDoDialogo();
+            EXPECT_EQ(fim->text(), QStringLiteral("2007"));
+        }
+        JanelaTest::aciona("ActionCancelar");
+        EXPECT_EQ(inicio->text(), QStringLiteral("2004"));
+        EXPECT_EQ(fim->text(), QStringLiteral("2006"));
+        JanelaTest::aciona("ActionAlterar");
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        const db::RowSet rs = db::select(
+            db, u8("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIACAOCURSO "
+                   "WHERE CodCurso = 1"));
+        ASSERT_EQ(rs.size(), 1);
+        EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataInicioConceito")).date(), QDate(2004, 1, 1));
+        EXPECT_EQ(rs.dateTime(0, QStringLiteral("DataFimConceito")).date(), QDate(2006, 12, 31));
+    }
+}
+
 // The window on a course of the demonstration data.
 TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
 {

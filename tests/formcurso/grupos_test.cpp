@@ -1096,6 +1096,48 @@ TEST_F(GrupoIngressoTest, ASaveOrDeleteOverAnotherDesksChangeIsRefused)
     }
 }
 
+// A code another program stored with blanks around it shows trimmed: left as
+// shown it stays as stored when only the period changes; typed, with blanks
+// or not, it is written trimmed, also when that comes to the stored code.
+TEST_F(GrupoIngressoTest, ACodeShownTrimmedIsWrittenOnlyWhenTyped)
+{
+    const struct
+    {
+        const char* nome;
+        const char* digitado; // over the code's box; none: left as shown
+        const char* fica;     // the code stored after, between bars
+    } casos[] = {
+        {"only the period changed", nullptr, "| ANTIGO|"},
+        {"the code typed with blanks", "  NOVO ", "|NOVO|"},
+        {"the stored code typed with its blank", " ANTIGO", "|ANTIGO|"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM GRUPOINGRESSOPG WHERE CodCurso = 1"));
+        exec(u8("INSERT INTO GRUPOINGRESSOPG (CodCurso, NrSeqGrupoIngresso, CodGrupoIngresso, "
+                "PeriodoLetivoIngresso) VALUES (1, 3, ' ANTIGO', 2005012)"));
+        cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+        ASSERT_NE(janela, nullptr);
+        TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+        auto* codigo = ui::requireChild<QLineEdit>(*pagina, u8("EditCodigo"));
+        EXPECT_EQ(codigo->text(), u8("ANTIGO"));
+        novasMensagens();
+        aciona("ActionAlterar");
+        pagina->EscolhePeriodo(2005022, u8("2005/2"));
+        if (c.digitado)
+            testsupport::digitaSobre(codigo, u8(c.digitado));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(db::selectValue(db, u8("SELECT '|' || CodGrupoIngresso || '|' || "
+                                         "PeriodoLetivoIngresso FROM GRUPOINGRESSOPG WHERE "
+                                         "CodCurso = 1 AND NrSeqGrupoIngresso = 3"))
+                      .toString(),
+                  u8(c.fica) + u8("2005022"));
+        fechaJanelas();
+    }
+}
+
 // The group chosen in the grid, the second of two, stays current showing
 // what is stored after a save, after a refusal over another desk's change
 // and Cancelar, and after a refused delete, so that the retry goes through;

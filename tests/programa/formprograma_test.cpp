@@ -714,6 +714,61 @@ TEST_F(FormProgramaTest, AnAddressEditNarrowerThanTheStoredValueKeepsIt)
     }
 }
 
+// Cancelar puts the address back as the unit stores it: a later save with
+// nothing typed writes nothing of the cancelled text. After a save another
+// desk's change refused, the unit is read again, so the next save compares
+// what is stored now.
+TEST_F(FormProgramaTest, ACancelledAddressIsNotWrittenByALaterSave)
+{
+    const struct
+    {
+        const char* nome;
+        const char* outraMesa; // before the first save; none: no save
+        const char* bairro;    // shown and stored after
+    } casos[] = {
+        {"typed and cancelled", nullptr, "Trindade"},
+        {"refused and cancelled", "UPDATE ADMINI.ORGAO SET Bairro = 'Centro' WHERE CodOrgao = 200",
+         "Centro"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Bairro = 'Trindade', Cidade = "
+                                    "'Lages' WHERE CodOrgao = 200"));
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "TabSheetEnd");
+        auto* cidade = filho<QLineEdit>(janela, "EditCidade");
+        auto* bairro = filho<QLineEdit>(janela, "EditBairro");
+        novasMensagens();
+        aciona("ActionAlterar");
+        testsupport::digitaSobre(cidade, u8("Goiânia"));
+        if (c.outraMesa) {
+            db::exec(db, QString::fromUtf8(c.outraMesa));
+            testsupport::salvaPor(*principal, testsupport::ViaSalvar::Barra);
+            settle();
+            EXPECT_EQ(novasMensagens(), QStringList{u8("O registro foi alterado ou excluído por "
+                                                       "outro usuário; nenhuma linha foi afetada "
+                                                       "pela alteração.")});
+            ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        }
+        aciona("ActionCancelar");
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(cidade->text(), u8("Lages"));
+        EXPECT_EQ(bairro->text(), u8(c.bairro));
+        aciona("ActionAlterar");
+        testsupport::salvaPor(*principal, testsupport::ViaSalvar::Barra);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Bairro || '|' || Cidade FROM "
+                                                     "ADMINI.ORGAO WHERE CodOrgao = 200"))
+                      .toString(),
+                  u8(c.bairro) + u8("|Lages"));
+        janela->close();
+        settle();
+    }
+}
+
 // Lines and projects are entered in the research windows: until those are
 // registered, Novo and Alterar on their tabs stay off.
 TEST_F(FormProgramaTest, LinesAndProjectsTabsOfferOnlyWhatTheResearchWindowsOpen)
@@ -914,6 +969,103 @@ TEST_F(FormProgramaTest, NewEvaluationThroughTheWindowIsCapesByYears)
         EXPECT_EQ(nova.date(0, QStringLiteral("DataInicioConceito")), QDate(2021, 1, 1));
         EXPECT_EQ(nova.date(0, QStringLiteral("DataFimConceito")), QDate(2024, 12, 31));
         EXPECT_EQ(nova.integer(0, QStringLiteral("CodOrgao")), 727);
+    }
+}
+
+// The years of an evaluation by years are the row's as stored whenever the
+// window browses: after Cancelar of a year chosen or of a new evaluation,
+// and on a row reached by the keyboard. Alterar and Salvar with nothing
+// chosen then leave the row as stored.
+TEST_F(FormProgramaTest, EvaluationYearsFollowTheRowAsStored)
+{
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    // The demonstration program 1 was evaluated for 2013-2016 and 2017-2020.
+    enum class Passo { AnoEscolhido, NovaCancelada, Teclado };
+    const struct
+    {
+        const char* nome;
+        Passo passo;
+    } casos[] = {{"a year chosen and cancelled", Passo::AnoEscolhido},
+                 {"a new evaluation cancelled", Passo::NovaCancelada},
+                 {"the row reached by the keyboard", Passo::Teclado}};
+    const QString anos =
+        QStringLiteral("SELECT DataInicioConceito, DataFimConceito FROM HISTORICOAVALIAPROGRAMAPG "
+                       "WHERE CodPrograma = 1 ORDER BY DataInicioConceito");
+    const auto guardados = [&] {
+        const db::RowSet r = db::select(db, anos);
+        QStringList lidos;
+        for (int i = 0; i < r.size(); ++i)
+            lidos << r.date(i, QStringLiteral("DataInicioConceito")).toString(Qt::ISODate) +
+                         QStringLiteral("..") +
+                         r.date(i, QStringLiteral("DataFimConceito")).toString(Qt::ISODate);
+        return lidos;
+    };
+    const QStringList antes = guardados();
+    ASSERT_EQ(antes, (QStringList{u8("2013-01-01..2016-12-31"), u8("2017-01-01..2020-12-31")}));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFormProgramaPG* janela = abre(1);
+        ASSERT_NE(janela, nullptr);
+        mostra(janela, "pg0055");
+        auto* grade = filho<ui::DBGrid>(janela, "GridAvaliacao");
+        db::DataSet& avaliacoes = janela->Dados().QueryAvaliacaoProgramaPG;
+        const auto linhaDe = [&](int ano) {
+            const int inicio = avaliacoes.fieldIndex(QStringLiteral("DataInicioConceito"));
+            for (int r = 0; r < grade->model()->rowCount(); ++r)
+                if (avaliacoes.valueAt(r, inicio).toDate().year() == ano)
+                    return r;
+            return -1;
+        };
+        const auto clica = [&](int ano) {
+            const int r = linhaDe(ano);
+            ASSERT_GE(r, 0) << ano;
+            int coluna = 0;
+            while (grade->isColumnHidden(coluna))
+                ++coluna;
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(r, coluna)).center());
+            settle();
+            ASSERT_EQ(avaliacoes.recNo() - 1, r);
+        };
+        auto* inicio = filho<QLineEdit>(janela, "ComboAnoInicio");
+        auto* fim = filho<QLineEdit>(janela, "ComboAnoFim");
+        if (c.passo == Passo::Teclado) {
+            clica(2013);
+            EXPECT_EQ(inicio->text(), QStringLiteral("2013"));
+            const int de = linhaDe(2013);
+            const int para = linhaDe(2017);
+            testsupport::foca(grade);
+            QTest::keyClick(grade, para > de ? Qt::Key_Down : Qt::Key_Up);
+            settle();
+            ASSERT_EQ(avaliacoes.recNo() - 1, para);
+        } else {
+            clica(2017);
+        }
+        novasMensagens();
+        if (c.passo == Passo::AnoEscolhido) {
+            aciona("ActionAlterar");
+            dialogos->addScript(
+                [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("AnoPeriodo"), 2024); });
+            filho<QAbstractButton>(janela, "BotaoAnoFim")->click();
+            settle();
+            voltaDoDialogo();
+            EXPECT_EQ(fim->text(), QStringLiteral("2024"));
+            aciona("ActionCancelar");
+        } else if (c.passo == Passo::NovaCancelada) {
+            aciona("ActionNovo");
+            EXPECT_TRUE(inicio->text().isEmpty());
+            aciona("ActionCancelar");
+        }
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(inicio->text(), QStringLiteral("2017"));
+        EXPECT_EQ(fim->text(), QStringLiteral("2020"));
+        aciona("ActionAlterar");
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(guardados(), antes);
+        janela->close();
+        settle();
     }
 }
 
