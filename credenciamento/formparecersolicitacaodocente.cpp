@@ -270,6 +270,9 @@ void TFormParecerSolicitacaoDocente::AlteraEstadoForm(EstadoForm estado)
         Estado_dos_Botoes(BotoesBarra{.alterar = frame::liga(direitos().alterar && escolhida),
                                       .localizar = Botao::Liga});
         LevantaVereditos();
+        // The opinion is typed for the verdict of one edit: Cancelar, like a
+        // save, leaves none behind for a later diligence to write.
+        ui->MemoParecer->clear();
         ui->PageControlParecer->setVisible(false);
         AjustaAltura();
     } else {

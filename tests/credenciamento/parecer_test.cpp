@@ -451,6 +451,51 @@ TEST_F(ParecerDocenteTest, ADiligenceTakesTheChambersTurnWithTheRequestsDocument
               u8("plano.pdf"));
 }
 
+// The opinion typed for a diligence belongs to that edit: after Cancelar,
+// also of a save that failed, a later diligence saved with nothing typed
+// writes nothing of it and the request stays as stored.
+TEST_F(ParecerDocenteTest, ACancelledOpinionIsNotWrittenByALaterDiligence)
+{
+    const struct
+    {
+        const char* nome;
+        bool falha; // a save that failed before Cancelar
+    } casos[] = {{"typed and cancelled", false}, {"a failed save cancelled", true}};
+    abreParecer(82);
+    ASSERT_NE(janela, nullptr);
+    auto* memo = filho<QPlainTextEdit>(janela, "MemoParecer");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        novasMensagens();
+        aciona("ActionAlterar");
+        clica("BtnDiligencia");
+        testsupport::digita(memo, u8("Falta o plano d'obra."));
+        if (c.falha) {
+            salvaQueFalha("DILIGENCIACREDENCIAMENTO");
+            ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        }
+        aciona("ActionCancelar");
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(memo->toPlainText(), QString());
+        aciona("ActionAlterar");
+        clica("BtnDiligencia");
+        EXPECT_EQ(memo->toPlainText(), QString());
+        dialogos->addScript(
+            [](QDialog& d) { d.findChild<QPushButton*>(u8("BitBtnSim"))->click(); });
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u8("O campo 'Parecer' é obrigatório!")});
+        EXPECT_EQ(valor("SELECT SitCredenciamento FROM HISTORICOSOLCREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = 82")
+                      .toInt(),
+                  5);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM DILIGENCIACREDENCIAMENTO WHERE "
+                        "CodSolCredenciamento = 82")
+                      .toInt(),
+                  0);
+        aciona("ActionCancelar");
+    }
+}
+
 TEST_F(ParecerDocenteTest, TheFormalOpinionIsPrintedWhenAsked)
 {
     turno(86, 2, 200); // answered: listed after 85 is decided
