@@ -39,6 +39,22 @@ protected:
         return s;
     }
 
+    // The offering of 2006/1 with one slot, of the weeks as stored, in edit.
+    void alteraSlotDeSemanas(int semanaInicial, int semanaFinal)
+    {
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        horario(db, {.atividade = 10,
+                     .inicio = 2006012,
+                     .semanaInicial = semanaInicial,
+                     .semanaFinal = semanaFinal});
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
+        aciona("ActionAlterar");
+        novasMensagens();
+    }
+
     int linhasDaGrade()
     {
         return janela->findChild<ui::DBGrid*>(QStringLiteral("GridHorarios"))->model()->rowCount();
@@ -560,17 +576,7 @@ TEST_F(TurmaHorariosTest, AStoredWeekIsCheckedOnlyWhenChanged)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caixa);
-        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
-        horario(db, {.atividade = 10,
-                     .inicio = 2006012,
-                     .semanaInicial = c.semanaInicial,
-                     .semanaFinal = c.semanaFinal});
-        if (!janela)
-            abre("2006/1", TFormTurma::AbaHorario);
-        else
-            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
-        aciona("ActionAlterar");
-        novasMensagens();
+        alteraSlotDeSemanas(c.semanaInicial, c.semanaFinal);
         auto* caixa = w<QLineEdit>(c.caixa);
         testsupport::foca(caixa);
         QTest::keyClick(caixa, Qt::Key_Tab);
@@ -604,17 +610,7 @@ TEST_F(TurmaHorariosTest, AFinalWeekPassedThroughIsCheckedAgainstAnInitialWeekMo
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
-        horario(db, {.atividade = 10,
-                     .inicio = 2006012,
-                     .semanaInicial = c.semanaInicial,
-                     .semanaFinal = c.semanaFinal});
-        if (!janela)
-            abre("2006/1", TFormTurma::AbaHorario);
-        else
-            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
-        aciona("ActionAlterar");
-        novasMensagens();
+        alteraSlotDeSemanas(c.semanaInicial, c.semanaFinal);
         auto* inicial = w<QLineEdit>("EditSemanaInicial");
         auto* final_ = w<QLineEdit>("EditSemanaFinal");
         testsupport::digitaSobre(inicial, QString::fromLatin1(c.inicialDigitada));
