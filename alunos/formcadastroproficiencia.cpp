@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 namespace alunos {
 
@@ -36,6 +37,12 @@ const QString kInstituicaoInicial = QStringLiteral("Rararovaz ar Ivoved");
 QVariant nuloTexto()
 {
     return QVariant(QMetaType::fromType<QString>());
+}
+
+QString ListaRefeitaParaDatas()
+{
+    return u8("A lista de alunos foi refeita para as novas datas de ingresso. Informe os "
+              "resultados novamente e salve.");
 }
 
 } // namespace
@@ -180,6 +187,7 @@ QDate TFormCadastroProficiencia::IngressoAte() const
 
 void TFormCadastroProficiencia::IngressoDeMudou()
 {
+    m_resultadosDesfeitos = m_resultadosDesfeitos || TemResultado();
     const QDate de = IngressoDe().isValid() ? IngressoDe() : db::Clock::nowOn(Conexao()).date();
     if (IngressoAte().isValid() && IngressoAte() < de)
         poeData(ui->EditIngressoAte, de);
@@ -188,6 +196,7 @@ void TFormCadastroProficiencia::IngressoDeMudou()
 
 void TFormCadastroProficiencia::IngressoAteMudou()
 {
+    m_resultadosDesfeitos = m_resultadosDesfeitos || TemResultado();
     const QDate de = IngressoDe().isValid() ? IngressoDe() : db::Clock::nowOn(Conexao()).date();
     if (IngressoAte().isValid() && IngressoAte() < de)
         poeData(ui->EditIngressoAte, de);
@@ -267,6 +276,19 @@ void TFormCadastroProficiencia::RefazMDAlunoProf()
     MDAlunoProf.first();
     m_mostrando = false;
     MostraResultado();
+}
+
+bool TFormCadastroProficiencia::TemResultado()
+{
+    if (!MDAlunoProf.isActive())
+        return false;
+    const int resultado = MDAlunoProf.fieldIndex(kResultado);
+    const int presenca = MDAlunoProf.fieldIndex(kPresenca);
+    for (int r = 0; r < MDAlunoProf.recordCount(); ++r)
+        if (!MDAlunoProf.valueAt(r, resultado).toString().isEmpty() ||
+            !MDAlunoProf.valueAt(r, presenca).toString().isEmpty())
+            return true;
+    return false;
 }
 
 // The panels show the current student's result and presence.
@@ -408,8 +430,15 @@ void TFormCadastroProficiencia::Salvamento()
     // anything is saved: the list it reads again, its results dropped, is
     // shown rather than saved from.
     if (ui::leaveIfChanged(ui->EditIngressoDe) || ui::leaveIfChanged(ui->EditIngressoAte)) {
-        msg().information(u8("A lista de alunos foi refeita para as novas datas de ingresso. "
-                             "Informe os resultados novamente e salve."));
+        m_resultadosDesfeitos = false;
+        msg().information(ListaRefeitaParaDatas());
+        return;
+    }
+    // Results a new ingress date's list dropped (the menu takes the focus
+    // from the date as it opens) and none chosen again: said, and the list
+    // stays.
+    if (std::exchange(m_resultadosDesfeitos, false) && !TemResultado()) {
+        msg().information(ListaRefeitaParaDatas());
         return;
     }
     if (ui->RadioSemAvaliacao->isChecked()) {

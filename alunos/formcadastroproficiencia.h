@@ -73,6 +73,8 @@ private:
     void ResultadoEscolhido();
     void PresencaEscolhida();
     void MostraResultado();
+    // A result or presence chosen for a student of the list.
+    bool TemResultado();
     void GravaAluno(const QVariantList& aluno, const QDate& hoje);
 
     std::unique_ptr<Ui::TFormCadastroProficiencia> ui;
@@ -82,6 +84,8 @@ private:
     int m_gravados = 0;
     bool m_mostrando = false;
     bool m_digitado = false; // a result was typed since the list was built
+    // Results dropped by a list made again for new ingress dates, not yet said.
+    bool m_resultadosDesfeitos = false;
     QPointer<TFormAlunosNaoProf> m_naoProf;
 };
 

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace bolsas {
 
@@ -274,8 +275,8 @@ TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& 
             ui::reporting([this] { EscolheMotivo(); }));
     // Asked only of a value typed, not of one the focus passes through.
     ui::onLeftChanged(ui->DBEditValorDef, [this] {
-        PerguntaValorDefinido();
-        return false;
+        m_valorNaoConfirmado = !PerguntaValorDefinido();
+        return m_valorNaoConfirmado;
     });
     connect(ui->CheckBoxC_S_Dados, &QCheckBox::toggled, this, [this] { MostraBancario(); });
     connect(m_fonte, &ui::DataSource::recordChanged, this, [this] {
@@ -655,23 +656,38 @@ void TFormBolsasCadastroBolsista::EscolheMotivo()
     });
 }
 
-void TFormBolsasCadastroBolsista::PerguntaValorDefinido()
+bool TFormBolsasCadastroBolsista::PerguntaValorDefinido()
 {
     db::DataSet& q = QueryCadBolsista;
     if (!emEdicao(&q) || ui->DBEditValorDef->isReadOnly())
-        return;
+        return true;
     ConfirmaEdicaoCorrente();
     const db::Field valor = q.field(QStringLiteral("ValorBolsa"));
     const db::Field programa = q.field(QStringLiteral("ValorPrograma"));
     if (valor.isNull() || (!programa.isNull() && valor.asDecimal() == programa.asDecimal()))
-        return;
+        return true;
     if (ui::msg().show(ui::MessageKind::Warning,
                        QStringLiteral(" Tem certeza que deseja alterar o valor definido para essa "
                                       "bolsa?\r\n Esse valor será válido somente para a ocupação "
                                       "dessa bolsa!\r\n Confirma a alteração?"),
                        QMessageBox::Yes | QMessageBox::No,
-                       QStringLiteral("Confirmação")) != QMessageBox::Yes)
-        ui->DBEditCHSDef->setFocus();
+                       QStringLiteral("Confirmação")) == QMessageBox::Yes)
+        return true;
+    ui->DBEditCHSDef->setFocus();
+    return false;
+}
+
+void TFormBolsasCadastroBolsista::Salvamento()
+{
+    // A value typed and saved at once (toolbar, Ctrl+S), the focus still in
+    // its box, is asked about as one left, before the save's own messages
+    // take the focus; "Não" stores nothing. The step shows the value in the
+    // field's format ("1900,00"), the value typed: no reason to stop.
+    m_valorNaoConfirmado = false;
+    ui::leaveIfChanged(ui->DBEditValorDef);
+    if (std::exchange(m_valorNaoConfirmado, false))
+        throw db::Abort();
+    TFormAncestral::Salvamento();
 }
 
 PeriodoOcupacao TFormBolsasCadastroBolsista::Periodo() const

@@ -37,6 +37,7 @@ public:
     void Localiza() override;
     void Inclusao() override;
     void AlteraEstadoForm(EstadoForm estado) override;
+    void Salvamento() override;
 
     db::QueryDataSet QueryCadBolsista;
     // The scholarship the last save under a graduate program's funding made.
@@ -64,7 +65,9 @@ private:
     void EscolheBanco();
     void EscolheAgencia();
     void EscolheMotivo();
-    void PerguntaValorDefinido();
+    // Asks about a value other than the program's; false when the person
+    // did not confirm it.
+    bool PerguntaValorDefinido();
     void MostraValorDefinido();
     void MostraTotais();
     void MostraBancario();
@@ -83,6 +86,8 @@ private:
     qlonglong m_programa = 0;
     bool m_programaPos = false;
     qlonglong m_nrSeqBolsaCriada = 0;
+    // The person answered "Não" to the value's question when leaving it.
+    bool m_valorNaoConfirmado = false;
     // The list shows the occupations inserted since the window's "Novo" on
     // no list; the last one written (scholarship, number).
     bool m_listaDeRecentes = false;

@@ -347,8 +347,12 @@ void TAbaHorarios::saiSemanaInicial()
 
 void TAbaHorarios::saiSemanaFinal()
 {
+    // The final week is checked against the initial one: the pair as stored
+    // passes, but an initial week moved is checked here too, the final week
+    // only passed through.
     if (m_estado == EstadoForm::Navegando || EditSemanaFinal->text().trimmed().isEmpty() ||
-        semanaComoLida(EditSemanaFinal, QStringLiteral("SemanaFinal")))
+        (semanaComoLida(EditSemanaInicial, QStringLiteral("SemanaInicial")) &&
+         semanaComoLida(EditSemanaFinal, QStringLiteral("SemanaFinal"))))
         return;
     const int inicial = numero(EditSemanaInicial).toInt();
     const int final_ = numero(EditSemanaFinal).toInt();

@@ -12,6 +12,7 @@
 #include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -520,29 +521,38 @@ TEST_F(ProficienciaTest, BatchResultsStayWhileTheFocusOnlyPassesThroughTheIngres
 // An ingress date typed last and saved at once, the focus still in it, reads
 // the list again before anything is saved: no result is saved from a list the
 // person no longer has; the save stops with the list made again and a word.
-// Chosen again, the result is saved.
+// The menu takes the focus from the date as it opens, so the list is made
+// again before the save, which finds the results dropped and says so the
+// same way. Chosen again, the result is saved.
 TEST_F(ProficienciaTest, AnIngressDateTypedLastAndSavedAtOnceStopsTheSave)
 {
+    using testsupport::ViaSalvar;
     messages->setTakesFocus(true);
     TFormCadastroProficiencia* j = abreLote();
     principal->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-    for (const char* caixa : {"EditIngressoDe", "EditIngressoAte"}) {
-        SCOPED_TRACE(caixa);
-        vaiPara(*j, 501);
-        clica("RadioProficienteSim");
-        digita(lote(caixa),
-               QString::fromLatin1(std::string_view(caixa) == "EditIngressoDe" ? "01/01/2000"
-                                                                               : "31/12/2030"));
-        ASSERT_TRUE(lote(caixa)->hasFocus());
-        novasMensagens();
-        aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens(),
-                  QStringList{u8("A lista de alunos foi refeita para as novas datas de ingresso. "
-                                 "Informe os resultados novamente e salve.")});
-        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 0);
-        EXPECT_EQ(listados(*j).size(), 4);
-    }
+    // Another date each time, all of them keeping the four students.
+    int outra = 0;
+    for (const ViaSalvar via : {ViaSalvar::Barra, ViaSalvar::Atalho, ViaSalvar::Menu})
+        for (const char* caixa : {"EditIngressoDe", "EditIngressoAte"}) {
+            SCOPED_TRACE(std::string(testsupport::nomeDaVia(via)) + " " + caixa);
+            vaiPara(*j, 501);
+            clica("RadioProficienteSim");
+            const QDate data = std::string_view(caixa) == "EditIngressoDe"
+                                   ? QDate(2000, 1, 1).addDays(outra)
+                                   : QDate(2030, 12, 31).addDays(-outra);
+            ++outra;
+            digita(lote(caixa), data.toString(QStringLiteral("dd/MM/yyyy")));
+            ASSERT_TRUE(lote(caixa)->hasFocus());
+            novasMensagens();
+            testsupport::salvaPor(*principal, via);
+            settle();
+            EXPECT_EQ(novasMensagens(),
+                      QStringList{u8("A lista de alunos foi refeita para as novas datas de "
+                                     "ingresso. Informe os resultados novamente e salve.")});
+            EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG")), 0);
+            EXPECT_EQ(listados(*j).size(), 4);
+        }
     vaiPara(*j, 501);
     clica("RadioProficienteSim");
     aciona("ActionSalvar");

@@ -14,6 +14,7 @@
 #include "tests/support/falhasimulada.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/salvapor.h"
 #include "tests/ui/printers.h"
 
 #include <QCheckBox>
@@ -669,6 +670,67 @@ TEST_F(OcupacaoTest, TheDefinedValueIsQuestionedOnlyWhenTyped)
     settle();
     EXPECT_EQ(messages->pendingAnswers(), 0) << "the value question";
     aciona("ActionCancelar");
+}
+
+// A value typed and saved at once, the focus still in its box, is asked
+// about before anything is stored, as one left: "Sim" saves it; "Não" saves
+// nothing and keeps it typed, the focus on the weekly hours.
+TEST_F(OcupacaoTest, AValueTypedAndSavedAtOnceIsQuestionedFirst)
+{
+    using testsupport::ViaSalvar;
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    // The main window active again after the search, as the desktop has it.
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    const struct
+    {
+        ViaSalvar via;
+        bool confirma;
+        const char* digitado;
+    } casos[] = {
+        {ViaSalvar::Barra, true, "1900"},
+        {ViaSalvar::Barra, false, "2100"},
+        {ViaSalvar::Atalho, true, "2000"},
+        {ViaSalvar::Atalho, false, "2200"},
+    };
+    const auto gravado = [this] {
+        return db::selectValue(db, u8("SELECT ValorBolsa FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
+                                      "NrSeqBolsa = 11"))
+            .toDouble();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(testsupport::nomeDaVia(c.via)) +
+                     (c.confirma ? " Sim" : u8(" Não").toStdString()));
+        ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("NrSeqBolsa"), 11));
+        const double antes = gravado();
+        aciona("ActionAlterar");
+        // Without bank data.
+        if (auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
+            bancario->isChecked())
+            bancario->click();
+        auto* valor = controle<QLineEdit>(*janela, "DBEditValorDef");
+        digita(*janela, "DBEditValorDef", QString::fromLatin1(c.digitado));
+        ASSERT_TRUE(valor->hasFocus());
+        const int vistas = messages->shown().size();
+        messages->answer(c.confirma ? QMessageBox::Yes : QMessageBox::No);
+        testsupport::salvaPor(*principal, c.via);
+        settle();
+        EXPECT_EQ(messages->pendingAnswers(), 0) << "the value question";
+        ASSERT_GT(messages->shown().size(), vistas);
+        EXPECT_EQ(messages->shown().at(vistas).title, u8("Confirmação"));
+        if (c.confirma) {
+            EXPECT_EQ(gravado(), QString::fromLatin1(c.digitado).toDouble());
+            EXPECT_EQ(janela->QueryCadBolsista.state(), db::DataSetState::Browse);
+        } else {
+            EXPECT_EQ(messages->shown().size(), vistas + 1) << "nothing else said";
+            EXPECT_EQ(gravado(), antes);
+            EXPECT_EQ(janela->QueryCadBolsista.state(), db::DataSetState::Edit);
+            EXPECT_EQ(valor->text(), QString::fromLatin1(c.digitado) + u8(",00")) << "kept";
+            EXPECT_TRUE(controle<QLineEdit>(*janela, "DBEditCHSDef")->hasFocus());
+            aciona("ActionCancelar");
+        }
+    }
 }
 
 TEST_F(OcupacaoTest, APaidOccupationIsNotDeleted)

@@ -39,6 +39,22 @@ protected:
         return s;
     }
 
+    // The offering of 2006/1 with one slot, of the weeks as stored, in edit.
+    void alteraSlotDeSemanas(int semanaInicial, int semanaFinal)
+    {
+        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
+        horario(db, {.atividade = 10,
+                     .inicio = 2006012,
+                     .semanaInicial = semanaInicial,
+                     .semanaFinal = semanaFinal});
+        if (!janela)
+            abre("2006/1", TFormTurma::AbaHorario);
+        else
+            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
+        aciona("ActionAlterar");
+        novasMensagens();
+    }
+
     int linhasDaGrade()
     {
         return janela->findChild<ui::DBGrid*>(QStringLiteral("GridHorarios"))->model()->rowCount();
@@ -560,17 +576,7 @@ TEST_F(TurmaHorariosTest, AStoredWeekIsCheckedOnlyWhenChanged)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caixa);
-        exec(QStringLiteral("DELETE FROM HORARIOTURMA"));
-        horario(db, {.atividade = 10,
-                     .inicio = 2006012,
-                     .semanaInicial = c.semanaInicial,
-                     .semanaFinal = c.semanaFinal});
-        if (!janela)
-            abre("2006/1", TFormTurma::AbaHorario);
-        else
-            mostraOferecimento("2006/1", TFormTurma::AbaHorario);
-        aciona("ActionAlterar");
-        novasMensagens();
+        alteraSlotDeSemanas(c.semanaInicial, c.semanaFinal);
         auto* caixa = w<QLineEdit>(c.caixa);
         testsupport::foca(caixa);
         QTest::keyClick(caixa, Qt::Key_Tab);
@@ -580,6 +586,47 @@ TEST_F(TurmaHorariosTest, AStoredWeekIsCheckedOnlyWhenChanged)
         EXPECT_EQ(novasMensagens(), QStringList{QString::fromUtf8(c.aviso)});
         EXPECT_TRUE(caixa->hasFocus());
         aciona("ActionCancelar");
+    }
+}
+
+// The weeks are checked as a pair: a final week the focus only passes
+// through is checked again when the initial week was moved, and warns as a
+// final week typed does; the warning keeps the focus but not the save. The
+// class has 18 weeks.
+TEST_F(TurmaHorariosTest, AFinalWeekPassedThroughIsCheckedAgainstAnInitialWeekMoved)
+{
+    oferecimento(db, 10, 2006012);
+    const struct
+    {
+        const char* nome;
+        int semanaInicial, semanaFinal; // as stored
+        const char* inicialDigitada;
+        bool avisa;
+        const char* gravadas;
+    } casos[] = {
+        {"moved past the final week", 1, 15, "16", true, "16-15"},
+        {"moved back, the final week past the class's weeks", 10, 25, "5", true, "5-25"},
+        {"moved within the pair", 1, 15, "3", false, "3-15"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        alteraSlotDeSemanas(c.semanaInicial, c.semanaFinal);
+        auto* inicial = w<QLineEdit>("EditSemanaInicial");
+        auto* final_ = w<QLineEdit>("EditSemanaFinal");
+        testsupport::digitaSobre(inicial, QString::fromLatin1(c.inicialDigitada));
+        QTest::keyClick(inicial, Qt::Key_Tab);
+        ASSERT_TRUE(final_->hasFocus());
+        QTest::keyClick(final_, Qt::Key_Tab);
+        EXPECT_EQ(novasMensagens(),
+                  c.avisa ? QStringList{QStringLiteral("Valor Inválido em Semana Final.")}
+                          : QStringList());
+        EXPECT_EQ(final_->hasFocus(), c.avisa);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(barra(), QStringLiteral("11100")) << "saved";
+        EXPECT_EQ(valor(QStringLiteral("SELECT SemanaInicial || '-' || SemanaFinal FROM "
+                                       "HORARIOTURMA")),
+                  QString::fromLatin1(c.gravadas));
     }
 }
 
