@@ -6,6 +6,7 @@
 #include "bolsas/janelas.h"
 #include "credenciamento/janelas.h"
 #include "ensino/janelas.h"
+#include "pessoas/formcolaborador.h"
 #include "pessoas/janelas.h"
 #include "platform/db/clock.h"
 #include "platform/ui/dbgrid.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -177,7 +179,12 @@ QList<QObject*> caminha(QWidget& janela, QWidget* inicio, const QList<QObject*>&
             QTest::keyClick(atual, Qt::Key_Backtab, Qt::ShiftModifier);
         else
             QTest::keyClick(atual, Qt::Key_Tab);
+        QWidget* antes = atual;
         atual = QApplication::focusWidget();
+        if (atual == antes) {
+            *problema = QStringLiteral("the key stays in %1").arg(testsupport::nomeDoWidget(*atual));
+            return vistas;
+        }
         if (!atual || !janela.isAncestorOf(atual)) {
             *problema = QStringLiteral("the focus left the window for %1")
                             .arg(atual ? testsupport::nomeDoWidget(*atual) : QStringLiteral("none"));
@@ -204,6 +211,8 @@ struct Caso
     std::function<void(OrdemTabTest&)> prepara;
     // The toolbar action that starts an edit (none: the window has none).
     const char* edita = nullptr;
+    // The page of the window walked, shown.
+    std::function<void(QWidget&)> mostra;
 };
 
 void PrintTo(const Caso& c, std::ostream* os)
@@ -255,9 +264,12 @@ public:
         if (!janela)
             for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
                 ADD_FAILURE() << sub->widget()->objectName().toStdString() << " opened";
-        if (janela)
+        if (janela) {
             principal->mdiArea()->setActiveSubWindow(
                 qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+            if (GetParam().mostra)
+                GetParam().mostra(*janela);
+        }
         settle();
         return janela;
     }
@@ -317,7 +329,7 @@ public:
             QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
     }
 
-    // Ana (2001), collaborator of the Mathematics department since 2010.
+    // Ana (2001), collaborator of the Mathematics department since 2005.
     void colaboradora()
     {
         testsupport::insereReferenciasPessoa(db);
@@ -331,6 +343,10 @@ public:
                  u8("UPDATE ADMINI.ORGAO SET NomeConsulta = 'DEPARTAMENTO DE MATEMATICA' "
                     "WHERE CodOrgao = 100"));
         exec(u8("UPDATE ADMINI.ORGAOQORVA SET StatusOrgao = 'A' WHERE CodOrgao = 100"));
+        db::exec(db,
+                 u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
+                    "DataInicio) VALUES (2001, 1, 1, 100, :I)"),
+                 {{u8("I"), QDate(2005, 3, 1)}});
         escolhePessoa("ANA", 2001);
     }
 
@@ -380,7 +396,13 @@ const Caso kCasos[] = {
     {"FormHistoricoAluno", "ActionHistoricoAlunoNoCurso"},
     {"FormBolsasProgramaBolsa", "ActionProgramaBolsa", nullptr, "ActionNovo"},
     {"FormBolsasCadastroBolsas", "ActionCadastroBolsa", nullptr, "ActionNovo"},
-    {"FormBolsasCadastroBolsista", "ActionCadastroBolsista", nullptr, "ActionNovo"},
+    {"FormBolsasCadastroBolsista", "ActionCadastroBolsista",
+     [](OrdemTabTest& t) {
+         t.dialogos->addScript([](QDialog& d) {
+             d.findChild<QCheckBox*>(u8("CheckBoxTodosBolsistas"))->setChecked(true);
+             d.findChild<QPushButton*>(u8("BitBtnOk"))->click();
+         });
+     }},
     {"FormSolCredenciamentoDocente", "ActionSolCredenciamentoDocente", nullptr, "ActionNovo"},
     {"FormRecredenciamentoDocente", "ActionSolRecredenciamentoDocente",
      [](OrdemTabTest& t) {
@@ -407,7 +429,11 @@ const Caso kCasos[] = {
     {"FormMatriculaPorTurma", "ActionMatricPorTurma"},
     {"FormFechaTurma", "ActionFechaTurma"},
     {"FormPessoaColaborador", "ActionColaborador", [](OrdemTabTest& t) { t.colaboradora(); },
-     "ActionNovo"},
+     "ActionAlterar",
+     [](QWidget& j) {
+         qobject_cast<pessoas::TFormColaborador*>(&j)->MostraAba(
+             pessoas::TFormColaborador::AbaColaboracao);
+     }},
     {"FEventoAcademico", "ActionEventoAcademico", nullptr, "ActionNovo"},
 };
 
