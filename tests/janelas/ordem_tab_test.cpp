@@ -6,6 +6,7 @@
 #include "bolsas/janelas.h"
 #include "credenciamento/janelas.h"
 #include "ensino/janelas.h"
+#include "frame/dados.h"
 #include "pessoas/formcolaborador.h"
 #include "pessoas/janelas.h"
 #include "platform/db/clock.h"
@@ -228,6 +229,9 @@ public:
         JanelaTest::SetUp();
         principal->usuario.EscopoTotal = true;
         principal->usuario.CodPessoa = u8("7");
+        dados = std::make_unique<frame::TDados>();
+        dados->EscopoTotal = true;
+        frame::setDados(dados.get());
         alunos::RegistraJanelas(*principal);
         bolsas::RegistraJanelas(*principal);
         credenciamento::RegistraJanelas(*principal);
@@ -241,8 +245,9 @@ public:
 
     void TearDown() override
     {
-        db::Clock::setInstance(nullptr);
         JanelaTest::TearDown();
+        frame::setDados(nullptr);
+        db::Clock::setInstance(nullptr);
     }
 
     // The window the action opened, in front.
@@ -351,6 +356,7 @@ public:
     }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    std::unique_ptr<frame::TDados> dados;
 };
 
 TEST_P(OrdemTabTest, TabWalksTheWindowAsItReads)
@@ -366,10 +372,16 @@ TEST_P(OrdemTabTest, TabWalksTheWindowAsItReads)
     }
 }
 
-// Each list of the window as it opened shows its headings whole: no column
-// narrower than its heading's text and the heading's margins.
+// Each list of the window as it opened in the main window of a small screen
+// shows its headings whole: no column narrower than its heading's text, in
+// bold as over the chosen row, and the heading's margins, nor beyond the
+// list's edge.
 TEST_P(OrdemTabTest, TheListsShowTheirHeadingsWhole)
 {
+    // The main window as it starts, on a small screen.
+    principal->showNormal();
+    principal->resize(1024, 700);
+    settle();
     QWidget* janela = abre();
     ASSERT_NE(janela, nullptr) << "the window did not open: "
                                << mensagens().join(u'\n').toStdString();
@@ -378,7 +390,10 @@ TEST_P(OrdemTabTest, TheListsShowTheirHeadingsWhole)
         if (!grade->isVisible() || !grade->model())
             continue;
         const QHeaderView* cabecalho = grade->horizontalHeader();
-        const QFontMetrics medida(cabecalho->font());
+        // A heading over the chosen row's columns is drawn in bold.
+        QFont negrito = cabecalho->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
         const int margens = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr,
                                                                cabecalho);
         for (int c = 0; c < cabecalho->count(); ++c) {
@@ -387,6 +402,10 @@ TEST_P(OrdemTabTest, TheListsShowTheirHeadingsWhole)
             const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
             EXPECT_GE(cabecalho->sectionSize(c), medida.horizontalAdvance(titulo) + margens)
                 << grade->objectName().toStdString() << ": " << titulo.toStdString();
+            EXPECT_LE(cabecalho->sectionViewportPosition(c) + cabecalho->sectionSize(c),
+                      cabecalho->viewport()->width())
+                << grade->objectName().toStdString() << ": " << titulo.toStdString()
+                << " beyond the list's edge";
         }
     }
 }
