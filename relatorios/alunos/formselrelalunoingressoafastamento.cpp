@@ -256,9 +256,14 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
     LigaBotoes(imprime, visualiza);
     // Tab as the window reads: the reports, beside them the nationality and
     // the dates; the scope; the picks row by row; the lists; the buttons.
-    QList<QWidget*> ordem = {relatorios, findChild<QWidget*>(QStringLiteral("RGNacionalidade")),
-                             DtI1, DtI2, DtA1, DtA2,
-                             findChild<QWidget*>(QStringLiteral("RGTipoRel")), ComboEdit1,
+    QList<QWidget*> ordem = {relatorios,
+                             findChild<QWidget*>(QStringLiteral("RGNacionalidade")),
+                             DtI1,
+                             DtI2,
+                             DtA1,
+                             DtA2,
+                             findChild<QWidget*>(QStringLiteral("RGTipoRel")),
+                             ComboEdit1,
                              ComboEdit1Botao};
     for (int i = 0; i < 4; ++i)
         for (int j : {i, i + 4})

@@ -137,8 +137,9 @@ void leEmOrdem(QWidget& janela, QWidget& parte, QList<QObject*>* ordem,
         linhas.append({i});
     }
     for (QList<Item>& linha : linhas) {
-        std::stable_sort(linha.begin(), linha.end(),
-                         [](const Item& a, const Item& b) { return a.onde.left() < b.onde.left(); });
+        std::stable_sort(linha.begin(), linha.end(), [](const Item& a, const Item& b) {
+            return a.onde.left() < b.onde.left();
+        });
         for (const Item& i : linha) {
             if (!i.controle) {
                 leEmOrdem(janela, *i.w, ordem, primeiro);
@@ -183,12 +184,14 @@ QList<QObject*> caminha(QWidget& janela, QWidget* inicio, const QList<QObject*>&
         QWidget* antes = atual;
         atual = QApplication::focusWidget();
         if (atual == antes) {
-            *problema = QStringLiteral("the key stays in %1").arg(testsupport::nomeDoWidget(*atual));
+            *problema =
+                QStringLiteral("the key stays in %1").arg(testsupport::nomeDoWidget(*atual));
             return vistas;
         }
         if (!atual || !janela.isAncestorOf(atual)) {
-            *problema = QStringLiteral("the focus left the window for %1")
-                            .arg(atual ? testsupport::nomeDoWidget(*atual) : QStringLiteral("none"));
+            *problema =
+                QStringLiteral("the focus left the window for %1")
+                    .arg(atual ? testsupport::nomeDoWidget(*atual) : QStringLiteral("none"));
             return vistas;
         }
         QObject* p = parada(atual);
@@ -298,8 +301,7 @@ public:
         // Shift+Tab: the first, then the others from the last.
         if (!atras.isEmpty())
             std::reverse(atras.begin() + 1, atras.end());
-        EXPECT_EQ(nomes(atras), nomes(ordem))
-            << estado << ": Shift+Tab " << problema.toStdString();
+        EXPECT_EQ(nomes(atras), nomes(ordem)) << estado << ": Shift+Tab " << problema.toStdString();
     }
 
     // A person found by name in the action's search and chosen.
@@ -315,8 +317,7 @@ public:
     // The row of the action's search whose field holds the value, chosen.
     void escolhe(const char* campo, const QVariant& valor)
     {
-        dialogos->addScript(
-            [campo, valor](QDialog& d) { escolheNaPesquisa(d, u8(campo), valor); });
+        dialogos->addScript([campo, valor](QDialog& d) { escolheNaPesquisa(d, u8(campo), valor); });
     }
 
     // Beatriz (501) holds credentialing 90 in the Music program (200) until
@@ -344,9 +345,8 @@ public:
                                                      .nome = u8("Departamento de Matemática"),
                                                      .tipo = 4});
         testsupport::insere(db, testsupport::PessoaCadastrada{2001, u8("Ana Clara Vidal")});
-        db::exec(db,
-                 u8("UPDATE ADMINI.ORGAO SET NomeConsulta = 'DEPARTAMENTO DE MATEMATICA' "
-                    "WHERE CodOrgao = 100"));
+        exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = 'DEPARTAMENTO DE MATEMATICA' WHERE "
+                "CodOrgao = 100"));
         exec(u8("UPDATE ADMINI.ORGAOQORVA SET StatusOrgao = 'A' WHERE CodOrgao = 100"));
         db::exec(db,
                  u8("INSERT INTO COLABORADOR (CodPessoa, NrSeq, CodTipoColaborador, CodOrgao, "
@@ -394,8 +394,8 @@ TEST_P(OrdemTabTest, TheListsShowTheirHeadingsWhole)
         QFont negrito = cabecalho->font();
         negrito.setBold(true);
         const QFontMetrics medida(negrito);
-        const int margens = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr,
-                                                               cabecalho);
+        const int margens =
+            2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
         for (int c = 0; c < cabecalho->count(); ++c) {
             if (cabecalho->isSectionHidden(c))
                 continue;
