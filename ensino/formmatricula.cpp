@@ -7,6 +7,7 @@
 #include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
+#include "frame/ordemtab.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
@@ -115,6 +116,9 @@ TFormMatricula::TFormMatricula(const frame::Contexto& contexto, Variante variant
     // Ten rows of the lists, fewer on a small screen: the receipt's choices
     // below them stay in sight.
     frame::AbreComLinhas(*this, *m_frame->findChild<ui::DBGrid*>(QStringLiteral("DBGrid1")), 10);
+    // The lists, made after the form, come between the student and the
+    // receipt's choices, as they read.
+    frame::OrdemDeTab({ui->RadioGroupAtivos, m_frame, ui->RadioGroupComprovante});
 
     connect(ui->BotaoPrograma, &QAbstractButton::clicked, this,
             ui::reporting([this] { BotaoProgramaClick(); }));

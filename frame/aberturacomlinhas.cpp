@@ -2,7 +2,9 @@
 
 #include "platform/ui/dbgrid.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -12,7 +14,53 @@ namespace frame {
 
 namespace {
 
-// Sizes the window's sub-window at its first showing, then goes.
+// The list's widest columns give up width, never below their headings, until
+// every heading is in sight; a column widened by hand shows its whole text.
+// Answers the width the headings still need.
+int TitulosAVista(ui::DBGrid& grade)
+{
+    QHeaderView* cabecalho = grade.horizontalHeader();
+    struct Coluna
+    {
+        int coluna, largura, titulo;
+    };
+    QList<Coluna> colunas;
+    int total = 0;
+    int maior = 0;
+    for (int c = 0; c < cabecalho->count(); ++c) {
+        if (cabecalho->isSectionHidden(c))
+            continue;
+        const int largura = cabecalho->sectionSize(c);
+        colunas.append({c, largura, std::min(largura, cabecalho->sectionSizeHint(c))});
+        total += largura;
+        maior = std::max(maior, largura);
+    }
+    const int vista = cabecalho->viewport()->width();
+    if (total <= vista)
+        return 0;
+    const auto soma = [&colunas](int teto) {
+        int s = 0;
+        for (const Coluna& c : colunas)
+            s += std::max(std::min(c.largura, teto), c.titulo);
+        return s;
+    };
+    // The highest cap the view holds.
+    int baixo = 0;
+    int alto = maior;
+    while (baixo < alto) {
+        const int meio = (baixo + alto + 1) / 2;
+        if (soma(meio) <= vista)
+            baixo = meio;
+        else
+            alto = meio - 1;
+    }
+    for (const Coluna& c : colunas)
+        grade.setColumnWidth(c.coluna, std::max(std::min(c.largura, baixo), c.titulo));
+    return std::max(0, soma(baixo) - vista);
+}
+
+// Sizes the window's sub-window at its first showing, its lists' columns to
+// it, then goes.
 class AberturaComLinhas : public QObject
 {
 public:
@@ -49,6 +97,21 @@ private:
         sub->resize((sub->sizeHint() + QSize(0, aMais))
                         .boundedTo(livre)
                         .expandedTo(sub->minimumSizeHint()));
+        // The lists' headings in sight; those that need more widen the
+        // window, as far as the area allows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int falta = 0;
+        for (ui::DBGrid* grade : m_janela.findChildren<ui::DBGrid*>())
+            if (grade->isVisible())
+                falta = std::max(falta, TitulosAVista(*grade));
+        const int largura = std::min(sub->width() + falta, livre.width());
+        if (largura > sub->width()) {
+            sub->resize(largura, sub->height());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (ui::DBGrid* grade : m_janela.findChildren<ui::DBGrid*>())
+                if (grade->isVisible())
+                    TitulosAVista(*grade);
+        }
         // Placed beside another window while still short, it goes up as far
         // as it grew, so that it stays whole.
         const QPoint onde(std::max(0, std::min(sub->x(), livre.width() - sub->width())),

@@ -2,6 +2,7 @@
 
 #include "components/localiza/pesquisa.h"
 #include "frame/numeroprocesso.h"
+#include "frame/ordemtab.h"
 #include "pessoas/campos.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/framecontatosalternativos.h"
@@ -69,6 +70,9 @@ void TFormColaborador::ligaControlesPeriodo()
     uiPeriodos->RadioGroupVinculo->setItems({{QStringLiteral("Sim"), QStringLiteral("1")},
                                              {QStringLiteral("Não"), QStringLiteral("2")}},
                                             2);
+    // The choices, made after the form, are read after the kind of
+    // collaboration, not after the comment at the bottom.
+    frame::OrdemDeTab({uiPeriodos->ComboTipoColaborador, uiPeriodos->RadioGroupVinculo});
     // What a picker shows is chosen with its button, never typed.
     for (QWidget* w : {static_cast<QWidget*>(uiPeriodos->EditOrgaoAtuacao),
                        static_cast<QWidget*>(uiPeriodos->EditInstituicao),

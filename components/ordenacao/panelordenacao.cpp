@@ -50,6 +50,8 @@ TPanelOrdenacao::TPanelOrdenacao(QWidget* parent)
     colunas->setSectionResizeMode(QHeaderView::Fixed);
     colunas->setStretchLastSection(true);
     ui->GridClassificacao->setIconSize(QSize(12, 12));
+    // The arrows move in the list; Tab goes on to the next control.
+    ui->GridClassificacao->setTabKeyNavigation(false);
 
     connect(ui->GridClassificacao, &QTableWidget::cellClicked, this, &TPanelOrdenacao::CliqueGrid);
     connect(ui->GridClassificacao, &QTableWidget::itemSelectionChanged, this,

@@ -73,6 +73,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The grid picks rows: Tab goes on to the next control, not to the next
+    // cell, so that it never stays in a list.
+    setTabKeyNavigation(false);
     // A click on a heading sorts by that column; a second click reverses it.
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::userSortedColumn);

@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "components/ordenacao/panelordenacao.h"
 #include "components/tipoafastamento/frameselecaotipoafastamento.h"
+#include "frame/ordemtab.h"
 #include "platform/db/clock.h"
 #include "platform/ui/messages.h"
 
@@ -130,6 +131,7 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
     // drops its criterion.
     auto* picks = new QGridLayout;
     int linha = 0;
+    QList<std::pair<QWidget*, QWidget*>> picados;
     const auto pick = [&](const char* nome, const char* rotulo) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(nome));
@@ -142,6 +144,7 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
         picks->addWidget(edit, linha % 4, coluna + 1);
         picks->addWidget(botao, linha % 4, coluna + 2);
         ++linha;
+        picados.append({edit, botao});
         return std::pair{edit, botao};
     };
     const auto atributo = [&](Atributo& a, const char* nome, const char* rotulo, const char* titulo,
@@ -251,6 +254,23 @@ TFormSelRelAlunoIngressoAfastamento::TFormSelRelAlunoIngressoAfastamento(
     connect(ComboEdit1, &QLineEdit::textChanged, this, [this] { ComboEdit1Change(); });
     ui::onClick(ComboEdit1Botao, this, &TFormSelRelAlunoIngressoAfastamento::ComboEdit1ButtonClick);
     LigaBotoes(imprime, visualiza);
+    // Tab as the window reads: the reports, beside them the nationality and
+    // the dates; the scope; the picks row by row; the lists; the buttons.
+    QList<QWidget*> ordem = {relatorios,
+                             findChild<QWidget*>(QStringLiteral("RGNacionalidade")),
+                             DtI1,
+                             DtI2,
+                             DtA1,
+                             DtA2,
+                             findChild<QWidget*>(QStringLiteral("RGTipoRel")),
+                             ComboEdit1,
+                             ComboEdit1Botao};
+    for (int i = 0; i < 4; ++i)
+        for (int j : {i, i + 4})
+            if (j < picados.size())
+                ordem << picados.at(j).first << picados.at(j).second;
+    ordem << m_ordenacao << m_tipos << visualiza << imprime;
+    frame::OrdemDeTab(ordem);
     m_escopos.at(1).second->setChecked(true);
     m_tipos->CarregaTiposAfastamento(Conexao());
     MudaSituacao();
