@@ -155,10 +155,13 @@ void TFormBolsasCadastroBolsas::FormActivate()
 
 void TFormBolsasCadastroBolsas::abre(const QString& sql, const db::Params& params)
 {
+    // Read before the list is closed: a clock that cannot be read leaves
+    // the list as it was.
+    const QDateTime agora = db::Clock::instance().now();
     db::QueryDataSet& q = QueryBolsas;
     q.close();
     q.setSql(sql);
-    q.setParam(QStringLiteral("Agora"), db::Clock::instance().now());
+    q.setParam(QStringLiteral("Agora"), agora);
     q.setParam(QStringLiteral("CD_SISTEMA"), QString::fromLatin1(util::kSystemCode));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.setParam(it.key(), it.value());
@@ -276,6 +279,11 @@ void TFormBolsasCadastroBolsas::Salvamento()
         AlteraEstadoForm(EstadoForm::Navegando);
     }
     OperacaoCompletada();
+}
+
+QString TFormBolsasCadastroBolsas::NaoMostradoAposSalvar() const
+{
+    return QStringLiteral("a lista das bolsas não pôde ser lida de novo");
 }
 
 QString TFormBolsasCadastroBolsas::periodoForaDoPrograma()

@@ -46,6 +46,7 @@ protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     bool PassouConsistenciaAntesExclusao(QString& mensagem, bool& pergunta) override;
     void MostraMensagem(const QString& texto) override;
+    QString NaoMostradoAposSalvar() const override;
 
 private:
     void abre(const QString& sql, const db::Params& params);

@@ -454,6 +454,10 @@ void TFormAncestral::Inclusao()
     db::DataSet* ds = m_dataSetAtivo;
     if (!ds || emEdicao(ds))
         return;
+    // A list left closed by a reading that lost its connection is read
+    // again first: that reconnects, or says what to do.
+    if (!ds->isActive())
+        ds->open();
     AlteraEstadoForm(EstadoForm::Inclusao);
     try {
         ds->append();
@@ -522,8 +526,19 @@ void TFormAncestral::Salvamento()
         }
         if (navegando(ds))
             AlteraEstadoForm(EstadoForm::Navegando);
-        ProcedimentosAposSalvamento(inclusao);
+        try {
+            ProcedimentosAposSalvamento(inclusao);
+        } catch (...) {
+            // Stored all the same: what waits for the save runs (Salvar tells the rest).
+            rodaAoSalvar();
+            throw;
+        }
     }
+    rodaAoSalvar();
+}
+
+void TFormAncestral::rodaAoSalvar()
+{
     // Taken before the call: the handler runs once, whatever it does.
     const Handler handler = m_aoSalvarArmado ? std::move(m_aoSalvar) : Handler();
     m_aoSalvar = nullptr;
@@ -535,6 +550,50 @@ void TFormAncestral::Salvamento()
             // Errors of the one-shot handler are discarded.
         }
     }
+}
+
+void TFormAncestral::Salvar()
+{
+    m_gravou = false;
+    try {
+        Salvamento();
+    } catch (const std::exception& e) {
+        if (!std::exchange(m_gravou, false))
+            throw;
+        // The save committed; what failed after it (reading the row or a list
+        // again, the window's own steps) leaves the window where the next
+        // action works, and is told as such: trying the save again would
+        // store it twice.
+        voltaAposSalvar();
+        if (dynamic_cast<const db::Abort*>(&e))
+            throw; // whoever aborted has told the person
+        const ui::MessageService::Wording w =
+            RedacaoAposSalvar(e, NaoMostradoAposSalvar(), db::engineOf(Conexao()));
+        msg().show(w.kind, w.text);
+    }
+    m_gravou = false;
+}
+
+QString TFormAncestral::NaoMostradoAposSalvar() const
+{
+    return QStringLiteral("a janela não pôde ser atualizada");
+}
+
+void TFormAncestral::voltaAposSalvar()
+{
+    db::DataSet* ds = m_dataSetAtivo;
+    if (!ds || emEdicao(ds))
+        return;
+    // A list closed to be read again is read where the connection is back;
+    // where it is not, "Novo" reads it (Inclusao) and says why it cannot.
+    if (!ds->isActive()) {
+        try {
+            ds->open();
+        } catch (...) {
+            // The connection's loss is the one told.
+        }
+    }
+    AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TFormAncestral::ConsisteAntesSalvamento()
@@ -593,6 +652,7 @@ void TFormAncestral::SalvaDataSetAtivo()
             AfterDataSetAtivoApplyUpdates(this, 0);
         }
     };
+    m_gravou = false;
     try {
         salva.run(grava);
     } catch (const db::DbError& e) {
@@ -600,6 +660,8 @@ void TFormAncestral::SalvaDataSetAtivo()
         throw;
     }
     ds.commitUpdates();
+    // Committed here, not by a caller's transaction this save joined.
+    m_gravou = salva.startedTransaction();
 }
 
 void TFormAncestral::Cancelamento()

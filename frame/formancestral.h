@@ -89,6 +89,12 @@ public:
     void Inclusao() override;
     void Alteracao() override;
     void Salvamento() override;
+    // The toolbar's Salvar: Salvamento, under the one rule for what follows a
+    // save whose transaction committed (reading the row or a list again, the
+    // window's own steps after it): a failure there says the data were stored
+    // and what could not be shown (NaoMostradoAposSalvar), and leaves the
+    // window browsing, its list read again where the connection allows.
+    void Salvar() override;
     void Cancelamento() override;
     void Exclusao() override;
     void Localiza() override {}
@@ -195,6 +201,9 @@ protected:
     virtual void DesfazProcedimentosAntesTransacao(bool /*inclusao*/) {}
     virtual void ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/) {}
     virtual void ProcedimentosAposSalvamento(bool /*eraInclusao*/) {}
+    // What the window could not show when a step after a committed save
+    // failed, as the clause Salvar tells ("a janela não pôde ser atualizada").
+    virtual QString NaoMostradoAposSalvar() const;
     virtual void ProcedimentosAposExclusao() {}
     virtual void FormActivate() {}
     virtual void AjustaIdentificacao() {}
@@ -233,6 +242,8 @@ private:
     std::vector<const ParteRegistro*> cadeiaAtual() const;
     void mostraParteDesde(const QWidget* mudou);
     void habilitaControles(EstadoForm estado);
+    void rodaAoSalvar();
+    void voltaAposSalvar();
 
     std::unique_ptr<Ui::TFormAncestral> ui;
     db::DataSet* m_dataSetAtivo = nullptr;
@@ -243,6 +254,8 @@ private:
     bool m_imprimeHabilitado = false;
     Handler m_aoSalvar;
     bool m_aoSalvarArmado = false;
+    // The last save of the active dataset committed its own transaction.
+    bool m_gravou = false;
     // Another desk's change refused the last save: "Cancelar" then reads the
     // rows again, so that the next try compares what is stored now.
     bool m_recusadaPorOutro = false;

@@ -108,7 +108,7 @@ void TFormPrincipal::montaAcoesDeRegistro()
     });
     connect(m_operacoes.salvar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())
-            executa([j] { j->Salvamento(); });
+            executa([j] { j->Salvar(); });
     });
     connect(m_operacoes.cancelar, &QAction::triggered, this, [this] {
         if (JanelaRegistro* j = janelaRegistroAtiva())

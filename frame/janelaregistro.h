@@ -15,6 +15,9 @@ public:
     virtual void Alteracao() = 0;
     virtual void Exclusao() = 0;
     virtual void Salvamento() = 0;
+    // The toolbar's Salvar (its button, the menu item, Ctrl+S): the save and
+    // what the window shows after it.
+    virtual void Salvar() { Salvamento(); }
     virtual void Cancelamento() = 0;
     virtual void Localiza() = 0;
     // 0 prints, 1 previews.

@@ -45,10 +45,38 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
     case db::DbError::Kind::ConnectionLost:
         return {MessageKind::Error, e->text()};
     default:
-        return {MessageKind::Error, QStringLiteral("Erro Interno. Código: ") + e->code() +
-                                        QStringLiteral("\n\n. Mensagem: ") + e->text() +
-                                        QLatin1Char('.')};
+        break;
     }
+    // A fault the engine gave no code for (a dataset's misuse, a driver's
+    // silence) names no empty code; the program's own texts end their
+    // sentence already.
+    if (e->code().isEmpty())
+        return {MessageKind::Error,
+                QStringLiteral("Erro Interno. Mensagem: ") + e->text() +
+                    (e->text().endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))};
+    return {MessageKind::Error, QStringLiteral("Erro Interno. Código: ") + e->code() +
+                                    QStringLiteral("\n\n. Mensagem: ") + e->text() +
+                                    QLatin1Char('.')};
+}
+
+ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
+                                              const QString& naoMostrado, db::Engine engine)
+{
+    const QString salvos = QStringLiteral("Os dados foram salvos, mas ") + naoMostrado;
+    const auto* e = dynamic_cast<const db::DbError*>(&erro);
+    const bool conexao = e && (e->kind() == db::DbError::Kind::ConnectionLost ||
+                               e->kind() == db::DbError::Kind::Connection);
+    if (conexao && engine == db::Engine::Sqlite)
+        return {ui::MessageKind::Warning,
+                salvos + QStringLiteral(": a conexão com o banco de dados foi fechada. Feche e "
+                                        "abra o programa.")};
+    if (conexao)
+        return {ui::MessageKind::Warning,
+                salvos + QStringLiteral(": a conexão com o servidor foi perdida logo após a "
+                                        "gravação. Não salve de novo. A conexão será refeita na "
+                                        "próxima ação; se o problema continuar, feche e abra o "
+                                        "programa.")};
+    return {ui::MessageKind::Warning, salvos + QStringLiteral(":\n\n") + RedacaoDoErro(erro).text};
 }
 
 void VerificaErro(const std::exception& erro)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/engine.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/messages.h"
 
@@ -14,6 +15,15 @@ namespace frame {
 // and in which kind of box. Every error that reaches a person is worded here
 // (the main window makes it the message service's wording).
 ui::MessageService::Wording RedacaoDoErro(const std::exception& erro);
+
+// An error met once a save's transaction had committed (reading the row or a
+// list again, a window's own steps after the save): the person reads that the
+// data were stored and what could not be shown (`naoMostrado`, a clause such
+// as "a janela não pôde ser atualizada"), never to save again, which would
+// store them twice. A lost connection is told as one the next action opens
+// again (PostgreSQL) or, on SQLite, one the program must be opened again for.
+ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
+                                              const QString& naoMostrado, db::Engine engine);
 
 // Shows an error in the program's own words: database errors by their kind
 // (duplicate key, missing value, still referenced; a lock or time limit that

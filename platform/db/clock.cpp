@@ -1,5 +1,6 @@
 #include "platform/db/clock.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -27,22 +28,19 @@ QDateTime Clock::nowOn(const QSqlDatabase& database)
 
 QDateTime DatabaseClock::now()
 {
-    const QSqlDatabase database = QSqlDatabase::database(m_connection, false);
-    if (!database.isOpen())
-        throw DbError(DbError::Kind::Connection, {},
-                      QStringLiteral(
-                          "A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
-                          .arg(m_connection));
-    return read(database);
+    if (!QSqlDatabase::contains(m_connection))
+        throw DbError(
+            DbError::Kind::Connection, {},
+            QStringLiteral("A conexão \"%1\" não existe: a hora do servidor não pode ser lida.")
+                .arg(m_connection));
+    return read(QSqlDatabase::database(m_connection, false));
 }
 
 QDateTime DatabaseClock::read(const QSqlDatabase& database)
 {
-    if (!database.isOpen())
-        throw DbError(DbError::Kind::Connection, {},
-                      QStringLiteral(
-                          "A conexão \"%1\" não está aberta: a hora do servidor não pode ser lida.")
-                          .arg(database.connectionName()));
+    // A connection the server dropped, or that a failed reconnection left
+    // closed, is opened again here as for any statement.
+    requireOpen(database);
     const QString sql = QStringLiteral("SELECT ") + Dialect::of(database).currentTimestamp();
     const QDateTime dt = Dialect::toDateTime(selectValue(database, sql));
     if (!dt.isValid())

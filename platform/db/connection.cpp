@@ -637,6 +637,14 @@ void reconnectIfLost(const QSqlDatabase& database)
     }
 }
 
+void requireOpen(const QSqlDatabase& database)
+{
+    reconnectIfLost(database);
+    // Worded as the statements word a connection they find closed.
+    if (!database.isOpen())
+        throw DbError::fromSqlError(database, QSqlError(), QString());
+}
+
 ScopedConnection::ScopedConnection(const ServerEntry& entry, const QString& prefix,
                                    const ConnectionOptions& options)
     : m_name(prefix + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128))

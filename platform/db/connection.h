@@ -45,6 +45,13 @@ bool connectionEntry(const QString& connectionName, ServerEntry* entry);
 // again). The statement runners call it before they run anything.
 void reconnectIfLost(const QSqlDatabase& database);
 
+// reconnectIfLost, for work that needs the connection open (the server's
+// clock, a dataset's opening): a closed connection openConnection made is
+// opened again the same way, and one still closed after it (SQLite, where
+// only a program fault closes one) throws DbError (ConnectionLost) in the
+// words of a lost connection, saying what to do.
+void requireOpen(const QSqlDatabase& database);
+
 // Work a reopening of the connection repeats after the factory's own
 // preparation, e.g. a temporary table the login filled. A step of the same
 // key replaces the earlier one; the steps go with closeConnection.

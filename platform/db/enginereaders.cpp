@@ -466,7 +466,7 @@ public:
     {
         m_handle = sqliteHandle(database);
         if (!m_handle)
-            fail(QStringLiteral("Conexão SQLite indisponível."));
+            throw DbError::fromSqlError(database, QSqlError(), sql);
         const int rc = takeStatement(m_handle, sql, &m_statement);
         if (rc != SQLITE_OK) {
             const DbError e = sqliteError(m_handle, rc, sql);
@@ -831,10 +831,10 @@ int pgRows(const PGresult* r, const std::vector<FieldDef>& columns, int from, in
 
 PGconn* connectionOf(const QSqlDatabase& database)
 {
-    reconnectIfLost(database);
+    requireOpen(database);
     PGconn* conn = pgHandle(database);
     if (!conn)
-        fail(QStringLiteral("Conexão PostgreSQL indisponível."));
+        throw DbError::fromSqlError(database, QSqlError(), QString());
     closeDeferredCursors(database);
     return conn;
 }
@@ -981,7 +981,7 @@ private:
         dropPacket();
         PGconn* conn = pgHandle(m_db);
         if (!conn)
-            fail(QStringLiteral("Conexão PostgreSQL indisponível."));
+            throw DbError::fromSqlError(m_db, QSqlError(), m_sql);
         const QByteArray sql =
             QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name).toLatin1();
         PGresult* r = PQexec(conn, sql.constData());

@@ -121,9 +121,7 @@ void QueryDataSet::doOpen()
     const QSqlDatabase db = database();
     // A session the server dropped is opened again, as for every statement;
     // inside the program's transaction that says the save was lost.
-    reconnectIfLost(db);
-    if (!db.isOpen())
-        fail(QStringLiteral("A conexão do conjunto de dados não está aberta."));
+    requireOpen(db);
     if (masterSource()) {
         const QVariantMap values = masterValues();
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {

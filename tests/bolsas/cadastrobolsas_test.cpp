@@ -11,6 +11,31 @@ namespace {
 
 using bolsas::TFormBolsasCadastroBolsas;
 
+// The server's clock, whose first reading once `quando` holds, outside a
+// transaction, ends its own session: the server ends it a moment after a
+// save's commit, while the window lists what it saved.
+class RelogioQueCai : public db::DatabaseClock
+{
+public:
+    explicit RelogioQueCai(QSqlDatabase base)
+        : DatabaseClock(base.connectionName()), m_base(std::move(base))
+    {
+    }
+    QDateTime now() override
+    {
+        if (quando && !db::Transaction(m_base).isRunning() && quando()) {
+            quando = nullptr;
+            db::selectValue(m_base,
+                            QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+        }
+        return DatabaseClock::now();
+    }
+    std::function<bool()> quando;
+
+private:
+    QSqlDatabase m_base;
+};
+
 // Program 20 runs from 01/08/2025 to 31/07/2026, program 21 with no end;
 // units 200 and 300 may be responsible. Scholarship 25 (the largest) is of
 // unit 200, 24 of unit 300, 23 of a person.
@@ -215,6 +240,54 @@ TEST_F(CadastroBolsasTest, AFailingSecondScholarshipLeavesNeither)
               0);
     EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
     EXPECT_FALSE(novasMensagens().contains(QStringLiteral("Operação completada!")));
+}
+
+// The session ends while the scholarships just made are listed: every one
+// is stored once, the person reads that they were saved (not to try again,
+// which would store them twice), and Novo, Alterar and the window opened
+// again work without restarting the program, also on a main connection a
+// reconnection the server refused has left closed.
+TEST_F(CadastroBolsasTest, ASessionLostWhileTheNewScholarshipsAreListedSaysTheyWereSaved)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    util::ScopedSeam<db::Clock, RelogioQueCai> servidor{principalDb};
+    const QString novas =
+        QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.BOLSA WHERE NrSeqBolsa > 25");
+    TFormBolsasCadastroBolsas* j = abre(botao("BitBtnNovo"));
+    ASSERT_NE(j, nullptr);
+    preenche(j, 21, 200, "01032026", "31072026", "3");
+    novasMensagens();
+    servidor->quando = [&] { return count(novas) > 0; };
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral(
+                  "Os dados foram salvos, mas a lista das bolsas não pôde ser lida de novo: a "
+                  "conexão com o servidor foi perdida logo após a gravação. Não salve de novo. A "
+                  "conexão será refeita na próxima ação; se o problema continuar, feche e abra o "
+                  "programa.")});
+    EXPECT_EQ(count(novas), 3);
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Navegando);
+
+    aciona("ActionNovo");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+    preenche(j, 21, 300, "01032026", "31072026", "1");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    EXPECT_EQ(count(novas), 4);
+    aciona("ActionAlterar");
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Edicao);
+    aciona("ActionCancelar");
+
+    j->parentWidget()->close();
+    settle();
+    ASSERT_EQ(janela<TFormBolsasCadastroBolsas>(), nullptr);
+    principalDb.close();
+    j = abre(botao("BitBtnNovo"));
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
 }
 
 // The checks in their order, each at its edge.

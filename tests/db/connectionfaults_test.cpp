@@ -1,3 +1,4 @@
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/enginereaders.h"
@@ -561,6 +562,49 @@ TEST_F(WaitsAndLosses, AClosedConnectionNeverGivesAnEmptyMessage)
     station.setPort(port);
     EXPECT_EQ(
         db::selectValue(station, QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA")).toInt(), 1);
+}
+
+// A connection left closed (a reconnection the server refused while it was
+// down leaves it so) is opened again by every reading that needs it open, as
+// a statement's is: the server's clock, the clock on a given connection and a
+// dataset's opening. On SQLite, where only a program fault closes one, they
+// say what to do instead, never an internal error.
+TEST_F(WaitsAndLosses, EveryReadingOfAClosedConnectionReopensItOrSaysWhatToDo)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    const struct
+    {
+        const char* leitura;
+        std::function<void()> le;
+    } leituras[] = {
+        {"the server's clock",
+         [&] { EXPECT_TRUE(db::DatabaseClock(station.connectionName()).now().isValid()); }},
+        {"the clock of a connection",
+         [&] { EXPECT_TRUE(db::DatabaseClock::read(station).isValid()); }},
+        {"a dataset's opening",
+         [&] {
+             db::QueryDataSet pessoas(station,
+                                      QStringLiteral("SELECT NomePessoa FROM ADMINI.PESSOA"));
+             pessoas.open();
+             EXPECT_EQ(pessoas.field(QStringLiteral("NomePessoa")).asString(),
+                       QStringLiteral("Ana"));
+         }},
+    };
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.leitura);
+        db::detail::sqliteForgetStatements(station);
+        station.close();
+        try {
+            l.le();
+            EXPECT_TRUE(pg) << "a closed SQLite connection was read";
+            EXPECT_TRUE(station.isOpen());
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(pg) << e.what();
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+            EXPECT_EQ(e.text(), QStringLiteral("A conexão com o banco de dados foi fechada. Feche "
+                                               "e abra o programa."));
+        }
+    }
 }
 
 } // namespace

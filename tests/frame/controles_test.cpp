@@ -41,8 +41,11 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
                                QStringLiteral("A operação excedeu o tempo limite de 60 s."));
     const db::DbError perdida(Kind::ConnectionLost, QStringLiteral("57P01"),
                               QStringLiteral("A conexão com o servidor foi perdida."));
-    // A driver that failed without a word (a closed connection) still says something.
+    // A driver that failed without a word (a closed connection) still says
+    // something; a fault with no code names none.
     const db::DbError muda(Kind::Other, QString(), QString());
+    const db::DbError semCodigo(Kind::Other, QString(),
+                                QStringLiteral("O conjunto de dados está fechado."));
     const std::runtime_error interna("falhou");
     const util::ValidationError regra(QStringLiteral("Nome inválido"));
     // A peer's failure or another desk's change is no internal error.
@@ -83,8 +86,10 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
          QStringLiteral("A operação excedeu o tempo limite de 60 s.")},
         {perdida, ui::MessageKind::Error, QStringLiteral("A conexão com o servidor foi perdida.")},
         {muda, ui::MessageKind::Error,
-         QStringLiteral("Erro Interno. Código: \n\n. Mensagem: O banco de dados recusou a "
-                        "operação sem informar o motivo.")},
+         QStringLiteral("Erro Interno. Mensagem: O banco de dados recusou a operação sem informar "
+                        "o motivo.")},
+        {semCodigo, ui::MessageKind::Error,
+         QStringLiteral("Erro Interno. Mensagem: O conjunto de dados está fechado.")},
         {interna, ui::MessageKind::Error, QStringLiteral("Erro Interno. Mensagem: falhou.")},
         {regra, ui::MessageKind::Error, QStringLiteral("Nome inválido")},
         {aviso, ui::MessageKind::Warning, QStringLiteral("Escolha o curso.")},
@@ -115,6 +120,47 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
         EXPECT_EQ(messages->shown().first().kind, c.caixa);
         EXPECT_EQ(messages->shown().first().text, c.texto);
         EXPECT_EQ(messages->shown().first().title, QStringLiteral("Sistema Trelmo"));
+    }
+}
+
+// What fails once a save committed says the data were stored, never to try
+// again (which would store them twice); a lost connection is told as the
+// engine makes it good: reopened by the next action, or the program opened
+// again on SQLite.
+TEST(VerificaErro, AnErrorAfterACommittedSaveSaysTheDataWereStored)
+{
+    const QString salvos = QStringLiteral("Os dados foram salvos, mas a lista não pôde ser lida");
+    const db::DbError perdida(
+        Kind::ConnectionLost, QStringLiteral("57P01"),
+        QStringLiteral("A conexão com o servidor foi perdida. Tente novamente: a conexão será "
+                       "refeita. Se o problema continuar, feche e abra o programa."));
+    const db::DbError outra(Kind::Other, QStringLiteral("42P01"),
+                            QStringLiteral("relação \"X\" não existe"));
+    const util::ValidationError regra(QStringLiteral("Escolha o curso."));
+    const struct
+    {
+        const std::exception& erro;
+        db::Engine engine;
+        QString texto;
+    } casos[] = {
+        {perdida, db::Engine::Postgres,
+         salvos + QStringLiteral(": a conexão com o servidor foi perdida logo após a gravação. "
+                                 "Não salve de novo. A conexão será refeita na próxima ação; se o "
+                                 "problema continuar, feche e abra o programa.")},
+        {perdida, db::Engine::Sqlite,
+         salvos + QStringLiteral(": a conexão com o banco de dados foi fechada. Feche e abra o "
+                                 "programa.")},
+        {outra, db::Engine::Postgres,
+         salvos + QStringLiteral(":\n\nErro Interno. Código: 42P01\n\n. Mensagem: relação \"X\" "
+                                 "não existe.")},
+        {regra, db::Engine::Sqlite, salvos + QStringLiteral(":\n\nEscolha o curso.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const ui::MessageService::Wording w =
+            frame::RedacaoAposSalvar(c.erro, QStringLiteral("a lista não pôde ser lida"), c.engine);
+        EXPECT_EQ(w.kind, ui::MessageKind::Warning);
+        EXPECT_EQ(w.text, c.texto);
     }
 }
 

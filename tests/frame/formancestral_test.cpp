@@ -841,6 +841,80 @@ TEST_F(FormAncestralTest, ASessionLostWhileSavingLeavesNoTransactionWhileTheBoxW
     }
 }
 
+// The session ends while the work after a save's commit runs: the list read
+// again or a reading of the window's own after the save ends its own session.
+// The row is stored once, the person reads that it was saved and not to save
+// again, and the window goes on without the program being restarted: Alterar,
+// Novo and Salvar, and another window opened.
+TEST_F(FormAncestralTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    const QString kSalvoSemAtualizar = QStringLiteral(
+        "Os dados foram salvos, mas a janela não pôde ser atualizada: a conexão com o servidor "
+        "foi perdida logo após a gravação. Não salve de novo. A conexão será refeita na próxima "
+        "ação; se o problema continuar, feche e abra o programa.");
+    tiposDeAluno({"Regular"});
+    // A condition that ends its own session when the sequence gives 1.
+    exec(QStringLiteral("CREATE SEQUENCE corte START 100"));
+    const QString corta = QStringLiteral("CASE WHEN nextval('corte') = 1 THEN "
+                                         "pg_terminate_backend(pg_backend_pid()) ELSE TRUE END");
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    db::QueryDataSet& q = janela->query();
+    q.close();
+    q.setSql(QStringLiteral("SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO WHERE %1 "
+                            "ORDER BY CodTipoAluno")
+                 .arg(corta));
+    q.open();
+    const struct
+    {
+        const char* caso;
+        bool relista;
+    } casos[] = {{"the list read again", true}, {"a reading of the window's own", false}};
+    int codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        janela->aposSalvar = [&] {
+            if (c.relista)
+                janela->ReordenaDataSet(&q);
+            else
+                db::selectValue(principalDb, QStringLiteral("SELECT ") + corta);
+        };
+        aciona("ActionNovo");
+        janela->set("CodTipoAluno", ++codigo);
+        janela->set("NomeTipoAluno", QStringLiteral("Novo %1").arg(codigo));
+        novasMensagens();
+        db::selectValue(db, QStringLiteral("SELECT setval('corte', 1, false)"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{kSalvoSemAtualizar});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = %1")
+                            .arg(codigo)),
+                  1);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_TRUE(q.isActive());
+
+        janela->aposSalvar = nullptr;
+        aciona("ActionAlterar");
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        aciona("ActionCancelar");
+        aciona("ActionNovo");
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+        janela->set("CodTipoAluno", codigo + 100);
+        janela->set("NomeTipoAluno", QStringLiteral("Depois %1").arg(codigo));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = %1")
+                            .arg(codigo + 100)),
+                  1);
+    }
+    frame::TFormTipoAlunoTarvolo* outra = abreTipoAluno();
+    ASSERT_NE(outra, nullptr);
+    EXPECT_EQ(dados(outra).recordCount(), 5);
+    EXPECT_EQ(novasMensagens(), QStringList());
+}
+
 // The session ends while a new row of a window with a list over its rows is
 // saved: the box says the save was lost, the row is back in the window as
 // typed and the list reads again; the next Salvar reconnects and stores it.
