@@ -160,6 +160,26 @@ protected:
 
     int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
 
+    // "Alterar" (a new version from the start given; 0 the same one), then a
+    // double click on the summary: the text of its long-text window, focused.
+    QPlainTextEdit* alteraEAbreSumula(int inicio)
+    {
+        aciona("ActionAlterar");
+        if (inicio)
+            escolhe("BtPeriodoInicio", "CodPeriodoLetivo", inicio);
+        voltaDoDialogo();
+        auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+        EXPECT_FALSE(sumula->isReadOnly());
+        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+        settle();
+        auto* longo = principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
+        if (!longo)
+            return nullptr;
+        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+        testsupport::foca(texto);
+        return texto;
+    }
+
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
 };
@@ -438,19 +458,9 @@ TEST_F(JanelaAtividadeTest, TheLongTextWindowStillOpenIsSavedAndCancelDropsIt)
     novasMensagens();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.via ? testsupport::nomeDaVia(*c.via) : "Cancelar");
-        aciona("ActionAlterar");
-        if (c.inicio)
-            escolhe("BtPeriodoInicio", "CodPeriodoLetivo", c.inicio);
-        voltaDoDialogo();
-        auto* sumula = campo<QPlainTextEdit>("MemoSumula");
-        ASSERT_FALSE(sumula->isReadOnly());
-        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
-        settle();
-        QPointer<QWidget> longo =
-            principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
-        ASSERT_NE(longo, nullptr);
-        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
-        testsupport::foca(texto);
+        QPlainTextEdit* texto = alteraEAbreSumula(c.inicio);
+        ASSERT_NE(texto, nullptr);
+        QPointer<QWidget> longo = texto->parentWidget();
         QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(texto, QString::fromUtf8(c.digitado));
         ASSERT_TRUE(longo) << "the long-text window runs beside the activity window";
@@ -499,17 +509,9 @@ TEST_F(JanelaAtividadeTest, ClosingWithTheSummaryTypedInTheLongTextWindowAsksOnc
         QPointer<TFormAtividadeEnsino> aberta(janela());
         const QString lida = ultima();
         novasMensagens();
-        aciona("ActionAlterar");
-        escolhe("BtPeriodoInicio", "CodPeriodoLetivo", c.inicio);
-        voltaDoDialogo();
-        auto* sumula = campo<QPlainTextEdit>("MemoSumula");
-        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
-        settle();
-        QPointer<QWidget> longo =
-            principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
-        ASSERT_NE(longo, nullptr);
-        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
-        testsupport::foca(texto);
+        QPlainTextEdit* texto = alteraEAbreSumula(c.inicio);
+        ASSERT_NE(texto, nullptr);
+        QPointer<QWidget> longo = texto->parentWidget();
         QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(texto, QStringLiteral(" digitada"));
         messages->answer(c.resposta);
@@ -546,17 +548,12 @@ TEST_F(JanelaAtividadeTest, ASecondDoubleClickOnTheSummaryBringsItsLongTextWindo
     atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
     abre(10);
     ASSERT_NE(janela(), nullptr);
-    aciona("ActionAlterar");
-    escolhe("BtPeriodoInicio", "CodPeriodoLetivo", 2005022);
-    voltaDoDialogo();
     auto* sumula = campo<QPlainTextEdit>("MemoSumula");
     const QString lida = sumula->toPlainText();
-    QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
-    settle();
-    QPointer<QWidget> longo = ativa();
-    ASSERT_NE(qobject_cast<frame::TFAtividadeEnsinoSumula*>(longo.data()), nullptr);
-    auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
-    testsupport::foca(texto);
+    QPlainTextEdit* texto = alteraEAbreSumula(2005022);
+    ASSERT_NE(texto, nullptr);
+    QPointer<QWidget> longo = texto->parentWidget();
+    EXPECT_EQ(ativa(), longo.data());
     QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(texto, QStringLiteral(" na janela"));
     EXPECT_TRUE(sumula->isReadOnly());
