@@ -650,6 +650,7 @@ TEST_F(TurmaPlanoTextoTest, WhileTheLongTextWindowIsOpenItIsTheTextsOnePlace)
 
     voltaAJanela();
     EXPECT_EQ(abreLongo(texto("edSumula")), longo) << "the open one, brought forward";
+    ASSERT_TRUE(longo);
     EXPECT_EQ(longos().size(), 1);
     EXPECT_EQ(campoLongo(longo)->toPlainText(), QStringLiteral("Lida na janela"));
 
