@@ -21,8 +21,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace alunos {
@@ -152,8 +150,9 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     m_tese->MontaProjeto(ui->LayoutProjeto,
                          findChild<ui::DataSource*>(QStringLiteral("DataSourceProjeto")));
     m_tese->MontaBotoes(ui->CamposProjeto, ui->BotaoVisualizaMatricula, this);
-    m_tese->TextoLongo = [this](const QString& titulo, db::DataSet* dataSet, const QString& campo) {
-        AbreTextoLongo(titulo, dataSet, campo);
+    m_tese->TextoLongo = [this](QPlainTextEdit* memo, const QString& titulo, db::DataSet* dataSet,
+                                const QString& campo) {
+        AbreTextoLongo(memo, titulo, dataSet, campo);
     };
     m_tipos = {
         {ui->pg0106, QStringLiteral("PROJETOALUNOPG"), &QueryProjeto, true, false, true, false,
@@ -771,34 +770,17 @@ void TFrameAcompanhaAtividadeEnsino::ExcluiAtividade(const Tipo& tipo, db::DataS
     db::exec(base, QStringLiteral("delete from ACOMPANHAATIVIDADEENSINOPG") + onde, chave);
 }
 
-void TFrameAcompanhaAtividadeEnsino::AbreTextoLongo(const QString& titulo, db::DataSet* dataSet,
-                                                    const QString& campo)
+void TFrameAcompanhaAtividadeEnsino::AbreTextoLongo(QPlainTextEdit* memo, const QString& titulo,
+                                                    db::DataSet* dataSet, const QString& campo)
 {
-    const bool novo = !m_sumula;
-    // Already open on another text: what was typed there goes back first.
-    if (!novo && !m_sumula->Devolve())
-        return;
-    if (novo)
-        m_sumula = new frame::TFAtividadeEnsinoSumula(m_contexto, m_dono);
-    frame::TFAtividadeEnsinoSumula& s = *m_sumula;
-    s.DefineTitulo(titulo);
-    s.DefineDataSet(dataSet);
-    s.CarregaCampo(campo);
-    s.DefineModo(editando(*dataSet) ? frame::TFAtividadeEnsinoSumula::Editavel
-                                    : frame::TFAtividadeEnsinoSumula::SoLeitura);
-    if (novo) {
-        s.Mostra();
-        return;
-    }
-    // Already open: brought forward on the new field.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(s.parentWidget())) {
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-    } else {
-        s.show();
-        s.raise();
-        s.activateWindow();
-    }
+    frame::TFAtividadeEnsinoSumula::Abre(m_contexto, m_dono, nullptr,
+                                         {.memo = memo,
+                                          .titulo = titulo,
+                                          .dataSet = dataSet,
+                                          .campo = campo,
+                                          .modo = editando(*dataSet)
+                                                      ? frame::TFAtividadeEnsinoSumula::Editavel
+                                                      : frame::TFAtividadeEnsinoSumula::SoLeitura});
 }
 
 bool TFrameAcompanhaAtividadeEnsino::eventFilter(QObject* objeto, QEvent* evento)
@@ -818,8 +800,9 @@ bool TFrameAcompanhaAtividadeEnsino::eventFilter(QObject* objeto, QEvent* evento
                 continue;
             if (!m.dataSet->isActive() || (m.dataSet->isEmpty() && !editando(*m.dataSet)))
                 return true;
-            ui::reportErrors(
-                [&] { AbreTextoLongo(u8(m.titulo), m.dataSet, QString::fromLatin1(m.campo)); });
+            ui::reportErrors([&] {
+                AbreTextoLongo(m.memo, u8(m.titulo), m.dataSet, QString::fromLatin1(m.campo));
+            });
             return true;
         }
     }

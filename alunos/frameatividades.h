@@ -8,13 +8,11 @@
 #include <memory>
 #include <vector>
 
+class QPlainTextEdit;
 class QTabWidget;
 
 namespace diplomalegal {
 class TCompDipLegal;
-}
-namespace frame {
-class TFAtividadeEnsinoSumula;
 }
 namespace ui {
 class DataSource;
@@ -68,8 +66,10 @@ public:
     bool ConsisteExclusao(QString& mensagem, bool& pergunta);
     // After a save: the shown list read again, on the saved activity.
     void RecarregaAtividade();
-    // Opens the long-text window on a field of one of the lists.
-    void AbreTextoLongo(const QString& titulo, db::DataSet* dataSet, const QString& campo);
+    // Opens the long-text window on a field of one of the lists, shown in
+    // the memo.
+    void AbreTextoLongo(QPlainTextEdit* memo, const QString& titulo, db::DataSet* dataSet,
+                        const QString& campo);
 
     qlonglong CodPessoaAluno = 0;
     qlonglong NrSeqAlunoCursoAluno = 0;
@@ -128,7 +128,6 @@ private:
     std::unique_ptr<Ui::TFrameAcompanhaAtividadeEnsino> ui;
     std::unique_ptr<diplomalegal::TCompDipLegal> m_dipLegal;
     std::vector<Tipo> m_tipos;
-    QPointer<frame::TFAtividadeEnsinoSumula> m_sumula;
     ui::DataSource* m_fonteTese = nullptr;
     TProjetoTese* m_tese = nullptr; // the thesis sub-tab's committee and registrations
     bool m_abrindo = false;         // the lists are being read again

@@ -1268,11 +1268,11 @@ void TProjetoTese::textoLongo(QPlainTextEdit* memo, const char* titulo, db::Data
                               const char* campo)
 {
     memo->viewport()->installEventFilter(this);
-    m_duplosCliques.append({memo->viewport(), [this, titulo, dataSet, campo](const QPoint&) {
+    m_duplosCliques.append({memo->viewport(), [this, memo, titulo, dataSet, campo](const QPoint&) {
                                 if (!TextoLongo || !dataSet->isActive() ||
                                     (dataSet->isEmpty() && !editando(*dataSet)))
                                     return;
-                                TextoLongo(u8(titulo), dataSet, QString::fromLatin1(campo));
+                                TextoLongo(memo, u8(titulo), dataSet, QString::fromLatin1(campo));
                             }});
 }
 

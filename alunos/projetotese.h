@@ -54,8 +54,8 @@ public:
     db::QueryDataSet QueryExaminadorTese;
     db::QueryDataSet QueryDiplomaTese;
     db::QueryDataSet QueryExaminadorPeriodo;
-    // Opens the long-text window on a field (the frame's).
-    std::function<void(const QString&, db::DataSet*, const QString&)> TextoLongo;
+    // Opens the long-text window on a field shown in the memo (the frame's).
+    std::function<void(QPlainTextEdit*, const QString&, db::DataSet*, const QString&)> TextoLongo;
     // Controls the thesis sub-tab enables while the project is edited.
     QList<QWidget*> ControlesEdicao() const;
     // The project's deliveries, its two yes/no pairs and its committee, on

@@ -835,19 +835,17 @@ void TFormParecerSolicitacaoDocente::CurriculoLattesClick()
     AbreCurriculo();
 }
 
-void TFormParecerSolicitacaoDocente::AbreTextoLongo(const QString& titulo, db::DataSet& dataSet,
-                                                    const QString& campo)
+void TFormParecerSolicitacaoDocente::AbreTextoLongo(QPlainTextEdit* memo, const QString& titulo,
+                                                    db::DataSet& dataSet, const QString& campo)
 {
     if (!dataSet.isActive() || dataSet.isEmpty())
         return;
-    if (m_textoLongo)
-        m_textoLongo->close();
-    m_textoLongo = new frame::TFAtividadeEnsinoSumula(contexto(), this);
-    m_textoLongo->DefineTitulo(titulo);
-    m_textoLongo->DefineDataSet(&dataSet);
-    m_textoLongo->CarregaCampo(campo);
-    m_textoLongo->DefineModo(frame::TFAtividadeEnsinoSumula::SoLeitura);
-    m_textoLongo->Mostra();
+    frame::TFAtividadeEnsinoSumula::Abre(contexto(), this, nullptr,
+                                         {.memo = memo,
+                                          .titulo = titulo,
+                                          .dataSet = &dataSet,
+                                          .campo = campo,
+                                          .modo = frame::TFAtividadeEnsinoSumula::SoLeitura});
 }
 
 bool TFormParecerSolicitacaoDocente::eventFilter(QObject* objeto, QEvent* evento)
@@ -856,15 +854,15 @@ bool TFormParecerSolicitacaoDocente::eventFilter(QObject* objeto, QEvent* evento
         if (objeto == ui->DBMemoOutrasInformacoes ||
             objeto == ui->DBMemoOutrasInformacoes->viewport()) {
             ui::reportErrors([this] {
-                AbreTextoLongo(QStringLiteral("Outras Informações"), QueryHistorico,
-                               QStringLiteral("PropostaAtuacao"));
+                AbreTextoLongo(ui->DBMemoOutrasInformacoes, QStringLiteral("Outras Informações"),
+                               QueryHistorico, QStringLiteral("PropostaAtuacao"));
             });
             return true;
         }
         if (objeto == ui->DBMemoDescricaoAnexo || objeto == ui->DBMemoDescricaoAnexo->viewport()) {
             ui::reportErrors([this] {
-                AbreTextoLongo(QStringLiteral("Descrição de Anexo"), QueryAnexo,
-                               QStringLiteral("DenominacaoAnexo"));
+                AbreTextoLongo(ui->DBMemoDescricaoAnexo, QStringLiteral("Descrição de Anexo"),
+                               QueryAnexo, QStringLiteral("DenominacaoAnexo"));
             });
             return true;
         }

@@ -7,18 +7,15 @@
 #include "platform/ui/datasource.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
 
+class QPlainTextEdit;
 class QPushButton;
 
 namespace Ui {
 class TFormParecerSolicitacaoDocente;
-}
-namespace frame {
-class TFAtividadeEnsinoSumula;
 }
 namespace diplomalegal {
 class TDBDiplomaLegal;
@@ -92,13 +89,13 @@ private:
     db::UpdateAction GravaParecer(db::UpdateKind tipo);
     DadosAviso DadosDoAviso() const;
     QString CodigoAplicacao() const;
-    void AbreTextoLongo(const QString& titulo, db::DataSet& dataSet, const QString& campo);
+    void AbreTextoLongo(QPlainTextEdit* memo, const QString& titulo, db::DataSet& dataSet,
+                        const QString& campo);
     bool Imprimir() const;
     void RestauraAto(const QVariantList& valores);
 
     std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
     FilaAvisos m_fila;
-    QPointer<frame::TFAtividadeEnsinoSumula> m_textoLongo;
     bool m_descredenciamento = false;
     bool m_modoResposta = false;
     bool m_servidor = false;

@@ -79,11 +79,7 @@ TAbaPlanoEnsino::TAbaPlanoEnsino(const frame::Contexto& contexto, frame::TFormAn
     alteraEstado(EstadoForm::Navegando);
 }
 
-TAbaPlanoEnsino::~TAbaPlanoEnsino()
-{
-    if (m_textoLongo)
-        m_textoLongo->close();
-}
+TAbaPlanoEnsino::~TAbaPlanoEnsino() = default;
 
 void TAbaPlanoEnsino::Carrega(const std::optional<ChaveOferecimento>& oferecimento)
 {
@@ -277,21 +273,14 @@ void TAbaPlanoEnsino::abreTexto(ui::DBMemo* texto)
     for (const TextoPlano& t : kTextos) {
         if (texto->objectName() != QLatin1String(t.controle))
             continue;
-        // What a text typed in the box holds goes into the row first.
-        if (m_estado != EstadoForm::Navegando && !m_fonte->updateRecord())
-            return;
-        // One long-text window at a time: an open one gives its text back
-        // first, and one the person keeps open stays the one.
-        if (m_textoLongo && !m_textoLongo->close())
-            return;
-        m_textoLongo = new frame::TFAtividadeEnsinoSumula(m_contexto, &m_janela);
-        m_textoLongo->DefineTitulo(QString::fromUtf8(t.titulo));
-        m_textoLongo->DefineDataSet(&QueryPlano);
-        m_textoLongo->CarregaCampo(QLatin1String(t.campo));
-        m_textoLongo->DefineModo(m_estado == EstadoForm::Navegando
-                                     ? frame::TFAtividadeEnsinoSumula::SoLeitura
-                                     : frame::TFAtividadeEnsinoSumula::Editavel);
-        m_textoLongo->Mostra();
+        frame::TFAtividadeEnsinoSumula::Abre(
+            m_contexto, &m_janela, nullptr,
+            {.memo = texto,
+             .titulo = QString::fromUtf8(t.titulo),
+             .dataSet = &QueryPlano,
+             .campo = QLatin1String(t.campo),
+             .modo = m_estado == EstadoForm::Navegando ? frame::TFAtividadeEnsinoSumula::SoLeitura
+                                                       : frame::TFAtividadeEnsinoSumula::Editavel});
         return;
     }
 }

@@ -4,13 +4,11 @@
 #include "ensino/registroturma.h"
 #include "platform/db/querydataset.h"
 
-#include <QPointer>
 #include <QSqlDatabase>
 #include <memory>
 #include <optional>
 
 namespace frame {
-class TFAtividadeEnsinoSumula;
 class TFormAncestral;
 } // namespace frame
 namespace ui {
@@ -63,7 +61,6 @@ private:
     ui::DataSource* m_fonte = nullptr;
     std::optional<ChaveOferecimento> m_oferecimento;
     bool m_temSubTitulo = false;
-    QPointer<frame::TFAtividadeEnsinoSumula> m_textoLongo;
 };
 
 } // namespace ensino

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <functional>
 #include <utility>
 
 namespace ensino {
@@ -74,13 +73,15 @@ namespace ensino {
 
 namespace {
 
-using CriaTextoLongo = std::function<frame::TFAtividadeEnsinoSumula*()>;
-
+// The window's long-text window for the memo: `chamador` the record
+// window, or none and `dialogo` the dialog it is a window of.
 class DuploClique : public QObject
 {
 public:
-    DuploClique(CriaTextoLongo cria, QPlainTextEdit* memo, QString titulo)
-        : QObject(memo), m_cria(std::move(cria)), m_memo(memo), m_titulo(std::move(titulo))
+    DuploClique(const frame::Contexto& contexto, frame::TFormAncestral* chamador, QWidget* dialogo,
+                QPlainTextEdit* memo, QString titulo)
+        : QObject(memo), m_contexto(contexto), m_chamador(chamador), m_dialogo(dialogo),
+          m_memo(memo), m_titulo(std::move(titulo))
     {
         memo->viewport()->installEventFilter(this);
     }
@@ -89,22 +90,21 @@ public:
     {
         if (evento->type() != QEvent::MouseButtonDblClick)
             return QObject::eventFilter(objeto, evento);
-        ui::reportErrors([this] { abre(); });
+        ui::reportErrors([this] {
+            frame::TFAtividadeEnsinoSumula::Abre(
+                m_contexto, m_chamador, m_dialogo,
+                {.memo = m_memo,
+                 .titulo = m_titulo,
+                 .modo = m_memo->isReadOnly() ? frame::TFAtividadeEnsinoSumula::SoLeitura
+                                              : frame::TFAtividadeEnsinoSumula::Editavel});
+        });
         return true;
     }
 
 private:
-    void abre()
-    {
-        frame::TFAtividadeEnsinoSumula* janela = m_cria();
-        janela->DefineTitulo(m_titulo);
-        janela->CarregaMemo(m_memo);
-        janela->DefineModo(m_memo->isReadOnly() ? frame::TFAtividadeEnsinoSumula::SoLeitura
-                                                : frame::TFAtividadeEnsinoSumula::Editavel);
-        janela->Mostra();
-    }
-
-    CriaTextoLongo m_cria;
+    frame::Contexto m_contexto;
+    frame::TFormAncestral* m_chamador;
+    QWidget* m_dialogo;
     QPlainTextEdit* m_memo;
     QString m_titulo;
 };
@@ -113,9 +113,7 @@ private:
 
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo)
 {
-    new DuploClique(
-        [&frame] { return new frame::TFAtividadeEnsinoSumula(frame.contexto(), &frame.janela()); },
-        memo, titulo);
+    new DuploClique(frame.contexto(), &frame.janela(), nullptr, memo, titulo);
 }
 
 void AbreComDuploClique(const frame::Contexto& contexto, QDialog& dialogo, QPlainTextEdit* memo,
@@ -125,13 +123,7 @@ void AbreComDuploClique(const frame::Contexto& contexto, QDialog& dialogo, QPlai
     // dialog keeps from the person; the dialog keeps the toolbar off itself.
     frame::Contexto semBarra = contexto;
     semBarra.barra = nullptr;
-    new DuploClique(
-        [semBarra, &dialogo] {
-            auto* janela = new frame::TFAtividadeEnsinoSumula(semBarra, nullptr, &dialogo);
-            janela->setWindowFlag(Qt::Window);
-            return janela;
-        },
-        memo, titulo);
+    new DuploClique(semBarra, nullptr, &dialogo, memo, titulo);
 }
 
 void MenuDeTexto(QPlainTextEdit* memo)

@@ -39,7 +39,8 @@ namespace ensino {
 class TFrameAtividade;
 
 // A double click on the memo opens it in the long-text window under the
-// title, editable while the memo is; what was typed there comes back to the
+// title, editable while the memo is (the memo read-only meanwhile), or
+// brings forward the one open on it; what was typed there comes back to the
 // memo when that window closes, or when the window's save (or the dialog's
 // "Confirma") takes it first.
 void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo);

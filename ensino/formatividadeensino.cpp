@@ -6,7 +6,6 @@
 #include "ensino/pesquisaatividade.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/messages.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -235,21 +234,6 @@ void TFormAtividadeEnsino::FormActivate()
     sincroniza();
     const char* sufixos[] = {" - Disciplina", " - Seminário", " - Tópico Especial"};
     Escreve_na_TitleBar(QString::fromUtf8(sufixos[indiceDoTipo(m_tipo)]));
-}
-
-bool TFormAtividadeEnsino::FormCloseQuery()
-{
-    bool editando = false;
-    for (const TFrameAtividade* f : m_frames)
-        editando = editando || f->emEdicao();
-    if (!editando)
-        return true;
-    return ui::MessageService::instance().show(
-               ui::MessageKind::Warning,
-               QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
-                              "fechamento.\nFechar ainda assim?"),
-               QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmação"),
-               QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TFormAtividadeEnsino::FormClose()

@@ -53,7 +53,6 @@ public:
 
 protected:
     void FormActivate() override;
-    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

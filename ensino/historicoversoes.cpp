@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
 #include "frame/atividadeensinosumula.h"
+#include "frame/formancestral.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messages.h"
 
@@ -204,11 +205,23 @@ void THistoricoVersoes::Exclusao()
     ExcluiUltima(linha);
 }
 
+void THistoricoVersoes::reject()
+{
+    // The title bar's close and Esc as well: a correction under way, or a
+    // text typed in one of its long-text windows, goes only on the person's
+    // word, and then nothing of it is written.
+    if ((m_editando || frame::TFAtividadeEnsinoSumula::TemTextoDigitado(this)) &&
+        !frame::ConfirmaFechamento())
+        return;
+    frame::TFAtividadeEnsinoSumula::FechaSemDevolver(this);
+    QDialog::reject();
+}
+
 void THistoricoVersoes::closeEvent(QCloseEvent* event)
 {
-    if (aoFechar)
-        aoFechar();
     QDialog::closeEvent(event);
+    if (event->isAccepted() && aoFechar)
+        aoFechar();
 }
 
 } // namespace ensino

@@ -69,6 +69,8 @@ protected:
     // Deletes the last version through the confirmation dialog.
     virtual void ExcluiUltima(int linha) = 0;
 
+    // Closing while a row is corrected asks first, as a record window does.
+    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
     frame::Contexto m_contexto;

@@ -1,6 +1,7 @@
 #include "frame/atividadeensinosumula.h"
 
 #include "frame/formancestral.h"
+#include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
@@ -71,6 +72,7 @@ TFAtividadeEnsinoSumula::~TFAtividadeEnsinoSumula()
     abertas().removeAll(this);
     soltaDataSet();
     soltaMemo();
+    soltaOrigem();
 }
 
 void TFAtividadeEnsinoSumula::DefineTitulo(const QString& titulo)
@@ -129,10 +131,106 @@ void TFAtividadeEnsinoSumula::Mostra()
                 desligaBarra();
         });
     } else {
+        // A window of its own beside the dialog that opened it.
+        if (!isWindow())
+            setWindowFlag(Qt::Window);
         show();
     }
     resize(787, 449);
     desligaBarra();
+}
+
+TFAtividadeEnsinoSumula* TFAtividadeEnsinoSumula::Abre(const Contexto& contexto,
+                                                       TFormAncestral* chamador, QWidget* parent,
+                                                       const TextoLongo& texto)
+{
+    // What the memo holds goes into its field first: the window starts from
+    // what the person sees.
+    if (auto* memo = qobject_cast<ui::DBMemo*>(texto.memo);
+        memo && texto.dataSet && texto.modo == Editavel && !memo->commitField())
+        return nullptr;
+    for (TFAtividadeEnsinoSumula* j : abertas())
+        if (texto.memo && j->m_origem == texto.memo) {
+            // What was typed there stays as typed; otherwise the text and
+            // mode are those of now (the row may have gone into edit).
+            if (!j->digitado())
+                j->carrega(texto);
+            j->trazParaFrente();
+            return j;
+        }
+    auto* janela = new TFAtividadeEnsinoSumula(contexto, chamador, parent);
+    try {
+        janela->carrega(texto);
+    } catch (...) {
+        delete janela;
+        throw;
+    }
+    janela->Mostra();
+    return janela;
+}
+
+void TFAtividadeEnsinoSumula::carrega(const TextoLongo& texto)
+{
+    soltaOrigem();
+    DefineTitulo(texto.titulo);
+    if (texto.dataSet) {
+        DefineDataSet(texto.dataSet);
+        CarregaCampo(texto.campo);
+    } else {
+        CarregaMemo(texto.memo);
+    }
+    DefineModo(texto.modo);
+    m_origem = texto.memo;
+    if (m_origem)
+        m_origem->installEventFilter(this);
+    travaOrigem();
+}
+
+void TFAtividadeEnsinoSumula::trazParaFrente()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFAtividadeEnsinoSumula::travaOrigem()
+{
+    if (!m_origem || m_travada || !editavel())
+        return;
+    m_origemSomenteLeitura = m_origem->isReadOnly();
+    m_travada = true;
+    defineSomenteLeitura(true);
+}
+
+void TFAtividadeEnsinoSumula::soltaOrigem()
+{
+    if (m_origem) {
+        if (m_travada)
+            defineSomenteLeitura(m_origemSomenteLeitura);
+        if (m_origem != m_memo)
+            m_origem->removeEventFilter(this);
+    }
+    m_travada = false;
+    m_origem = nullptr;
+}
+
+void TFAtividadeEnsinoSumula::defineSomenteLeitura(bool somenteLeitura)
+{
+    m_travando = true;
+    m_origem->setReadOnly(somenteLeitura);
+    m_travando = false;
+}
+
+bool TFAtividadeEnsinoSumula::memoEditavel() const
+{
+    return m_travada && m_origem == m_memo ? !m_origemSomenteLeitura : !m_memo->isReadOnly();
 }
 
 void TFAtividadeEnsinoSumula::showEvent(QShowEvent* e)
@@ -151,9 +249,18 @@ bool TFAtividadeEnsinoSumula::event(QEvent* e)
 
 bool TFAtividadeEnsinoSumula::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // A memo made read-only has left its edit: a later one is another's.
-    if (objeto == m_memo && evento->type() == QEvent::ReadOnlyChange && m_memo->isReadOnly())
+    if (evento->type() != QEvent::ReadOnlyChange || m_travando)
+        return QWidget::eventFilter(objeto, evento);
+    // The memo's own window set its state: the one to give back on close. A
+    // memo made read-only has left its edit: a later one is another's.
+    const bool travada = m_travada && objeto == m_origem;
+    if (travada)
+        m_origemSomenteLeitura = m_origem->isReadOnly();
+    if (objeto == m_memo && (travada ? m_origemSomenteLeitura : m_memo->isReadOnly()))
         m_ligado = false;
+    // Still edited here: typed in one place only.
+    if (travada && !m_origem->isReadOnly())
+        defineSomenteLeitura(true);
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -163,8 +270,10 @@ void TFAtividadeEnsinoSumula::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    m_fechada = true;
     restauraBarra();
     soltaDataSet();
+    soltaOrigem();
     soltaMemo();
     QWidget::closeEvent(e);
 }
@@ -185,8 +294,9 @@ void TFAtividadeEnsinoSumula::dataSetDestroyed(db::DataSet& /*dataSet*/)
 QList<QPointer<TFAtividadeEnsinoSumula>> TFAtividadeEnsinoSumula::doDono(const QObject* dono)
 {
     QList<QPointer<TFAtividadeEnsinoSumula>> janelas;
+    // One closed and not yet freed is no longer the owner's.
     for (TFAtividadeEnsinoSumula* j : abertas())
-        if (dono && j->m_dono == dono)
+        if (dono && j->m_dono == dono && !j->m_fechada)
             janelas.append(j);
     return janelas;
 }
@@ -210,6 +320,29 @@ void TFAtividadeEnsinoSumula::DescartaTextos(const QObject* dono)
     }
 }
 
+bool TFAtividadeEnsinoSumula::TemTextoDigitado(const QObject* dono)
+{
+    for (const QPointer<TFAtividadeEnsinoSumula>& j : doDono(dono))
+        if (j && j->digitado())
+            return true;
+    return false;
+}
+
+void TFAtividadeEnsinoSumula::FechaSemDevolver(const QObject* dono)
+{
+    for (const QPointer<TFAtividadeEnsinoSumula>& j : doDono(dono))
+        if (j) {
+            j->m_descarta = true;
+            j->fecha();
+        }
+}
+
+bool TFAtividadeEnsinoSumula::SegueODono(const QWidget* janela)
+{
+    const auto* texto = qobject_cast<const TFAtividadeEnsinoSumula*>(janela);
+    return texto && texto->m_dono;
+}
+
 bool TFAtividadeEnsinoSumula::editavel() const
 {
     return m_modo != SoLeitura && !edCampo->isReadOnly();
@@ -225,7 +358,7 @@ bool TFAtividadeEnsinoSumula::podeDevolver() const
     if (!m_ligado)
         return false;
     if (m_memo)
-        return !m_memo->isReadOnly();
+        return memoEditavel();
     return m_dataSet && !m_campo.isEmpty() && editando(*m_dataSet) && m_dataSet->hasField(m_campo);
 }
 

@@ -15,6 +15,18 @@ namespace frame {
 
 class TFormAncestral;
 
+// A long text as a double click on its memo opens it.
+struct TextoLongo
+{
+    // The memo double-clicked: the one window on the text is known by it.
+    QPlainTextEdit* memo = nullptr;
+    QString titulo;
+    // The field the text goes back to; none: the memo's own text.
+    db::DataSet* dataSet = nullptr;
+    QString campo;
+    int modo = 1; // TFAtividadeEnsinoSumula::Modo
+};
+
 // Shows one long text of a caller in a large memo, to read (mode 1) or to
 // edit (mode 2): a field of a dataset it does not own, or a memo of the
 // caller's. It runs beside the caller, not modal. In mode 2 the text typed
@@ -25,6 +37,10 @@ class TFormAncestral;
 // meanwhile) is never dropped without the person's word. The record toolbar
 // is off while the window is active; on close the caller's state and rights
 // set it again.
+//
+// Every opener goes through Abre: one window per text, and while an editable
+// one is open the memo the text came from is read-only, so that the text is
+// typed in one place only.
 class TFAtividadeEnsinoSumula : public QWidget, private db::DataSetObserver
 {
     Q_OBJECT
@@ -48,8 +64,17 @@ public:
     int Modo() const { return m_modo; }
 
     // Shows the window, not modal: a child of the main window's area when
-    // there is one.
+    // there is one, else a window of its own.
     void Mostra();
+
+    // The window on the text: the one already open on its memo, brought
+    // forward (loaded again when nothing was typed there, in the mode
+    // given), or a new one (`chamador` and `parent` as for the constructor).
+    // While it is editable the memo is read-only; it gets its own state back
+    // when the window closes. None when a text the memo holds was refused by
+    // its field (said).
+    static TFAtividadeEnsinoSumula* Abre(const Contexto& contexto, TFormAncestral* chamador,
+                                         QWidget* parent, const TextoLongo& texto);
 
     // Puts the text typed into the row or memo it came from, as closing does.
     // False when it stays here: the field refused it (said), or it can no
@@ -64,6 +89,14 @@ public:
     // Each editable one whose text can no longer go back (the caller
     // cancelled) closes without giving it.
     static void DescartaTextos(const QObject* dono);
+    // One of them holds a text typed there.
+    static bool TemTextoDigitado(const QObject* dono);
+    // All of them close without giving their text and without asking: the
+    // owner is closing and the person said to drop what was typed.
+    static void FechaSemDevolver(const QObject* dono);
+    // A long-text window whose owner is still open: it closes with that
+    // window, which asks for both.
+    static bool SegueODono(const QWidget* janela);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -85,6 +118,13 @@ private:
     void restauraBarra();
     void soltaDataSet();
     void soltaMemo();
+    void carrega(const TextoLongo& texto);
+    void trazParaFrente();
+    // The memo the text came from is read-only while the window is editable.
+    void travaOrigem();
+    void soltaOrigem();
+    void defineSomenteLeitura(bool somenteLeitura);
+    bool memoEditavel() const;
 
     Contexto m_contexto;
     QPointer<TFormAncestral> m_chamador;
@@ -92,11 +132,18 @@ private:
     db::DataSet* m_dataSet = nullptr;
     QString m_campo;
     QPointer<QPlainTextEdit> m_memo;
+    // The memo the window was opened from, read-only while it is edited here,
+    // and the state it goes back to (the last its window gave it).
+    QPointer<QPlainTextEdit> m_origem;
+    bool m_origemSomenteLeitura = false;
+    bool m_travada = false;
+    bool m_travando = false;
     // The text as loaded or last given back: anything else was typed here.
     QString m_carregado;
     // The row or memo has stayed in edit since the text was loaded.
     bool m_ligado = false;
     bool m_descarta = false;
+    bool m_fechada = false;
     int m_modo = SoLeitura;
     QLabel* LTitulo = nullptr;
     QPlainTextEdit* edCampo = nullptr;

@@ -182,6 +182,15 @@ struct TFormAncestral::Abas
     int atual = -1;
 };
 
+bool ConfirmaFechamento()
+{
+    return msg().show(ui::MessageKind::Warning,
+                      QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                                     "fechamento.\nFechar ainda assim?"),
+                      QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmação"),
+                      QMessageBox::No) == QMessageBox::Yes;
+}
+
 TFormAncestral::TFormAncestral(const Contexto& contexto, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFormAncestral>()), m_contexto(contexto)
 {
@@ -879,20 +888,27 @@ void TFormAncestral::FormCreate()
     }
 }
 
+bool TFormAncestral::DadosEmEdicao() const
+{
+    if (emEdicao(m_dataSetAtivo))
+        return true;
+    // Changes kept in a cache, not yet saved, would be lost as well.
+    for (ui::DataSource* fonte : ui::DataSource::under(this))
+        if (fonte->dataSet() && fonte->dataSet()->updatesPending())
+            return true;
+    for (const std::unique_ptr<Abas>& a : m_abas)
+        for (const ParteRegistro& p : a->partes)
+            if (p.propria && p.propria->Estado() != EstadoForm::Navegando)
+                return true;
+    return TFAtividadeEnsinoSumula::TemTextoDigitado(this);
+}
+
 bool TFormAncestral::FormCloseQuery()
 {
-    // Changes kept in a cache, not yet saved, would be lost as well.
-    bool pendente = emEdicao(m_dataSetAtivo);
-    for (ui::DataSource* fonte : ui::DataSource::under(this))
-        pendente = pendente || (fonte->dataSet() && fonte->dataSet()->updatesPending());
-    if (!pendente)
+    if (!DadosEmEdicao())
         return true;
     trazParaFrente();
-    return msg().show(ui::MessageKind::Warning,
-                      QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
-                                     "fechamento.\nFechar ainda assim?"),
-                      QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmação"),
-                      QMessageBox::No) == QMessageBox::Yes;
+    return ConfirmaFechamento();
 }
 
 void TFormAncestral::FormClose()
@@ -966,6 +982,8 @@ void TFormAncestral::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // Its long-text windows go with it, giving nothing to rows about to go.
+    TFAtividadeEnsinoSumula::FechaSemDevolver(this);
     FormClose();
     e->accept();
 }

@@ -62,6 +62,10 @@ struct ParteRegistro
     std::function<bool(QString& recusa)> podeSair;
 };
 
+// Asks whether to close with typed work that would be lost ("Não" the
+// default); true on "Sim".
+bool ConfirmaFechamento();
+
 // The ancestor of the record windows: one active dataset that the toolbar
 // drives, rights from the window's application code, the states browse,
 // insert and edit, and the transactional save and delete. Descendants
@@ -211,8 +215,12 @@ protected:
 
     // Creation step: the state follows the active dataset's.
     virtual void FormCreate();
-    // Closing question: true lets the window close.
+    // Closing question: true lets the window close. Asked when DadosEmEdicao.
     virtual bool FormCloseQuery();
+    // Typed work closing would lose: the active dataset in edit or any
+    // dataset holding cached changes, a page with its own save in edit, a
+    // long-text window of the window holding typed text.
+    virtual bool DadosEmEdicao() const;
     // The window closes: status bar and record toolbar reset.
     virtual void FormClose();
 

@@ -289,8 +289,7 @@ bool TFormPrincipal::FormCreate(TFormLogin& login)
 void TFormPrincipal::closeEvent(QCloseEvent* event)
 {
     // Each child may refuse to close (a record with unsaved changes).
-    m_mdi->closeAllSubWindows();
-    if (!m_mdi->subWindowList().isEmpty()) {
+    if (!FechaJanelas()) {
         event->ignore();
         return;
     }

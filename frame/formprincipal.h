@@ -178,6 +178,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Closes every child window, each of which may refuse; true when none
+    // is left.
+    bool FechaJanelas();
     void montaJanela();
     bool servidorDeTeste() const;
     void montaAcoesDeRegistro();

@@ -1,6 +1,7 @@
 // The main window's services to its child windows: open-or-reuse, the record
 // toolbar, messages, the status bar, the window menu and the accessories.
 #include "components/avisos/panelaviso.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/form1.h"
 #include "frame/formprincipal.h"
 #include "frame/formtipoalunotarvolo.h"
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -388,8 +390,20 @@ int TFormPrincipal::BuscaMdiChildCount() const
 
 void TFormPrincipal::FecharTodasJanelas1Click()
 {
+    FechaJanelas();
+}
+
+bool TFormPrincipal::FechaJanelas()
+{
+    QList<QPointer<QMdiSubWindow>> subs;
     for (QMdiSubWindow* sub : m_mdi->subWindowList())
-        sub->close();
+        subs.append(sub);
+    // A long-text window goes with the window that opened it, which asks
+    // for both and, refusing, keeps both.
+    for (const QPointer<QMdiSubWindow>& sub : subs)
+        if (sub && !TFAtividadeEnsinoSumula::SegueODono(sub->widget()))
+            sub->close();
+    return m_mdi->subWindowList().isEmpty();
 }
 
 void TFormPrincipal::atualizaListaJanelas()

@@ -1854,8 +1854,9 @@ void atividadesDeAlunos(Sessao& s, Fotografo& fotos)
     fotos.salva(*sub, "FormPessoaEstagioDocencia.png");
     tipos->setCurrentIndex(0);
     settle();
-    atividades->AbreTextoLongo(u8("Descrição"), &atividades->QueryProjeto,
-                               QStringLiteral("Descricao"));
+    atividades->AbreTextoLongo(
+        atividades->findChild<QPlainTextEdit*>(QStringLiteral("MemoDescricaoProjeto")),
+        u8("Descrição"), &atividades->QueryProjeto, QStringLiteral("Descricao"));
     if (auto* texto = s.principal().findChild<frame::TFAtividadeEnsinoSumula*>())
         fotos.salva(*texto->parentWidget(), "AtividadeEnsinoSumula.png");
     s.fechaJanelas();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -621,24 +622,24 @@ TEST_F(TextoLongoTest, EditableModeWritesIntoTheCallersFieldSavedByItsSave)
               1);
 }
 
-// A text typed for a student window closed meanwhile goes nowhere, and not
-// without a word.
+// A text typed for a student window closed meanwhile goes nowhere: the
+// window's close asks once, for both, and "Sim" closes the long-text window
+// with it.
 TEST_F(TextoLongoTest, ClosedAfterItsStudentWindowWritesNothing)
 {
     aciona("ActionAlterar");
-    frame::TFAtividadeEnsinoSumula* s = abreDescricao();
+    QPointer<frame::TFAtividadeEnsinoSumula> s = abreDescricao();
     ASSERT_NE(s, nullptr);
     s->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u8("Perdido"));
+    const qsizetype antes = mensagens().size();
     messages->answer(QMessageBox::Yes);
     janela()->parentWidget()->close();
     settle();
     ASSERT_EQ(janela(), nullptr);
-    // The text typed has no row to go to: said before it goes.
-    messages->answer(QMessageBox::Yes);
-    fecha(s);
-    EXPECT_EQ(mensagens().value(mensagens().size() - 1),
-              u8("O texto digitado não pode mais voltar ao registro de onde veio, que não está "
-                 "mais em edição.\nFechar e descartar o texto?"));
+    EXPECT_FALSE(s);
+    EXPECT_EQ(mensagens().mid(antes),
+              QStringList{u8("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                             "fechamento.\nFechar ainda assim?")});
     EXPECT_EQ(sumula(), nullptr);
     EXPECT_EQ(descricaoGravada(), u8("Texto antigo"));
 }

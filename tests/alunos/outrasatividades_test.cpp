@@ -373,32 +373,42 @@ TEST_F(OutrasAtividadesTest, EachKindStoresItsOwnFields)
 }
 
 // The exam's two memos open the long text on their own field, editable while
-// the exam is; the window moving on to the second keeps what was typed for
-// the first.
+// the exam is, each in a window of its own: the window on the first keeps
+// what was typed there while the second opens, and each gives its text to
+// its own memo when it closes.
 TEST_F(OutrasAtividadesTest, ExamMemosOpenTheLongTextOnTheirField)
 {
     abre();
     tipo("pg0104");
     aciona("ActionNovo");
-    for (const auto& [memo, titulo] :
-         {std::pair{"MemoObservacao", "Observação"}, {"MemoRecomendacao", "Recomendação"}}) {
-        SCOPED_TRACE(memo);
-        QTest::mouseDClick(controle<QPlainTextEdit>(memo)->viewport(), Qt::LeftButton);
+    const struct
+    {
+        const char* memo;
+        const char* titulo;
+        const char* digitado;
+    } memos[] = {{"MemoObservacao", "Observação", "Ver anexo"},
+                 {"MemoRecomendacao", "Recomendação", "Refazer"}};
+    QList<frame::TFAtividadeEnsinoSumula*> textos;
+    for (const auto& m : memos) {
+        SCOPED_TRACE(m.memo);
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+        QTest::mouseDClick(controle<QPlainTextEdit>(m.memo)->viewport(), Qt::LeftButton);
         settle();
-        auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
+        auto* texto = qobject_cast<frame::TFAtividadeEnsinoSumula*>(
+            principal->mdiArea()->activeSubWindow()->widget());
         ASSERT_NE(texto, nullptr);
-        EXPECT_EQ(texto->windowTitle(), u8("Atividade de Ensino -  ") + u8(titulo));
+        EXPECT_EQ(texto->windowTitle(), u8("Atividade de Ensino -  ") + u8(m.titulo));
         EXPECT_EQ(texto->Modo(), frame::TFAtividadeEnsinoSumula::Editavel);
-        if (QByteArray(memo) == "MemoObservacao")
-            QTest::keyClicks(texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo")),
-                             u8("Ver anexo"));
+        QTest::keyClicks(texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo")),
+                         u8(m.digitado));
+        textos.append(texto);
     }
-    EXPECT_EQ(controle<QPlainTextEdit>("MemoObservacao")->toPlainText(), u8("Ver anexo"));
-    auto* texto = principal->findChild<frame::TFAtividadeEnsinoSumula*>();
-    texto->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"))->setPlainText(u8("Refazer"));
-    texto->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
-    settle();
-    EXPECT_EQ(controle<QPlainTextEdit>("MemoRecomendacao")->toPlainText(), u8("Refazer"));
+    for (int i = 0; i < textos.size(); ++i) {
+        textos[i]->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+        settle();
+        EXPECT_EQ(controle<QPlainTextEdit>(memos[i].memo)->toPlainText(), u8(memos[i].digitado));
+    }
     principal->mdiArea()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
     aciona("ActionCancelar");

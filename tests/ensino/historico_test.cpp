@@ -297,6 +297,71 @@ TEST_F(HistoricoTest, TheLongTextWindowStillOpenIsConfirmedWithTheCorrection)
     }
 }
 
+// Closing the syllabus history by its own close button while a row is
+// corrected asks once, the text typed in its box or in the long-text window
+// still open beside it: "Não" keeps the correction and the text, which
+// "Confirma" then writes; "Sim" closes the history and the long-text window
+// without another word and writes nothing.
+TEST_F(HistoricoTest, ClosingDuringACorrectionAsksAndNoKeepsItForConfirma)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                                "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
+                                "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    const struct
+    {
+        const char* nome;
+        bool naJanelaLonga;
+        QMessageBox::StandardButton resposta;
+    } casos[] = {
+        {"box, No", false, QMessageBox::No},
+        {"box, Yes", false, QMessageBox::Yes},
+        {"long-text window, No", true, QMessageBox::No},
+        {"long-text window, Yes", true, QMessageBox::Yes},
+    };
+    const auto gravada = [&] {
+        return db::selectValue(db, u8("SELECT Bibliografia FROM CONTEUDOPROGRAMATICO")).toString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::exec(db, u8("UPDATE CONTEUDOPROGRAMATICO SET Bibliografia = 'B'"));
+        auto janela = abre<ensino::TFormHistoricoConteudo>(10);
+        novasMensagens();
+        clica(*janela, "BtCorrigir");
+        auto* memo = filho<QPlainTextEdit>(*janela, "MemoBibliografia");
+        QPointer<QWidget> longo;
+        QPlainTextEdit* digitado = memo;
+        if (c.naJanelaLonga) {
+            QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+            settle();
+            longo = janela->findChild<QWidget*>(u8("FAtividadeEnsinoSumula"));
+            ASSERT_NE(longo, nullptr);
+            digitado = longo->findChild<QPlainTextEdit*>(u8("edCampo"));
+        }
+        testsupport::foca(digitado);
+        QTest::keyClick(digitado, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(digitado, u8(" digitada"));
+        messages->answer(c.resposta);
+        janela->close();
+        settle();
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                                 "fechamento.\nFechar ainda assim?")});
+        EXPECT_EQ(gravada(), u8("B"));
+        if (c.resposta == QMessageBox::Yes) {
+            EXPECT_FALSE(janela->isVisible());
+            EXPECT_FALSE(longo) << "the long-text window goes with the history";
+            continue;
+        }
+        ASSERT_TRUE(janela->isVisible());
+        EXPECT_EQ(digitado->toPlainText(), u8("B digitada"));
+        EXPECT_EQ(longo.isNull(), !c.naJanelaLonga);
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravada(), u8("B digitada"));
+    }
+}
+
 // A version or syllabus the history read is written again or deleted only
 // while it holds what was read: this desk's own correction is saved; another
 // desk's change or removal of the row since refuses the correction with the

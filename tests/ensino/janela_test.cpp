@@ -1,6 +1,7 @@
 #include "ensino/formatividadeensino.h"
 #include "ensino/frameatividade.h"
 #include "ensino/janelas.h"
+#include "frame/atividadeensinosumula.h"
 #include "frame/direitos.h"
 #include "platform/ui/dialogs.h"
 #include "tests/ensino/ensinofixture.h"
@@ -158,6 +159,26 @@ protected:
     }
 
     int atividades() { return count(QStringLiteral("SELECT COUNT(*) FROM ATIVIDADEENSINO")); }
+
+    // "Alterar" (a new version from the start given; 0 the same one), then a
+    // double click on the summary: the text of its long-text window, focused.
+    QPlainTextEdit* alteraEAbreSumula(int inicio)
+    {
+        aciona("ActionAlterar");
+        if (inicio)
+            escolhe("BtPeriodoInicio", "CodPeriodoLetivo", inicio);
+        voltaDoDialogo();
+        auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+        EXPECT_FALSE(sumula->isReadOnly());
+        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+        settle();
+        auto* longo = principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
+        if (!longo)
+            return nullptr;
+        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+        testsupport::foca(texto);
+        return texto;
+    }
 
     ui::ScriptedDialogRunner* dialogs = nullptr;
     std::unique_ptr<ui::DialogRunner> previo;
@@ -437,19 +458,9 @@ TEST_F(JanelaAtividadeTest, TheLongTextWindowStillOpenIsSavedAndCancelDropsIt)
     novasMensagens();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.via ? testsupport::nomeDaVia(*c.via) : "Cancelar");
-        aciona("ActionAlterar");
-        if (c.inicio)
-            escolhe("BtPeriodoInicio", "CodPeriodoLetivo", c.inicio);
-        voltaDoDialogo();
-        auto* sumula = campo<QPlainTextEdit>("MemoSumula");
-        ASSERT_FALSE(sumula->isReadOnly());
-        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
-        settle();
-        QPointer<QWidget> longo =
-            principal->findChild<QWidget*>(QStringLiteral("FAtividadeEnsinoSumula"));
-        ASSERT_NE(longo, nullptr);
-        auto* texto = longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
-        testsupport::foca(texto);
+        QPlainTextEdit* texto = alteraEAbreSumula(c.inicio);
+        ASSERT_NE(texto, nullptr);
+        QPointer<QWidget> longo = texto->parentWidget();
         QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(texto, QString::fromUtf8(c.digitado));
         ASSERT_TRUE(longo) << "the long-text window runs beside the activity window";
@@ -464,6 +475,110 @@ TEST_F(JanelaAtividadeTest, TheLongTextWindowStillOpenIsSavedAndCancelDropsIt)
                   QString::fromUtf8(c.gravada));
         EXPECT_EQ(campo<QPlainTextEdit>("MemoSumula")->toPlainText(), QString::fromUtf8(c.gravada));
     }
+}
+
+// The activity window closed while the summary is typed in the long-text
+// window beside it asks once, by its close button or by "Fechar Todas
+// Janelas": "Não" keeps both windows and the text, which a save writes;
+// "Sim" closes both without another word and writes nothing.
+TEST_F(JanelaAtividadeTest, ClosingWithTheSummaryTypedInTheLongTextWindowAsksOnceForBoth)
+{
+    atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
+    const struct
+    {
+        const char* nome;
+        bool todas; // "Fechar Todas Janelas", else the window's close button
+        QMessageBox::StandardButton resposta;
+        int inicio; // the new version's
+    } casos[] = {
+        {"close button, Yes", false, QMessageBox::Yes, 2005022},
+        {"close button, No", false, QMessageBox::No, 2005022},
+        {"close all, Yes", true, QMessageBox::Yes, 2006012},
+        {"close all, No", true, QMessageBox::No, 2006012},
+    };
+    const auto ultima = [&] {
+        return db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL ORDER "
+                                                  "BY PeriodoLetivoInicio DESC LIMIT 1"))
+            .toString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!janela())
+            abre(10);
+        ASSERT_NE(janela(), nullptr);
+        QPointer<TFormAtividadeEnsino> aberta(janela());
+        const QString lida = ultima();
+        novasMensagens();
+        QPlainTextEdit* texto = alteraEAbreSumula(c.inicio);
+        ASSERT_NE(texto, nullptr);
+        QPointer<QWidget> longo = texto->parentWidget();
+        QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(texto, QStringLiteral(" digitada"));
+        messages->answer(c.resposta);
+        if (c.todas)
+            fechaTodasJanelas();
+        else
+            aberta->parentWidget()->close();
+        settle();
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Há Dados em edição, que serão PERDIDOS caso "
+                                             "prossiga fechamento.\nFechar ainda assim?")});
+        EXPECT_EQ(ultima(), lida);
+        if (c.resposta == QMessageBox::Yes) {
+            EXPECT_FALSE(aberta);
+            EXPECT_FALSE(longo) << "the long-text window goes with its window";
+            continue;
+        }
+        ASSERT_TRUE(aberta);
+        ASSERT_TRUE(longo) << "kept with what was typed";
+        EXPECT_EQ(texto->toPlainText(), lida + QStringLiteral(" digitada"));
+        testsupport::voltaESalvaPor(*principal, *aberta, campo<QLineEdit>("edAtivNome"),
+                                    testsupport::ViaSalvar::Barra);
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(ultima(), lida + QStringLiteral(" digitada"));
+    }
+}
+
+// While the summary's long-text window is open the summary's box is
+// read-only, and a second double click brings that window forward instead
+// of opening another; closed, it gives its text to the box, editable again.
+TEST_F(JanelaAtividadeTest, ASecondDoubleClickOnTheSummaryBringsItsLongTextWindowForward)
+{
+    atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    auto* sumula = campo<QPlainTextEdit>("MemoSumula");
+    const QString lida = sumula->toPlainText();
+    QPlainTextEdit* texto = alteraEAbreSumula(2005022);
+    ASSERT_NE(texto, nullptr);
+    QPointer<QWidget> longo = texto->parentWidget();
+    EXPECT_EQ(ativa(), longo.data());
+    QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(texto, QStringLiteral(" na janela"));
+    EXPECT_TRUE(sumula->isReadOnly());
+
+    principal->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+    settle();
+    QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(janelas<frame::TFAtividadeEnsinoSumula>().size(), 1);
+    EXPECT_EQ(ativa(), longo.data()) << "brought forward";
+    EXPECT_EQ(texto->toPlainText(), lida + QStringLiteral(" na janela"));
+
+    longo->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    settle();
+    EXPECT_FALSE(longo);
+    EXPECT_FALSE(sumula->isReadOnly());
+    EXPECT_EQ(sumula->toPlainText(), lida + QStringLiteral(" na janela"));
+    testsupport::voltaESalvaPor(*principal, *janela(), campo<QLineEdit>("edAtivNome"),
+                                testsupport::ViaSalvar::Barra);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL ORDER BY "
+                                                 "PeriodoLetivoInicio DESC LIMIT 1"))
+                  .toString(),
+              lida + QStringLiteral(" na janela"));
 }
 
 // A right click on any long text of a frame offers the clipboard on that

@@ -495,3 +495,191 @@ TEST_F(TurmaPlanoTest, TheLongTextWindowStillOpenIsSavedWithThePlanAndCancelDrop
         EXPECT_EQ(sumula->toPlainText(), QString::fromUtf8(c.gravada));
     }
 }
+
+namespace {
+
+const QString kPerguntaFechar = QStringLiteral(
+    "Há Dados em edição, que serão PERDIDOS caso prossiga fechamento.\nFechar ainda assim?");
+
+class TurmaPlanoTextoTest : public TurmaPlanoTest
+{
+protected:
+    void SetUp() override
+    {
+        TurmaPlanoTest::SetUp();
+        exec(QStringLiteral("UPDATE HISTORICOTURMA SET SubTitulo = 'Tópicos'"));
+        exec(QStringLiteral("INSERT INTO PLANOENSINOTURMA (CodAtividadeEnsino, CodTurma, "
+                            "NrSeqTurma, PeriodoLetivoValidade, NrCreditos, Sumula, Objetivos) "
+                            "VALUES (10, 'A', 1, 2005012, 3, 'Lida', 'Lidos')"));
+    }
+
+    // The plan's text on view in its box.
+    ui::DBMemo* texto(const char* nome)
+    {
+        auto* memo = w<ui::DBMemo>(nome);
+        w<QTabWidget>("PageControlPlano")->setCurrentWidget(memo->parentWidget());
+        settle();
+        return memo;
+    }
+
+    // A double click on the text: the long-text window on it.
+    frame::TFAtividadeEnsinoSumula* abreLongo(ui::DBMemo* memo)
+    {
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+        settle();
+        return qobject_cast<frame::TFAtividadeEnsinoSumula*>(ativa());
+    }
+
+    static QPlainTextEdit* campoLongo(QWidget* longo)
+    {
+        return longo->findChild<QPlainTextEdit*>(QStringLiteral("edCampo"));
+    }
+
+    // Typed at the end of the box, as a person does.
+    static void acrescenta(QPlainTextEdit* caixa, const QString& texto)
+    {
+        testsupport::foca(caixa);
+        QTest::keyClick(caixa, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(caixa, texto);
+    }
+
+    void voltaAJanela()
+    {
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+        settle();
+    }
+
+    QList<frame::TFAtividadeEnsinoSumula*> longos() const
+    {
+        return janelas<frame::TFAtividadeEnsinoSumula>();
+    }
+};
+
+// Closing the class window while its plan is edited asks once, the text
+// typed in its box or in the long-text window still open beside it, by the
+// window's close button or by "Fechar Todas Janelas": "Não" keeps the
+// window, the long-text window and the text, which a save then writes; "Sim"
+// closes both without another word and writes nothing.
+TEST_F(TurmaPlanoTextoTest, ClosingWhileThePlanIsEditedAsksAndNoKeepsTheTextForTheSave)
+{
+    const struct
+    {
+        const char* nome;
+        bool naJanelaLonga;
+        bool todas; // "Fechar Todas Janelas", else the window's close button
+        QMessageBox::StandardButton resposta;
+    } casos[] = {
+        {"box, close button, No", false, false, QMessageBox::No},
+        {"box, close button, Yes", false, false, QMessageBox::Yes},
+        {"box, close all, No", false, true, QMessageBox::No},
+        {"box, close all, Yes", false, true, QMessageBox::Yes},
+        {"long-text window, close button, No", true, false, QMessageBox::No},
+        {"long-text window, close button, Yes", true, false, QMessageBox::Yes},
+        {"long-text window, close all, No", true, true, QMessageBox::No},
+        {"long-text window, close all, Yes", true, true, QMessageBox::Yes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("UPDATE PLANOENSINOTURMA SET Sumula = 'Lida'"));
+        janela = nullptr;
+        abreNaAba(TFormTurma::AbaPlano);
+        novasMensagens();
+        QPointer<TFormTurma> aberta(janela);
+        aciona("ActionAlterar");
+        ui::DBMemo* sumula = texto("edSumula");
+        QPointer<frame::TFAtividadeEnsinoSumula> longo;
+        if (c.naJanelaLonga) {
+            longo = abreLongo(sumula);
+            ASSERT_NE(longo, nullptr);
+            acrescenta(campoLongo(longo), QStringLiteral(" digitada"));
+        } else {
+            acrescenta(sumula, QStringLiteral(" digitada"));
+        }
+        messages->answer(c.resposta);
+        if (c.todas)
+            fechaTodasJanelas();
+        else
+            janela->parentWidget()->close();
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList{kPerguntaFechar});
+        EXPECT_EQ(valor(QStringLiteral("SELECT Sumula FROM PLANOENSINOTURMA")),
+                  QStringLiteral("Lida"));
+        if (c.resposta == QMessageBox::Yes) {
+            EXPECT_FALSE(aberta);
+            EXPECT_TRUE(longos().isEmpty()) << "the long-text window goes with its window";
+            janela = nullptr;
+            continue;
+        }
+        ASSERT_TRUE(aberta);
+        if (c.naJanelaLonga) {
+            ASSERT_TRUE(longo) << "kept with what was typed";
+            EXPECT_EQ(campoLongo(longo)->toPlainText(), QStringLiteral("Lida digitada"));
+        } else {
+            EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Lida digitada"));
+        }
+        voltaAJanela();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT Sumula FROM PLANOENSINOTURMA")),
+                  QStringLiteral("Lida digitada"));
+        janela->parentWidget()->close();
+        settle();
+        EXPECT_FALSE(aberta) << "saved, it closes without a word";
+        EXPECT_EQ(novasMensagens(), QStringList());
+        janela = nullptr;
+    }
+}
+
+// While the long-text window is open on a text, the text's box is read-only
+// and a second double click on it brings that window forward; another text
+// has a window of its own. Closed, the window gives its text to the box,
+// editable again, and the save writes all; "Cancelar" leaves the box
+// read-only as browsing has it.
+TEST_F(TurmaPlanoTextoTest, WhileTheLongTextWindowIsOpenItIsTheTextsOnePlace)
+{
+    abreNaAba(TFormTurma::AbaPlano);
+    aciona("ActionAlterar");
+    ui::DBMemo* sumula = texto("edSumula");
+    QPointer<frame::TFAtividadeEnsinoSumula> longo = abreLongo(sumula);
+    ASSERT_NE(longo, nullptr);
+    acrescenta(campoLongo(longo), QStringLiteral(" na janela"));
+    EXPECT_TRUE(sumula->isReadOnly());
+    acrescenta(sumula, QStringLiteral(" na caixa"));
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Lida"));
+
+    voltaAJanela();
+    EXPECT_EQ(abreLongo(texto("edSumula")), longo) << "the open one, brought forward";
+    ASSERT_TRUE(longo);
+    EXPECT_EQ(longos().size(), 1);
+    EXPECT_EQ(campoLongo(longo)->toPlainText(), QStringLiteral("Lida na janela"));
+
+    voltaAJanela();
+    frame::TFAtividadeEnsinoSumula* objetivos = abreLongo(texto("edObjetivo"));
+    ASSERT_NE(objetivos, nullptr);
+    EXPECT_NE(objetivos, longo);
+    EXPECT_EQ(longos().size(), 2);
+
+    longo->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+    settle();
+    EXPECT_FALSE(longo);
+    EXPECT_EQ(sumula->toPlainText(), QStringLiteral("Lida na janela"));
+    EXPECT_FALSE(sumula->isReadOnly());
+    acrescenta(sumula, QStringLiteral(" e na caixa"));
+    voltaAJanela();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Sumula || ' / ' || Objetivos FROM PLANOENSINOTURMA")),
+              QStringLiteral("Lida na janela e na caixa / Lidos"));
+    EXPECT_TRUE(longos().isEmpty());
+
+    aciona("ActionAlterar");
+    longo = abreLongo(texto("edSumula"));
+    ASSERT_NE(longo, nullptr);
+    voltaAJanela();
+    aciona("ActionCancelar");
+    EXPECT_FALSE(longo);
+    EXPECT_TRUE(sumula->isReadOnly()) << "browsing";
+}
+
+} // namespace

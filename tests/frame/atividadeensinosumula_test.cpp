@@ -115,36 +115,25 @@ TEST_F(AtividadeEnsinoSumulaTest, EditableWritesIntoTheInsertedRowForTheCallersS
     EXPECT_EQ(nomeGravado(), QStringLiteral("Bolsista"));
 }
 
-TEST_F(AtividadeEnsinoSumulaTest, ClosedAfterItsCallerWritesNothing)
+// The caller closed with a text typed in its long-text window asks once,
+// for both: "Sim" closes the long-text window with it, without its own
+// question, and nothing is written.
+TEST_F(AtividadeEnsinoSumulaTest, ClosedWithItsCallerWritesNothing)
 {
     aciona("ActionNovo");
-    TFAtividadeEnsinoSumula* texto = abreTexto(TFAtividadeEnsinoSumula::Editavel);
+    QPointer<TFAtividadeEnsinoSumula> texto = abreTexto(TFAtividadeEnsinoSumula::Editavel);
     QTest::keyClicks(memo(texto), QStringLiteral("Bolsista"));
+    novasMensagens();
 
     QPointer<frame::TFormTipoAlunoTarvolo> vivo(chamador);
     messages->answer(QMessageBox::Yes);
     chamador->parentWidget()->close();
     settle();
     ASSERT_FALSE(vivo);
-
-    novasMensagens();
-
-    // The text typed can no longer go to its row: said, and kept until the
-    // person lets it go.
-    const QString pergunta =
-        QStringLiteral("O texto digitado não pode mais voltar ao registro de onde veio, que não "
-                       "está mais em edição.\nFechar e descartar o texto?");
-    QPointer<TFAtividadeEnsinoSumula> aberta(texto);
-    messages->answer(QMessageBox::No);
-    ui::requireChild<QPushButton>(*texto, QStringLiteral("BotaoFechar"))->click();
-    settle();
-    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
-    ASSERT_TRUE(aberta) << "kept open with what was typed";
-    EXPECT_EQ(memo(texto)->toPlainText(), QStringLiteral("Bolsista"));
-
-    messages->answer(QMessageBox::Yes);
-    fecha(texto);
-    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    EXPECT_FALSE(texto);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral("Há Dados em edição, que serão PERDIDOS caso prossiga "
+                                         "fechamento.\nFechar ainda assim?")});
     EXPECT_EQ(barra(), QStringLiteral("00000"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO")), 1);
 }
@@ -152,7 +141,8 @@ TEST_F(AtividadeEnsinoSumulaTest, ClosedAfterItsCallerWritesNothing)
 // A row saved or cancelled by its caller with the window left open (a save
 // that did not reach the window, a row posted by other means) is no longer
 // the text's: a later edit of the row takes nothing from it, and closing it
-// asks; a window with nothing typed closes without a word.
+// asks ("Não" keeps it open with what was typed); a window with nothing
+// typed closes without a word.
 TEST_F(AtividadeEnsinoSumulaTest, ARowWhoseEditEndedTakesNothingAndTheTypedTextIsNotDroppedUnsaid)
 {
     for (const bool digita : {true, false}) {
@@ -164,12 +154,24 @@ TEST_F(AtividadeEnsinoSumulaTest, ARowWhoseEditEndedTakesNothingAndTheTypedTextI
         db::DataSet& linhas = *chamador->DataSetAtivo();
         linhas.cancel();
         linhas.edit();
-        if (digita)
+        if (digita) {
+            QPointer<TFAtividadeEnsinoSumula> aberta(texto);
+            const QString digitado = memo(texto)->toPlainText();
+            messages->answer(QMessageBox::No);
+            ui::requireChild<QPushButton>(*texto, QStringLiteral("BotaoFechar"))->click();
+            settle();
+            ASSERT_TRUE(aberta) << "kept open with what was typed";
+            EXPECT_EQ(memo(texto)->toPlainText(), digitado);
             messages->answer(QMessageBox::Yes);
+        }
         fecha(texto);
         EXPECT_EQ(linhas.field(QStringLiteral("NomeTipoAluno")).asString(),
                   QStringLiteral("Regular"));
-        EXPECT_EQ(novasMensagens().size(), digita ? 1 : 0);
+        const QStringList perguntas(digita ? 2 : 0,
+                                    QStringLiteral("O texto digitado não pode mais voltar ao "
+                                                   "registro de onde veio, que não está mais em "
+                                                   "edição.\nFechar e descartar o texto?"));
+        EXPECT_EQ(novasMensagens(), perguntas);
         aciona("ActionCancelar");
     }
 }

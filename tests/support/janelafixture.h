@@ -69,6 +69,15 @@ protected:
             << "a transaction stays open after " << nome;
     }
 
+    // "Fechar Todas Janelas" of the "Janela" menu, as a click would.
+    void fechaTodasJanelas()
+    {
+        auto* a = principal->findChild<QAction*>(QStringLiteral("FecharTodasJanelas1"));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        settle();
+    }
+
     bool habilitada(const char* nome) const
     {
         return principal->acao(QString::fromUtf8(nome))->isEnabled();
