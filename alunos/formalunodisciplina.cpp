@@ -463,7 +463,7 @@ bool TFormAlunoDisciplina::FormCloseQuery()
         ui::MessageKind::Question, u8("Existem dados não salvos na Pessoa! Deseja salvar?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kTituloSistema);
     if (resposta == QMessageBox::Yes) {
-        Salvamento();
+        Salvar();
         // A refused save keeps the window and what was typed.
         return !emEdicao(&QueryPessoa) && !emEdicao(&QueryDisciplina);
     }

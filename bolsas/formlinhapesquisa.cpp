@@ -542,7 +542,7 @@ void TFormLinhaPesquisa::salvaOuCancela(db::DataSet& dataSet, bool salva)
         SelecionaPagina(ui->pg0133);
     SetDataSetAtivo(&dataSet);
     if (salva)
-        Salvamento();
+        Salvar();
     else
         Cancelamento();
 }

@@ -410,7 +410,7 @@ void TFormProjPesq::salvaOuCancela(db::DataSet& dataSet, bool salva)
         SelecionaPagina(ui->pg0124);
     SetDataSetAtivo(&dataSet);
     if (salva)
-        Salvamento();
+        Salvar();
     else
         Cancelamento();
 }

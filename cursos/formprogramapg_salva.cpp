@@ -181,7 +181,7 @@ void TFormProgramaPG::salvaOuCancela(db::DataSet& dataSet, bool salva)
         SelecionaPagina(ui->TabSheetIdent);
     SetDataSetAtivo(&dataSet);
     if (salva)
-        Salvamento();
+        Salvar();
     else
         Cancelamento();
 }

@@ -331,7 +331,7 @@ void TFormNovaMatriculaTese::bbOkClick()
         Cancelamento();
         return;
     }
-    Salvamento();
+    Salvar();
 }
 
 void TFormNovaMatriculaTese::bbCancelaClick()
