@@ -917,10 +917,6 @@ void upgradeSqlite(const QSqlDatabase& c, const db::ServerEntry& entry, int vers
         qCWarning(lcConversion).noquote() << line;
 }
 
-// Held by a desk while it writes the version and keeps the zone; other
-// programs of the server use other keys (the lock space is the database's).
-constexpr qlonglong kOpeningLockKey = 0x7472656c6d6f01; // "trelmo", 1
-
 void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int version,
                      std::chrono::milliseconds wait)
 {

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QtGlobal>
 #include <chrono>
 #include <functional>
 
@@ -12,6 +13,11 @@ namespace schema {
 // How long an opening waits for another desk converting the same databases or
 // keeping their zone.
 inline constexpr std::chrono::milliseconds kWaitForAnotherConversion{120000};
+
+// PostgreSQL: the advisory lock a desk holds while its opening writes the
+// version and keeps the zone; other programs of the server use other keys
+// (the lock space is the database's).
+inline constexpr qlonglong kOpeningLockKey = 0x7472656c6d6f01; // "trelmo", 1
 
 // What an opening that finds another desk or program holding the databases
 // it must convert (or give their zone) does while it waits for them: began,

@@ -5,11 +5,11 @@
 #include "app/openingwait.h"
 #include "app/startup.h"
 #include "platform/db/connection.h"
-#include "platform/db/dberror.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "schema/schema.h"
 #include "schema/upgrade.h"
+#include "tests/app/postgressettings.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testpaths.h"
 
@@ -20,19 +20,17 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
-// Another desk converting the entry's databases: on SQLite it holds the
-// files' write lock; on PostgreSQL its opening holds the opening's lock and
-// waits for the version's table, which this one holds, until release().
+// Another desk converting the entry's databases, which an earlier build
+// wrote, until release(): on SQLite it holds the files' write lock, on
+// PostgreSQL the opening's lock.
 class AnotherDeskConverting
 {
 public:
@@ -41,27 +39,9 @@ public:
     {
         db::exec(m_holder, QStringLiteral("UPDATE VERSAOESQUEMA SET Versao = 1"));
         m_held.emplace(m_holder.database());
-        if (entry.engine == db::Engine::Sqlite)
-            return;
-        db::exec(m_holder, QStringLiteral("LOCK TABLE VERSAOESQUEMA IN SHARE MODE"));
-        m_desk = std::thread([entry] {
-            try {
-                db::openConnection(entry, QStringLiteral("outra_mesa"));
-            } catch (const db::DbError&) {
-            }
-            db::closeConnection(QStringLiteral("outra_mesa"));
-        });
-        // Its opening holds the lock once it waits for the table.
-        for (int i = 0; i < 1000; ++i) {
-            if (db::selectValue(m_holder,
-                                QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN "
-                                               "pg_stat_activity a ON a.pid = l.pid WHERE NOT "
-                                               "l.granted AND a.datname = current_database()"))
-                    .toInt() > 0)
-                return;
-            QThread::msleep(10);
-        }
-        ADD_FAILURE() << "the other desk's opening did not begin";
+        if (entry.engine == db::Engine::Postgres)
+            db::exec(m_holder, QStringLiteral("SELECT pg_advisory_xact_lock(:Chave)"),
+                     {{QStringLiteral("Chave"), schema::kOpeningLockKey}});
     }
     ~AnotherDeskConverting() { release(); }
     AnotherDeskConverting(const AnotherDeskConverting&) = delete;
@@ -72,14 +52,11 @@ public:
         if (m_held)
             QSqlDatabase(m_holder.database()).rollback();
         m_held.reset();
-        if (m_desk.joinable())
-            m_desk.join();
     }
 
 private:
     db::ScopedConnection m_holder;
     std::optional<db::TransactionGuard> m_held;
-    std::thread m_desk;
 };
 
 // The production entry of the settings file, on each engine of the run:
@@ -125,14 +102,7 @@ protected:
             return;
         QFile f(home.filePath(QStringLiteral("config/trelmo/settings.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
-                               "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
-                               "database=%3\nadmini_user=%4\nensino_user=%4\n"
-                               "[Servidor_teste]\nengine=sqlite\n")
-                    .arg(entry.host)
-                    .arg(entry.port)
-                    .arg(entry.database, entry.admini.user)
-                    .toUtf8());
+        f.write(apptest::postgresProduction(entry, entry.database));
     }
 
     int storedVersion(const db::ServerEntry& entry) const

@@ -13,6 +13,7 @@
 #include "schema/demodata.h"
 #include "schema/schema.h"
 #include "schema/zone.h"
+#include "tests/app/postgressettings.h"
 #include "tests/support/atdesk.h"
 #include "tests/support/registrofuso.h"
 #include "tests/support/seamfakes.h"
@@ -373,14 +374,7 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
     auto useDatabase = [&](const QString& database) {
         QFile f(home.filePath(QStringLiteral("config/trelmo/settings.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
-                               "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
-                               "database=%3\nadmini_user=%4\nensino_user=%4\n"
-                               "[Servidor_teste]\nengine=sqlite\n")
-                    .arg(server.host)
-                    .arg(server.port)
-                    .arg(database, server.admini.user)
-                    .toUtf8());
+        f.write(apptest::postgresProduction(server, database));
         f.close();
         settings = app::loadStartSettings();
     };
