@@ -137,6 +137,15 @@ int timezone(const db::ServerEntry& entry, const QString& zone, QTextStream& out
     return 0;
 }
 
+QString noDatabasesText()
+{
+    return QStringLiteral("Os bancos de dados ainda não existem.\n\nCrie os bancos de "
+                          "demonstração com estes dois comandos, com a senha do administrador "
+                          "no lugar de <senha>:\n"
+                          "    export TRELMO_ADMIN_PASSWORD=<senha>\n"
+                          "    trelmo --create-demo");
+}
+
 QString helpText()
 {
     return QStringLiteral(

@@ -37,6 +37,11 @@ int setPassword(const db::ServerEntry& entry, const QString& code, const Passwor
 // zone (when not empty) for the connections opened from then on.
 int timezone(const db::ServerEntry& entry, const QString& zone, QTextStream& out, QTextStream& err);
 
+// What a first start without the administrator's password says: that the
+// databases do not exist yet, and the commands that create them, each whole
+// on a line of its own that a box never breaks.
+QString noDatabasesText();
+
 // The text of trelmo --help.
 QString helpText();
 

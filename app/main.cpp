@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/openingwait.h"
 #include "app/startup.h"
 #include "frame/formprincipal.h"
 #include "platform/db/dberror.h"
@@ -166,10 +167,7 @@ bool databasesReady(const app::StartSettings& settings)
     }
     const QString password = qEnvironmentVariable(app::kPasswordVariable);
     if (password.isEmpty()) {
-        const QString text = QStringLiteral(
-            "Os bancos de dados ainda não existem.\n\nCrie os bancos de demonstração com:\n"
-            "  TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
-        refuseStart(ui::MessageKind::Information, text);
+        refuseStart(ui::MessageKind::Information, app::noDatabasesText());
         return false;
     }
     QTextStream out(stdout);
@@ -198,6 +196,7 @@ int main(int argc, char** argv)
         QCoreApplication core(argc, argv);
         util::holdWallTimes();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        app::sayOpeningWaits(false);
         return runCommandLine(args);
     }
 
@@ -205,6 +204,7 @@ int main(int argc, char** argv)
     ui::aplicaEstilo();
     util::holdWallTimes();
     app::prepareApplication();
+    app::sayOpeningWaits(true);
 
     app::StartSettings settings;
     try {

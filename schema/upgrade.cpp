@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QStorageInfo>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <cerrno>
@@ -628,26 +630,82 @@ db::DbError heldByAnother(const db::ServerEntry& entry, const QString& need, con
             .arg(other));
 }
 
+// The same, said when the wait begins.
+QString waitingFor(const db::ServerEntry& entry, const QString& need, const QString& other,
+                   std::chrono::milliseconds wait)
+{
+    return QStringLiteral("Os bancos de dados do servidor \"%1\" (%2) %3, mas outro programa os "
+                          "mantém ocupados (outro computador pode estar %4). Aguardando que os "
+                          "libere, por no máximo %5 segundos.")
+        .arg(entry.name, location(entry), need, other)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+}
+
+OpeningWait& openingWait()
+{
+    static OpeningWait w;
+    return w;
+}
+
+// Between two tries for a lock another program holds.
+constexpr std::chrono::milliseconds kPauseBetweenTries{200};
+
+// Tries take() at once and then after each pause until wait has passed; the
+// person is told what the opening waits for at the first refusal, and the
+// telling ends with the wait. False: not taken within wait.
+bool takeWithin(const std::function<bool()>& take, const QString& waiting,
+                std::chrono::milliseconds wait)
+{
+    if (take())
+        return true;
+    const QDeadlineTimer deadline(wait);
+    const OpeningWait said = openingWait();
+    if (said.began)
+        said.began(waiting, wait);
+    const auto end = qScopeGuard([&said] {
+        if (said.ended)
+            said.ended();
+    });
+    for (;;) {
+        const auto pause = std::min(
+            kPauseBetweenTries,
+            std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
+        if (said.pause)
+            said.pause(pause);
+        else
+            QThread::msleep(static_cast<unsigned long>(pause.count()));
+        if (take())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
 // Another desk converting the same files holds their write lock until it has
-// committed: the wait for it is bounded.
+// committed: the wait for it is bounded, each try asking once.
 void lockFiles(std::optional<db::TransactionGuard>& tx, const QSqlDatabase& c,
                const db::ServerEntry& entry, std::chrono::milliseconds wait)
 {
-    const QDeadlineTimer deadline(wait);
-    for (;;) {
-        try {
-            tx.emplace(c);
-            return;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Kind::Busy)
-                throw;
-            if (deadline.hasExpired())
-                throw heldByAnother(entry,
-                                    QStringLiteral("foram gravados por uma versão anterior do "
-                                                   "programa e precisam ser convertidos para esta"),
-                                    QStringLiteral("fazendo a mesma conversão"), wait);
-        }
-    }
+    const QString need = QStringLiteral("foram gravados por uma versão anterior do programa e "
+                                        "precisam ser convertidos para esta");
+    const QString other = QStringLiteral("fazendo a mesma conversão");
+    sqlite3* handle = db::sqliteHandle(c);
+    sqlite3_busy_timeout(handle, 0);
+    const auto restore = qScopeGuard([&] { sqlite3_busy_timeout(handle, entry.busyTimeoutMs); });
+    const bool taken = takeWithin(
+        [&] {
+            try {
+                tx.emplace(c);
+                return true;
+            } catch (const db::DbError& e) {
+                if (e.kind() != db::DbError::Kind::Busy)
+                    throw;
+                return false;
+            }
+        },
+        waitingFor(entry, need, other, wait), wait);
+    if (!taken)
+        throw heldByAnother(entry, need, other, wait);
 }
 
 // VACUUM INTO from a connection of its own, which reads the file as last
@@ -859,10 +917,6 @@ void upgradeSqlite(const QSqlDatabase& c, const db::ServerEntry& entry, int vers
         qCWarning(lcConversion).noquote() << line;
 }
 
-// Held by a desk while it writes the version and keeps the zone; other
-// programs of the server use other keys (the lock space is the database's).
-constexpr qlonglong kOpeningLockKey = 0x7472656c6d6f01; // "trelmo", 1
-
 void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int version,
                      std::chrono::milliseconds wait)
 {
@@ -871,6 +925,14 @@ void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int ve
         settleZone(c, entry);
         return;
     }
+    QStringList needs;
+    if (version < kSchemaVersion)
+        needs << QStringLiteral("ser convertidos para esta versão do programa");
+    if (zoneMissing)
+        needs << QStringLiteral("guardar o fuso horário %1 da entrada [Servidor_%2]")
+                     .arg(entry.timezone, entry.name);
+    const QString need = QStringLiteral("precisam ") + needs.join(QStringLiteral(" e "));
+    const QString other = QStringLiteral("abrindo-os ao mesmo tempo");
     // One desk at a time writes the version and keeps the zone; one that
     // waited for another's finds that work done and takes it, so that no
     // write meets another desk's and the zone is said kept by the desk that
@@ -884,8 +946,16 @@ void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int ve
                  {{QStringLiteral("Espera"), QString::number(wait.count())},
                   {QStringLiteral("Limite"),
                    QString::number(wait.count() + qint64(entry.statementTimeoutS) * 1000)}});
-        db::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(:Chave)"),
-                 {{QStringLiteral("Chave"), kOpeningLockKey}});
+        if (!takeWithin(
+                [&c] {
+                    return db::selectValue(c,
+                                           QStringLiteral("SELECT pg_try_advisory_xact_lock("
+                                                          ":Chave)"),
+                                           {{QStringLiteral("Chave"), kOpeningLockKey}})
+                        .toBool();
+                },
+                waitingFor(entry, need, other, wait), wait))
+            throw heldByAnother(entry, need, other, wait);
         const int now = storedVersion(c, db::Engine::Postgres);
         refuseNewer(entry, now);
         if (now > 0 && now < kSchemaVersion)
@@ -897,18 +967,16 @@ void upgradePostgres(const QSqlDatabase& c, const db::ServerEntry& entry, int ve
     } catch (const db::DbError& e) {
         if (e.kind() != db::DbError::Kind::Busy && e.kind() != db::DbError::Kind::Timeout)
             throw;
-        QStringList need;
-        if (version < kSchemaVersion)
-            need << QStringLiteral("ser convertidos para esta versão do programa");
-        if (zoneMissing)
-            need << QStringLiteral("guardar o fuso horário %1 da entrada [Servidor_%2]")
-                        .arg(entry.timezone, entry.name);
-        throw heldByAnother(entry, QStringLiteral("precisam ") + need.join(QStringLiteral(" e ")),
-                            QStringLiteral("abrindo-os ao mesmo tempo"), wait);
+        throw heldByAnother(entry, need, other, wait);
     }
 }
 
 } // namespace
+
+void setOpeningWait(OpeningWait wait)
+{
+    openingWait() = std::move(wait);
+}
 
 QString copyBeforeConversion(const QString& file)
 {

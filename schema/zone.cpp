@@ -111,6 +111,19 @@ QString command(const QString& zone)
     return QStringLiteral("\n    trelmo --timezone %1").arg(zone);
 }
 
+// Who keeps zone with the database and how: its owner with the command, or
+// the server's administrator with the statement, which ends the text. The
+// statement takes two lines, each whole, that a box never breaks; copied
+// together they are one statement.
+QString howToKeep(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
+{
+    return QStringLiteral("o dono do banco, o usuário %1, o guarda com:%2\nou o administrador do "
+                          "servidor, com:\n    ALTER DATABASE %3\n    SET timezone = %4")
+        .arg(ownerOf(c, entry.database), command(zone),
+             c.driver()->escapeIdentifier(entry.database, QSqlDriver::TableName),
+             db::Dialect::of(c).quote(zone));
+}
+
 QString sessionZone(const QSqlDatabase& c)
 {
     return db::selectValue(c, QStringLiteral("SELECT current_setting('TimeZone')")).toString();
@@ -198,8 +211,8 @@ QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keep
         return QStringLiteral("%1 guarda o fuso horário %2, e a entrada [Servidor_%3] do arquivo "
                               "de configuração nomeia %4: \"agora\" é a hora de %2 em todas as "
                               "estações. Para manter %2, nomeie-o na chave timezone da entrada; "
-                              "para guardar %4, use:%5")
-            .arg(databaseOf(entry), kept, entry.name, named, command(named));
+                              "para guardar %4, %5")
+            .arg(databaseOf(entry), kept, entry.name, named, howToKeep(c, entry, named));
     }
     const bool owner = mayKeepZone(c, entry.database);
     if (!named.isEmpty())
@@ -221,16 +234,29 @@ QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keep
 }
 
 // A desk whose own zone is not the one the database keeps: its clock and the
-// program's "now" differ, which only a person can tell apart.
-QString deskState(const db::ServerEntry& entry, const QString& kept)
+// program's "now" differ, which only a person can tell apart. Where the entry
+// names the zone kept, the office's, only this desk differs; where it names
+// another, its own notice says what to do; where it names none, the office's
+// may be this desk's.
+QString deskState(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& kept)
 {
-    const QTimeZone desk = util::deskZone();
-    if (sameZone(QString::fromUtf8(desk.id()), kept))
+    const QString desk = QString::fromUtf8(util::deskZone().id());
+    if (sameZone(desk, kept))
         return {};
-    return QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do "
-                          "servidor \"%3\" guarda o fuso %4: o programa mostra a hora de %4, que "
-                          "difere do relógio desta estação.")
-        .arg(QString::fromUtf8(desk.id()), entry.database, entry.name, kept);
+    const QString differs =
+        QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do servidor "
+                       "\"%3\" guarda o fuso %4: o programa mostra a hora de %4, que difere do "
+                       "relógio desta estação.")
+            .arg(desk, entry.database, entry.name, kept);
+    if (entry.timezone.isEmpty())
+        return QStringLiteral("%1 Se o fuso do escritório é %2, %3")
+            .arg(differs, desk, howToKeep(c, entry, desk));
+    if (sameZone(entry.timezone, kept))
+        return QStringLiteral("%1 %2 é o fuso do escritório, o da entrada [Servidor_%3] do "
+                              "arquivo de configuração: só esta estação difere, e nada precisa "
+                              "ser feito.")
+            .arg(differs, kept, entry.name);
+    return differs;
 }
 
 struct Notice
@@ -283,7 +309,7 @@ QStringList takeNotices()
 // Tells a desk in another zone than the one its session keeps.
 void sayDesk(const QSqlDatabase& c, const db::ServerEntry& entry)
 {
-    if (const QString desk = deskState(entry, sessionZone(c)); !desk.isEmpty())
+    if (const QString desk = deskState(c, entry, sessionZone(c)); !desk.isEmpty())
         say(c, entry, desk);
 }
 
@@ -368,7 +394,7 @@ QString zoneReport(const db::ServerEntry& entry)
     db::ScopedConnection c(entry, QStringLiteral("fuso"), {db::CredentialSet::Admini});
     const bool keeps = !db::keptZone(c, entry.database).isEmpty();
     // A console in another zone is told so, as a desk is at its start.
-    const QString desk = keeps ? deskState(entry, sessionZone(c)) : QString();
+    const QString desk = keeps ? deskState(c, entry, sessionZone(c)) : QString();
     // What the opening said (a zone it kept, one it could not, or two that
     // differ) is the answer; it is said here alone.
     QStringList said = takeNotices();

@@ -514,11 +514,15 @@ TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne
         << r.err.toStdString();
     EXPECT_EQ(kept(), QString());
 
-    // The console in UTC is told it runs in another zone than the one kept.
+    // The console in UTC is told it runs in another zone than the one kept,
+    // the office's, and that nothing needs doing.
     const QString console =
         QStringLiteral("Esta estação está no fuso horário UTC, e o banco de dados %1 do servidor "
                        "\"producao\" guarda o fuso America/Sao_Paulo: o programa mostra a hora "
-                       "de America/Sao_Paulo, que difere do relógio desta estação.\n")
+                       "de America/Sao_Paulo, que difere do relógio desta estação. "
+                       "America/Sao_Paulo é o fuso do escritório, o da entrada [Servidor_producao] "
+                       "do arquivo de configuração: só esta estação difere, e nada precisa ser "
+                       "feito.\n")
             .arg(database);
     settings("America/Sao_Paulo");
     r = run({QStringLiteral("--timezone")});
@@ -563,7 +567,7 @@ TEST_F(CommandLineTest, APostgresDatabaseKeepingNoZoneIsToldAndGetsOnlyANamedOne
 // the entry naming one, each setting a password (the first morning after an
 // upgrade): every desk opens and sets it, and the zone is kept and said by
 // one desk. They are held where the opening converts or keeps the zone until
-// all of them wait, then let go at once.
+// all of them wait (the others saying so), then let go at once.
 TEST_F(CommandLineTest, DesksStartedTogetherAllOpenAndOneSaysTheZoneIsKept)
 {
     db::ServerEntry server;
@@ -605,11 +609,16 @@ TEST_F(CommandLineTest, DesksStartedTogetherAllOpenAndOneSaysTheZoneIsKept)
             start(*desks.back(), {QStringLiteral("--set-password"), QStringLiteral("1003")}, {},
                   QStringLiteral("senha %1\n").arg(i).toUtf8());
         }
+        // A desk waits for the table inside the opening, or for the opening's
+        // lock another holds, and then says so on standard error.
+        const QString waits = QStringLiteral("Aguardando que os libere");
+        std::vector<QString> errors(kDesks);
         int waiting = 0;
         {
             db::ScopedConnection watch(server, QStringLiteral("watch"));
             for (QDeadlineTimer bound(90000); waiting < kDesks && !bound.hasExpired();
-                 QThread::msleep(20))
+                 QThread::msleep(20)) {
+                QCoreApplication::processEvents();
                 waiting = db::selectValue(watch,
                                           QStringLiteral("SELECT COUNT(DISTINCT l.pid) FROM "
                                                          "pg_locks l JOIN pg_stat_activity a ON "
@@ -617,19 +626,28 @@ TEST_F(CommandLineTest, DesksStartedTogetherAllOpenAndOneSaysTheZoneIsKept)
                                                          "a.datname = :Banco"),
                                           {{QStringLiteral("Banco"), database}})
                               .toInt();
+                for (int i = 0; i < kDesks; ++i) {
+                    errors[i] += QString::fromUtf8(desks[i]->readAllStandardError());
+                    waiting += errors[i].contains(waits);
+                }
+            }
         }
         EXPECT_EQ(waiting, kDesks) << "the desks did not all wait";
         h.rollback();
         int said = 0;
-        for (auto& p : desks) {
-            const Result r = ended(*p);
+        for (int i = 0; i < kDesks; ++i) {
+            const Result r = ended(*desks[i]);
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
             EXPECT_TRUE(r.out.endsWith(QStringLiteral("Senha da pessoa 1003 definida.\n")))
                 << r.out.toStdString();
             said += r.out.count(QStringLiteral("passa a guardar"));
-            // Nothing but the notice in the program's log.
-            for (const QString& line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                EXPECT_TRUE(line.startsWith(QStringLiteral("trelmo.schema.fuso:")))
+            // Nothing but the notice in the program's log, and the wait said.
+            for (const QString& line :
+                 (errors[i] + r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                EXPECT_TRUE(
+                    line.startsWith(QStringLiteral("trelmo.schema.fuso:")) ||
+                    (line.startsWith(QStringLiteral("Os bancos de dados do servidor")) &&
+                     line.endsWith(QStringLiteral("%1, por no máximo 120 segundos.").arg(waits))))
                     << line.toStdString();
         }
         EXPECT_EQ(said, 1);

@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "app/startup.h"
 #include "frame/formprincipal.h"
 #include "frame/sessao.h"
@@ -12,6 +13,8 @@
 #include "schema/demodata.h"
 #include "schema/schema.h"
 #include "schema/zone.h"
+#include "tests/app/postgressettings.h"
+#include "tests/support/atdesk.h"
 #include "tests/support/registrofuso.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
@@ -34,11 +37,35 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+// Every line of a box's text that holds a part of a command is the whole
+// command, on a line of its own, which the box is wide enough to show
+// unbroken: a person copies it whole.
+void expectCommandsWhole(const QString& text, const QStringList& parts, const QString& command)
+{
+    const QRegularExpression whole(command);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Trelmo"), text);
+    box.setTextFormat(Qt::PlainText);
+    box.show();
+    const auto* label = ui::requireChild<QLabel>(box, QStringLiteral("qt_msgbox_label"));
+    int commands = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (std::none_of(parts.cbegin(), parts.cend(),
+                         [&line](const QString& part) { return line.contains(part); }))
+            continue;
+        ++commands;
+        EXPECT_TRUE(whole.match(line).hasMatch()) << line.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+            << line.toStdString();
+    }
+    EXPECT_GT(commands, 0) << text.toStdString();
+}
 
 // The program started on the demonstration databases, as a user sees it.
 class StartupTest : public ::testing::Test
@@ -330,11 +357,14 @@ TEST_F(StartupTest, SecretaryWithTwoGroupsChoosesAtLogin)
 
 // What a start finds of the installation's zone on a PostgreSQL server in UTC
 // is told after the login, to a management user alone: the one who can act.
+// The desk is in the office's zone, wherever the tests run.
 TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
 {
     db::ServerEntry server;
     if (!testsupport::postgresEntry(QStringLiteral("postgres"), &server))
         GTEST_SKIP() << "no PostgreSQL server";
+    if (!testsupport::atDesk("America/Sao_Paulo"))
+        return;
     const QString base = QStringLiteral("trelmo_st_%1").arg(QCoreApplication::applicationPid());
     auto onServer = [&](const QString& sql) {
         db::ScopedConnection c(server, QStringLiteral("server"));
@@ -344,14 +374,7 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
     auto useDatabase = [&](const QString& database) {
         QFile f(home.filePath(QStringLiteral("config/trelmo/settings.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Servidores]\nProducao=producao\nTeste=teste\n"
-                               "[Servidor_producao]\nengine=postgres\nhost=%1\nport=%2\n"
-                               "database=%3\nadmini_user=%4\nensino_user=%4\n"
-                               "[Servidor_teste]\nengine=sqlite\n")
-                    .arg(server.host)
-                    .arg(server.port)
-                    .arg(database, server.admini.user)
-                    .toUtf8());
+        f.write(apptest::postgresProduction(server, database));
         f.close();
         settings = app::loadStartSettings();
     };
@@ -392,7 +415,9 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
          "UTC",
          gerencia,
          {QStringLiteral("Esta estação está no fuso horário America/Sao_Paulo"),
-          QStringLiteral("guarda o fuso UTC")}},
+          QStringLiteral("guarda o fuso UTC"),
+          QStringLiteral("\n    trelmo --timezone America/Sao_Paulo\n"),
+          QStringLiteral("\n    ALTER DATABASE \"%1\"\n    SET timezone = 'America/Sao_Paulo'")}},
         {"another zone than the desk's kept, a clerk", "UTC", consulta, {}},
         {"the desk's zone kept: nothing to say", "America/Sao_Paulo", gerencia, {}},
     };
@@ -426,25 +451,16 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
             } else {
                 ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
                 for (const QString& part : c.says)
-                    EXPECT_TRUE(shown.first().contains(part)) << shown.first().toStdString();
-                // A command stands whole on a line of its own.
-                static const QRegularExpression command(
-                    QStringLiteral("^    trelmo --timezone [A-Za-z_/]+$"));
-                QMessageBox box(QMessageBox::Information, QStringLiteral("Trelmo"), shown.first());
-                box.setTextFormat(Qt::PlainText);
-                box.show();
-                const auto* label =
-                    ui::requireChild<QLabel>(box, QStringLiteral("qt_msgbox_label"));
-                for (const QString& line : shown.first().split(QLatin1Char('\n'))) {
-                    if (line.contains(QStringLiteral("trelmo --")) ||
-                        line.contains(QStringLiteral("--timezone"))) {
-                        EXPECT_TRUE(command.match(line).hasMatch()) << line.toStdString();
-                        // ... which the box is wide enough to show unbroken.
-                        EXPECT_LE(label->fontMetrics().horizontalAdvance(line),
-                                  label->contentsRect().width())
-                            << line.toStdString();
-                    }
-                }
+                    EXPECT_TRUE(shown.first().contains(
+                        part.contains(QLatin1String("%1")) ? part.arg(database) : part))
+                        << shown.first().toStdString();
+                // A command or a statement stands whole on a line of its own.
+                expectCommandsWhole(
+                    shown.first(),
+                    {QStringLiteral("trelmo --"), QStringLiteral("--timezone"),
+                     QStringLiteral("ALTER"), QStringLiteral("SET")},
+                    QStringLiteral("^    (trelmo --timezone [A-Za-z_/]+|ALTER DATABASE \"\\w+\"|"
+                                   "SET timezone = '[A-Za-z_/]+')$"));
             }
             EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
         }
@@ -459,6 +475,18 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
         db::closeConnection(QLatin1String(frame::kConexaoPrincipal));
         db::closeConnection(QLatin1String(frame::kConexaoAdmini));
     }
+}
+
+// A first start without the administrator's password says how to create the
+// databases: each command whole on a line of its own.
+TEST(FirstStart, TheBoxKeepsTheCommandWhole)
+{
+    const QString text = app::noDatabasesText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Os bancos de dados ainda não existem.")))
+        << text.toStdString();
+    expectCommandsWhole(text, {QStringLiteral("trelmo"), QStringLiteral("TRELMO_")},
+                        QStringLiteral("^    (export TRELMO_ADMIN_PASSWORD=<senha>|"
+                                       "trelmo --create-demo)$"));
 }
 
 // The desktop appends the application's display name, once one is given, to

@@ -5,6 +5,7 @@
 #include "platform/util/walltime.h"
 #include "schema/schema.h"
 #include "schema/zone.h"
+#include "tests/support/atdesk.h"
 #include "tests/support/registrofuso.h"
 #include "tests/support/testdatabase.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -455,13 +457,30 @@ void CreationTest::expectNowIn(const QString& zone) const
     EXPECT_EQ(QString::fromUtf8(util::officeZone().id()), zone);
 }
 
-// What a desk in another zone than the one database keeps is told.
-QString deskNotice(const QString& database, const QString& zone)
+// What a desk in another zone than the one database keeps is told; where the
+// entry names that zone, that nothing needs doing.
+QString deskNotice(const QString& database, const QString& zone, bool named = false)
 {
     return QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do "
                           "servidor \"producao\" guarda o fuso %3: o programa mostra a hora de "
-                          "%3, que difere do relógio desta estação.")
-        .arg(QString::fromUtf8(util::deskZone().id()), database, zone);
+                          "%3, que difere do relógio desta estação.%4")
+        .arg(QString::fromUtf8(util::deskZone().id()), database, zone,
+             named ? QStringLiteral(" %1 é o fuso do escritório, o da entrada [Servidor_producao] "
+                                    "do arquivo de configuração: só esta estação difere, e nada "
+                                    "precisa ser feito.")
+                         .arg(zone)
+                   : QString());
+}
+
+// Who keeps zone with database and how, as a notice ends.
+QString howToKeep(const db::ServerEntry& entry, const QString& zone)
+{
+    return QStringLiteral("o dono do banco, o usuário %1, o guarda com:\n"
+                          "    trelmo --timezone %2\n"
+                          "ou o administrador do servidor, com:\n"
+                          "    ALTER DATABASE \"%3\"\n"
+                          "    SET timezone = '%2'")
+        .arg(entry.admini.user, zone, entry.database);
 }
 
 struct EarlierCase
@@ -521,16 +540,20 @@ TEST_F(CreationTest, AnEarlierBuildsDatabaseKeepsOnlyAZoneTheEntryNames)
         const QString expected =
             QLatin1String(c.said) == QLatin1String("none")
                 ? none.arg(entry.database)
-                : kept.arg(entry.database, deskNotice(entry.database, entry.timezone));
+                : kept.arg(entry.database, deskNotice(entry.database, entry.timezone, true));
         EXPECT_EQ(said, expected);
         EXPECT_EQ(keptZone(), entry.timezone);
     }
 }
 
+// The desk is in another zone than the ones sent and kept, wherever the
+// tests run.
 TEST_F(CreationTest, AZoneTheDeskSendsIsNeverTakenForTheKeptOne)
 {
     if (sqlite())
         GTEST_SKIP() << "PostgreSQL keeps the zone";
+    if (!testsupport::atDesk("America/Sao_Paulo"))
+        return;
     entry.timezone = QStringLiteral("Asia/Tokyo");
     schema::createDatabases(entry);
     // The desk names none: the kept zone is its "now".
@@ -572,15 +595,74 @@ TEST_F(CreationTest, AnEntryNamingAnotherZoneThanTheKeptOneIsSaid)
                        "Asia/Tokyo, e a entrada [Servidor_producao] do arquivo de configuração "
                        "nomeia America/Manaus: \"agora\" é a hora de Asia/Tokyo em todas as "
                        "estações. Para manter Asia/Tokyo, nomeie-o na chave timezone da entrada; "
-                       "para guardar America/Manaus, use:\n"
-                       "    trelmo --timezone America/Manaus\n%2")
-            .arg(entry.database, deskNotice(entry.database, QStringLiteral("Asia/Tokyo")));
+                       "para guardar America/Manaus, %2\n%3")
+            .arg(entry.database, howToKeep(entry, QStringLiteral("America/Manaus")),
+                 deskNotice(entry.database, QStringLiteral("Asia/Tokyo")));
     schema::takeZoneNotice();
     EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
     EXPECT_EQ(schema::takeZoneNotice(), expected);
     expectNowIn(QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(keptZone(), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(schema::zoneReport(entry), expected);
+}
+
+// A desk in the office's zone on a database that keeps UTC (made from a
+// server console, or an earlier build's guess) is told who keeps the
+// office's zone and how: the owner's command and the administrator's
+// statement, each whole on a line of its own; the statement does it. Where
+// the entry names UTC, the office's, nothing needs doing; where it names
+// another zone, its own notice says what to do.
+TEST_F(CreationTest, ADeskOnADatabaseKeepingUtcIsToldWhatToDo)
+{
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL keeps the zone";
+    if (!testsupport::atDesk("America/Sao_Paulo"))
+        return;
+    const QString office = QStringLiteral("America/Sao_Paulo");
+    const struct
+    {
+        const char* what;
+        const char* named; // the entry's timezone
+        QString said;
+    } cases[] = {
+        {"none named: the office's may be the desk's", "",
+         deskNotice(QStringLiteral("%1"), QStringLiteral("UTC")) +
+             QStringLiteral(" Se o fuso do escritório é %1, ").arg(office) +
+             howToKeep(entry, office)},
+        {"the entry names UTC: only this desk differs", "UTC",
+         deskNotice(QStringLiteral("%1"), QStringLiteral("UTC"), true)},
+        {"the entry names another zone: its notice says what to do", "America/Sao_Paulo",
+         QStringLiteral("O banco de dados %1 do servidor \"producao\" guarda o fuso horário UTC, e "
+                        "a entrada [Servidor_producao] do arquivo de configuração nomeia "
+                        "America/Sao_Paulo: \"agora\" é a hora de UTC em todas as estações. Para "
+                        "manter UTC, nomeie-o na chave timezone da entrada; para guardar "
+                        "America/Sao_Paulo, ") +
+             howToKeep(entry, office) + u'\n' +
+             deskNotice(QStringLiteral("%1"), QStringLiteral("UTC"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        entry.timezone = QStringLiteral("UTC");
+        schema::createDatabases(entry);
+        entry.timezone = QLatin1String(c.named);
+        schema::takeZoneNotice();
+        EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+        const QString said = schema::takeZoneNotice();
+        EXPECT_EQ(said, QString(c.said).replace(QStringLiteral("%1"), entry.database));
+        if (QLatin1String(c.named) == QLatin1String("UTC"))
+            continue;
+        // The statement, as the administrator copies its line.
+        const QRegularExpressionMatch statement =
+            QRegularExpression(
+                QStringLiteral("\n    (ALTER DATABASE [^\n]*\n    SET timezone [^\n]*)"))
+                .match(said);
+        ASSERT_TRUE(statement.hasMatch()) << said.toStdString();
+        onServer(statement.captured(1));
+        EXPECT_EQ(keptZone(), office);
+        EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+        EXPECT_EQ(schema::takeZoneNotice(), QString());
+    }
 }
 
 TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
