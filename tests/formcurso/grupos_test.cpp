@@ -116,37 +116,6 @@ protected:
         return ui::requireChild<T>(*aba, QLatin1String(nome));
     }
 
-    // The page's table behind a view of the same name whose first reading
-    // outside a writing transaction, once `quando` (a query giving a truth)
-    // holds, ends its own session: the one that follows a save's commit
-    // (PostgreSQL only).
-    void cortaAposGravar(const QString& tabela)
-    {
-        const QString esquema =
-            db::selectValue(db,
-                            u8("SELECT table_schema FROM information_schema.tables WHERE "
-                               "table_name = lower(:T)"),
-                            {{QStringLiteral("T"), tabela}})
-                .toString();
-        // The sequence, outside transactions, ends one session only.
-        exec(u8("CREATE SEQUENCE corte START 100"));
-        exec(u8("CREATE TABLE corte_quando (quando TEXT)"));
-        exec(u8("CREATE FUNCTION corta() RETURNS boolean LANGUAGE plpgsql AS $$ DECLARE q TEXT; "
-                "v BOOLEAN; BEGIN IF txid_current_if_assigned() IS NOT NULL THEN RETURN TRUE; "
-                "END IF; SELECT quando INTO q FROM corte_quando; IF q IS NULL THEN RETURN TRUE; "
-                "END IF; EXECUTE q INTO v; IF v THEN IF nextval('corte') = 1 THEN PERFORM "
-                "pg_terminate_backend(pg_backend_pid()); END IF; END IF; RETURN TRUE; END $$"));
-        exec(u8("ALTER TABLE %1.%2 RENAME TO %2_GUARDADA").arg(esquema, tabela));
-        exec(u8("CREATE VIEW %1.%2 AS SELECT * FROM %1.%2_GUARDADA WHERE corta()")
-                 .arg(esquema, tabela));
-    }
-    void cortaQuando(const QString& quando)
-    {
-        exec(u8("DELETE FROM corte_quando"));
-        db::exec(db, u8("INSERT INTO corte_quando VALUES (:Q)"), {{QStringLiteral("Q"), quando}});
-        exec(u8("SELECT setval('corte', 1, false)"));
-    }
-
     testsupport::BarraFalsa barraDaAba; // the page's toolbar, no main window's
     std::unique_ptr<Aba> aba;
     std::unique_ptr<frame::TDados> dados;
