@@ -429,15 +429,33 @@ bool TAbaDadosAtividade::Salva()
     else
         NovaVersao(m_db, tipo, v);
     m_estado = EstadoForm::Navegando;
-    m_frame.CarregaAtividade(v.atividade);
+    m_gravada = {v.atividade, nova, v.inicio};
+    mostraGravada();
+    return true;
+}
+
+void TAbaDadosAtividade::mostraGravada()
+{
+    m_frame.CarregaAtividade(m_gravada.codigo);
     AtividadeMostrada& a = m_frame.atividade();
-    a.novaAtividade = nova;
-    a.primeiroConteudo = nova;
-    if (nova && m_frame.Conteudo())
-        m_frame.Conteudo()->IniciaPrimeiro(v.inicio);
+    a.novaAtividade = m_gravada.nova;
+    a.primeiroConteudo = m_gravada.nova;
+    if (m_gravada.nova && m_frame.Conteudo())
+        m_frame.Conteudo()->IniciaPrimeiro(m_gravada.inicio);
     else
         AtualizaBotoes();
-    return true;
+}
+
+void TAbaDadosAtividade::VoltaAposSalvar()
+{
+    m_estado = EstadoForm::Navegando;
+    try {
+        mostraGravada();
+        return;
+    } catch (...) {
+        // The connection's loss is the one told.
+    }
+    AtualizaBotoes();
 }
 
 void TAbaDadosAtividade::Cancela()

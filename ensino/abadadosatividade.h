@@ -37,6 +37,9 @@ public:
     bool Exclui() override;
     void Cancela() override;
     void AtualizaBotoes() const override;
+    // The activity just stored is the one shown (not the one shown before a
+    // new one), a new one going on to its first syllabus as after a save.
+    void VoltaAposSalvar() override;
 
     // Shows the frame's activity in the fields.
     void Mostra();
@@ -62,6 +65,7 @@ private:
     void historico();
     void acertaNome();
     void acertaCodigo();
+    void mostraGravada();
 
     TFrameAtividade& m_frame;
     QSqlDatabase m_db;
@@ -69,6 +73,13 @@ private:
     int m_inicio = 0;
     int m_inicioAnterior = 0;    // the superseded version's start; 0 none
     qlonglong m_codigoAntes = 0; // the activity shown before a new one
+    // The activity the last save stored, whether it made it, and its start.
+    struct
+    {
+        qlonglong codigo = 0;
+        bool nova = false;
+        int inicio = 0;
+    } m_gravada;
     QString m_siglaInicio;
     qlonglong m_orgao = 0;
     qlonglong m_responsavel = 0;

@@ -47,6 +47,26 @@ void TAbaRegistro::Cancelamento()
         Rele();
 }
 
+void TAbaRegistro::VoltaAposSalvar()
+{
+    // The page's own way back to browsing first (a failed re-read may have
+    // left it in edit), then its rows: the first reading that finds the
+    // connection closed opens it again. A second failure is not told: the
+    // first one is.
+    try {
+        if (m_estado != EstadoForm::Navegando)
+            Cancela();
+    } catch (...) {
+    }
+    try {
+        Rele();
+    } catch (...) {
+    }
+    // Where neither could read, the toolbar still offers no second save.
+    m_estado = EstadoForm::Navegando;
+    AtualizaBotoes();
+}
+
 void TAbaRegistro::mostraBotoes(bool podeIncluir, bool temLinha, Botao localizar) const
 {
     if (!m_barra)

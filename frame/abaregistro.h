@@ -44,6 +44,10 @@ public:
         m_direitos = direitos;
     }
     virtual void AtualizaBotoes() const = 0;
+    // After the page's save committed and what followed it (reading the rows
+    // again) failed: the page is left browsing, its rows read again where the
+    // connection allows, so that "Salvar" cannot store the row twice.
+    virtual void VoltaAposSalvar();
 
 protected:
     // Reads the page's rows again, on the row the person chose, found by its

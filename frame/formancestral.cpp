@@ -564,16 +564,25 @@ void TFormAncestral::rodaAoSalvar()
 void TFormAncestral::Salvar()
 {
     m_gravou = false;
+    // A page with its own save commits through db::Save: a commit counted
+    // while it saves is its own.
+    TAbaRegistro* propria = AbaPropria();
+    const unsigned long long commits = db::Save::commits();
     try {
         Salvamento();
     } catch (const std::exception& e) {
-        if (!std::exchange(m_gravou, false))
+        const bool gravou = propria ? db::Save::commits() != commits : m_gravou;
+        m_gravou = false;
+        if (!gravou)
             throw;
         // The save committed; what failed after it (reading the row or a list
         // again, the window's own steps) leaves the window where the next
         // action works, and is told as such: trying the save again would
         // store it twice.
-        voltaAposSalvar();
+        if (propria)
+            propria->VoltaAposSalvar();
+        else
+            voltaAposSalvar();
         if (dynamic_cast<const db::Abort*>(&e))
             throw; // whoever aborted has told the person
         const ui::MessageService::Wording w =

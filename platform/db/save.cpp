@@ -5,7 +5,16 @@
 
 namespace db {
 
+namespace {
+thread_local unsigned long long t_commits = 0;
+} // namespace
+
 Save::Save(QSqlDatabase database) : m_db(std::move(database)) {}
+
+unsigned long long Save::commits()
+{
+    return t_commits;
+}
 
 Save& Save::afterFailure(std::function<void()> undo)
 {
@@ -58,6 +67,7 @@ void Save::run(const std::function<void()>& work)
         try {
             work();
             tx.commit();
+            ++t_commits;
             m_mayRetry = false;
             return;
         } catch (const DbError& e) {

@@ -36,6 +36,10 @@ public:
     bool mayRetry() const { return m_mayRetry; }
     // Whether this save started the transaction (false when it joined one).
     bool startedTransaction() const { return m_started; }
+    // How many saves this thread committed in a transaction of their own (a
+    // connection is used by the thread that opened it): compared before and
+    // after a step, it says whether that step stored anything for good.
+    static unsigned long long commits();
 
     void run(const std::function<void()>& work);
 

@@ -233,6 +233,40 @@ TEST_F(JanelaAtividadeTest, NewDisciplineFromTheSearchAndItsFirstSyllabusCancell
     EXPECT_EQ(abas->currentWidget(), janela()->FrameAtual()->PaginaDados());
 }
 
+// The session ends while the window reads the new discipline after its save's
+// commit: it is stored once, the person reads that it was saved (not to save
+// again), and the window shows it, not the activity shown before, going on to
+// its first syllabus as after any save.
+TEST_F(JanelaAtividadeTest, ASessionLostWhileTheNewDisciplineIsReadIsToldAsASaveStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(QStringLiteral("DISCIPLINATEMPORAL"));
+    const QString gravadas = QStringLiteral("SELECT COUNT(*) FROM DISCIPLINATEMPORAL_GUARDADA "
+                                            "WHERE CodSemanticoDisciplina = 'FIS901'");
+    const QString gravada = QStringLiteral("SELECT COUNT(*) > 0 FROM DISCIPLINATEMPORAL_GUARDADA "
+                                           "WHERE CodSemanticoDisciplina = 'FIS901'");
+    atividade(db, 11, ensino::kDisciplina, {{2004011}}, 200);
+    abre(11);
+    ASSERT_NE(janela(), nullptr);
+    aciona("ActionNovo");
+    digita("edAtivNome", QStringLiteral("Mecânica Quântica"));
+    preencheMenosONome(QStringLiteral("fis901"), 200);
+    novasMensagens();
+    cortaQuando(gravada);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral(
+                  "Os dados foram salvos, mas a janela não pôde ser atualizada: a conexão com o "
+                  "servidor foi perdida logo após a gravação. Não salve de novo. A conexão será "
+                  "refeita na próxima ação; se o problema continuar, feche e abra o programa.")});
+    EXPECT_EQ(count(gravadas), 1);
+    EXPECT_EQ(campo<QLineEdit>("edAtivNome")->text(), QStringLiteral("Mecânica Quântica"));
+    EXPECT_EQ(janela()->FrameAtual()->PageControl()->currentWidget(),
+              janela()->FrameAtual()->PaginaConteudo());
+    EXPECT_EQ(barra(), QStringLiteral("00011"));
+}
+
 // A new discipline starts with no level ticked and is saved with exactly the
 // levels ticked, none when none is.
 TEST_F(JanelaAtividadeTest, ANewDisciplineKeepsOnlyTheLevelsTicked)

@@ -32,6 +32,7 @@ using cursos::TAbaGrupoAlternativo;
 using cursos::TAbaGrupoIngresso;
 
 using cursotest::u8;
+using testsupport::digitaSobre;
 
 const QString kAmbos =
     u8("Os campos Nr. Atividades e Nr. Créditos devem ser \r\npreenchidos, mas nunca "
@@ -45,6 +46,11 @@ const QString kAlteradoPorOutro = u8("O registro foi alterado ou excluído por o
                                      "nenhuma linha foi afetada pela alteração.");
 const QString kExcluidoPorOutro = u8("O registro foi alterado ou excluído por outro usuário; "
                                      "nenhuma linha foi afetada pela exclusão.");
+// A save whose commit was followed by the loss of the session.
+const QString kSalvoSemAtualizar =
+    u8("Os dados foram salvos, mas a janela não pôde ser atualizada: a conexão com o servidor "
+       "foi perdida logo após a gravação. Não salve de novo. A conexão será refeita na próxima "
+       "ação; se o problema continuar, feche e abra o programa.");
 
 // A page of the course window on its own, on the period tests' units and
 // courses, with the periods 2005/1 and 2005/2.
@@ -502,6 +508,44 @@ TEST_F(GruposTest, NewFollowsTheTabsRight)
     }
 }
 
+// The session ends while the page reads the group again after the save's
+// commit: the group is stored once with its activities, the person reads that
+// it was saved, the page is browsing, and the next Alterar and Salvar work.
+TEST_F(GruposTest, ASessionLostWhileThePageReadsAgainIsToldAsASaveStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(u8("GRUPOALTERNATIVOPG"));
+    TAbaGrupoAlternativo* grupos = abreGrupo4();
+    ASSERT_NE(grupos, nullptr);
+    auto* nrAtiv = ui::requireChild<QLineEdit>(*grupos, u8("EditNrAtiv"));
+    const QString nrGravado = u8("SELECT NrAtividades FROM GRUPOALTERNATIVOPG_GUARDADA WHERE "
+                                 "CodGrupoAlternativo = 4");
+    novasMensagens();
+    aciona("ActionAlterar");
+    ASSERT_EQ(grupos->Estado(), frame::EstadoForm::Edicao);
+    seleciona(*grupos, "GridCurriculo", "MAT010");
+    ui::requireChild<QToolButton>(*grupos, u8("BBVai"))->click();
+    digitaSobre(nrAtiv, u8("2"));
+    cortaQuando(u8("SELECT COUNT(*) > 0 FROM GRUPOALTERNATIVOPG_GUARDADA WHERE "
+                   "CodGrupoAlternativo = 4 AND NrAtividades = 2"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{kSalvoSemAtualizar});
+    EXPECT_EQ(count(nrGravado), 2);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG WHERE CodGrupoAlternativo = 4")),
+              2);
+    EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(codigos(grupos->Grupo()).size(), 2);
+
+    aciona("ActionAlterar");
+    ASSERT_EQ(grupos->Estado(), frame::EstadoForm::Edicao);
+    digitaSobre(nrAtiv, u8("1"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(nrGravado), 1);
+}
+
 // Another desk changes group 4 (activity 16) between this desk's reading and
 // its save, which takes MAT016 out and puts MAT010 in: each change is refused
 // whole, with what was typed kept; with none the save goes through.
@@ -889,6 +933,59 @@ TEST_F(GrupoIngressoTest, RecordToolbarOnTheTab)
     EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(linhas(), 3);
     EXPECT_EQ(pagina->Grupos().size(), 2);
+}
+
+// The session ends while the page reads its groups again after the save's
+// commit: the group is stored once, the person reads that it was saved (not
+// to save again, which would store it twice), the page is browsing with the
+// group listed, and the next Alterar and Salvar work.
+TEST_F(GrupoIngressoTest, ASessionLostWhileThePageReadsAgainIsToldAsASaveStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(u8("GRUPOINGRESSOPG"));
+    cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+    ASSERT_NE(janela, nullptr);
+    TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+    auto* codigo = ui::requireChild<QLineEdit>(*pagina, u8("EditCodigo"));
+    const auto gravados = [&](const char* cod) {
+        return count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG_GUARDADA WHERE CodCurso = 1 AND "
+                        "CodGrupoIngresso = '%1'")
+                         .arg(u8(cod)));
+    };
+    const struct
+    {
+        const char* acao;
+        const char* codigo;
+        int grupos; // listed after
+    } casos[] = {{"ActionNovo", "NOVO", 2}, {"ActionAlterar", "MUDADO", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        aciona(c.acao);
+        digitaSobre(codigo, u8(c.codigo));
+        if (pagina->Estado() == frame::EstadoForm::Inclusao)
+            pagina->EscolhePeriodo(2005022, u8("2005/2"));
+        novasMensagens();
+        cortaQuando(u8("SELECT COUNT(*) > 0 FROM GRUPOINGRESSOPG_GUARDADA WHERE "
+                       "CodGrupoIngresso = '%1'")
+                        .arg(u8(c.codigo)));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{kSalvoSemAtualizar});
+        EXPECT_EQ(gravados(c.codigo), 1);
+        EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(pagina->Grupos().size(), c.grupos);
+        EXPECT_EQ(barra(), u8("11100"));
+
+        aciona("ActionAlterar");
+        ASSERT_EQ(pagina->Estado(), frame::EstadoForm::Edicao);
+        digitaSobre(codigo, u8(c.codigo) + u8("2"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(gravados(c.codigo), 0);
+        EXPECT_EQ(gravados((std::string(c.codigo) + "2").c_str()), 1);
+    }
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG_GUARDADA WHERE CodCurso = 1")), 2);
 }
 
 // Excluir on the tab asks as the ancestor words it; only Yes deletes.

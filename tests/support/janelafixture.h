@@ -200,6 +200,40 @@ protected:
                         .toBool());
     }
 
+    // The page's table behind a view of the same name whose first reading
+    // outside a writing transaction, once `quando` (a query giving a truth)
+    // holds, ends its own session: the one that follows a save's commit
+    // (PostgreSQL only).
+    void cortaAposGravar(const QString& tabela)
+    {
+        const QString esquema =
+            db::selectValue(
+                db,
+                QStringLiteral("SELECT table_schema FROM information_schema.tables WHERE "
+                               "table_name = lower(:T)"),
+                {{QStringLiteral("T"), tabela}})
+                .toString();
+        // The sequence, outside transactions, ends one session only.
+        exec(QStringLiteral("CREATE SEQUENCE corte START 100"));
+        exec(QStringLiteral("CREATE TABLE corte_quando (quando TEXT)"));
+        exec(QStringLiteral(
+            "CREATE FUNCTION corta() RETURNS boolean LANGUAGE plpgsql AS $$ DECLARE q TEXT; "
+            "v BOOLEAN; BEGIN IF txid_current_if_assigned() IS NOT NULL THEN RETURN TRUE; "
+            "END IF; SELECT quando INTO q FROM corte_quando; IF q IS NULL THEN RETURN TRUE; "
+            "END IF; EXECUTE q INTO v; IF v THEN IF nextval('corte') = 1 THEN PERFORM "
+            "pg_terminate_backend(pg_backend_pid()); END IF; END IF; RETURN TRUE; END $$"));
+        exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %2_GUARDADA").arg(esquema, tabela));
+        exec(QStringLiteral("CREATE VIEW %1.%2 AS SELECT * FROM %1.%2_GUARDADA WHERE corta()")
+                 .arg(esquema, tabela));
+    }
+    void cortaQuando(const QString& quando)
+    {
+        exec(QStringLiteral("DELETE FROM corte_quando"));
+        db::exec(db, QStringLiteral("INSERT INTO corte_quando VALUES (:Q)"),
+                 {{QStringLiteral("Q"), quando}});
+        exec(QStringLiteral("SELECT setval('corte', 1, false)"));
+    }
+
     void exec(const QString& sql) { db::exec(db, sql); }
     int count(const QString& sql) { return db::selectValue(db, sql).toInt(); }
     QStringList mensagens() const { return messages->texts(); }
