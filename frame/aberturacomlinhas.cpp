@@ -1,5 +1,6 @@
 #include "frame/aberturacomlinhas.h"
 
+#include "frame/larguracolunas.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QCoreApplication>
@@ -20,43 +21,22 @@ namespace {
 int TitulosAVista(ui::DBGrid& grade)
 {
     QHeaderView* cabecalho = grade.horizontalHeader();
-    struct Coluna
-    {
-        int coluna, largura, titulo;
-    };
-    QList<Coluna> colunas;
+    QList<LarguraColuna> colunas;
     int total = 0;
-    int maior = 0;
     for (int c = 0; c < cabecalho->count(); ++c) {
         if (cabecalho->isSectionHidden(c))
             continue;
         const int largura = cabecalho->sectionSize(c);
         colunas.append({c, largura, std::min(largura, cabecalho->sectionSizeHint(c))});
         total += largura;
-        maior = std::max(maior, largura);
     }
     const int vista = cabecalho->viewport()->width();
     if (total <= vista)
         return 0;
-    const auto soma = [&colunas](int teto) {
-        int s = 0;
-        for (const Coluna& c : colunas)
-            s += std::max(std::min(c.largura, teto), c.titulo);
-        return s;
-    };
-    // The highest cap the view holds.
-    int baixo = 0;
-    int alto = maior;
-    while (baixo < alto) {
-        const int meio = (baixo + alto + 1) / 2;
-        if (soma(meio) <= vista)
-            baixo = meio;
-        else
-            alto = meio - 1;
-    }
-    for (const Coluna& c : colunas)
-        grade.setColumnWidth(c.coluna, std::max(std::min(c.largura, baixo), c.titulo));
-    return std::max(0, soma(baixo) - vista);
+    const int teto = TetoDasColunas(colunas, vista);
+    for (const LarguraColuna& c : colunas)
+        grade.setColumnWidth(c.coluna, std::max(std::min(c.largura, teto), c.titulo));
+    return std::max(0, SomaSobTeto(colunas, teto) - vista);
 }
 
 // Sizes the window's sub-window at its first showing, its lists' columns to

@@ -1,6 +1,7 @@
 #include "frame/formcadastroancestral.h"
 
 #include "frame/controles.h"
+#include "frame/larguracolunas.h"
 #include "frame/verificaerro.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dialect.h"
@@ -193,10 +194,7 @@ void TFormCadastroAncestral::ColunasAVista(int larguraLivre)
     // than its characters measure (capitals: "APERF"): its column takes the
     // width of the widest text read.
     const int caractere = grade->fontMetrics().averageCharWidth();
-    struct Coluna
-    {
-        int coluna, largura, titulo;
-    };
+    using Coluna = LarguraColuna;
     QList<Coluna> colunas;
     int total = 0;
     for (int c = 0; c < modelo->columnCount(); ++c) {
@@ -245,23 +243,7 @@ void TFormCadastroAncestral::ColunasAVista(int larguraLivre)
     }
     // The largest width every column may keep: the widest share what is
     // left after the others, none narrower than its heading.
-    auto soma = [&colunas](int teto) {
-        int s = 0;
-        for (const Coluna& c : colunas)
-            s += std::max(std::min(c.largura, teto), c.titulo);
-        return s;
-    };
-    int baixo = 0;
-    int alto = 0;
-    for (const Coluna& c : colunas)
-        alto = std::max(alto, c.largura);
-    while (baixo < alto) {
-        const int meio = (baixo + alto + 1) / 2;
-        if (soma(meio) <= vista)
-            baixo = meio;
-        else
-            alto = meio - 1;
-    }
+    const int baixo = TetoDasColunas(colunas, vista);
     // The widest give up width; the others keep their texts whole.
     for (const Coluna& c : colunas) {
         if (c.largura > baixo)
