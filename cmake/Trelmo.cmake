@@ -158,15 +158,15 @@ function(trelmo_library name)
   trelmo_unity(${name})
 endfunction()
 
-# trelmo_test(<name> [DATABASE] [SHARDS n] [LOCK name] [ENV vars...]
+# trelmo_test(<name> [DATABASE] [SERIAL] [SHARDS n] [ENV vars...]
 #             [LINKS libs...] [ZONES zones...]) —
 # one executable of the calling folder's sources; DATABASE registers it for
 # SQLite and PostgreSQL, each run using its own copies of the engine's schema
 # template; ENV adds variables to its environment; ZONES runs it once more in
-# each time zone named (TZ), beside the run in the zone of ctest's own; LOCK
-# keeps it from running beside any other test of the same lock.
+# each time zone named (TZ), beside the run in the zone of ctest's own; SERIAL
+# runs it with no other test beside it.
 function(trelmo_test name)
-  cmake_parse_arguments(A "DATABASE" "SHARDS;LOCK" "ENV;LINKS;ZONES" ${ARGN})
+  cmake_parse_arguments(A "DATABASE;SERIAL" "SHARDS" "ENV;LINKS;ZONES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
@@ -226,8 +226,8 @@ function(trelmo_test name)
         endif()
         add_test(NAME ${variant_test} COMMAND ${name})
         set_tests_properties(${variant_test} PROPERTIES ENVIRONMENT "${variant_env}" COST ${cost} TIMEOUT 600)
-        if(A_LOCK)
-          set_tests_properties(${variant_test} PROPERTIES RESOURCE_LOCK ${A_LOCK})
+        if(A_SERIAL)
+          set_tests_properties(${variant_test} PROPERTIES RUN_SERIAL TRUE)
         endif()
         if(A_DATABASE)
           set_tests_properties(${variant_test} PROPERTIES FIXTURES_REQUIRED template.${engine} SKIP_RETURN_CODE 77)
