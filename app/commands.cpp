@@ -141,9 +141,8 @@ QString noDatabasesText()
 {
     return QStringLiteral("Os bancos de dados ainda não existem.\n\nCrie os bancos de "
                           "demonstração com estes dois comandos, com a senha do administrador "
-                          "no lugar de <senha>:\n"
-                          "    export TRELMO_ADMIN_PASSWORD=<senha>\n"
-                          "    trelmo --create-demo");
+                          "no lugar de <senha>:\n") +
+           schema::createDemoCommands();
 }
 
 QString helpText()

@@ -114,9 +114,14 @@ QString location(const db::ServerEntry& entry)
     return QStringLiteral("%1:%2/%3").arg(entry.host).arg(entry.port).arg(entry.database);
 }
 
+QString createDemoCommands()
+{
+    return QStringLiteral("    export TRELMO_ADMIN_PASSWORD=<senha>\n"
+                          "    trelmo --create-demo");
+}
+
 namespace {
 
-const QString kRecreate = QStringLiteral("TRELMO_ADMIN_PASSWORD=<senha> trelmo --create-demo");
 // Other names on a server share the database (and its lock space): the key only
 // has to be one no other program of the server uses.
 constexpr qlonglong kCreationLockKey = 0x7472656c6d6f; // "trelmo"
@@ -129,9 +134,10 @@ QString incompleteMessage(const db::ServerEntry& entry, const QString& detail)
                   "remova os arquivos ensinopesquisa.db, admini.db e bolsasnovo.db da pasta")
             : QStringLiteral("remova os esquemas admini, bolsasnovo e ensinopesquisa do banco");
     return QStringLiteral("Os bancos de dados do servidor \"%1\" em %2 estão incompletos: %3.\n\n"
-                          "Se a criação foi interrompida, %4 e crie-os novamente com:\n  %5\n"
+                          "Se a criação foi interrompida, %4 e crie-os novamente com estes dois "
+                          "comandos, com a senha do administrador no lugar de <senha>:\n%5\n"
                           "Se não, restaure-os de uma cópia de segurança.")
-        .arg(entry.name, location(entry), detail, remove, kRecreate);
+        .arg(entry.name, location(entry), detail, remove, createDemoCommands());
 }
 
 bool completed(const QSqlDatabase& c)

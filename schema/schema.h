@@ -36,6 +36,10 @@ DatabaseStatus databaseStatus(const db::ServerEntry& entry);
 // Where the entry's databases live: the folder, or host:port/database.
 QString location(const db::ServerEntry& entry);
 
+// The two commands that create the demonstration databases, each on a line of
+// its own, indented: a box never breaks one of them, and each is copied whole.
+QString createDemoCommands();
+
 // A creation that did not start: the databases exist, are incomplete, or
 // another program is creating them. Nothing was changed.
 class CreationRefused : public std::runtime_error

@@ -477,16 +477,34 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
     }
 }
 
-// A first start without the administrator's password says how to create the
-// databases: each command whole on a line of its own.
+// A first start without the administrator's password, and a start on
+// databases whose creation was interrupted, say how to create the databases:
+// each command whole on a line of its own.
 TEST(FirstStart, TheBoxKeepsTheCommandWhole)
 {
-    const QString text = app::noDatabasesText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Os bancos de dados ainda não existem.")))
-        << text.toStdString();
-    expectCommandsWhole(text, {QStringLiteral("trelmo"), QStringLiteral("TRELMO_")},
-                        QStringLiteral("^    (export TRELMO_ADMIN_PASSWORD=<senha>|"
-                                       "trelmo --create-demo)$"));
+    QTemporaryDir home;
+    db::ServerEntry incompleta;
+    incompleta.name = QStringLiteral("producao");
+    incompleta.engine = db::Engine::Sqlite;
+    incompleta.folder = home.filePath(QStringLiteral("producao"));
+    schema::createDatabases(incompleta);
+    QFile::remove(db::sqliteAdminiFile(incompleta.folder));
+    const struct
+    {
+        QString text;
+        const char* begins;
+    } cases[] = {
+        {app::noDatabasesText(), "Os bancos de dados ainda não existem."},
+        {schema::databaseStatus(incompleta).message,
+         "Os bancos de dados do servidor \"producao\" em "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begins);
+        EXPECT_TRUE(c.text.startsWith(QString::fromUtf8(c.begins))) << c.text.toStdString();
+        expectCommandsWhole(c.text, {QStringLiteral("trelmo"), QStringLiteral("TRELMO_")},
+                            QStringLiteral("^    (export TRELMO_ADMIN_PASSWORD=<senha>|"
+                                           "trelmo --create-demo)$"));
+    }
 }
 
 // The desktop appends the application's display name, once one is given, to
