@@ -20,6 +20,7 @@
 #include "frame/atividadeensinosumula.h"
 #include "frame/clausuladireitos.h"
 #include "frame/diversasutils.h"
+#include "frame/ordemtab.h"
 #include "frame/previewaberto.h"
 #include "platform/db/clock.h"
 #include "platform/db/holdasread.h"
@@ -190,6 +191,11 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
         DBDiplomaAtoComissao->TipoSistemaQorva = kSistemaPosGraduacao;
         DBDiplomaAtoComissao->CodOrgaoEscopo = m_orgao;
     };
+    // The buttons beside the request stand above the act, the notes and the
+    // documents; the act's box is made after the form.
+    frame::OrdemDeTab({ui->BtnVinculosQorva, ui->BtnCurriculoLattes, ui->BtnHistoricoDiligencia,
+                       ui->BtnManifestoParecerista, ui->BtnCredenciamentos, ui->PainelAtoLegal,
+                       ui->DBMemoOutrasInformacoes, ui->DBGridAnexo, ui->DBMemoDescricaoAnexo});
     DBDiplomaAtoComissao->OnButtonClick = [this](QObject*) {
         if (emEdicao(&QueryHistorico))
             m_atoUsado = true;

@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <algorithm>
 #include <utility>
 
@@ -176,6 +178,14 @@ TFrameAnexoCredenciamento::TFrameAnexoCredenciamento(QWidget* parent)
     };
     dsAnexo.setDataSet(&QueryAnexo);
     ui->DBGridAnexo->setDataSource(&dsAnexo);
+    // The list shares its row with the document's text: it keeps room for
+    // its column whole, beside the rows' numbers and the scroll bar.
+    connect(ui->DBGridAnexo->model(), &QAbstractItemModel::modelReset, this, [this] {
+        ui::DBGrid* grade = ui->DBGridAnexo;
+        grade->setMinimumWidth(
+            grade->horizontalHeader()->length() + grade->verticalHeader()->sizeHint().width() +
+            grade->verticalScrollBar()->sizeHint().width() + 2 * grade->frameWidth());
+    });
     ui::bindControls(*this);
 
     ui::onClick(ui->BtnInserirAnexo, this, &TFrameAnexoCredenciamento::InserirAnexoClick);

@@ -1,6 +1,7 @@
 #include "credenciamento/listasparecer.h"
 
 #include "credenciamento/curriculo.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/contexto.h"
 #include "frame/formprincipal.h"
 #include "frame/servidordocumentos.h"
@@ -41,6 +42,10 @@ void GradeDeAnexos(ui::DBGrid* grade, ui::DataSource& fonte)
     grade->setDataSource(&fonte);
     ColunasDaGrade(anexos, grade,
                    {{QStringLiteral("NomeArquivoOriginal"), QStringLiteral("Anexo")}});
+    // The file's name, as long as its column allows, gives up width down to
+    // its heading so that the list shows it whole in its share of the row.
+    QObject::connect(grade->model(), &QAbstractItemModel::modelReset, grade,
+                     [grade] { frame::TitulosAVista(*grade); });
     QObject::connect(grade, &QAbstractItemView::doubleClicked, grade, ui::reporting([&anexos] {
                          if (!anexos.isActive() || anexos.isEmpty())
                              return;

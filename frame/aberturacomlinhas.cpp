@@ -13,11 +13,6 @@
 
 namespace frame {
 
-namespace {
-
-// The list's widest columns give up width, never below their headings, until
-// every heading is in sight; a column widened by hand shows its whole text.
-// Answers the width the headings still need.
 int TitulosAVista(ui::DBGrid& grade)
 {
     QHeaderView* cabecalho = grade.horizontalHeader();
@@ -38,6 +33,8 @@ int TitulosAVista(ui::DBGrid& grade)
         grade.setColumnWidth(c.coluna, std::max(std::min(c.largura, teto), c.titulo));
     return std::max(0, SomaSobTeto(colunas, teto) - vista);
 }
+
+namespace {
 
 // Sizes the window's sub-window at its first showing, its lists' columns to
 // it, then goes.

@@ -14,4 +14,9 @@ namespace frame {
 // the window first shows.
 void AbreComLinhas(QWidget& janela, const ui::DBGrid& grade, int linhas);
 
+// The list's widest columns give up width, never below their headings, until
+// every heading is in sight; a column widened by hand shows its whole text.
+// Answers the width the headings still need.
+int TitulosAVista(ui::DBGrid& grade);
+
 } // namespace frame

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "relatorios/alunos/janelas.h"
+#include "tests/bolsas/ocupacaofixture.h"
 #include "tests/credenciamento/relatoriosfixture.h"
 #include "tests/support/alcance.h"
 #include "tests/support/construtores.h"
@@ -27,9 +28,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 
@@ -37,16 +38,24 @@ namespace {
 
 using util::u8;
 
-// One stop of the walk: a control, or a group of exclusive choices, which
-// Qt's Tab enters once (the arrows move among them).
+// The group of exclusive choices the button is one of, if any: round
+// choices, or buttons that stay down, which Qt's Tab enters once (the arrows
+// move among them).
+QObject* grupoExclusivo(const QWidget& w)
+{
+    auto* b = qobject_cast<const QAbstractButton*>(&w);
+    if (!b || !b->isCheckable())
+        return nullptr;
+    if (b->group())
+        return b->group()->exclusive() ? b->group() : nullptr;
+    return b->autoExclusive() ? b->parentWidget() : nullptr;
+}
+
+// One stop of the walk: a control, or a group of exclusive choices.
 QObject* parada(QWidget* w)
 {
-    if (auto* b = qobject_cast<QRadioButton*>(w)) {
-        if (b->group() && b->group()->exclusive())
-            return b->group();
-        if (b->autoExclusive())
-            return b->parentWidget();
-    }
+    if (QObject* grupo = grupoExclusivo(*w))
+        return grupo;
     return w;
 }
 
@@ -64,13 +73,14 @@ bool somenteLeitura(const QWidget& w)
 }
 
 // A control a person edits or uses that Tab may reach: shown, enabled, taking
-// the focus by Tab (a choice of a group: any of them).
+// the focus by Tab (a choice of a group: any of them, Qt moving Tab's stop to
+// the one last entered).
 bool ehControleDoTab(const QWidget& w)
 {
     if (!w.isVisible() || !w.isEnabled() || !testsupport::ehControleAlcancavel(w) ||
         somenteLeitura(w))
         return false;
-    if (qobject_cast<const QRadioButton*>(&w))
+    if (grupoExclusivo(w))
         return w.focusPolicy() != Qt::NoFocus;
     return (w.focusPolicy() & Qt::TabFocus) != 0;
 }
@@ -78,7 +88,7 @@ bool ehControleDoTab(const QWidget& w)
 QString nomeDe(QObject* p)
 {
     if (auto* w = qobject_cast<QWidget*>(p); w && w->isWidgetType())
-        if (qobject_cast<QRadioButton*>(w) == nullptr)
+        if (parada(w) == w)
             return testsupport::nomeDoWidget(*w);
     if (!p->objectName().isEmpty())
         return p->objectName() + QStringLiteral("[]");
@@ -217,11 +227,18 @@ struct Caso
     const char* edita = nullptr;
     // The page of the window walked, shown.
     std::function<void(QWidget&)> mostra;
+    // Tells apart the rows of one window in different states.
+    const char* variante = "";
 };
+
+std::string nomeDoCaso(const Caso& c)
+{
+    return std::string(c.janela) + c.variante;
+}
 
 void PrintTo(const Caso& c, std::ostream* os)
 {
-    *os << c.janela;
+    *os << nomeDoCaso(c);
 }
 
 class OrdemTabTest : public janelatest::JanelaTest, public ::testing::WithParamInterface<Caso>
@@ -304,13 +321,13 @@ public:
         EXPECT_EQ(nomes(atras), nomes(ordem)) << estado << ": Shift+Tab " << problema.toStdString();
     }
 
-    // A person found by name in the action's search and chosen.
-    void escolhePessoa(const char* nome, qlonglong codigo)
+    // A person found by name in the next search and chosen.
+    void escolhePessoa(const char* nome, qlonglong codigo, const char* campo = "CodPessoa")
     {
-        dialogos->addScript([nome, codigo](QDialog& d) {
+        dialogos->addScript([nome, codigo, campo](QDialog& d) {
             d.findChild<QLineEdit*>(u8("EditAcha"))->setText(u8(nome));
             d.findChild<QPushButton*>(u8("btLocaliza"))->click();
-            escolheNaPesquisa(d, u8("CodPessoa"), codigo);
+            escolheNaPesquisa(d, u8(campo), codigo);
         });
     }
 
@@ -333,6 +350,45 @@ public:
                                  .fim = credtest::quando(2012, 6, 30)});
         db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
             QDateTime(QDate(2012, 3, 10), QTime(10, 30))));
+    }
+
+    // Beatriz's request 90 at the Music program (200), filed on 01/09/2012,
+    // now in the state; the turns of its diligence taken by those units in
+    // order. Today is 12/10/2012.
+    void pedidoEm(int situacao, const char* denominacao, std::initializer_list<int> turnos = {})
+    {
+        credtest::cenario(db);
+        credtest::exec(db,
+                       "INSERT INTO SITUACAOCREDENCIAMENTO (SitCredenciamento, "
+                       "DenominacaoSitCredenciamento) VALUES (:C, :N)",
+                       {{u8("C"), situacao}, {u8("N"), u8(denominacao)}});
+        credtest::pedido(db, {.codigo = 90, .pessoa = 501, .grupo = 2});
+        credtest::historico(db, {.pedido = 90,
+                                 .data = credtest::quando(2012, 9, 1),
+                                 .situacao = situacao,
+                                 .inicio = credtest::quando(2012, 11, 1),
+                                 .fim = credtest::quando(2016, 10, 31)});
+        int nr = 0;
+        for (int orgao : turnos)
+            credtest::exec(db,
+                           "INSERT INTO DILIGENCIACREDENCIAMENTO (CodSolCredenciamento, "
+                           "NrSeqDiligenciaCredenciamento, CodOrgaoDiligencia, Parecer) VALUES "
+                           "(90, :N, :O, 'Falta o plano de trabalho.')",
+                           {{u8("N"), ++nr}, {u8("O"), orgao}});
+        db::Clock::setInstance(std::make_unique<testsupport::FixedClock>(
+            QDateTime(QDate(2012, 10, 12), QTime(10, 30))));
+        escolhe("CodSolCredenciamento", 90);
+    }
+
+    // ANA's occupation of scholarship 17, found by its holder.
+    void ocupacaoDaAna()
+    {
+        bolsastest::cenarioOcupacao(db);
+        dialogos->addScript([this](QDialog& d) {
+            escolhePessoa("ANA", 601, "CodPessoaBolsista");
+            d.findChild<QToolButton*>(u8("BotaoBolsista"))->click();
+            d.findChild<QPushButton*>(u8("BitBtnOk"))->click();
+        });
     }
 
     // Ana (2001), collaborator of the Mathematics department since 2005.
@@ -454,11 +510,26 @@ const Caso kCasos[] = {
              pessoas::TFormColaborador::AbaColaboracao);
      }},
     {"FEventoAcademico", "ActionEventoAcademico", nullptr, "ActionNovo"},
+    {"FormParecerSolicitacaoDocente", "ActionParecerSolicitacaoDocente",
+     [](OrdemTabTest& t) { t.pedidoEm(1, "Credenciamento Solicitado"); }, "ActionAlterar"},
+    // The program answered the Chamber's diligence.
+    {"FormParecerSolicitacaoDocente", "ActionParecerDiligencia",
+     [](OrdemTabTest& t) {
+         t.pedidoEm(3, "Credenciamento em Diligência", {1340, 200});
+     },
+     "ActionAlterar", nullptr, "Diligencia"},
+    {"FormRespostaDiligencia", "ActionRespostaDiligencia",
+     [](OrdemTabTest& t) { t.pedidoEm(3, "Credenciamento em Diligência", {1340}); },
+     "ActionAlterar"},
+    {"FormCorrecaoSolicitacao", "ActionCorrecaoSolicitacao",
+     [](OrdemTabTest& t) { t.pedidoEm(1, "Credenciamento Solicitado"); }, "ActionAlterar"},
+    {"FormBolsasCadastroBolsista", "ActionCadastroBolsista",
+     [](OrdemTabTest& t) { t.ocupacaoDaAna(); }, "ActionAlterar", nullptr, "DeUmBolsista"},
 };
 
 INSTANTIATE_TEST_SUITE_P(JanelasRefeitas, OrdemTabTest, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<Caso>& caso) {
-                             return std::string(caso.param.janela);
+                             return nomeDoCaso(caso.param);
                          });
 
 } // namespace
