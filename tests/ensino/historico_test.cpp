@@ -52,6 +52,15 @@ protected:
         return w;
     }
 
+    // Discipline 10 offered in 2001012, its syllabus's four texts B, C, A, M.
+    void disciplinaComConteudo()
+    {
+        atividade(db, 10, ensino::kDisciplina, {{2001012}});
+        db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
+                                    "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
+                                    "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    }
+
     static void clica(QWidget& janela, const char* botao)
     {
         QPushButton* b = filho<QPushButton>(janela, botao);
@@ -244,10 +253,7 @@ TEST_F(HistoricoTest, DeletingTheLastSyllabusReopensThePreviousOne)
 
 TEST_F(HistoricoTest, TextsOpenInTheLongTextWindowUnderTheirTitles)
 {
-    atividade(db, 10, ensino::kDisciplina, {{2001012}});
-    db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
-                                "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
-                                "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    disciplinaComConteudo();
     auto atividade = abre<ensino::TFormHistoricoAtividade>(10);
     confereTextos(*atividade, {{"MemoSumula", "Súmula"}, {"MemoObjetivo", "Objetivo"}});
     auto conteudo = abre<ensino::TFormHistoricoConteudo>(10);
@@ -262,10 +268,7 @@ TEST_F(HistoricoTest, TextsOpenInTheLongTextWindowUnderTheirTitles)
 // correction closes the long-text window and writes nothing.
 TEST_F(HistoricoTest, TheLongTextWindowStillOpenIsConfirmedWithTheCorrection)
 {
-    atividade(db, 10, ensino::kDisciplina, {{2001012}});
-    db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
-                                "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
-                                "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    disciplinaComConteudo();
     const struct
     {
         const char* botao;
@@ -304,10 +307,7 @@ TEST_F(HistoricoTest, TheLongTextWindowStillOpenIsConfirmedWithTheCorrection)
 // without another word and writes nothing.
 TEST_F(HistoricoTest, ClosingDuringACorrectionAsksAndNoKeepsItForConfirma)
 {
-    atividade(db, 10, ensino::kDisciplina, {{2001012}});
-    db::exec(db, QStringLiteral("INSERT INTO CONTEUDOPROGRAMATICO (CodAtividadeEnsino, "
-                                "PeriodoLetivoInicio, Bibliografia, Conteudo, Avaliacao, "
-                                "MetodoTrabalho) VALUES (10, 2001012, 'B', 'C', 'A', 'M')"));
+    disciplinaComConteudo();
     const struct
     {
         const char* nome;
