@@ -253,35 +253,54 @@ TEST_F(RecredenciamentoTest, ARestrictedUserSeesItsUnitsOnly)
     }
 }
 
-// The checks before the save, each refusing with its message and writing nothing.
+// The checks before the save, each refusing with its message and writing
+// nothing. A date typed in part is said on leaving its box too.
 TEST_F(RecredenciamentoTest, TheChecksRefuseTheSave)
 {
+    const QString parcial = u8("'30/06/20' não é um valor válido para o campo Fim.");
     const struct
     {
         const char* fim;
         const char* ata;
         const char* outras;
         QString recusa;
+        QStringList aoSair; // said while the fields are typed
     } casos[] = {
-        {"", "032012", "Renovação", u8("Campo 'Fim' deve ser preenchido! Verifique.")},
+        {"", "032012", "Renovação", u8("Campo 'Fim' deve ser preenchido! Verifique."), {}},
         // A date typed in part is the person's mistake, not an internal error.
-        {"300620", "032012", "Renovação", u8("'30/06/20' não é um valor válido para o campo Fim.")},
-        {"01072018", "032012", "Renovação",
-         u8("Credenciamento não pode ter prazo maior que 5 anos!")},
-        {"30062016", "", "Renovação",
-         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
+        {"300620", "032012", "Renovação", parcial, {parcial}},
+        {"01072018",
+         "032012",
+         "Renovação",
+         u8("Credenciamento não pode ter prazo maior que 5 anos!"),
+         {}},
+        {"30062016",
+         "",
+         "Renovação",
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique."),
+         {}},
         // Typed past the slash: the first place is left blank.
-        {"30062016", "/2012", "Renovação",
-         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique.")},
-        {"30062016", "032012", "  ",
-         u8("Campo 'Outras Informações' deve ser preenchido! Verifique.")},
-        {"30062012", "032012", "Renovação",
-         u8("Data de Início deve ser anterior a Data de Fim! Verifique.")},
+        {"30062016",
+         "/2012",
+         "Renovação",
+         u8("Campo 'Número da Ata da Comissão' deve ser preenchido! Verifique."),
+         {}},
+        {"30062016",
+         "032012",
+         "  ",
+         u8("Campo 'Outras Informações' deve ser preenchido! Verifique."),
+         {}},
+        {"30062012",
+         "032012",
+         "Renovação",
+         u8("Data de Início deve ser anterior a Data de Fim! Verifique."),
+         {}},
     };
     abre(90);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.recusa.toStdString());
         preenche(c.fim, c.ata, c.outras);
+        EXPECT_EQ(novasMensagens(), c.aoSair);
         aciona("ActionSalvar");
         EXPECT_EQ(novasMensagens(), QStringList{c.recusa});
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);

@@ -11,19 +11,27 @@
 
 namespace testsupport {
 
-// Gives the widget the focus and waits until it has it. A focus that comes
-// late (a loaded machine) lands in the middle of the typing, and a masked box
-// moves its cursor then ("04/2012" typed as "042/012"). A widget that cannot
-// take the focus (hidden, disabled, or refusing it) gets the keys as they are.
+// Gives the widget the focus and waits until it has it, its window active
+// first, as a person's click into the box makes it. A window left inactive
+// (the platform of the tests gives no activation back when a dialog closes)
+// takes it from some later event, in the middle of the typing, and a masked
+// box moves its cursor then ("07/2012" typed as "0720/12"). A widget that
+// cannot take the focus (hidden, disabled, or refusing it) gets the keys as
+// they are.
 inline void foca(QWidget* w)
 {
-    w->setFocus();
-    if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+    if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) {
+        w->setFocus();
         return;
-    // A window still to be activated (a dialog just closed) gives the focus
-    // when it is; one that never is gets the keys as they are.
+    }
+    QWidget* janela = w->window();
+    if (!janela->isActiveWindow()) {
+        janela->activateWindow();
+        (void)QTest::qWaitForWindowActive(janela, 5000);
+    }
+    w->setFocus();
     if (!w->hasFocus())
-        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 500);
+        (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 5000);
 }
 
 // The text typed into the widget, once it has the focus.

@@ -15,11 +15,13 @@
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,14 +128,18 @@ protected:
         ok->click();
     }
 
-    // What the desktop does when a modal dialog of the program closes: the
-    // program is inactive for a moment, then its main window is active again.
+    // Back from a dialog of the program: its main window is active again,
+    // as the desktop makes it (the dialog runner of the tests gives it back).
     static void voltaDoDialogo()
     {
-        QEvent sai(QEvent::ApplicationDeactivate);
-        QCoreApplication::sendEvent(qApp, &sai);
-        QEvent volta(QEvent::ApplicationActivate);
-        QCoreApplication::sendEvent(qApp, &volta);
+        QPointer<QWidget> principal;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frame::TFormPrincipal*>(w) && w->isVisible())
+                principal = w;
+        if (principal && !principal->isActiveWindow()) {
+            principal->activateWindow();
+            (void)QTest::qWaitForWindowActive(principal, 5000);
+        }
         settle();
     }
 

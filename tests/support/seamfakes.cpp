@@ -39,14 +39,14 @@ public:
         m_box.resize(200, 80);
         m_box.show();
         m_box.activateWindow();
-        (void)QTest::qWaitForWindowActive(&m_box, 1000);
+        (void)QTest::qWaitForWindowActive(&m_box, 5000);
     }
     ~ModalBox()
     {
         m_box.hide();
         if (m_previous) {
             m_previous->activateWindow();
-            (void)QTest::qWaitForWindowActive(m_previous, 1000);
+            (void)QTest::qWaitForWindowActive(m_previous, 5000);
         }
     }
     ModalBox(const ModalBox&) = delete;
@@ -96,6 +96,13 @@ int ScriptedDialogRunner::run(QDialog& dialog)
     // The result is taken from finished(), since a script may make the dialog
     // delete itself.
     QPointer<QDialog> guard(&dialog);
+    // Shown, the dialog is the active window; gone, the window it came over
+    // is active again, as a desktop makes them. The platform of the tests
+    // does neither by itself, and a window left without activation takes
+    // its focus (and the keys typed) only when some later event gives it.
+    QPointer<QWidget> anterior = QApplication::activeWindow();
+    if (!anterior && dialog.parentWidget())
+        anterior = dialog.parentWidget()->window();
     int result = QDialog::Rejected;
     bool finished = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, [&](int r) {
@@ -105,6 +112,8 @@ int ScriptedDialogRunner::run(QDialog& dialog)
 
     dialog.setResult(QDialog::Rejected);
     dialog.show();
+    dialog.activateWindow();
+    (void)QTest::qWaitForWindowActive(&dialog, 5000);
     if (m_scripts.isEmpty())
         qWarning("ScriptedDialogRunner: no script for %s", dialog.metaObject()->className());
     else
@@ -117,6 +126,10 @@ int ScriptedDialogRunner::run(QDialog& dialog)
             guard->done(QDialog::Rejected);
     }
     QObject::disconnect(connection);
+    if (anterior && anterior->isVisible()) {
+        anterior->activateWindow();
+        (void)QTest::qWaitForWindowActive(anterior, 5000);
+    }
     return result;
 }
 
