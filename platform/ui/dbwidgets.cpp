@@ -98,7 +98,9 @@ void DBEdit::userEdited()
         loadField();
         return;
     }
-    if (m_size > 0) {
+    // A mask bounds the box itself (Qt ignores a maximum length then), and its
+    // caret counts the blanks the text leaves out: the text is not read there.
+    if (m_size > 0 && inputMask().isEmpty()) {
         // A character outside the BMP cut in half at the limit is no character.
         QString shown = text();
         const int at = cursorPosition() - 1;

@@ -14,10 +14,9 @@ namespace testsupport {
 // Gives the widget the focus and waits until it has it, its window active
 // first, as a person's click into the box makes it. A window left inactive
 // (the platform of the tests gives no activation back when a dialog closes)
-// takes it from some later event, in the middle of the typing, and a masked
-// box moves its cursor then ("07/2012" typed as "0720/12"). A widget that
-// cannot take the focus (hidden, disabled, or refusing it) gets the keys as
-// they are.
+// would take it from some later event, in the middle of the typing. A widget
+// that cannot take the focus (hidden, disabled, or refusing it) gets the keys
+// as they are.
 inline void foca(QWidget* w)
 {
     if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <vector>
 
 namespace {
 
@@ -191,15 +192,25 @@ TEST_F(DBEditTest, UpdateRecordWritesWhatControlsHold)
     EXPECT_FALSE(obs.hasPendingInput());
 }
 
+// A number's box through its mask, on a field of the people, with the focus.
+class DBEditMaskTest : public Records
+{
+protected:
+    void mascara(ui::DBEdit& box, const char* field)
+    {
+        people.field(QString::fromLatin1(field)).setEditMask(QStringLiteral("9999/0000;_"));
+        box.setDataSource(&source);
+        box.setDataField(QString::fromLatin1(field));
+        testsupport::foca(&box);
+    }
+};
+
 // Typed through its mask from the second place, a number is written as it
 // reads ("5/") and stays on screen as typed, its first place blank.
-TEST_F(DBEditTest, AMaskedTextKeepsThePlacesLeftBlankWhereTheyWereTyped)
+TEST_F(DBEditMaskTest, AMaskedTextKeepsThePlacesLeftBlankWhereTheyWereTyped)
 {
-    people.field("Obs").setEditMask(QStringLiteral("9999/0000;_"));
     ui::DBEdit numero;
-    numero.setDataSource(&source);
-    numero.setDataField(QStringLiteral("Obs"));
-    testsupport::foca(&numero);
+    mascara(numero, "Obs");
     clearAndType(&numero, QString());
     QTest::keyClick(&numero, Qt::Key_Right);
     QTest::keyClicks(&numero, QStringLiteral("5"));
@@ -209,6 +220,35 @@ TEST_F(DBEditTest, AMaskedTextKeepsThePlacesLeftBlankWhereTheyWereTyped)
     people.next();
     people.prior();
     EXPECT_EQ(numero.displayText(), "5___/____") << "loaded again, as the value reads";
+}
+
+// A masked box on a field of a size: the caret counts the mask's blanks,
+// which the text leaves out, and each key still lands where it is typed.
+// Typed many times over, as a wrong reading of the text shows only by chance.
+TEST_F(DBEditMaskTest, AMaskedBoxOfASizedFieldTakesEachKeyWhereItIsTyped)
+{
+    ui::DBEdit numero;
+    mascara(numero, "Nome");
+    const struct
+    {
+        QString typed;
+        QString shown;
+    } cases[] = {{"04/2012", "04__/2012"}, {"15/2011", "15__/2011"}, {"0720/12", "0720/12__"}};
+    for (int round = 0; round < 20; ++round)
+        for (const auto& c : cases) {
+            // Memory freed full of halves of wide characters, which a read
+            // past the text would find.
+            {
+                std::vector<QString> restos;
+                for (int n = 1; n <= 64; ++n)
+                    for (int k = 0; k < 4; ++k)
+                        restos.emplace_back(n, QChar(0xD83D));
+            }
+            clearAndType(&numero, c.typed);
+            ASSERT_EQ(numero.displayText(), c.shown) << "round " << round;
+        }
+    EXPECT_TRUE(source.updateRecord());
+    EXPECT_EQ(people.field("Nome").asString(), "0720/12");
 }
 
 TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
