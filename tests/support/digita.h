@@ -2,6 +2,8 @@
 
 // Typing into a window as a person does: only where the focus is.
 
+#include "tests/support/ativacao.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -23,11 +25,8 @@ inline void foca(QWidget* w)
         w->setFocus();
         return;
     }
-    QWidget* janela = w->window();
-    if (!janela->isActiveWindow()) {
-        janela->activateWindow();
-        (void)QTest::qWaitForWindowActive(janela, 5000);
-    }
+    if (!w->window()->isActiveWindow())
+        ativa(w->window());
     w->setFocus();
     if (!w->hasFocus())
         (void)QTest::qWaitFor([w] { return w->hasFocus(); }, 5000);

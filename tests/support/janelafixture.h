@@ -11,17 +11,16 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/util/seam.h"
+#include "tests/support/ativacao.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -130,16 +129,10 @@ protected:
 
     // Back from a dialog of the program: its main window is active again,
     // as the desktop makes it (the dialog runner of the tests gives it back).
-    static void voltaDoDialogo()
+    void voltaDoDialogo()
     {
-        QPointer<QWidget> principal;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frame::TFormPrincipal*>(w) && w->isVisible())
-                principal = w;
-        if (principal && !principal->isActiveWindow()) {
-            principal->activateWindow();
-            (void)QTest::qWaitForWindowActive(principal, 5000);
-        }
+        if (principal && principal->isVisible() && !principal->isActiveWindow())
+            testsupport::ativa(principal.get());
         settle();
     }
 

@@ -1,5 +1,7 @@
 #include "tests/support/seamfakes.h"
 
+#include "tests/support/ativacao.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -38,16 +40,13 @@ public:
         m_box.setWindowModality(Qt::ApplicationModal);
         m_box.resize(200, 80);
         m_box.show();
-        m_box.activateWindow();
-        (void)QTest::qWaitForWindowActive(&m_box, 5000);
+        testsupport::ativa(&m_box);
     }
     ~ModalBox()
     {
         m_box.hide();
-        if (m_previous) {
-            m_previous->activateWindow();
-            (void)QTest::qWaitForWindowActive(m_previous, 5000);
-        }
+        if (m_previous)
+            testsupport::ativa(m_previous);
     }
     ModalBox(const ModalBox&) = delete;
     ModalBox& operator=(const ModalBox&) = delete;
@@ -112,8 +111,7 @@ int ScriptedDialogRunner::run(QDialog& dialog)
 
     dialog.setResult(QDialog::Rejected);
     dialog.show();
-    dialog.activateWindow();
-    (void)QTest::qWaitForWindowActive(&dialog, 5000);
+    testsupport::ativa(&dialog);
     if (m_scripts.isEmpty())
         qWarning("ScriptedDialogRunner: no script for %s", dialog.metaObject()->className());
     else
@@ -126,10 +124,8 @@ int ScriptedDialogRunner::run(QDialog& dialog)
             guard->done(QDialog::Rejected);
     }
     QObject::disconnect(connection);
-    if (anterior && anterior->isVisible()) {
-        anterior->activateWindow();
-        (void)QTest::qWaitForWindowActive(anterior, 5000);
-    }
+    if (anterior && anterior->isVisible())
+        testsupport::ativa(anterior);
     return result;
 }
 
