@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "frame/formprincipal.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/aplicacao.h"
 #include "platform/ui/estilo.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
         return runCommandLine(args);
     }
 
-    QApplication application(argc, argv);
+    ui::Aplicacao application(argc, argv);
     ui::aplicaEstilo();
     util::holdWallTimes();
     app::prepareApplication();

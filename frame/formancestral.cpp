@@ -6,6 +6,7 @@
 #include "frame/diversasutils.h"
 #include "frame/releitura.h"
 #include "frame/rolagem.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -563,33 +564,16 @@ void TFormAncestral::rodaAoSalvar()
 
 void TFormAncestral::Salvar()
 {
-    m_gravou = false;
-    // A page with its own save commits through db::Save: a commit counted
-    // while it saves is its own.
+    // A page with its own save goes back to browsing its own way.
     TAbaRegistro* propria = AbaPropria();
-    const unsigned long long commits = db::Save::commits();
-    try {
-        Salvamento();
-    } catch (const std::exception& e) {
-        const bool gravou = propria ? db::Save::commits() != commits : m_gravou;
-        m_gravou = false;
-        if (!gravou)
-            throw;
-        // The save committed; what failed after it (reading the row or a list
-        // again, the window's own steps) leaves the window where the next
-        // action works, and is told as such: trying the save again would
-        // store it twice.
-        if (propria)
-            propria->VoltaAposSalvar();
-        else
-            voltaAposSalvar();
-        if (dynamic_cast<const db::Abort*>(&e))
-            throw; // whoever aborted has told the person
-        const ui::MessageService::Wording w =
-            RedacaoAposSalvar(e, NaoMostradoAposSalvar(), db::engineOf(Conexao()));
-        msg().show(w.kind, w.text);
-    }
-    m_gravou = false;
+    SalvaComoFeito([this] { Salvamento(); },
+                   [this, propria] {
+                       if (propria)
+                           propria->VoltaAposSalvar();
+                       else
+                           voltaAposSalvar();
+                   },
+                   NaoMostradoAposSalvar(), db::engineOf(Conexao()));
 }
 
 QString TFormAncestral::NaoMostradoAposSalvar() const
@@ -670,7 +654,6 @@ void TFormAncestral::SalvaDataSetAtivo()
             AfterDataSetAtivoApplyUpdates(this, 0);
         }
     };
-    m_gravou = false;
     try {
         salva.run(grava);
     } catch (const db::DbError& e) {
@@ -678,8 +661,6 @@ void TFormAncestral::SalvaDataSetAtivo()
         throw;
     }
     ds.commitUpdates();
-    // Committed here, not by a caller's transaction this save joined.
-    m_gravou = salva.startedTransaction();
 }
 
 void TFormAncestral::Cancelamento()
@@ -987,7 +968,12 @@ void TFormAncestral::setVisible(bool visible)
 
 void TFormAncestral::closeEvent(QCloseEvent* e)
 {
-    if (!FormCloseQuery()) {
+    // Every close question under one guard: a save its "Sim" starts that is
+    // refused, or any step of the question that fails, is said and keeps the
+    // window with what was typed.
+    bool fecha = false;
+    ui::reportErrors([this, &fecha] { fecha = FormCloseQuery(); });
+    if (!fecha) {
         e->ignore();
         return;
     }

@@ -262,8 +262,6 @@ private:
     bool m_imprimeHabilitado = false;
     Handler m_aoSalvar;
     bool m_aoSalvarArmado = false;
-    // The last save of the active dataset committed its own transaction.
-    bool m_gravou = false;
     // Another desk's change refused the last save: "Cancelar" then reads the
     // rows again, so that the next try compares what is stored now.
     bool m_recusadaPorOutro = false;

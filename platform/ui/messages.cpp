@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QTimer>
+#include <stdexcept>
 
 namespace ui {
 
@@ -171,6 +172,11 @@ bool reportErrors(const std::function<void()>& step)
         MessageService::showError(e);
     } catch (const util::ValidationError& e) {
         MessageService::showError(e);
+    } catch (const std::exception& e) {
+        // A fault of the program: said, and the program goes on.
+        MessageService::showError(e);
+    } catch (...) {
+        MessageService::showError(std::runtime_error("erro desconhecido"));
     }
     return false;
 }

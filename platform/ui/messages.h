@@ -76,10 +76,10 @@ private:
 };
 
 // Runs a step a window or control started: a database error, a peer's
-// failure (util::PeerError) or a refusal of the program's own rules that
-// escapes it is shown in a box, an abort
-// (db::Abort) is silent. True when the step ran through, so no window writes
-// a catch block of its own for these.
+// failure (util::PeerError), a refusal of the program's own rules or any
+// other error that escapes it is shown in a box (a fault of the program as
+// an internal error), an abort (db::Abort) is silent. True when the step ran through, so no window
+// writes a catch block of its own for these.
 bool reportErrors(const std::function<void()>& step);
 
 // A slot that runs the step through reportErrors:

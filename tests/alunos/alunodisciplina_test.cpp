@@ -3,6 +3,7 @@
 #include "frame/direitos.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
+#include "platform/ui/programend.h"
 #include "tests/alunos/pessoanova.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 namespace {
 
 using alunos::TFormAlunoDisciplina;
@@ -572,6 +574,45 @@ TEST_F(AlunoDisciplinaTest, ClosingWithAnUnsavedPersonAsks)
     EXPECT_EQ(textos(novasMensagens()),
               textos(QStringList{u8("Existem dados não salvos na Pessoa! Deseja salvar?")}));
     EXPECT_EQ(janela(), nullptr);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'ANA ESPECIAL'")), 1);
+}
+
+// "Sim" to the close question over a birth date the field refuses, by each
+// way a window is closed: the refusal is said, the close is refused, the
+// program goes on and the window stays in its edit with what was typed.
+TEST_F(AlunoDisciplinaTest, ASaveRefusedOnClosingKeepsTheWindowAndWhatWasTyped)
+{
+    const struct
+    {
+        const char* como;
+        std::function<void()> fecha;
+    } casos[] = {
+        {"close button", [this] { janela()->parentWidget()->close(); }},
+        {"Fechar Todas Janelas", [this] { fechaTodasJanelas(); }},
+        {"leaving the program", [this] { principal->close(); }},
+    };
+    ASSERT_NE(abre(kEspecial, 601, "ANA ESPECIAL"), nullptr);
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+    digita(controle("DBEditNome"), u8("ANA MUDADA"));
+    digita(controle("DBDateEditNascimento"), u8("30022001"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        c.fecha();
+        settle();
+        const QStringList ditas = novasMensagens();
+        ASSERT_EQ(ditas.size(), 2) << textos(ditas);
+        EXPECT_EQ(ditas.first(), u8("Existem dados não salvos na Pessoa! Deseja salvar?"));
+        EXPECT_TRUE(ditas.last().contains(u8("30/02/2001"))) << textos(ditas);
+        EXPECT_TRUE(principal->isVisible());
+        EXPECT_FALSE(ui::ProgramEnd::instance().isTerminating());
+        ASSERT_NE(janela(), nullptr);
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(controle("DBEditNome")->text(), u8("ANA MUDADA"));
+        EXPECT_EQ(controle("DBDateEditNascimento")->text(), u8("30/02/2001"));
+    }
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'ANA ESPECIAL'")), 1);
 }
 

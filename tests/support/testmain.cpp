@@ -2,6 +2,7 @@
 // platform in the program's style, the Brazilian Portuguese locale, cheap
 // password hashes, and the skip code 77 when the PostgreSQL run has no server.
 #include "platform/db/serverconfig.h"
+#include "platform/ui/aplicacao.h"
 #include "platform/ui/estilo.h"
 #include "platform/util/password.h"
 #include "platform/util/walltime.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Aplicacao app(argc, argv);
     ui::aplicaEstilo();
     util::holdWallTimes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

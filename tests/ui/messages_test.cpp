@@ -1,5 +1,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/aplicacao.h"
 #include "platform/ui/messages.h"
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -248,6 +250,10 @@ TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
          false,
          {QStringLiteral("'x' não é um valor inteiro válido.")}},
         {"abort", [] { throw db::Abort(); }, false, {}},
+        {"program fault",
+         [] { throw std::logic_error("índice fora do intervalo"); },
+         false,
+         {QStringLiteral("índice fora do intervalo")}},
     };
     for (const auto& c : cases) {
         Messages shown;
@@ -256,6 +262,49 @@ TEST(ReportErrors, ShowsDatabaseErrorsAndRefusalsAndKeepsAbortsSilent)
         for (const ShownMessage& m : shown->shown())
             EXPECT_EQ(m.kind, MessageKind::Error) << c.what;
     }
+}
+
+// A window whose handlers fail as a program's step can: by a database error
+// in a key press, by a fault in a timer's slot, by a refused save in a close.
+class Falha : public QWidget
+{
+public:
+    int teclas = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override
+    {
+        ++teclas;
+        throw db::DbError(db::DbError::Kind::Busy, QStringLiteral("55P03"),
+                          QStringLiteral("O registro está em uso por outra estação."));
+    }
+    void closeEvent(QCloseEvent*) override
+    {
+        throw util::ValidationError(QStringLiteral("'30/02/2001' não é uma data válida."));
+    }
+};
+
+// No error leaves an event handler: Qt's delivery of every event is the net
+// that says it, and the program goes on (a close whose handler failed does
+// not happen).
+TEST(Aplicacao, AnErrorThatEscapesAHandlerIsSaidAndTheProgramGoesOn)
+{
+    ASSERT_NE(dynamic_cast<ui::Aplicacao*>(QCoreApplication::instance()), nullptr);
+    Messages shown;
+    Falha janela;
+    janela.show();
+    QTest::keyClick(&janela, Qt::Key_A);
+    QTimer::singleShot(0, &janela, [] { throw std::runtime_error("falha no passo"); });
+    QTest::qWait(20);
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+    QTest::keyClick(&janela, Qt::Key_B);
+    EXPECT_EQ(janela.teclas, 2);
+    EXPECT_EQ(shown->texts(),
+              QStringList({QStringLiteral("O registro está em uso por outra estação."),
+                           QStringLiteral("falha no passo"),
+                           QStringLiteral("'30/02/2001' não é uma data válida."),
+                           QStringLiteral("O registro está em uso por outra estação.")}));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/db/engine.h"
+
+#include <QString>
+#include <functional>
+
+namespace frame {
+
+// The one rule for every save a window or dialog starts (the toolbar's Salvar,
+// a dialog's "Confirma", a close's "Sim"): whether the save stored anything
+// for good is whether a transaction of its own committed while `salva` ran
+// (db::Save::commits). An error before any commit leaves as it came, for the
+// caller to tell; one after a commit (reading the row or a list again, the
+// window's own steps) is told as a save stored, with what could not be shown
+// (`naoMostrado`, worded by RedacaoAposSalvar), and `volta` puts the window
+// where the next action works, since saving again would store it twice. An
+// abort after the commit is rethrown once `volta` ran: whoever aborted has
+// told the person.
+void SalvaComoFeito(const std::function<void()>& salva, const std::function<void()>& volta,
+                    const QString& naoMostrado, db::Engine engine);
+
+} // namespace frame
