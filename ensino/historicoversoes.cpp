@@ -4,7 +4,9 @@
 #include "ensino/camposperiodo.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
+#include "frame/salvamento.h"
 #include "platform/db/dberror.h"
+#include "platform/db/engine.h"
 #include "platform/ui/messages.h"
 
 #include <QCloseEvent>
@@ -164,15 +166,26 @@ void THistoricoVersoes::Confirma()
     // A text typed in a long-text window of the dialog is the row's first.
     if (!frame::TFAtividadeEnsinoSumula::EntregaTextos(this))
         return;
-    try {
-        if (!GravaCorrecao(linha))
-            return;
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            m_desatualizado = true;
-        throw;
-    }
-    Recarrega();
+    const int inicio = m_linhas[linha].inicio;
+    frame::SalvaComoFeito(
+        [this, linha] {
+            try {
+                if (!GravaCorrecao(linha))
+                    return;
+            } catch (const db::DbError& e) {
+                if (e.kind() == db::DbError::Kind::NoRowAffected)
+                    m_desatualizado = true;
+                throw;
+            }
+            Recarrega();
+        },
+        [this, inicio] {
+            // The correction is stored: the dialog leaves it, and the rows as
+            // they now stand are read where the connection is back.
+            estado(false);
+            RecarregaNoInicio(inicio);
+        },
+        QStringLiteral("a janela não pôde ser atualizada"), db::engineOf(m_contexto.db));
 }
 
 void THistoricoVersoes::Fechar()

@@ -195,6 +195,71 @@ TEST_F(HistoricoTest, TheOnlyVersionOfAnActivityWithAClassStays)
     EXPECT_FALSE(janela->isVisible());
 }
 
+// The session ends at the first reading of the history's rows after the
+// correction's commit (PostgreSQL): the correction is stored once, the person
+// reads that it was saved, the dialog leaves its correction showing the row
+// as stored, and the next correction is written without a word.
+class HistoricoSessaoPerdidaTest : public HistoricoTest
+{
+protected:
+    template <class Janela>
+    void corrige(const char* tabela, const char* caixa, const char* gravada, const char* depois)
+    {
+        if (testsupport::testEngine() != db::Engine::Postgres)
+            GTEST_SKIP() << "a SQLite connection has no server session to lose";
+        cortaAposGravar(u8(tabela));
+        const QString coluna = u8(caixa).mid(QStringLiteral("Memo").size());
+        const auto gravadas = [&](const char* texto) {
+            return db::selectValue(
+                       db,
+                       u8("SELECT COUNT(*) FROM %1_GUARDADA WHERE %2 = :T").arg(u8(tabela), coluna),
+                       {{QStringLiteral("T"), u8(texto)}})
+                .toInt();
+        };
+        auto janela = abre<Janela>(10);
+        const auto digita = [&](const char* texto) {
+            clica(*janela, "BtCorrigir");
+            auto* memo = filho<QPlainTextEdit>(*janela, caixa);
+            testsupport::foca(memo);
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(memo, u8(texto));
+        };
+        digita(gravada);
+        novasMensagens();
+        cortaQuando(u8("SELECT COUNT(*) > 0 FROM %1_GUARDADA WHERE %2 = '%3'")
+                        .arg(u8(tabela), coluna, u8(gravada)));
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("Os dados foram salvos, mas a janela não pôde ser atualizada: a "
+                                 "conexão com o servidor foi perdida logo após a gravação. Não "
+                                 "salve de novo. A conexão será refeita na próxima ação; se o "
+                                 "problema continuar, feche e abra o programa.")});
+        EXPECT_EQ(gravadas(gravada), 1);
+        EXPECT_FALSE(filho<QPushButton>(*janela, "BtConfirma")->isEnabled());
+        EXPECT_EQ(filho<QPlainTextEdit>(*janela, caixa)->toPlainText(), u8(gravada));
+
+        digita(depois);
+        clica(*janela, "BtConfirma");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(gravadas(depois), 1);
+        EXPECT_EQ(gravadas(gravada), 0);
+    }
+};
+
+TEST_F(HistoricoSessaoPerdidaTest, AnActivityCorrectionIsToldAsSaved)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    corrige<ensino::TFormHistoricoAtividade>("DISCIPLINATEMPORAL", "MemoSumula", "Nova sumula",
+                                             "Outra sumula");
+}
+
+TEST_F(HistoricoSessaoPerdidaTest, ASyllabusCorrectionIsToldAsSaved)
+{
+    disciplinaComConteudo();
+    corrige<ensino::TFormHistoricoConteudo>("CONTEUDOPROGRAMATICO", "MemoBibliografia",
+                                            "Nova bibliografia", "Outra bibliografia");
+}
+
 TEST_F(HistoricoTest, CorrectionChecksTheCodeAndRefreshesTheActivity)
 {
     atividade(db, 10, ensino::kDisciplina, {{2001012, 2003022}, {2004012}});
