@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace cursos {
 
@@ -648,6 +649,23 @@ void TAbaRequisitosCurso::SelecionaRequisito(db::DataSet& lista, int linha)
     m_janela.AlteraEstadoForm(EstadoForm::Edicao);
 }
 
+void TAbaRequisitosCurso::GravaIdiomasComRequisito()
+{
+    db::QueryDataSet& q = m_dados.QueryReqIdioma;
+    m_idiomasNaTransacao = false;
+    if (m_janela.DataSetAtivo() == &q || !q.updatesPending())
+        return;
+    // A failure rolls the requirement back with them, and they stay pending.
+    q.applyUpdates();
+    m_idiomasNaTransacao = true;
+}
+
+void TAbaRequisitosCurso::IdiomasGravados()
+{
+    if (std::exchange(m_idiomasNaTransacao, false))
+        idiomasGuardados();
+}
+
 void TAbaRequisitosCurso::AplicaIdiomas()
 {
     db::QueryDataSet& q = m_dados.QueryReqIdioma;
@@ -655,7 +673,12 @@ void TAbaRequisitosCurso::AplicaIdiomas()
         return;
     // Not applied on a failure: the language rows stay pending.
     db::save(q.database(), [&] { q.applyUpdates(); });
-    q.commitUpdates();
+    idiomasGuardados();
+}
+
+void TAbaRequisitosCurso::idiomasGuardados()
+{
+    m_dados.QueryReqIdioma.commitUpdates();
     db::DataSet& r = m_dados.QueryRequisitoCurso;
     abreIdiomas(valor(r, "CodRequisitoTitulo"), valor(r, "Sequencia"));
 }

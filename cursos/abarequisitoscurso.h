@@ -54,7 +54,15 @@ public:
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
     void AlteraEstado(EstadoForm estado);
-    // After a save: the language rows still pending are written.
+    // Inside a requirement's save, before its row is posted: the language
+    // rows waiting in their list are written in its transaction (a save of
+    // the languages' own list writes them itself).
+    void GravaIdiomasComRequisito();
+    // That save committed: the languages it wrote are stored, their list
+    // read again.
+    void IdiomasGravados();
+    // After a save with no requirement's transaction to join: the language
+    // rows still pending are written in one of their own.
     void AplicaIdiomas();
 
     // True when the course asks for less than its level (the current row).
@@ -81,6 +89,8 @@ private:
     void mostraGeral();
     void mostraProficiencias();
     void abreIdiomas(const QVariant& tipo, const QVariant& sequencia);
+    // The pending languages were committed: their cache cleared, the list read again.
+    void idiomasGuardados();
     // Runs the period search between the bounds; true when one was chosen.
     bool escolhePeriodo(bool inicio, const QVariantMap& parametros);
     void criaControles();
@@ -111,6 +121,8 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaIdioma;
     int m_subAba = 0;
+    // The running save's transaction holds the pending languages.
+    bool m_idiomasNaTransacao = false;
 };
 
 } // namespace cursos

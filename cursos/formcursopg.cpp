@@ -499,6 +499,8 @@ void TFormCursoPG::Salvamento()
         m_estrutura->Salva();
     else
         TFormAncestral::Salvamento();
+    // Languages left pending with no requirement's save to join them (the
+    // person saved on their list, none in edit).
     if (codigo == kAbaRequisitos)
         m_abaRequisitos->AplicaIdiomas();
 }
@@ -530,8 +532,18 @@ bool TFormCursoPG::PassouConsistenciaAntesSalvamento(QWidget*& controle, QString
     return true;
 }
 
+void TFormCursoPG::ProcedimentosAntesPostDatasetAtivo(bool /*inclusao*/)
+{
+    // One save: a failing language stores no requirement, and no language
+    // is written after the requirement's commit.
+    if (aba() == kAbaRequisitos)
+        m_abaRequisitos->GravaIdiomasComRequisito();
+}
+
 void TFormCursoPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
 {
+    if (aba() == kAbaRequisitos)
+        m_abaRequisitos->IdiomasGravados();
     MostraParte();
 }
 

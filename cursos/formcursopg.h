@@ -96,6 +96,7 @@ protected:
     void FormActivate() override;
     void FormClose() override;
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
+    void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
     void AbaMostrada(const frame::ParteRegistro& parte) override;
 

@@ -7,14 +7,17 @@
 #include "platform/ui/widgets.h"
 #include "tests/formcurso/cursofixture.h"
 #include "tests/support/digita.h"
+#include "tests/support/falhasimulada.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -127,6 +130,29 @@ protected:
         for (int r = 0; r < q.recordCount(); ++r)
             nomes << q.valueAt(r, q.fieldIndex(QStringLiteral("NomeIdioma"))).toString().trimmed();
         return nomes;
+    }
+
+    // A click on the grid's row whose cell shows the text.
+    static void clicaLinha(ui::DBGrid& grade, const QString& texto)
+    {
+        QAbstractItemModel& m = *grade.model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c)
+                if (m.index(r, c).data().toString().trimmed() == texto) {
+                    grade.scrollTo(m.index(r, c));
+                    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
+                                      grade.visualRect(m.index(r, c)).center());
+                    settle();
+                    return;
+                }
+        ADD_FAILURE() << "no row shows " << texto.toStdString();
+    }
+
+    static void clicaAba(QTabWidget& abas, int indice)
+    {
+        QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {},
+                          abas.tabBar()->tabRect(indice).center());
+        settle();
     }
 
     // The requirement tab's picker.
@@ -371,6 +397,74 @@ TEST_F(RequisitosTest, SavingTheRequirementWritesThePendingLanguages)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
     EXPECT_EQ(count(idiomasDoSegundo), 2);
     EXPECT_FALSE(d.QueryReqIdioma.updatesPending());
+}
+
+// A language added to the first language requirement waits in its list (the
+// person clicked another row of it); the requirement is then changed, or
+// only opened for change, and saved: one save writes the requirement and
+// the language, or neither. A failing language keeps what was typed, in
+// edit, for a save that stores both once.
+TEST_F(RequisitosTest, ARequirementAndItsPendingLanguagesAreStoredTogetherOrNeither)
+{
+    const struct
+    {
+        const char* valor; // typed over the requirement's value; none: left as read
+    } casos[] = {{"3"}, {nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "unchanged");
+        TFormCursoPG* janela = abre();
+        ASSERT_NE(janela, nullptr);
+        QTabWidget& abas = *subAbas(*janela);
+        auto* valor = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditValorRequisito"));
+        clicaLinha(*ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridRequisitoCurso")),
+                   u8("2005/2 - 2º S"));
+        clicaAba(abas, 1);
+        ASSERT_EQ(abas.currentIndex(), 1);
+        ASSERT_EQ(idiomas(), (QStringList{u8("Francês"), u8("Inglês")}));
+        aciona("ActionNovo");
+        pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u8("Alemão"));
+        clicaLinha(*ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGrid1")), u8("Inglês"));
+        ASSERT_TRUE(modulo().QueryReqIdioma.updatesPending());
+        clicaAba(abas, 0);
+        ASSERT_EQ(abas.currentIndex(), 0);
+        aciona("ActionAlterar");
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        if (c.valor)
+            testsupport::digitaSobre(valor, QLatin1String(c.valor));
+        const QString digitado = valor->text();
+        const QString requisito = u8("SELECT ValorRequisito FROM REQUISITOCURSO WHERE CodCurso = "
+                                     "1 AND CodRequisitoTitulo = 2 AND Sequencia = 1");
+        const QString idiomasDoPrimeiro =
+            u8("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+               "CodRequisitoTitulo = 2 AND Sequencia = 1");
+
+        std::optional<testsupport::FalhaAoInserir> falha;
+        falha.emplace(principalDb, QStringLiteral("REQUISITOCURSOIDIOMA"));
+        novasMensagens();
+        aciona("ActionSalvar");
+        const QStringList ditas = novasMensagens();
+        ASSERT_EQ(ditas.size(), 1);
+        EXPECT_FALSE(ditas.front().startsWith(u8("Os dados foram salvos")))
+            << ditas.front().toStdString();
+        EXPECT_TRUE(ditas.front().contains(u8("falha simulada"))) << ditas.front().toStdString();
+        EXPECT_EQ(count(requisito), 1);
+        EXPECT_EQ(count(idiomasDoPrimeiro), 2);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        EXPECT_EQ(valor->text(), digitado);
+        EXPECT_TRUE(modulo().QueryReqIdioma.updatesPending());
+
+        falha.reset();
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(count(requisito), c.valor ? 3 : 1);
+        EXPECT_EQ(count(idiomasDoPrimeiro), 3);
+        EXPECT_FALSE(modulo().QueryReqIdioma.updatesPending());
+        principal->mdiArea()->closeAllSubWindows();
+        settle();
+        exec(u8("DELETE FROM REQUISITOCURSOIDIOMA WHERE CodIdioma = 3 AND Sequencia = 1"));
+        exec(u8("UPDATE REQUISITOCURSO SET ValorRequisito = 1"));
+    }
 }
 
 } // namespace
