@@ -79,6 +79,15 @@ ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
     return {ui::MessageKind::Warning, salvos + QStringLiteral(":\n\n") + RedacaoDoErro(erro).text};
 }
 
+ui::MessageService::Wording RedacaoRespostaPerdida()
+{
+    return {ui::MessageKind::Warning,
+            QStringLiteral("Os dados foram salvos, mas a conexão com o servidor foi perdida "
+                           "enquanto a gravação era confirmada; o servidor confirmou a gravação. "
+                           "Não salve de novo. A conexão foi refeita; se o problema continuar, "
+                           "feche e abra o programa.")};
+}
+
 void VerificaErro(const std::exception& erro)
 {
     const ui::MessageService::Wording w = RedacaoDoErro(erro);

@@ -25,6 +25,12 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro);
 ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
                                               const QString& naoMostrado, db::Engine engine);
 
+// A save whose COMMIT's answer was lost with the connection and which the
+// server, asked again, said it had stored (db::Transaction::
+// committedAfterLostAnswer): the person reads that the data were saved,
+// never to save them again.
+ui::MessageService::Wording RedacaoRespostaPerdida();
+
 // Shows an error in the program's own words: database errors by their kind
 // (duplicate key, missing value, still referenced; a lock or time limit that
 // ran out and a lost connection as the database layer words them; others

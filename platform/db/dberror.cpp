@@ -292,6 +292,27 @@ DbError DbError::fromSqlError(const QSqlDatabase& database, const QSqlError& err
     return engine == Engine::Sqlite ? withSqliteFileAdvice(sqliteHandle(database), e) : e;
 }
 
+DbError lostDuringSave(const QString& statement)
+{
+    ErrorContext context;
+    context.inTransaction = true;
+    return DbError(DbError::Kind::ConnectionLost, QStringLiteral("08006"),
+                   wording(DbError::Kind::ConnectionLost, Engine::Postgres, {}, context),
+                   statement);
+}
+
+DbError commitOutcomeUnknown()
+{
+    return DbError(
+        DbError::Kind::ConnectionLost, QStringLiteral("08006"),
+        QStringLiteral("A conexão com o servidor foi perdida enquanto a gravação era confirmada, "
+                       "e não foi possível saber se os dados foram salvos. Antes de salvar de "
+                       "novo, feche e abra a janela (ou atualize-a) e procure o registro: se ele "
+                       "estiver lá, os dados foram salvos e não devem ser salvos de novo. Se a "
+                       "conexão não voltar, feche e abra o programa."),
+        QStringLiteral("COMMIT"));
+}
+
 DbError DbError::fromStatement(const QSqlDatabase& database, const QSqlError& error,
                                const QString& statement)
 {

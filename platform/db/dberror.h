@@ -67,6 +67,16 @@ private:
 
 QString kindName(DbError::Kind kind);
 
+// A PostgreSQL session lost while a save of the program's was running: nothing
+// of the save was stored (ConnectionLost, in the words a statement of that
+// save would have).
+DbError lostDuringSave(const QString& statement);
+// A COMMIT whose answer was lost with the session, and whose outcome the
+// server could not be asked again (ConnectionLost): the person is told that
+// it is not known whether the data were saved, and how to look before saving
+// again.
+DbError commitOutcomeUnknown();
+
 // A SQLite error on a read-only, damaged or failing file (whose message names
 // no file) with the files of the connection and what to do; others unchanged.
 DbError withSqliteFileAdvice(sqlite3* handle, const DbError& error);

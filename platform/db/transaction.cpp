@@ -4,17 +4,21 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/sql.h"
 #include "platform/db/sqltrace.h"
 #include "platform/db/statementrecorder.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 #include <atomic>
 #include <libpq-fe.h>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -116,7 +120,52 @@ void execRaw(const QSqlDatabase& database, const QString& sql)
         throw DbError::fromStatement(database, q.lastError(), sql);
 }
 
+thread_local unsigned long long t_committedAfterLostAnswer = 0;
+thread_local detail::CommitAnswerHook t_commitAnswerHook;
+
+enum class Outcome { Committed, Aborted, Unknown };
+
+// What the server did with the transaction whose COMMIT's answer was lost,
+// asked on a new session. The old backend may still be ending it ('in
+// progress'), and a server just back may refuse for a moment: asked again for
+// a short while only, the person is waiting.
+Outcome outcomeOf(const QSqlDatabase& database, qint64 id)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            reconnectIfLost(database);
+            if (pgConnectionBroken(database))
+                return Outcome::Unknown; // not a connection the layer can reopen
+            const QVariant status = selectValue(database, QStringLiteral("SELECT txid_status(:I)"),
+                                                {{QStringLiteral("I"), id}});
+            if (status.toString() == QLatin1String("committed"))
+                return Outcome::Committed;
+            if (status.toString() == QLatin1String("aborted"))
+                return Outcome::Aborted;
+            if (status.isNull()) // too old for the server to know
+                return Outcome::Unknown;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::ConnectionLost)
+                return Outcome::Unknown;
+        }
+        if (waited.elapsed() >= 2000)
+            return Outcome::Unknown;
+        QThread::msleep(100);
+    }
+}
+
 } // namespace
+
+namespace detail {
+
+CommitAnswerHook setCommitAnswerHook(CommitAnswerHook hook)
+{
+    return std::exchange(t_commitAnswerHook, std::move(hook));
+}
+
+} // namespace detail
 
 void markStatementFailed(const QSqlDatabase& database, const DbError& error)
 {
@@ -171,28 +220,59 @@ void Transaction::commit()
                           .arg(cause ? cause->text() : QStringLiteral("o servidor a abortou")),
                       cause ? cause->statement() : QString());
     }
-    QSqlQuery q(m_db);
-    const QString commitSql = QStringLiteral("COMMIT");
-    const bool committed = [&] {
-        const detail::StatementTrace trace(commitSql, {});
-        return q.exec(commitSql);
-    }();
-    // Worded while the transaction still counts as the program's.
-    const std::optional<DbError> failure =
-        committed
-            ? std::nullopt
-            : std::optional(DbError::fromSqlError(m_db, q.lastError(), QStringLiteral("COMMIT")));
+    // The transaction's id, to ask the server about it should the COMMIT's
+    // answer be lost; none when it wrote nothing, so that nothing hangs on it.
+    std::optional<qint64> id;
+    std::optional<DbError> failure;
+    if (pgHandle(m_db)) {
+        QSqlQuery q(m_db);
+        const QString idSql = QStringLiteral("SELECT txid_current_if_assigned()");
+        const detail::StatementTrace trace(idSql, {});
+        if (!q.exec(idSql))
+            failure = DbError::fromSqlError(m_db, q.lastError(), idSql);
+        else if (q.next() && !q.isNull(0))
+            id = q.value(0).toLongLong();
+    }
+    if (!failure) {
+        QSqlQuery q(m_db);
+        const QString commitSql = QStringLiteral("COMMIT");
+        const bool committed = [&] {
+            const detail::StatementTrace trace(commitSql, {});
+            return q.exec(commitSql);
+        }();
+        // Worded while the transaction still counts as the program's.
+        if (!committed)
+            failure = DbError::fromSqlError(m_db, q.lastError(), commitSql);
+        else if (t_commitAnswerHook && t_commitAnswerHook(m_db))
+            failure = lostDuringSave(commitSql);
+    }
     ended();
     if (failure) {
-        const DbError& e = *failure;
         // A failed commit leaves SQLite's transaction open; end it so the
         // connection is usable again.
         if (isRunning())
             rollback();
-        throw e;
+        if (!id || failure->kind() != DbError::Kind::ConnectionLost)
+            throw *failure;
+        // The session went with the COMMIT's answer; the server kept the
+        // transaction's outcome.
+        switch (outcomeOf(m_db, *id)) {
+        case Outcome::Committed:
+            ++t_committedAfterLostAnswer;
+            break;
+        case Outcome::Aborted:
+            throw *failure;
+        case Outcome::Unknown:
+            throw commitOutcomeUnknown();
+        }
     }
     detail::closeDeferredCursors(m_db);
     StatementRecorder::committed();
+}
+
+unsigned long long Transaction::committedAfterLostAnswer()
+{
+    return t_committedAfterLostAnswer;
 }
 
 void Transaction::ended()

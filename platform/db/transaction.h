@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace db {
 
@@ -34,8 +35,18 @@ public:
     bool start();
     // Commits; a transaction marked failed is rolled back instead and the
     // failure is thrown (DbError with the failed statement's kind and code).
+    // On PostgreSQL a COMMIT whose answer is lost with the session is asked
+    // of the server again, by the transaction's id, on a new session: stored,
+    // it returns as any commit (and committedAfterLostAnswer() goes up);
+    // not stored, the loss is thrown as for any statement of the save; not
+    // known, a ConnectionLost saying so and how to look (commitOutcomeUnknown).
     void commit();
     void rollback(); // does nothing when none is running
+
+    // How many commits of this thread lost the server's answer and were found
+    // stored (per thread, like Save::commits): compared before and after a
+    // save, it says that the person must be told the save was stored.
+    static unsigned long long committedAfterLostAnswer();
 
 private:
     void ended(); // the transaction is over for the program: marks cleared
@@ -80,5 +91,16 @@ private:
     bool m_done = false;
     bool m_failedBefore = false; // the transaction's mark when the savepoint was set
 };
+
+namespace detail {
+
+// Tests only: run on this thread right after a COMMIT returned. When it
+// returns true it has ended the session, and the commit goes on as one whose
+// answer was lost after the server had committed.
+using CommitAnswerHook = std::function<bool(const QSqlDatabase&)>;
+// Installs hook (an empty one removes it) and returns the one it replaces.
+CommitAnswerHook setCommitAnswerHook(CommitAnswerHook hook);
+
+} // namespace detail
 
 } // namespace db

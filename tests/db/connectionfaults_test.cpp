@@ -493,6 +493,117 @@ TEST_F(WaitsAndLosses, ASaveThatLostItsSessionLeavesNoTransactionAndTheNextOneWo
     }
 }
 
+// The COMMIT's answer lost with the session: the server, asked again by the
+// transaction's id on a new session, says what it did, and that is what the
+// save tells. Stored (the answer cut by the layer's seam once the server had
+// committed): the save returns as saved, once. Not stored (a deferred trigger
+// ends its own session at the COMMIT): the loss, nothing saved, the typed
+// work kept. Not to be known (the server cannot be reached again): said so,
+// with how to look before saving again. The connection works again after.
+TEST_F(WaitsAndLosses, ACommitWhoseAnswerIsLostTellsWhatTheServerDid)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    db::exec(db, QStringLiteral(
+                     "CREATE FUNCTION ADMINI.CORTA_NO_COMMIT() RETURNS trigger LANGUAGE plpgsql "
+                     "AS $$ BEGIN IF NEW.NomePessoa = 'Corta' THEN PERFORM "
+                     "pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$"));
+    db::exec(db, QStringLiteral("CREATE CONSTRAINT TRIGGER CORTA_NO_COMMIT AFTER INSERT ON "
+                                "ADMINI.PESSOA DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                "EXECUTE FUNCTION ADMINI.CORTA_NO_COMMIT()"));
+    const int port = station.port();
+    enum class Told { Saved, NotSaved, Unknown };
+    const struct
+    {
+        const char* what;
+        const char* nome;
+        std::function<void()> cut; // run once the server committed; none: the answer comes
+        bool stored;
+        Told told;
+    } cases[] = {
+        {"answer lost after the server committed", "Bia", [&] { terminateStation(); }, true,
+         Told::Saved},
+        {"session ended by the COMMIT itself", "Corta", {}, false, Told::NotSaved},
+        {"server out of reach once the answer was lost", "Caio",
+         [&] {
+             station.setPort(closedPort());
+             terminateStation();
+         },
+         true, Told::Unknown},
+    };
+    int cod = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++cod;
+        const unsigned long long achados = db::Transaction::committedAfterLostAnswer();
+        const unsigned long long commits = db::Save::commits();
+        const int pid = db::selectValue(station, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        int desfeitos = 0;
+        db::detail::CommitAnswerHook corte;
+        if (c.cut)
+            corte = [&](const QSqlDatabase&) {
+                c.cut();
+                return true;
+            };
+        const db::detail::CommitAnswerHook anterior =
+            db::detail::setCommitAnswerHook(std::move(corte));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            db::Save(station).afterFailure([&] { ++desfeitos; }).run([&] {
+                db::exec(
+                    station,
+                    QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) "
+                                   "VALUES (:C, :N)"),
+                    {{QStringLiteral("C"), cod}, {QStringLiteral("N"), QLatin1String(c.nome)}});
+            });
+            EXPECT_EQ(c.told, Told::Saved) << "told as saved";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+            EXPECT_NE(c.told, Told::Saved) << e.what();
+            if (c.told == Told::NotSaved) {
+                EXPECT_TRUE(e.text().startsWith(
+                    QStringLiteral("A conexão com o servidor foi perdida durante a gravação; "
+                                   "nada do que estava sendo gravado foi salvo.")))
+                    << e.text().toStdString();
+            }
+            if (c.told == Told::Unknown) {
+                EXPECT_EQ(e.text(), db::commitOutcomeUnknown().text());
+                EXPECT_TRUE(e.text().contains(QStringLiteral("não foi possível saber se os dados "
+                                                             "foram salvos")));
+            }
+        }
+        db::detail::setCommitAnswerHook(anterior);
+        EXPECT_LT(timer.elapsed(), 6000) << "the asking must end within its bound";
+        station.setPort(port);
+        EXPECT_EQ(db::Transaction::committedAfterLostAnswer() - achados,
+                  c.told == Told::Saved ? 1U : 0U);
+        EXPECT_EQ(db::Save::commits() - commits, c.told == Told::Saved ? 1U : 0U);
+        EXPECT_EQ(desfeitos, c.told == Told::Saved ? 0 : 1);
+        EXPECT_FALSE(db::Transaction(station).isRunning());
+        EXPECT_EQ(db::selectValue(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE "
+                                                 "CodPessoa = :C"),
+                                  {{QStringLiteral("C"), cod}})
+                      .toInt(),
+                  c.stored ? 1 : 0);
+        // The next save on the same connection goes through, on a new session.
+        db::save(station, [&] {
+            db::exec(station,
+                     QStringLiteral("INSERT INTO ADMINI.PESSOA (CodPessoa, NomePessoa) VALUES "
+                                    "(:C, 'Davi')"),
+                     {{QStringLiteral("C"), cod + 100}});
+        });
+        EXPECT_EQ(db::selectValue(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE "
+                                                 "CodPessoa = :C"),
+                                  {{QStringLiteral("C"), cod + 100}})
+                      .toInt(),
+                  1);
+        EXPECT_NE(db::selectValue(station, QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+    }
+}
+
 // After a save lost its session the connection counts as closed; the next
 // dataset to open reconnects, as a statement does, instead of refusing every
 // window its data. On SQLite a failed save leaves the connection as it was.
