@@ -16,7 +16,8 @@ namespace frame {
 // (`naoMostrado`, worded by RedacaoAposSalvar), and `volta` puts the window
 // where the next action works, since saving again would store it twice. An
 // abort after the commit is rethrown once `volta` ran: whoever aborted has
-// told the person.
+// told the person. A commit whose answer was lost and that the server said it
+// stored (db::Transaction::committedAfterLostAnswer) is told as stored too.
 void SalvaComoFeito(const std::function<void()>& salva, const std::function<void()>& volta,
                     const QString& naoMostrado, db::Engine engine);
 

@@ -915,6 +915,86 @@ TEST_F(FormAncestralTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
     EXPECT_EQ(novasMensagens(), QStringList());
 }
 
+// The session ends with the COMMIT's answer (PostgreSQL): the person is told
+// what the server did. Stored (the answer lost after the server committed):
+// told saved, not to save again, the window browsing the row and the next
+// save going through. Not stored (a deferred check ends the session at the
+// COMMIT): told nothing was saved, the new row kept as typed, and the retry
+// stores it once.
+TEST_F(FormAncestralTest, ACommitWhoseAnswerIsLostIsToldAsTheServerDid)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    const QString esquema =
+        db::selectValue(db, QStringLiteral("SELECT table_schema FROM information_schema.tables "
+                                           "WHERE table_name = 'tipoaluno'"))
+            .toString();
+    exec(QStringLiteral("CREATE FUNCTION %1.CORTA_NO_COMMIT() RETURNS trigger LANGUAGE plpgsql "
+                        "AS $$ BEGIN IF NEW.NomeTipoAluno = 'Corta' THEN PERFORM "
+                        "pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$")
+             .arg(esquema));
+    exec(QStringLiteral("CREATE CONSTRAINT TRIGGER CORTA_NO_COMMIT AFTER INSERT ON %1.TIPOALUNO "
+                        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION "
+                        "%1.CORTA_NO_COMMIT()")
+             .arg(esquema));
+    tiposDeAluno({"Regular"});
+    frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
+    ASSERT_NE(janela, nullptr);
+    auto* edit = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao"));
+    const auto novo = [&](const QString& nome) {
+        aciona("ActionNovo");
+        testsupport::digita(edit, nome);
+        novasMensagens();
+    };
+    const auto gravados = [&](const QString& nome) {
+        return db::selectValue(db,
+                               QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE "
+                                              "NomeTipoAluno = :N"),
+                               {{QStringLiteral("N"), nome}})
+            .toInt();
+    };
+
+    // Stored: the answer is lost once the server committed.
+    const QVariant pid = db::selectValue(principalDb, QStringLiteral("SELECT pg_backend_pid()"));
+    const db::detail::CommitAnswerHook anterior =
+        db::detail::setCommitAnswerHook([&](const QSqlDatabase&) {
+            db::selectValue(db, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                            {{QStringLiteral("P"), pid}});
+            return true;
+        });
+    novo(QStringLiteral("Ouvinte"));
+    aciona("ActionSalvar");
+    db::detail::setCommitAnswerHook(anterior);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{QStringLiteral(
+                  "Os dados foram salvos, mas a conexão com o servidor foi perdida enquanto a "
+                  "gravação era confirmada; o servidor confirmou a gravação. Não salve de novo. "
+                  "A conexão foi refeita; se o problema continuar, feche e abra o programa.")});
+    EXPECT_EQ(gravados(QStringLiteral("Ouvinte")), 1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(edit->text(), QStringLiteral("Ouvinte"));
+    EXPECT_FALSE(dados(janela).updatesPending());
+
+    // Not stored: the COMMIT itself ends the session.
+    novo(QStringLiteral("Corta"));
+    aciona("ActionSalvar");
+    const QStringList ditas = novasMensagens();
+    ASSERT_EQ(ditas.size(), 1);
+    EXPECT_TRUE(ditas.first().startsWith(
+        QStringLiteral("A conexão com o servidor foi perdida durante a gravação; nada do que "
+                       "estava sendo gravado foi salvo.")))
+        << ditas.first().toStdString();
+    EXPECT_EQ(gravados(QStringLiteral("Corta")), 0);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(edit->text(), QStringLiteral("Corta"));
+    exec(QStringLiteral("DROP TRIGGER CORTA_NO_COMMIT ON %1.TIPOALUNO").arg(esquema));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(gravados(QStringLiteral("Corta")), 1);
+    EXPECT_EQ(gravados(QStringLiteral("Ouvinte")), 1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+}
+
 // The session ends while a new row of a window with a list over its rows is
 // saved: the box says the save was lost, the row is back in the window as
 // typed and the list reads again; the next Salvar reconnects and stores it.
