@@ -631,6 +631,23 @@ TEST_F(JanelaAtividadeTest, ASecondDoubleClickOnTheSummaryBringsItsLongTextWindo
     }
 }
 
+// In the main window of a small screen the summary's long-text window opens
+// whole inside the main window's area, its title and "Fechar" in sight.
+TEST_F(JanelaAtividadeTest, TheSummarysLongTextWindowOpensWholeOnASmallScreen)
+{
+    principal->showNormal();
+    principal->resize(1024, 700);
+    settle();
+    atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    QTest::mouseDClick(campo<QPlainTextEdit>("MemoSumula")->viewport(), Qt::LeftButton);
+    settle();
+    auto* longo = qobject_cast<frame::TFAtividadeEnsinoSumula*>(ativa());
+    ASSERT_NE(longo, nullptr);
+    confereInteira(*longo);
+}
+
 // A right click on any long text of a frame offers the clipboard on that
 // text: browsing, a cut leaves the text as read; editing, cut and paste
 // move text between the texts.
