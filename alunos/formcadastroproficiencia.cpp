@@ -86,6 +86,11 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
     m_fonteAlunos->setObjectName(QStringLiteral("DataSourceAlunoProf"));
     m_fonteAlunos->setAutoEdit(false);
     ui->GridAlunos->setDataSource(m_fonteAlunos);
+    // The list is read after the window opens: at each reading its widest
+    // column, a student's name, gives up width down to its heading so that
+    // every heading stays in sight.
+    connect(ui->GridAlunos->model(), &QAbstractItemModel::modelReset, this,
+            [this] { frame::TitulosAVista(*ui->GridAlunos); });
     MDAlunoProf.events().afterScroll = [this](db::DataSet&) {
         if (!m_mostrando)
             MostraResultado();

@@ -13,6 +13,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/support/salvapor.h"
+#include "tests/support/titulosinteiros.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -664,6 +665,21 @@ TEST_F(ProficienciaTest, AFailedInsertStopsTheBatchAndKeepsTheStudentsSavedBefor
     EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), 9003);
     EXPECT_EQ(r.value(0, QStringLiteral("DataFimValidade")).toDate(), QDate(2034, 6, 10));
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+}
+
+// In the main window of a small screen the batch's list shows its headings
+// whole once read, a student of the longest name among those listed.
+TEST_F(ProficienciaTest, TheBatchListShowsItsHeadingsWholeOnASmallScreen)
+{
+    exec(u8("UPDATE ADMINI.PESSOA SET NomePessoa = 'BRUNO DE ALBUQUERQUE CAVALCANTI "
+            "VASCONCELOS MONTENEGRO DE ARAGAO LEME' WHERE CodPessoa = 502"));
+    principal->showNormal();
+    principal->resize(1024, 700);
+    settle();
+    TFormCadastroProficiencia* j = abreLote();
+    ASSERT_EQ(listados(*j).size(), 4);
+    settle();
+    testsupport::confereTitulosInteiros(*j);
 }
 
 } // namespace
