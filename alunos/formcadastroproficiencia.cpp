@@ -13,6 +13,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/gruporadio.h"
 #include "platform/ui/leftchanged.h"
 #include "platform/util/dateutils.h"
 #include "ui_formcadastroproficiencia.h"
@@ -118,6 +119,8 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
                 ui::reporting([this] { ResultadoEscolhido(); }));
     for (QRadioButton* b : {ui->RadioPresencaSim, ui->RadioPresencaNao, ui->RadioSemInformacao})
         connect(b, &QAbstractButton::clicked, this, ui::reporting([this] { PresencaEscolhida(); }));
+    ui::escolhaPelasSetas(*ui->PanelProficiente);
+    ui::escolhaPelasSetas(*ui->GroupPresenca);
 
     const db::RowSet inicial = db::select(
         contexto.db,
