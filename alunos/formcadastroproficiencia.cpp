@@ -13,6 +13,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/gruporadio.h"
 #include "platform/ui/leftchanged.h"
 #include "platform/util/dateutils.h"
 #include "ui_formcadastroproficiencia.h"
@@ -86,6 +87,11 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
     m_fonteAlunos->setObjectName(QStringLiteral("DataSourceAlunoProf"));
     m_fonteAlunos->setAutoEdit(false);
     ui->GridAlunos->setDataSource(m_fonteAlunos);
+    // The list is read after the window opens: at each reading its widest
+    // column, a student's name, gives up width down to its heading so that
+    // every heading stays in sight.
+    connect(ui->GridAlunos->model(), &QAbstractItemModel::modelReset, this,
+            [this] { frame::TitulosAVista(*ui->GridAlunos); });
     MDAlunoProf.events().afterScroll = [this](db::DataSet&) {
         if (!m_mostrando)
             MostraResultado();
@@ -113,6 +119,8 @@ TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& cont
                 ui::reporting([this] { ResultadoEscolhido(); }));
     for (QRadioButton* b : {ui->RadioPresencaSim, ui->RadioPresencaNao, ui->RadioSemInformacao})
         connect(b, &QAbstractButton::clicked, this, ui::reporting([this] { PresencaEscolhida(); }));
+    ui::escolhaPelasSetas(*ui->PanelProficiente);
+    ui::escolhaPelasSetas(*ui->GroupPresenca);
 
     const db::RowSet inicial = db::select(
         contexto.db,

@@ -3,6 +3,7 @@
 #include "bolsas/comunsbolsas.h"
 #include "bolsas/dadosbolsas.h"
 #include "components/localiza/localizabd.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sql.h"
@@ -49,6 +50,9 @@ TFormBolsasProgramaFomento::TFormBolsasProgramaFomento(const frame::Contexto& co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(campos);
+    // Its ten rows, fewer on a small screen, and the list's headings in sight
+    // beside the longest program names as it opens.
+    frame::AbreComLinhas(*this, *ui->DBGridProgFomento, 10);
 
     db::QueryDataSet& q = QueryProgramaFomento;
     QStringList sql = {
@@ -98,6 +102,10 @@ TFormBolsasProgramaFomento::TFormBolsasProgramaFomento(const frame::Contexto& co
     m_fonte->setAutoEdit(false);
     ui::bindControls(*this);
     ui->DBGridProgFomento->setDataSource(m_fonte);
+    // Read again after each save, a longer name among the rows: its column
+    // gives up width again down to its heading.
+    connect(ui->DBGridProgFomento->model(), &QAbstractItemModel::modelReset, this,
+            [this] { frame::TitulosAVista(*ui->DBGridProgFomento); });
     ui->DBEditPrograma->setMaxLength(72);
     ui::onClick(ui->BotaoFinanciador, this, &TFormBolsasProgramaFomento::EscolheFinanciador);
     ui::onClick(ui->BotaoGestor, this, &TFormBolsasProgramaFomento::EscolheGestor);

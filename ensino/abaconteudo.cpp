@@ -48,7 +48,7 @@ TAbaConteudo::TAbaConteudo(TFrameAtividade& frame)
         *memo = new QPlainTextEdit(textos);
         (*memo)->setObjectName(QString::fromLatin1(nomes.first));
         textos->addTab(*memo, QString::fromUtf8(nomes.second));
-        AbreComDuploClique(m_frame, *memo, QString::fromUtf8(nomes.second));
+        AbreComDuploClique(m_frame, *this, *memo, QString::fromUtf8(nomes.second));
         MenuDeTexto(*memo);
     }
     v->addWidget(textos, 1);

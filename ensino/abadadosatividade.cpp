@@ -96,8 +96,8 @@ TAbaDadosAtividade::TAbaDadosAtividade(TFrameAtividade& frame)
     connect(edCodigoSemantico, &QLineEdit::editingFinished, this,
             ui::reporting([this] { acertaCodigo(); }));
     connect(edCreditos, &QLineEdit::editingFinished, this, [this] { AtualizaCarga(); });
-    AbreComDuploClique(m_frame, MemoSumula, QStringLiteral("Súmula"));
-    AbreComDuploClique(m_frame, MemoObjetivo, QStringLiteral("Objetivo"));
+    AbreComDuploClique(m_frame, *this, MemoSumula, QStringLiteral("Súmula"));
+    AbreComDuploClique(m_frame, *this, MemoObjetivo, QStringLiteral("Objetivo"));
     MenuDeTexto(MemoSumula);
     MenuDeTexto(MemoObjetivo);
     habilita();

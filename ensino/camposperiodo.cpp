@@ -2,17 +2,19 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/frameatividade.h"
+#include "ensino/historicoversoes.h"
+#include "frame/abaregistro.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <utility>
 
 namespace ensino {
@@ -74,14 +76,16 @@ namespace ensino {
 namespace {
 
 // The window's long-text window for the memo: `chamador` the record
-// window, or none and `dialogo` the dialog it is a window of.
+// window, or none and `dialogo` the dialog it is a window of. `editavel`
+// answers whether the window or page the memo belongs to is editing: the
+// memo itself cannot tell, its long-text window making it read-only.
 class DuploClique : public QObject
 {
 public:
     DuploClique(const frame::Contexto& contexto, frame::TFormAncestral* chamador, QWidget* dialogo,
-                QPlainTextEdit* memo, QString titulo)
+                QPlainTextEdit* memo, QString titulo, std::function<bool()> editavel)
         : QObject(memo), m_contexto(contexto), m_chamador(chamador), m_dialogo(dialogo),
-          m_memo(memo), m_titulo(std::move(titulo))
+          m_memo(memo), m_titulo(std::move(titulo)), m_editavel(std::move(editavel))
     {
         memo->viewport()->installEventFilter(this);
     }
@@ -95,8 +99,8 @@ public:
                 m_contexto, m_chamador, m_dialogo,
                 {.memo = m_memo,
                  .titulo = m_titulo,
-                 .modo = m_memo->isReadOnly() ? frame::TFAtividadeEnsinoSumula::SoLeitura
-                                              : frame::TFAtividadeEnsinoSumula::Editavel});
+                 .modo = m_editavel() ? frame::TFAtividadeEnsinoSumula::Editavel
+                                      : frame::TFAtividadeEnsinoSumula::SoLeitura});
         });
         return true;
     }
@@ -107,23 +111,27 @@ private:
     QWidget* m_dialogo;
     QPlainTextEdit* m_memo;
     QString m_titulo;
+    std::function<bool()> m_editavel;
 };
 
 } // namespace
 
-void AbreComDuploClique(TFrameAtividade& frame, QPlainTextEdit* memo, const QString& titulo)
+void AbreComDuploClique(TFrameAtividade& frame, const frame::TAbaRegistro& aba,
+                        QPlainTextEdit* memo, const QString& titulo)
 {
-    new DuploClique(frame.contexto(), &frame.janela(), nullptr, memo, titulo);
+    new DuploClique(frame.contexto(), &frame.janela(), nullptr, memo, titulo,
+                    [&aba] { return aba.Estado() != frame::EstadoForm::Navegando; });
 }
 
-void AbreComDuploClique(const frame::Contexto& contexto, QDialog& dialogo, QPlainTextEdit* memo,
-                        const QString& titulo)
+void AbreComDuploClique(const frame::Contexto& contexto, THistoricoVersoes& dialogo,
+                        QPlainTextEdit* memo, const QString& titulo)
 {
     // A window of the dialog's own, outside the main window's area that the
     // dialog keeps from the person; the dialog keeps the toolbar off itself.
     frame::Contexto semBarra = contexto;
     semBarra.barra = nullptr;
-    new DuploClique(semBarra, nullptr, &dialogo, memo, titulo);
+    new DuploClique(semBarra, nullptr, &dialogo, memo, titulo,
+                    [&dialogo] { return dialogo.emEdicao(); });
 }
 
 void MenuDeTexto(QPlainTextEdit* memo)

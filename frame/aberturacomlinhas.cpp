@@ -91,10 +91,7 @@ private:
         }
         // Placed beside another window while still short, it goes up as far
         // as it grew, so that it stays whole.
-        const QPoint onde(std::max(0, std::min(sub->x(), livre.width() - sub->width())),
-                          std::max(0, std::min(sub->y(), livre.height() - sub->height())));
-        if (onde != sub->pos())
-            sub->move(onde);
+        PoeInteiraNaArea(*sub);
     }
 
     QWidget& m_janela;
@@ -107,6 +104,21 @@ private:
 void AbreComLinhas(QWidget& janela, const ui::DBGrid& grade, int linhas)
 {
     new AberturaComLinhas(janela, grade, linhas);
+}
+
+void PoeInteiraNaArea(QMdiSubWindow& sub)
+{
+    const QMdiArea* area = sub.mdiArea();
+    if (!area)
+        return;
+    const QSize livre = area->viewport()->size();
+    const QSize tamanho = sub.size().boundedTo(livre).expandedTo(sub.minimumSizeHint());
+    if (tamanho != sub.size())
+        sub.resize(tamanho);
+    const QPoint onde(std::max(0, std::min(sub.x(), livre.width() - sub.width())),
+                      std::max(0, std::min(sub.y(), livre.height() - sub.height())));
+    if (onde != sub.pos())
+        sub.move(onde);
 }
 
 } // namespace frame

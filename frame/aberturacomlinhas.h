@@ -1,5 +1,6 @@
 #pragma once
 
+class QMdiSubWindow;
 class QWidget;
 namespace ui {
 class DBGrid;
@@ -13,6 +14,11 @@ namespace frame {
 // keeps (its minimumRows), so that the window opens whole. Set once, before
 // the window first shows.
 void AbreComLinhas(QWidget& janela, const ui::DBGrid& grade, int linhas);
+
+// The sub-window whole inside its area: no larger than the area (nor smaller
+// than its least size), and moved in as far as it went beyond the area's
+// right or bottom edge, wherever the area first placed it.
+void PoeInteiraNaArea(QMdiSubWindow& sub);
 
 // The list's widest columns give up width, never below their headings, until
 // every heading is in sight; a column widened by hand shows its whole text.

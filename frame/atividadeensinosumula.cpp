@@ -1,5 +1,6 @@
 #include "frame/atividadeensinosumula.h"
 
+#include "frame/aberturacomlinhas.h"
 #include "frame/formancestral.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/messages.h"
@@ -125,6 +126,9 @@ void TFAtividadeEnsinoSumula::Mostra()
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
         sub->resize(sub->size() - size() + QSize(787, 449));
+        // Placed beside the window that opened it, it could go past the
+        // area's edge, its title and "Fechar" out of reach.
+        PoeInteiraNaArea(*sub);
         area->setActiveSubWindow(sub);
         connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* ativa) {
             if (ativa == sub)
@@ -135,8 +139,8 @@ void TFAtividadeEnsinoSumula::Mostra()
         if (!isWindow())
             setWindowFlag(Qt::Window);
         show();
+        resize(787, 449);
     }
-    resize(787, 449);
     desligaBarra();
 }
 

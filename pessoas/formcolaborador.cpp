@@ -193,7 +193,7 @@ void TFormColaborador::NovaPessoaDaPesquisa(const TFormInclusaoPessoaPadrao& pes
     m_pessoaCopiada = true;
     estadoIdentificacao(EstadoForm::Inclusao);
     atualizaEditaveis();
-    Escreve_na_TitleBar(m_desenho.prefixoNovo +
+    Escreve_na_TitleBar(QStringLiteral(" - ") + m_desenho.prefixoNovo +
                         QueryPessoa.field(QStringLiteral("NomePessoa")).asString());
 }
 

@@ -117,7 +117,7 @@ void TFormDadosPessoa::montaPessoa()
     // A new name is shown in the title as it is typed.
     connect(ui->EditNomePessoa, &QLineEdit::textChanged, this, [this](const QString& nome) {
         if (m_codPessoa == 0 && emEdicao(&QueryPessoa))
-            Escreve_na_TitleBar(m_desenho.prefixoNovo + nome);
+            Escreve_na_TitleBar(QStringLiteral(" - ") + m_desenho.prefixoNovo + nome);
     });
 }
 
@@ -301,7 +301,7 @@ void TFormDadosPessoa::atualizaTitulo()
         return;
     setWindowTitle(m_desenho.prefixo + QString::number(m_codPessoa) + QStringLiteral(" - ") +
                    QueryPessoa.field(QStringLiteral("NomePessoa")).asString());
-    Escreve_na_TitleBar(windowTitle());
+    Escreve_na_TitleBar(QStringLiteral(" - ") + windowTitle());
 }
 
 void TFormDadosPessoa::AbaMostrada(const frame::ParteRegistro& parte)

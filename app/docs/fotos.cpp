@@ -1948,6 +1948,10 @@ void proficienciaEmLote(Sessao& s, Fotografo& fotos)
         fotos.falha(QStringLiteral("a janela de proficiência não abriu: ") + s.mensagens());
         return;
     }
+    // Its size first: the list's columns fit it as the list is read.
+    QWidget* sub = janela->parentWidget();
+    sub->resize(sub->size() + QSize(640, 620) - janela->size());
+    settle();
     s.dialogos().addScript([curso](QDialog& pesquisa) {
         auto* grade = filho<ui::DBGrid>(pesquisa, "Grid");
         db::DataSet& cursos = *grade->dataSource()->dataSet();
@@ -1968,8 +1972,6 @@ void proficienciaEmLote(Sessao& s, Fotografo& fotos)
     prova->home(false);
     QTest::keyClicks(prova, QStringLiteral("10062026"));
     QTest::mouseClick(filho<QRadioButton>(*janela, "RadioProficienteSim"), Qt::LeftButton);
-    QWidget* sub = janela->parentWidget();
-    sub->resize(sub->size() + QSize(640, 620) - janela->size());
     fotos.salva(*sub, "FormCadastroProficiencia.png");
     s.fechaJanelas();
 }
@@ -2869,10 +2871,9 @@ void relatoriosDeProficienciaEVinculos(Sessao& s, Fotografo& fotos)
 
 void janelasDeBolsas(Sessao& s, Fotografo& fotos)
 {
-    if (QWidget* fomento = s.aciona("ActionProgramaFomento")) {
-        QWidget* sub = dimensiona(*fomento, QSize(720, 460));
-        fotos.salva(*sub, "TFormBolsasProgramaFomento.png");
-    }
+    // As it opens: its list's widest column gave up width to that size.
+    if (QWidget* fomento = s.aciona("ActionProgramaFomento"))
+        fotos.salva(*fomento->parentWidget(), "TFormBolsasProgramaFomento.png");
     if (auto* programa =
             qobject_cast<bolsas::TFormBolsasProgramaBolsa*>(s.aciona("ActionProgramaBolsa"))) {
         // The institutional master's program, with a closed and a current value.

@@ -13,7 +13,9 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/support/salvapor.h"
+#include "tests/support/titulosinteiros.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -664,6 +666,90 @@ TEST_F(ProficienciaTest, AFailedInsertStopsTheBatchAndKeepsTheStudentsSavedBefor
     EXPECT_EQ(r.integer(0, QStringLiteral("Instituicao")), 9003);
     EXPECT_EQ(r.value(0, QStringLiteral("DataFimValidade")).toDate(), QDate(2034, 6, 10));
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM HISTORICOCURSOALUNOPG")), 0);
+}
+
+// In the main window of a small screen the batch's list shows its headings
+// whole once read, a student of the longest name among those listed.
+TEST_F(ProficienciaTest, TheBatchListShowsItsHeadingsWholeOnASmallScreen)
+{
+    exec(u8("UPDATE ADMINI.PESSOA SET NomePessoa = 'BRUNO DE ALBUQUERQUE CAVALCANTI "
+            "VASCONCELOS MONTENEGRO DE ARAGAO LEME' WHERE CodPessoa = 502"));
+    principal->showNormal();
+    principal->resize(1024, 700);
+    settle();
+    TFormCadastroProficiencia* j = abreLote();
+    ASSERT_EQ(listados(*j).size(), 4);
+    settle();
+    testsupport::confereTitulosInteiros(*j);
+}
+
+// The result's and the presence's choices answer the arrow keys as a
+// desktop's radio group does: each key moves the focus and chooses the
+// choice it reaches, whether Tab brought the focus into the group (on the
+// choice made) or it stood on a choice not made; what is chosen is the
+// student's result and presence.
+TEST_F(ProficienciaTest, TheArrowKeysChooseTheResultTheyReach)
+{
+    struct Tecla
+    {
+        Qt::Key tecla;
+        const char* escolha;  // the choice focused and chosen
+        const char* guardado; // the student's result/presence
+    };
+    const struct
+    {
+        const char* caso;
+        int aluno;
+        const char* foco; // the choice with the focus; none: Tab from the list
+        std::initializer_list<Tecla> teclas;
+    } casos[] = {
+        {"Tab from the list",
+         502,
+         nullptr,
+         {{Qt::Key_Left, "RadioProficienteNao", "Não/"},
+          {Qt::Key_Left, "RadioProficienteSim", "Sim/Sim"},
+          {Qt::Key_Right, "RadioProficienteNao", "Não/Sim"}}},
+        {"the focus on a result not chosen",
+         503,
+         "RadioProficienteSim",
+         {{Qt::Key_Right, "RadioProficienteNao", "Não/"},
+          {Qt::Key_Right, "RadioSemAvaliacao", "/"}}},
+        {"the focus on a presence not chosen",
+         504,
+         "RadioPresencaSim",
+         {{Qt::Key_Right, "RadioPresencaNao", "/Não"}, {Qt::Key_Left, "RadioPresencaSim", "/Sim"}}},
+    };
+    TFormCadastroProficiencia* j = abreLote();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    // Ana's result chosen by a click: the group's Tab stop was left there.
+    vaiPara(*j, 501);
+    QTest::mouseClick(lote<QRadioButton>("RadioProficienteSim"), Qt::LeftButton);
+    ASSERT_TRUE(lote<QRadioButton>("RadioProficienteSim")->isChecked());
+    QWidget* resultado = lote<QWidget>("PanelProficiente");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        vaiPara(*j, c.aluno);
+        ASSERT_TRUE(lote<QRadioButton>("RadioSemAvaliacao")->isChecked());
+        if (c.foco) {
+            testsupport::foca(lote<QRadioButton>(c.foco));
+        } else {
+            for (int i = 0; i < 10 && !resultado->isAncestorOf(QApplication::focusWidget()); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), lote<QRadioButton>("RadioSemAvaliacao"))
+                << "Tab comes in on the choice made";
+        }
+        for (const Tecla& t : c.teclas) {
+            SCOPED_TRACE(t.escolha);
+            QTest::keyClick(QApplication::focusWidget(), t.tecla);
+            auto* escolha = lote<QRadioButton>(t.escolha);
+            EXPECT_EQ(QApplication::focusWidget(), escolha);
+            EXPECT_TRUE(escolha->isChecked());
+            EXPECT_EQ(j->MDAlunoProf.field(QStringLiteral("Proficiente")).asString() + u8("/") +
+                          j->MDAlunoProf.field(QStringLiteral("Presenca")).asString(),
+                      u8(t.guardado));
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "bolsas/formprogramafomento.h"
 #include "tests/bolsas/janelabolsas.h"
 #include "tests/support/falhasimulada.h"
+#include "tests/support/titulosinteiros.h"
 
 namespace {
 
@@ -197,6 +198,33 @@ TEST_F(ProgramaFomentoTest, DeletionTakesTheRegistrationAndSparesProgramsInUse)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BOLSASNOVO.PROGRAMAFOMENTOSISTEMA "
                                    "WHERE CodProgramaFomento = 20")),
               0);
+}
+
+// In the main window of a small screen the list shows its headings whole
+// beside a program of a long name, as it opens and as it is read again after
+// a save of a program of the longest name.
+TEST_F(ProgramaFomentoTest, TheListShowsItsHeadingsWholeOnASmallScreen)
+{
+    principal->showNormal();
+    principal->resize(1024, 700);
+    settle();
+    fomento(13, "Programa Institucional de Demanda Social para Mestrado", 200);
+    TFormBolsasProgramaFomento* j = abre();
+    ASSERT_NE(j, nullptr);
+    settle();
+    {
+        SCOPED_TRACE("opened");
+        testsupport::confereTitulosInteiros(*j);
+    }
+    preenche(j,
+             QStringLiteral("Programa de Apoio a Pos-Graduacao das Instituicoes de Ensino "
+                            "Superior Pa"),
+             QStringLiteral("01082024"), QString());
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    settle();
+    SCOPED_TRACE("read again");
+    testsupport::confereTitulosInteiros(*j);
 }
 
 } // namespace

@@ -330,7 +330,9 @@ TEST_F(HistoricoTest, TextsOpenInTheLongTextWindowUnderTheirTitles)
 
 // A text typed in the long-text window, still open beside the syllabus
 // history, is part of the correction "Confirma" writes; "Fechar" of the
-// correction closes the long-text window and writes nothing.
+// correction closes the long-text window and writes nothing. A second double
+// click before anything is typed there leaves that window editable and the
+// text's box read-only.
 TEST_F(HistoricoTest, TheLongTextWindowStillOpenIsConfirmedWithTheCorrection)
 {
     disciplinaComConteudo();
@@ -352,7 +354,13 @@ TEST_F(HistoricoTest, TheLongTextWindowStillOpenIsConfirmedWithTheCorrection)
         settle();
         QPointer<QWidget> longo = janela->findChild<QWidget*>(u8("FAtividadeEnsinoSumula"));
         ASSERT_NE(longo, nullptr);
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(janela->findChildren<QWidget*>(u8("FAtividadeEnsinoSumula")).size(), 1);
+        EXPECT_TRUE(memo->isReadOnly());
         auto* texto = longo->findChild<QPlainTextEdit*>(u8("edCampo"));
+        EXPECT_FALSE(texto->isReadOnly());
+        testsupport::foca(texto);
         QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(texto, u8(c.digitado));
         clica(*janela, c.botao);

@@ -576,43 +576,76 @@ TEST_F(JanelaAtividadeTest, ClosingWithTheSummaryTypedInTheLongTextWindowAsksOnc
 
 // While the summary's long-text window is open the summary's box is
 // read-only, and a second double click brings that window forward instead
-// of opening another; closed, it gives its text to the box, editable again.
+// of opening another, editable as it was, with what was typed there or, with
+// nothing typed yet, the text loaded again; closed, it gives its text to the
+// box, editable again.
 TEST_F(JanelaAtividadeTest, ASecondDoubleClickOnTheSummaryBringsItsLongTextWindowForward)
 {
     atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
+    const struct
+    {
+        const char* antes; // typed before the second double click
+        int inicio;        // the new version's
+    } casos[] = {{" na janela", 2005022}, {"", 2006012}};
     abre(10);
     ASSERT_NE(janela(), nullptr);
     auto* sumula = campo<QPlainTextEdit>("MemoSumula");
-    const QString lida = sumula->toPlainText();
-    QPlainTextEdit* texto = alteraEAbreSumula(2005022);
-    ASSERT_NE(texto, nullptr);
-    QPointer<QWidget> longo = texto->parentWidget();
-    EXPECT_EQ(ativa(), longo.data());
-    QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(texto, QStringLiteral(" na janela"));
-    EXPECT_TRUE(sumula->isReadOnly());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(*c.antes ? "typed before" : "nothing typed");
+        const QString lida = sumula->toPlainText();
+        QPlainTextEdit* texto = alteraEAbreSumula(c.inicio);
+        ASSERT_NE(texto, nullptr);
+        QPointer<QWidget> longo = texto->parentWidget();
+        EXPECT_EQ(ativa(), longo.data());
+        QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(texto, QString::fromUtf8(c.antes));
+        EXPECT_TRUE(sumula->isReadOnly());
 
-    principal->mdiArea()->setActiveSubWindow(
-        qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
-    settle();
-    QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(janelas<frame::TFAtividadeEnsinoSumula>().size(), 1);
-    EXPECT_EQ(ativa(), longo.data()) << "brought forward";
-    EXPECT_EQ(texto->toPlainText(), lida + QStringLiteral(" na janela"));
+        principal->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(janela()->parentWidget()));
+        settle();
+        QTest::mouseDClick(sumula->viewport(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(janelas<frame::TFAtividadeEnsinoSumula>().size(), 1);
+        EXPECT_EQ(ativa(), longo.data()) << "brought forward";
+        EXPECT_FALSE(texto->isReadOnly());
+        EXPECT_TRUE(sumula->isReadOnly());
+        const QString digitada = lida + QString::fromUtf8(c.antes) + QStringLiteral(" depois");
+        testsupport::foca(texto);
+        QTest::keyClick(texto, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(texto, QStringLiteral(" depois"));
+        EXPECT_EQ(texto->toPlainText(), digitada);
 
-    longo->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+        longo->findChild<QPushButton*>(QStringLiteral("BotaoFechar"))->click();
+        settle();
+        EXPECT_FALSE(longo);
+        EXPECT_FALSE(sumula->isReadOnly());
+        EXPECT_EQ(sumula->toPlainText(), digitada);
+        testsupport::voltaESalvaPor(*principal, *janela(), campo<QLineEdit>("edAtivNome"),
+                                    testsupport::ViaSalvar::Barra);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL "
+                                                     "ORDER BY PeriodoLetivoInicio DESC LIMIT 1"))
+                      .toString(),
+                  digitada);
+    }
+}
+
+// In the main window of a small screen the summary's long-text window opens
+// whole inside the main window's area, its title and "Fechar" in sight.
+TEST_F(JanelaAtividadeTest, TheSummarysLongTextWindowOpensWholeOnASmallScreen)
+{
+    principal->showNormal();
+    principal->resize(1024, 700);
     settle();
-    EXPECT_FALSE(longo);
-    EXPECT_FALSE(sumula->isReadOnly());
-    EXPECT_EQ(sumula->toPlainText(), lida + QStringLiteral(" na janela"));
-    testsupport::voltaESalvaPor(*principal, *janela(), campo<QLineEdit>("edAtivNome"),
-                                testsupport::ViaSalvar::Barra);
-    EXPECT_EQ(novasMensagens(), QStringList());
-    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT Sumula FROM DISCIPLINATEMPORAL ORDER BY "
-                                                 "PeriodoLetivoInicio DESC LIMIT 1"))
-                  .toString(),
-              lida + QStringLiteral(" na janela"));
+    atividade(db, 10, ensino::kSeminario, {{2005012}}, 200);
+    abre(10);
+    ASSERT_NE(janela(), nullptr);
+    QTest::mouseDClick(campo<QPlainTextEdit>("MemoSumula")->viewport(), Qt::LeftButton);
+    settle();
+    auto* longo = qobject_cast<frame::TFAtividadeEnsinoSumula*>(ativa());
+    ASSERT_NE(longo, nullptr);
+    confereInteira(*longo);
 }
 
 // A right click on any long text of a frame offers the clipboard on that

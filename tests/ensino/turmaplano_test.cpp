@@ -682,4 +682,22 @@ TEST_F(TurmaPlanoTextoTest, WhileTheLongTextWindowIsOpenItIsTheTextsOnePlace)
     EXPECT_TRUE(sumula->isReadOnly()) << "browsing";
 }
 
+// In the main window of a small screen the plan's long-text windows open
+// whole inside the main window's area, each text's, the second beside the
+// first.
+TEST_F(TurmaPlanoTextoTest, TheLongTextWindowsOpenWholeOnASmallScreen)
+{
+    principal->showNormal();
+    principal->resize(1024, 700);
+    settle();
+    abreNaAba(TFormTurma::AbaPlano);
+    for (const char* nome : {"edSumula", "edObjetivo"}) {
+        SCOPED_TRACE(nome);
+        voltaAJanela();
+        frame::TFAtividadeEnsinoSumula* longo = abreLongo(texto(nome));
+        ASSERT_NE(longo, nullptr);
+        confereInteira(*longo);
+    }
+}
+
 } // namespace

@@ -10,7 +10,6 @@
 #include "pessoas/formcolaborador.h"
 #include "pessoas/janelas.h"
 #include "platform/db/clock.h"
-#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "relatorios/alunos/janelas.h"
 #include "tests/bolsas/ocupacaofixture.h"
@@ -20,15 +19,13 @@
 #include "tests/support/digita.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/titulosinteiros.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
@@ -429,9 +426,7 @@ TEST_P(OrdemTabTest, TabWalksTheWindowAsItReads)
 }
 
 // Each list of the window as it opened in the main window of a small screen
-// shows its headings whole: no column narrower than its heading's text, in
-// bold as over the chosen row, and the heading's margins, nor beyond the
-// list's edge.
+// shows its headings whole.
 TEST_P(OrdemTabTest, TheListsShowTheirHeadingsWhole)
 {
     // The main window as it starts, on a small screen.
@@ -442,28 +437,7 @@ TEST_P(OrdemTabTest, TheListsShowTheirHeadingsWhole)
     ASSERT_NE(janela, nullptr) << "the window did not open: "
                                << mensagens().join(u'\n').toStdString();
     settle();
-    for (const ui::DBGrid* grade : janela->findChildren<ui::DBGrid*>()) {
-        if (!grade->isVisible() || !grade->model())
-            continue;
-        const QHeaderView* cabecalho = grade->horizontalHeader();
-        // A heading over the chosen row's columns is drawn in bold.
-        QFont negrito = cabecalho->font();
-        negrito.setBold(true);
-        const QFontMetrics medida(negrito);
-        const int margens =
-            2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
-        for (int c = 0; c < cabecalho->count(); ++c) {
-            if (cabecalho->isSectionHidden(c))
-                continue;
-            const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
-            EXPECT_GE(cabecalho->sectionSize(c), medida.horizontalAdvance(titulo) + margens)
-                << grade->objectName().toStdString() << ": " << titulo.toStdString();
-            EXPECT_LE(cabecalho->sectionViewportPosition(c) + cabecalho->sectionSize(c),
-                      cabecalho->viewport()->width())
-                << grade->objectName().toStdString() << ": " << titulo.toStdString()
-                << " beyond the list's edge";
-        }
-    }
+    testsupport::confereTitulosInteiros(*janela);
 }
 
 const Caso kCasos[] = {

@@ -203,6 +203,27 @@ protected:
     }
     void salva() { aciona("ActionSalvar"); }
 
+    // "Novo" in the collaborator's search, then a person nobody has
+    // registered, with the CPF given (none: without one): the new person's
+    // window.
+    pessoas::TFormPessoaColaborador* novaPessoa(const QString& cpf)
+    {
+        dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
+        dialogos->addScript([cpf, this](QDialog& d) {
+            digita(edit(d, "EditNome"), u8("bruno tavares leme"));
+            if (!cpf.isEmpty())
+                digita(edit(d, "EditCPF"), cpf);
+            digita(edit(d, "EditRG"), u8("4455667"));
+            digita(edit(d, "EditDataNascimento"), u8("01011970"));
+            digita(edit(d, "EditNomeMae"), u8("clara tavares"));
+            clica(d, "BotaoConsultar");
+            messages->answer(QMessageBox::Yes);
+            clica(d, "BotaoIncluirNovo");
+        });
+        aciona("ActionColaborador");
+        return janela<pessoas::TFormPessoaColaborador>();
+    }
+
     // The person holds the needs 1 'Visual' ("Primeira") and 2 'Auditiva'
     // ("Segunda"); 'Motora' (3) is the type left to add.
     void necessidades()
@@ -286,22 +307,8 @@ TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
     for (const NovaPessoa& c : casos) {
         SCOPED_TRACE(c.caso);
         const int pessoasAntes = count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA"));
-        // "Novo" in the search, then a person nobody has registered.
-        dialogos->addScript([](QDialog& d) { clica(d, "SBNovo"); });
         const QString cpf = u8(c.cpf);
-        dialogos->addScript([cpf, this](QDialog& d) {
-            digita(edit(d, "EditNome"), u8("bruno tavares leme"));
-            if (!cpf.isEmpty())
-                digita(edit(d, "EditCPF"), cpf);
-            digita(edit(d, "EditRG"), u8("4455667"));
-            digita(edit(d, "EditDataNascimento"), u8("01011970"));
-            digita(edit(d, "EditNomeMae"), u8("clara tavares"));
-            clica(d, "BotaoConsultar");
-            messages->answer(QMessageBox::Yes);
-            clica(d, "BotaoIncluirNovo");
-        });
-        aciona("ActionColaborador");
-        auto* janela = this->janela<pessoas::TFormPessoaColaborador>();
+        auto* janela = novaPessoa(cpf);
         ASSERT_NE(janela, nullptr) << dialogos->ran().join(u' ').toStdString() << " | "
                                    << mensagens().join(u'|').toStdString();
         EXPECT_EQ(janela->QueryPessoa.state(), db::DataSetState::Insert);
@@ -355,6 +362,29 @@ TEST_F(ColaboradorTest, ANewPersonAndItsFirstPeriodAreWrittenTogetherOrNotAtAll)
         exec(u8("DELETE FROM COLABORADOR WHERE NrSeq = 1 AND CodOrgao = 100"));
         exec(u8("DELETE FROM ADMINI.PESSOA WHERE NomeConsulta = 'BRUNO TAVARES LEME'"));
     }
+}
+
+// The main window's title names the person after a dash, as it names every
+// window: the person opened, then a new one as the search gives it, each
+// title written on the way alike.
+TEST_F(ColaboradorTest, TheMainTitleNamesThePersonAfterADash)
+{
+    periodo(2001, 1, 2, 100, QDate(2005, 3, 1));
+    QStringList titulos;
+    const QObject escuta; // goes before the titles do
+    QObject::connect(principal.get(), &QWidget::windowTitleChanged, &escuta,
+                     [&titulos](const QString& titulo) { titulos << titulo; });
+    auto* janela = abre<pessoas::TFormPessoaColaborador>("ActionColaborador", "ANA", 2001);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(principal->windowTitle(), u8("Sistema Trelmo - Colaborador: 2001 - Ana Clara Vidal"));
+    janela->close();
+    settle();
+    ASSERT_NE(novaPessoa(QString()), nullptr);
+    EXPECT_EQ(principal->windowTitle(), u8("Sistema Trelmo - Colaborador: Bruno Tavares Leme"));
+    for (const QString& titulo : titulos)
+        EXPECT_TRUE(titulo == u8("Sistema Trelmo") || titulo.startsWith(u8("Sistema Trelmo - ")))
+            << titulo.toStdString();
+    aciona("ActionCancelar");
 }
 
 // --- The searches' day -----------------------------------------------------

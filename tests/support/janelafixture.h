@@ -160,11 +160,21 @@ protected:
         // window's area, inside which it opens.
         const auto* sub = qobject_cast<const QMdiSubWindow*>(janela.parentWidget());
         ASSERT_NE(sub, nullptr);
-        const QRect area = sub->mdiArea()->viewport()->rect();
-        EXPECT_TRUE(area.contains(sub->geometry())) << "the window beyond the area";
-        if (sub->height() < area.height()) {
+        confereInteira(janela);
+        if (sub->height() < sub->mdiArea()->viewport()->height()) {
             EXPECT_GE(linhasVisiveis(*grade), 10) << "grid rows";
         }
+    }
+
+    // A window whole inside the main window's area, as it opened.
+    static void confereInteira(const QWidget& janela)
+    {
+        const auto* sub = qobject_cast<const QMdiSubWindow*>(janela.parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->mdiArea()->viewport()->rect().contains(sub->geometry()))
+            << "the window at " << sub->x() << "," << sub->y() << ", " << sub->width() << " x "
+            << sub->height() << " in an area of " << sub->mdiArea()->viewport()->width() << " x "
+            << sub->mdiArea()->viewport()->height();
     }
 
     // A window laid out by hand as it opened: no smaller than its layout
