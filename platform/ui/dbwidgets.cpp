@@ -51,6 +51,39 @@ int cutStart(const QString& text, int end, qsizetype excess)
     return start;
 }
 
+// A text the person typed that the field cannot take, said as it shows and
+// kept in the box for correction.
+[[noreturn]] void refuseTyped(const QString& typed, const db::Field& field)
+{
+    throw util::ValidationError(QStringLiteral("'%1' não é um valor válido para o campo %2.")
+                                    .arg(typed, field.def().messageLabel()),
+                                util::ValidationError::Severity::Warning);
+}
+
+// A place of the box's mask left blank before one typed. The text leaves the
+// blank out, so what was typed after it would move up a place.
+bool blankBeforeTyped(const QLineEdit& box)
+{
+    const QString mask = box.inputMask();
+    const qsizetype delimiter = mask.indexOf(u';');
+    const QChar blank =
+        delimiter >= 0 && delimiter + 1 < mask.size() ? mask.at(delimiter + 1) : QChar(u' ');
+    QLineEdit empty;
+    empty.setInputMask(mask);
+    const QString places = empty.displayText(); // the separators, and blanks elsewhere
+    const QString shown = box.displayText();
+    bool blankLeft = false;
+    for (qsizetype i = 0; i < std::min(places.size(), shown.size()); ++i) {
+        if (places.at(i) != blank)
+            continue;
+        if (shown.at(i) == blank)
+            blankLeft = true;
+        else if (blankLeft)
+            return true;
+    }
+    return false;
+}
+
 // Keys read from two datasets may differ in type (integer and decimal text).
 bool sameKey(const QVariant& a, const QVariant& b)
 {
@@ -179,7 +212,12 @@ bool DBEdit::commitField()
         return false;
     m_committing = true;
     QVariant value;
-    const bool lido = reportErrors([&] { value = valueOf(text(), *f); });
+    const bool lido = reportErrors([&] {
+        // Places that hold their meaning take no blank before a typed one.
+        if (f->def().maskPlacesFixed && !inputMask().isEmpty() && blankBeforeTyped(*this))
+            refuseTyped(displayText(), *f);
+        value = valueOf(text(), *f);
+    });
     const bool written =
         lido && (value.typeId() == QMetaType::QString ? m_link.writeText(value.toString())
                                                       : m_link.write(value));
@@ -243,9 +281,7 @@ QVariant DBDateEdit::valueOf(const QString& text, const db::Field& field) const
     // person's own mistake: said as it is, the text kept for correction.
     const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid())
-        throw util::ValidationError(QStringLiteral("'%1' não é um valor válido para o campo %2.")
-                                        .arg(text, field.def().messageLabel()),
-                                    util::ValidationError::Severity::Warning);
+        refuseTyped(text, field);
     if (field.type() == db::FieldType::Date)
         return text;
     // A date-time keeps the time it had.

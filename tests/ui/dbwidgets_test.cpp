@@ -251,6 +251,78 @@ TEST_F(DBEditMaskTest, AMaskedBoxOfASizedFieldTakesEachKeyWhereItIsTyped)
     EXPECT_EQ(people.field("Nome").asString(), "0720/12");
 }
 
+// Keys as a person presses them in a masked box: '>' the right arrow, '^'
+// Home, '~' Delete, any other character itself.
+void pressKeys(QLineEdit* box, const QString& keys)
+{
+    for (const QChar k : keys) {
+        if (k == u'>')
+            QTest::keyClick(box, Qt::Key_Right);
+        else if (k == u'^')
+            QTest::keyClick(box, Qt::Key_Home);
+        else if (k == u'~')
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClick(box, k.toLatin1());
+    }
+}
+
+// A process number's places hold their meaning: a place left blank before a
+// typed digit is refused in words, the box keeping what was typed, where the
+// text would close it up and move the digits after it. Places left blank at
+// the end only leave the number incomplete.
+TEST(DBEditFixedPlaces, APlaceLeftBlankBeforeATypedOneIsRefused)
+{
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> shown;
+    db::MemoryDataSet processos;
+    auto numero = dbtest::fieldDef("Numero", db::FieldType::String, 18);
+    numero.displayLabel = QStringLiteral("Processo");
+    numero.editMask = QStringLiteral("00000.000000/00-00;_");
+    numero.maskPlacesFixed = true;
+    processos.addField(numero);
+    processos.open();
+    processos.appendRecord({QVariant()});
+    ui::DataSource fonte(&processos);
+    ui::DBEdit box;
+    box.setDataSource(&fonte);
+    box.setDataField(QStringLiteral("Numero"));
+    const struct
+    {
+        const char* what;
+        const char* keys;
+        const char* shows;
+        const char* stored; // null: refused
+    } cases[] = {
+        {"a place skipped inside a group", "6187400012>2024", "61874.00012_/20-24", nullptr},
+        {"the first place skipped", ">61874", "_6187.4_____/__-__", nullptr},
+        {"a digit deleted", "618740001232024^>>>>>>>~", "61874.00_123/20-24", nullptr},
+        {"the end left blank", "6187400012", "61874.00012_/__-__", "61874.00012/-"},
+        {"every place typed", "618740001232024", "61874.000123/20-24", "61874.000123/20-24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        processos.cancel();
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        pressKeys(&box, QString::fromLatin1(c.keys));
+        ASSERT_EQ(box.displayText(), QLatin1String(c.shows));
+        const qsizetype before = shown->texts().size();
+        EXPECT_EQ(fonte.updateRecord(), c.stored != nullptr);
+        EXPECT_EQ(box.displayText(), QLatin1String(c.shows));
+        if (c.stored) {
+            EXPECT_EQ(shown->texts().mid(before), QStringList());
+            EXPECT_EQ(processos.field("Numero").asString(), QLatin1String(c.stored));
+        } else {
+            EXPECT_EQ(shown->texts().mid(before),
+                      QStringList{QStringLiteral("'%1' não é um valor válido para o campo "
+                                                 "Processo.")
+                                      .arg(QLatin1String(c.shows))});
+            EXPECT_TRUE(processos.field("Numero").isNull());
+            EXPECT_TRUE(box.hasPendingInput());
+        }
+    }
+}
+
 TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
 {
     const QColor plain = ui::DBEdit().palette().color(QPalette::Base);
