@@ -87,6 +87,7 @@ TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto
     db::FieldDef processo;
     processo.name = kProcesso;
     processo.editMask = QStringLiteral("99999.999999/99-99;_");
+    processo.maskPlacesFixed = true;
     QueryProficiencia.addField(processo);
     QueryProficiencia.setParam(proficiencia::kCodPessoa, 0);
     QueryProficiencia.setParam(proficiencia::kNrSeq, 0);

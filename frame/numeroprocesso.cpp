@@ -49,6 +49,7 @@ private:
 void MascaraProcesso(db::FieldDef& campo, const QString& mascara)
 {
     campo.editMask = mascara;
+    campo.maskPlacesFixed = true;
     campo.events.onSetText = [](const db::Field& f, const QString& texto) {
         const QString numero = digitos(texto);
         f.setValue(numero.isEmpty() ? QVariant() : QVariant(numero));

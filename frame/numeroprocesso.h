@@ -15,7 +15,8 @@ namespace frame {
 inline const QString kMascaraNrProcesso = QStringLiteral("00000.000000/00-00;_");
 inline const QString kMascaraCodProcesso = QStringLiteral("99999.999999/99-99;_");
 
-// The field is typed through the mask and keeps only the digits.
+// The field is typed through the mask and keeps only the digits; a place left
+// blank before a typed digit is refused, as the digits would move.
 void MascaraProcesso(db::FieldDef& campo, const QString& mascara);
 
 // Entering the edit while it holds only the prefix puts the caret after the

@@ -114,11 +114,11 @@ QString command(const QString& zone)
 // Who keeps zone with the database and how: its owner with the command, or
 // the server's administrator with the statement, which ends the text. The
 // statement takes two lines, each whole, that a box never breaks; copied
-// together they are one statement.
+// together they are one statement, its ";" there so that psql runs it.
 QString howToKeep(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& zone)
 {
     return QStringLiteral("o dono do banco, o usuário %1, o guarda com:%2\nou o administrador do "
-                          "servidor, com:\n    ALTER DATABASE %3\n    SET timezone = %4")
+                          "servidor, com:\n    ALTER DATABASE %3\n    SET timezone = %4;")
         .arg(ownerOf(c, entry.database), command(zone),
              c.driver()->escapeIdentifier(entry.database, QSqlDriver::TableName),
              db::Dialect::of(c).quote(zone));

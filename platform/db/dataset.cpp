@@ -513,6 +513,7 @@ FieldDef withProgramSettings(const FieldDef& column, const FieldDef* meta)
     f.displayWidth = meta->displayWidth;
     f.displayFormat = meta->displayFormat;
     f.editMask = meta->editMask;
+    f.maskPlacesFixed = meta->maskPlacesFixed;
     f.defaultValue = meta->defaultValue;
     f.events = meta->events;
     if (column.type == FieldType::Unknown)

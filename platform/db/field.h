@@ -75,7 +75,11 @@ struct FieldDef
     // "dd/mm/yyyy", "dd/mm/yyyy hh:nn" (mm months, nn minutes); Booleans:
     // "Yes text;No text". Empty: the type's default text.
     QString displayFormat;
-    QString editMask;      // a Qt input mask the data-aware edit applies
+    QString editMask; // a Qt input mask the data-aware edit applies
+    // The mask's places hold their meaning (a process number's digit groups):
+    // the edit refuses a place left blank before a typed one, which the text
+    // would close up.
+    bool maskPlacesFixed = false;
     QVariant defaultValue; // put in new rows before the newRecord hook
     FieldEvents events;
 

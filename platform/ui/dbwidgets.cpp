@@ -25,15 +25,63 @@ int sizeOf(const std::optional<db::Field>& field)
     return field && field->type() == db::FieldType::String ? field->def().size : 0;
 }
 
-// QLineEdit counts UTF-16 units; the column counts characters, and one
-// outside the BMP takes two units. A value already longer than the column
-// (stored before the column shrank) is shown whole, and cannot grow.
-int lineLimit(int size, const QString& text)
+// QLineEdit counts UTF-16 units, the column characters, which take one or
+// two: the control lets in two units a character, and the box cuts back
+// what goes past the characters (DBEdit::keepToSize). A value already longer
+// than the column (stored before the column shrank) is shown whole, and
+// cannot grow.
+int lineLimit(int size, qsizetype characters)
 {
     if (size <= 0)
         return kNoMaxLength;
-    const auto pairs = text.size() - db::fieldvalue::characters(text);
-    return static_cast<int>(std::max<qsizetype>(size + pairs, text.size()));
+    return static_cast<int>(2 * std::max<qsizetype>(size, characters));
+}
+
+// Where a cut of `excess` characters that ends at `end` starts: what was just
+// typed or pasted ends at the cursor, and a character outside the BMP goes
+// whole.
+int cutStart(const QString& text, int end, qsizetype excess)
+{
+    int start = end;
+    for (; excess > 0 && start > 0; --excess) {
+        --start;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+            --start;
+    }
+    return start;
+}
+
+// A text the person typed that the field cannot take, said as it shows and
+// kept in the box for correction.
+[[noreturn]] void refuseTyped(const QString& typed, const db::Field& field)
+{
+    throw util::ValidationError(QStringLiteral("'%1' não é um valor válido para o campo %2.")
+                                    .arg(typed, field.def().messageLabel()),
+                                util::ValidationError::Severity::Warning);
+}
+
+// A place of the box's mask left blank before one typed. The text leaves the
+// blank out, so what was typed after it would move up a place.
+bool blankBeforeTyped(const QLineEdit& box)
+{
+    const QString mask = box.inputMask();
+    const qsizetype delimiter = mask.indexOf(u';');
+    const QChar blank =
+        delimiter >= 0 && delimiter + 1 < mask.size() ? mask.at(delimiter + 1) : QChar(u' ');
+    QLineEdit empty;
+    empty.setInputMask(mask);
+    const QString places = empty.displayText(); // the separators, and blanks elsewhere
+    const QString shown = box.displayText();
+    bool blankLeft = false;
+    for (qsizetype i = 0; i < std::min(places.size(), shown.size()); ++i) {
+        if (places.at(i) != blank)
+            continue;
+        if (shown.at(i) == blank)
+            blankLeft = true;
+        else if (blankLeft)
+            return true;
+    }
+    return false;
 }
 
 // Keys read from two datasets may differ in type (integer and decimal text).
@@ -100,20 +148,29 @@ void DBEdit::userEdited()
     }
     // A mask bounds the box itself (Qt ignores a maximum length then), and its
     // caret counts the blanks the text leaves out: the text is not read there.
-    if (m_size > 0 && inputMask().isEmpty()) {
-        // A character outside the BMP cut in half at the limit is no character.
-        QString shown = text();
-        const int at = cursorPosition() - 1;
-        if (at >= 0 && shown.at(at).isHighSurrogate() &&
-            (at + 1 == shown.size() || !shown.at(at + 1).isLowSurrogate())) {
-            shown.remove(at, 1);
-            setText(shown);
-            setCursorPosition(at);
-        }
-        setMaxLength(lineLimit(m_size, shown));
-    }
+    if (m_size > 0 && inputMask().isEmpty())
+        keepToSize();
     m_pending = true;
     m_refused.clear();
+}
+
+void DBEdit::keepToSize()
+{
+    QString shown = text();
+    const qsizetype excess =
+        db::fieldvalue::characters(shown) - std::max<qsizetype>(m_size, m_characters);
+    if (excess > 0) {
+        const int end = cursorPosition();
+        const int start = cutStart(shown, end, excess);
+        shown.remove(start, end - start);
+        setText(shown);
+        setCursorPosition(start);
+    }
+    m_characters = db::fieldvalue::characters(shown);
+    // Setting it puts the text in again, the caret at the end.
+    const int limit = lineLimit(m_size, m_characters);
+    if (maxLength() != limit)
+        setMaxLength(limit);
 }
 
 void DBEdit::finishEditing()
@@ -133,7 +190,8 @@ void DBEdit::loadField()
     // A text handler may show more than the field holds.
     m_size = f && !f->def().events.onGetText ? sizeOf(f) : 0;
     const QString shown = f ? textOf(*f) : QString();
-    const int comprimento = lineLimit(m_size, shown);
+    m_characters = db::fieldvalue::characters(shown);
+    const int comprimento = lineLimit(m_size, m_characters);
     if (maxLength() != comprimento)
         setMaxLength(comprimento);
     mostraTexto(this, shown);
@@ -154,7 +212,12 @@ bool DBEdit::commitField()
         return false;
     m_committing = true;
     QVariant value;
-    const bool lido = reportErrors([&] { value = valueOf(text(), *f); });
+    const bool lido = reportErrors([&] {
+        // Places that hold their meaning take no blank before a typed one.
+        if (f->def().maskPlacesFixed && !inputMask().isEmpty() && blankBeforeTyped(*this))
+            refuseTyped(displayText(), *f);
+        value = valueOf(text(), *f);
+    });
     const bool written =
         lido && (value.typeId() == QMetaType::QString ? m_link.writeText(value.toString())
                                                       : m_link.write(value));
@@ -218,9 +281,7 @@ QVariant DBDateEdit::valueOf(const QString& text, const db::Field& field) const
     // person's own mistake: said as it is, the text kept for correction.
     const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid())
-        throw util::ValidationError(QStringLiteral("'%1' não é um valor válido para o campo %2.")
-                                        .arg(text, field.def().messageLabel()),
-                                    util::ValidationError::Severity::Warning);
+        refuseTyped(text, field);
     if (field.type() == db::FieldType::Date)
         return text;
     // A date-time keeps the time it had.
@@ -252,16 +313,10 @@ void DBMemo::keepToSize()
         m_characters = n;
         return;
     }
-    // What was just typed or pasted ends at the cursor: cut it back there.
     const QString text = toPlainText();
     QTextCursor cursor = textCursor();
     const int end = cursor.position();
-    int start = end;
-    for (qsizetype excess = n - allowed; excess > 0 && start > 0; --excess) {
-        --start;
-        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
-            --start;
-    }
+    const int start = cutStart(text, end, n - allowed);
     m_loading = true; // the cut is no typing of its own
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);

@@ -56,11 +56,13 @@ protected:
 
 private:
     void userEdited();
+    void keepToSize();
     void finishEditing();
     void applyMask(const db::FieldDef* def);
 
     QString m_defaultMask;
-    int m_size = 0; // characters the field holds; 0: no limit
+    int m_size = 0;             // characters the field holds; 0: no limit
+    qsizetype m_characters = 0; // in the box after the last change
 
     bool m_loading = false;
     bool m_pending = false;

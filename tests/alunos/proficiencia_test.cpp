@@ -362,7 +362,8 @@ TEST_F(ProficienciaTest, DeletingTakesTheHistoryRowUnlessValidatedIntoAnotherLin
 }
 
 // An equivalence needs a registered process number unless the test was
-// taken at one of the university's own units; the bare prefix is no number.
+// taken at one of the university's own units; the bare prefix is no number,
+// and one with a place left blank inside is refused as typed.
 TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
 {
     exec(u8("UPDATE ADMINI.ORGAO SET NomeConsulta = UPPER(NomeConsulta)"));
@@ -375,6 +376,7 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
         const char* processo; // typed after the prefix; none: the prefix alone
         QString mensagem;
         QVariant gravado;
+        const char* aposLacuna = nullptr; // typed after a place left blank
     } casos[] = {
         {10, "UNIDADE", nullptr, QString(), QVariant()},
         {9001, "UNIVERSIDADE", nullptr, u8("Campo 'Processo' deve ser preenchido! Verifique."),
@@ -382,6 +384,9 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
         {9001, "UNIVERSIDADE", "0009992399",
          u8("Número de Processo Inexistente! Tente outro Número de Processo."), QVariant()},
         {9001, "UNIVERSIDADE", "0001232311", QString(), QStringLiteral("618740001232311")},
+        {9001, "UNIVERSIDADE", "00012",
+         u8("'61874.00012_/23-11' não é um valor válido para o campo Número do Processo."),
+         QVariant(), "2311"},
     };
     abre(501, "ANA");
     int dia = 1;
@@ -404,6 +409,10 @@ TEST_F(ProficienciaTest, EquivalenceProcessNumberByInstitution)
         voltaDoDialogo();
         if (caso.processo)
             digita(controle("DBEditProcessoProva"), u8("61874") + u8(caso.processo));
+        if (caso.aposLacuna) {
+            QTest::keyClick(controle("DBEditProcessoProva"), Qt::Key_Right);
+            QTest::keyClicks(controle("DBEditProcessoProva"), u8(caso.aposLacuna));
+        }
         digita(controle("DBDateEditEquivalencia"), QStringLiteral("20/03/2025"));
         novasMensagens();
         const int antes = linhasDe(501);

@@ -417,7 +417,7 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
          {QStringLiteral("Esta estação está no fuso horário America/Sao_Paulo"),
           QStringLiteral("guarda o fuso UTC"),
           QStringLiteral("\n    trelmo --timezone America/Sao_Paulo\n"),
-          QStringLiteral("\n    ALTER DATABASE \"%1\"\n    SET timezone = 'America/Sao_Paulo'")}},
+          QStringLiteral("\n    ALTER DATABASE \"%1\"\n    SET timezone = 'America/Sao_Paulo';")}},
         {"another zone than the desk's kept, a clerk", "UTC", consulta, {}},
         {"the desk's zone kept: nothing to say", "America/Sao_Paulo", gerencia, {}},
     };
@@ -460,7 +460,7 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
                     {QStringLiteral("trelmo --"), QStringLiteral("--timezone"),
                      QStringLiteral("ALTER"), QStringLiteral("SET")},
                     QStringLiteral("^    (trelmo --timezone [A-Za-z_/]+|ALTER DATABASE \"\\w+\"|"
-                                   "SET timezone = '[A-Za-z_/]+')$"));
+                                   "SET timezone = '[A-Za-z_/]+';)$"));
             }
             EXPECT_TRUE(schema::takeZoneNotice().isEmpty());
         }

@@ -341,25 +341,28 @@ TEST_F(LatoTest, ProcessNumberMustExistUnlessItIsTheBarePrefix)
     }
 }
 
+// The course's and the edition's process number boxes, and where each
+// number is stored.
+const struct CaixaProcesso
+{
+    int aba;
+    const char* controle;
+    const char* mascara;
+    const char* consulta;
+} kCaixasProcesso[] = {
+    {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso", "00000.000000/00-00;_",
+     "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20"},
+    {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso", "99999.999999/99-99;_",
+     "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2"},
+};
+
 // A person enters the number field holding the bare prefix: the caret
 // waits after "61874." and the rest is typed into the mask; the number is
 // stored without its separators.
 TEST_F(LatoTest, ProcessNumbersAreTypedThroughTheirMasks)
 {
-    const struct
-    {
-        int aba;
-        const char* controle;
-        const char* mascara;
-        const char* consulta;
-    } casos[] = {
-        {TFormCursoEspecializacao::AbaCurso, "EditNrProcesso", "00000.000000/00-00;_",
-         "SELECT NrProcesso FROM CURSOQORVA WHERE CodCurso = 20"},
-        {TFormCursoEspecializacao::AbaEdicao, "EditCodProcesso", "99999.999999/99-99;_",
-         "SELECT CodProcesso FROM CURSOPGEDICAO WHERE CodCurso = 20 AND EdicaoCurso = 2"},
-    };
     abre(1, 20, 2, "U");
-    for (const auto& c : casos) {
+    for (const CaixaProcesso& c : kCaixasProcesso) {
         SCOPED_TRACE(c.controle);
         aba(c.aba);
         aciona("ActionAlterar");
@@ -375,6 +378,44 @@ TEST_F(LatoTest, ProcessNumbersAreTypedThroughTheirMasks)
         EXPECT_EQ(novasMensagens(), QStringList());
         EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), QStringLiteral("618740001232024"));
         EXPECT_EQ(edit->text(), QStringLiteral("61874.000123/20-24"));
+    }
+}
+
+// A place left blank inside the number would move the digits after it: the
+// save is refused naming the field, nothing is stored and the box keeps what
+// was typed; the place filled, the number is stored.
+TEST_F(LatoTest, AProcessNumberWithAPlaceLeftBlankIsRefused)
+{
+    const QString lacuna = QStringLiteral("61874.00012_/20-24");
+    abre(1, 20, 2, "U");
+    for (const CaixaProcesso& c : kCaixasProcesso) {
+        SCOPED_TRACE(c.controle);
+        const QString antes = valor(QString::fromLatin1(c.consulta));
+        aba(c.aba);
+        aciona("ActionAlterar");
+        QLineEdit* edit = controle(c.controle);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        settle();
+        QTest::keyClicks(edit, QStringLiteral("00012"));
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClicks(edit, QStringLiteral("2024"));
+        ASSERT_EQ(edit->displayText(), lacuna);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("'61874.00012_/20-24' não é um valor válido para o "
+                                             "campo Número do Processo.")});
+        EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), antes);
+        EXPECT_EQ(edit->displayText(), lacuna);
+
+        // To the place left blank: the arrow steps over the dot.
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClicks(edit, QStringLiteral("3"));
+        EXPECT_EQ(edit->displayText(), QStringLiteral("61874.000123/20-24"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), QStringLiteral("618740001232024"));
     }
 }
 

@@ -479,7 +479,7 @@ QString howToKeep(const db::ServerEntry& entry, const QString& zone)
                           "    trelmo --timezone %2\n"
                           "ou o administrador do servidor, com:\n"
                           "    ALTER DATABASE \"%3\"\n"
-                          "    SET timezone = '%2'")
+                          "    SET timezone = '%2';")
         .arg(entry.admini.user, zone, entry.database);
 }
 
@@ -658,6 +658,8 @@ TEST_F(CreationTest, ADeskOnADatabaseKeepingUtcIsToldWhatToDo)
                 QStringLiteral("\n    (ALTER DATABASE [^\n]*\n    SET timezone [^\n]*)"))
                 .match(said);
         ASSERT_TRUE(statement.hasMatch()) << said.toStdString();
+        // psql runs what is pasted only once a ";" ends it.
+        EXPECT_TRUE(statement.captured(1).endsWith(u';')) << "psql would wait for more";
         onServer(statement.captured(1));
         EXPECT_EQ(keptZone(), office);
         EXPECT_EQ(state(), schema::DatabaseStatus::Complete);

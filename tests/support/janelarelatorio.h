@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <optional>
 #include <ostream>
 
@@ -87,16 +88,29 @@ protected:
     }
 
     // A click on the button: the document of the preview it opened, or none.
+    // The preview is waited for, within a bound; a message said in its place
+    // ends the wait.
     std::optional<report::Document> visualiza(QWidget* janela, const char* botao = "Visualiza")
     {
-        const qsizetype antes = previews().size();
+        QList<QPointer<frame::TFormPreview>> antes;
+        for (frame::TFormPreview* p : previews())
+            antes.append(p);
+        const qsizetype ditas = messages->shown().size();
         filho<QAbstractButton>(janela, botao)->click();
+        QPointer<frame::TFormPreview> novo;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (frame::TFormPreview* p : previews())
+                    if (!antes.contains(p))
+                        novo = p;
+                return novo || messages->shown().size() > ditas;
+            },
+            5000);
         settle();
-        if (previews().size() != antes + 1)
+        if (!novo)
             return std::nullopt;
-        frame::TFormPreview* p = previews().last();
-        p->aguardaRelatorio();
-        return p->documento();
+        novo->aguardaRelatorio();
+        return novo->documento();
     }
 
     // The picker's next run searches the name for `busca` when given, then

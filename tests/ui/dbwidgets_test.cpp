@@ -52,7 +52,7 @@ TEST_F(DBEditTest, ShowsTheCurrentRecordAndFollowsTheCursor)
     nome.setDataSource(&source);
     nome.setDataField(QStringLiteral("NOME")); // names match without regard to case
     EXPECT_EQ(nome.text(), "Ana");
-    EXPECT_EQ(nome.maxLength(), 10);
+    EXPECT_EQ(nome.maxLength(), 20); // two units a character: the box counts the characters
 
     people.next();
     EXPECT_EQ(nome.text(), "Bruno");
@@ -251,6 +251,78 @@ TEST_F(DBEditMaskTest, AMaskedBoxOfASizedFieldTakesEachKeyWhereItIsTyped)
     EXPECT_EQ(people.field("Nome").asString(), "0720/12");
 }
 
+// Keys as a person presses them in a masked box: '>' the right arrow, '^'
+// Home, '~' Delete, any other character itself.
+void pressKeys(QLineEdit* box, const QString& keys)
+{
+    for (const QChar k : keys) {
+        if (k == u'>')
+            QTest::keyClick(box, Qt::Key_Right);
+        else if (k == u'^')
+            QTest::keyClick(box, Qt::Key_Home);
+        else if (k == u'~')
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClick(box, k.toLatin1());
+    }
+}
+
+// A process number's places hold their meaning: a place left blank before a
+// typed digit is refused in words, the box keeping what was typed, where the
+// text would close it up and move the digits after it. Places left blank at
+// the end only leave the number incomplete.
+TEST(DBEditFixedPlaces, APlaceLeftBlankBeforeATypedOneIsRefused)
+{
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> shown;
+    db::MemoryDataSet processos;
+    auto numero = dbtest::fieldDef("Numero", db::FieldType::String, 18);
+    numero.displayLabel = QStringLiteral("Processo");
+    numero.editMask = QStringLiteral("00000.000000/00-00;_");
+    numero.maskPlacesFixed = true;
+    processos.addField(numero);
+    processos.open();
+    processos.appendRecord({QVariant()});
+    ui::DataSource fonte(&processos);
+    ui::DBEdit box;
+    box.setDataSource(&fonte);
+    box.setDataField(QStringLiteral("Numero"));
+    const struct
+    {
+        const char* what;
+        const char* keys;
+        const char* shows;
+        const char* stored; // null: refused
+    } cases[] = {
+        {"a place skipped inside a group", "6187400012>2024", "61874.00012_/20-24", nullptr},
+        {"the first place skipped", ">61874", "_6187.4_____/__-__", nullptr},
+        {"a digit deleted", "618740001232024^>>>>>>>~", "61874.00_123/20-24", nullptr},
+        {"the end left blank", "6187400012", "61874.00012_/__-__", "61874.00012/-"},
+        {"every place typed", "618740001232024", "61874.000123/20-24", "61874.000123/20-24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        processos.cancel();
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        pressKeys(&box, QString::fromLatin1(c.keys));
+        ASSERT_EQ(box.displayText(), QLatin1String(c.shows));
+        const qsizetype before = shown->texts().size();
+        EXPECT_EQ(fonte.updateRecord(), c.stored != nullptr);
+        EXPECT_EQ(box.displayText(), QLatin1String(c.shows));
+        if (c.stored) {
+            EXPECT_EQ(shown->texts().mid(before), QStringList());
+            EXPECT_EQ(processos.field("Numero").asString(), QLatin1String(c.stored));
+        } else {
+            EXPECT_EQ(shown->texts().mid(before),
+                      QStringList{QStringLiteral("'%1' não é um valor válido para o campo "
+                                                 "Processo.")
+                                      .arg(QLatin1String(c.shows))});
+            EXPECT_TRUE(processos.field("Numero").isNull());
+            EXPECT_TRUE(box.hasPendingInput());
+        }
+    }
+}
+
 TEST_F(DBEditTest, ColoursSayRequiredAndReadOnly)
 {
     const QColor plain = ui::DBEdit().palette().color(QPalette::Base);
@@ -336,33 +408,66 @@ TEST_F(DBEditTest, ARefusedValueIsShownAndKeptForCorrection)
 }
 
 // Nome holds 10 characters, as the engines count them: a character outside
-// the BMP is one character in two UTF-16 units.
-TEST_F(DBEditTest, TextControlsTakeNoMoreCharactersThanTheFieldHolds)
+// the BMP is one character in two UTF-16 units. The box takes any mix of them
+// up to 10, typed or pasted where the caret is; what goes past is cut where
+// the typing or the paste ended, a wide character never in half.
+TEST_F(DBEditTest, ABoxTakesAsManyCharactersAsTheFieldHoldsWhateverTheirWidths)
 {
     const QString rosto = QString::fromUcs4(U"\U0001F600");
-    const QString cheio = QString(9, QLatin1Char('a')) + rosto;
-    people.edit();
-    people.field("Nome").setValue(cheio);
-    people.post();
+    const QString a9 = QString(9, QLatin1Char('a'));
+    const struct
+    {
+        const char* what;
+        QString stored;
+        int caret; // -1: the whole text selected
+        QString typed;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        {"a wide character typed into the last place", a9, 9, rosto, {}, a9 + rosto},
+        {"a wide character pasted into the last place", a9, 9, {}, rosto, a9 + rosto},
+        {"pasted past the size", a9.left(8), 8, {}, "b" + rosto + "c", a9.left(8) + "b" + rosto},
+        {"wide ones pasted over the text", "Ana", -1, {}, rosto.repeated(12), rosto.repeated(10)},
+        {"a full box", a9 + rosto, 10, "b" + rosto, {}, a9 + rosto},
+        {"typed in the middle", "abcdef", 2, "XY" + rosto, {}, "abXY" + rosto + "cdef"},
+        {"typed past the size", "abcdefghi", 3, rosto + "Z", {}, "abc" + rosto + "defghi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        people.edit();
+        people.field("Nome").setValue(c.stored);
+        people.post();
+        ui::DBEdit nome;
+        nome.setDataSource(&source);
+        nome.setDataField(QStringLiteral("Nome"));
+        ASSERT_EQ(nome.text(), c.stored);
+        if (c.caret < 0)
+            nome.selectAll();
+        else
+            nome.setCursorPosition(c.caret);
+        // A key gives a whole character, wide or not, as the keyboard does.
+        for (const char32_t ch : c.typed.toUcs4())
+            QTest::sendKeyEvent(QTest::Click, &nome, Qt::Key_unknown, QString::fromUcs4(&ch, 1),
+                                Qt::NoModifier);
+        if (!c.pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(&nome, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(nome.text(), c.shown);
+        pressReturn(&nome);
+        EXPECT_EQ(people.field("Nome").asString(), c.shown);
+        people.post();
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
 
-    ui::DBEdit nome;
-    nome.setDataSource(&source);
-    nome.setDataField(QStringLiteral("Nome"));
-    EXPECT_EQ(nome.text(), cheio);
-    typeInto(&nome, QStringLiteral("b"));
-    EXPECT_EQ(nome.text(), cheio);
-    // The wide character gone frees one character, not two.
-    QTest::keyClick(&nome, Qt::Key_Backspace);
-    // The control counts UTF-16 units: a wide character pasted into the
-    // last unit is left out rather than cut in half.
-    QGuiApplication::clipboard()->setText(rosto);
-    QTest::keyClick(&nome, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(nome.text(), QStringLiteral("aaaaaaaaa"));
-    typeInto(&nome, QStringLiteral("bc"));
-    EXPECT_EQ(nome.text(), QStringLiteral("aaaaaaaaab"));
-    pressReturn(&nome);
-    EXPECT_EQ(people.field("Nome").asString(), QStringLiteral("aaaaaaaaab"));
-    people.cancel();
+// The memo counts characters as the box does.
+TEST_F(DBEditTest, AMemoTakesNoMoreCharactersThanTheFieldHolds)
+{
+    const QString rosto = QString::fromUcs4(U"\U0001F600");
+    people.edit();
+    people.field("Nome").setValue(QString(9, QLatin1Char('a')) + rosto);
+    people.post();
 
     ui::DBMemo memo;
     memo.setDataSource(&source);
