@@ -151,7 +151,7 @@ QString roleSetting(const QSqlDatabase& c, const db::ServerEntry& entry, const Q
     return QStringLiteral("o usuário %1 guarda para si o fuso horário %2%3, que vale nas "
                           "conexões dele em lugar do fuso do banco; para que elas usem o do "
                           "banco, o administrador do servidor apaga essa configuração com:"
-                          "\n    ALTER ROLE %4%5 RESET timezone")
+                          "\n    ALTER ROLE %4%5 RESET timezone;")
         .arg(role, kept.zone, here ? QStringLiteral(" neste banco") : QString(), name(role),
              here ? QStringLiteral(" IN DATABASE %1").arg(name(entry.database)) : QString());
 }

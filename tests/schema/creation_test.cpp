@@ -910,7 +910,7 @@ TEST_F(CreationTest, WhatARoleOrAllRolesKeepIsWhatASessionGets)
                                    "fuso horário America/Manaus neste banco, que vale nas conexões "
                                    "dele em lugar do fuso do banco; para que elas usem o do banco, "
                                    "o administrador do servidor apaga essa configuração com:\n"
-                                   "    ALTER ROLE \"%2\" IN DATABASE \"%1\" RESET timezone")
+                                   "    ALTER ROLE \"%2\" IN DATABASE \"%1\" RESET timezone;")
                         .arg(entry.database, entry.admini.user));
     EXPECT_EQ(sessionZone(), QStringLiteral("America/Manaus"));
     schema::takeZoneNotice();
