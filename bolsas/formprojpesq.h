@@ -62,6 +62,7 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
     bool PodeTrocarDeAba(QString& recusa) const override;
+    void voltaAposSalvar() override;
 
 private:
     void criaFontes();

@@ -175,6 +175,15 @@ void TFormProjPesq::SalvarInclusaoMestre()
     reabre();
 }
 
+void TFormProjPesq::voltaAposSalvar()
+{
+    TFormCadastroMestreDetalhe::voltaAposSalvar();
+    // Its pages are read again with the project, as a save of it ends: the
+    // reading that failed after the commit left them closed.
+    if (!TemPendencias(this))
+        reabre();
+}
+
 void TFormProjPesq::consisteExterno()
 {
     TDadosProjeto& d = *m_dados;

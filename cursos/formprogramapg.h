@@ -90,6 +90,7 @@ protected:
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void AfterDataSetAtivoApplyUpdates(QObject* sender, int tipo) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    void voltaAposSalvar() override;
 
 private:
     void ligaControles();

@@ -105,6 +105,19 @@ void TFormProgramaPG::ProcedimentosAposSalvamento(bool /*eraInclusao*/)
         CriaArvoreAreaConcentracao();
 }
 
+void TFormProgramaPG::voltaAposSalvar()
+{
+    TFormCadastroMestreDetalhe::voltaAposSalvar();
+    // The tree and its areas, which the reading that failed after the commit
+    // may have left closed, are read again once the program could be.
+    if (!m_dados->QueryPrograma.isActive())
+        return;
+    db::DataSet& areas = m_dados->QueryAreaConcentracao;
+    if (!areas.isActive())
+        areas.open();
+    CriaArvoreAreaConcentracao();
+}
+
 void TFormProgramaPG::SalvarInclusaoMestre()
 {
     TDadosPrograma& d = *m_dados;

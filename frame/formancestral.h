@@ -208,6 +208,10 @@ protected:
     // What the window could not show when a step after a committed save
     // failed, as the clause Salvar tells ("a janela não pôde ser atualizada").
     virtual QString NaoMostradoAposSalvar() const;
+    // After such a failure: the window browses what was stored, the active
+    // dataset read again where it was left closed. A window whose save reads
+    // more (its other lists, a tree) reads it here too; errors are dropped.
+    virtual void voltaAposSalvar();
     virtual void ProcedimentosAposExclusao() {}
     virtual void FormActivate() {}
     virtual void AjustaIdentificacao() {}
@@ -251,7 +255,6 @@ private:
     void mostraParteDesde(const QWidget* mudou);
     void habilitaControles(EstadoForm estado);
     void rodaAoSalvar();
-    void voltaAposSalvar();
 
     std::unique_ptr<Ui::TFormAncestral> ui;
     db::DataSet* m_dataSetAtivo = nullptr;

@@ -198,6 +198,53 @@ TEST_F(FormLinhaPesquisaTest, ANewLineIsSavedBeforeAnyOtherPageWithTheNextCode)
               QStringList{QStringLiteral("59|1|200")});
 }
 
+// A new line's save reads nothing after its commit: the session that ends at
+// the first reading after it ends in the next save, which stores nothing and
+// says so; saved again, it stores that change. The line is stored once and
+// the window browses it throughout.
+TEST_F(FormLinhaPesquisaTest, ASessionLostAfterTheNewLineIsStoredEndsInTheNextSave)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(QStringLiteral("LINHAPESQUISA"));
+    const QString gravadas = u8("SELECT COUNT(*) FROM LINHAPESQUISA_GUARDADA WHERE "
+                                "NomeLinhaPesquisa LIKE 'Sistemas Dinâmicos%'");
+    TFormLinhaPesquisa* janela = abre(0, true);
+    ASSERT_NE(janela, nullptr);
+    digita(filho<QLineEdit>("EditNome"), QStringLiteral("Sistemas Dinâmicos"));
+    digita(filho<QLineEdit>("EditInicio"), QStringLiteral("01/03/2024"));
+    novasMensagens();
+    cortaQuando(QStringLiteral("SELECT (%1) > 0").arg(gravadas));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(gravadas), 1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_FALSE(janela->IncluindoMestre());
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u8("Sistemas Dinâmicos"));
+
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    digita(filho<QLineEdit>("EditNome"), u8("Sistemas Dinâmicos Discretos"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("A conexão com o servidor foi perdida durante a gravação; nada do "
+                             "que estava sendo gravado foi salvo. Tente novamente: a conexão "
+                             "será refeita. Se o problema continuar, feche e abra o programa.")});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    EXPECT_EQ(filho<QLineEdit>("EditNome")->text(), u8("Sistemas Dinâmicos Discretos"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(gravadas), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM LINHAPESQUISA WHERE NomeLinhaPesquisa = "
+                       "'Sistemas Dinâmicos Discretos'")),
+              1);
+    // Saved, its other pages open.
+    mostra("pg0133");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->DataSetAtivo(), &janela->Dados().QueryPesquisadorLinha);
+}
+
 TEST_F(FormLinhaPesquisaTest, KeywordsAreStoredInCapitalsOncePerLine)
 {
     ASSERT_NE(abre(1), nullptr);

@@ -371,6 +371,63 @@ TEST_F(FormProjPesqTest, ANewProjectIsSavedWithItsCoordinatorOrNotAtAll)
     EXPECT_FALSE(filho<QWidget>("EditCoordenador")->isVisible());
 }
 
+// The session ends at the first reading after the new project's commit: it
+// is stored once with its coordinator, the person reads that it was saved and
+// not to save again, and the window shows it on every page, not an empty
+// project to be typed again; Alterar and Salvar of its title store the
+// change, and Novo starts another project.
+TEST_F(FormProjPesqTest, ASessionLostAfterTheNewProjectIsStoredIsToldAsASaveStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(QStringLiteral("PROJETOPESQUISA"));
+    const QString gravados =
+        u8("SELECT COUNT(*) FROM PROJETOPESQUISA_GUARDADA WHERE TituloProjeto LIKE 'Genética%'");
+    TFormProjPesq* janela = abre(0, 1);
+    ASSERT_NE(janela, nullptr);
+    preencheNovo(u8("Genética"), 0, QStringLiteral("10/10/2023"));
+    escolheNoLocaliza(QStringLiteral("ana coord"));
+    QTest::mouseClick(filho<QToolButton>("BotaoCoordenador"), Qt::LeftButton);
+    voltaDoDialogo();
+    novasMensagens();
+    cortaQuando(QStringLiteral("SELECT (%1) > 0").arg(gravados));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_EQ(count(gravados), 1);
+    const QString codigo =
+        db::selectValue(db, u8("SELECT CodProjeto FROM PROJETOPESQUISA_GUARDADA WHERE "
+                               "TituloProjeto = 'Genética'"))
+            .toString();
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_FALSE(janela->IncluindoMestre());
+    EXPECT_EQ(barra(), QStringLiteral("11100"));
+    EXPECT_EQ(filho<QLineEdit>("EditCodProjeto")->text(), codigo);
+    EXPECT_EQ(filho<QLineEdit>("EditTitulo")->text(), u8("Genética"));
+    mostra("pg0124");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    // The coordinator, on the team's page.
+    auto* equipe = filho<ui::DBGrid>("GridEquipe");
+    ASSERT_EQ(equipe->model()->rowCount(), 1);
+    EXPECT_EQ(equipe->dataSource()->dataSet()->field(QStringLiteral("CodPessoa")).asInteger(), 501);
+
+    mostra("pg0122");
+    aciona("ActionAlterar");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    digita(filho<QLineEdit>("EditTitulo"), u8("Genética de Populações"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(count(gravados), 1);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROJETOPESQUISA WHERE CodProjeto = %1 AND "
+                       "TituloProjeto = 'Genética de Populações'")
+                        .arg(codigo)),
+              1);
+    aciona("ActionNovo");
+    EXPECT_TRUE(janela->IncluindoMestre());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_TRUE(filho<QLineEdit>("EditTitulo")->text().isEmpty());
+}
+
 TEST_F(FormProjPesqTest, KeywordsAreKeptInCapitalsOncePerProject)
 {
     const auto palavras = [this] {

@@ -7,6 +7,7 @@
 #include "cursos/formprogramapg.h"
 #include "cursos/janelas.h"
 #include "frame/dados.h"
+#include "frame/formlocareaconhec.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
@@ -764,6 +765,105 @@ TEST_F(FormProgramaTest, ACancelledAddressIsNotWrittenByALaterSave)
                                                      "ADMINI.ORGAO WHERE CodOrgao = 200"))
                       .toString(),
                   u8(c.bairro) + u8("|Lages"));
+        janela->close();
+        settle();
+    }
+}
+
+// The session ends at the first reading after the commit of the address or
+// of a new program (the unit and the area picked in their dialogs): it is
+// stored once, the person reads that it was saved and not to save again, and
+// the window browses it with its area tree read again, so that Alterar and
+// Salvar of a small change store that change.
+TEST_F(FormProgramaTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    db::exec(db, QStringLiteral("UPDATE ADMINI.ORGAO SET Bairro = 'Trindade', Cidade = 'Lages' "
+                                "WHERE CodOrgao = 200"));
+    const QString letras = nomeOrgao(212);
+    // What the save reads first after its commit: the program and its unit
+    // again, or the tree's areas.
+    cortaAposGravar(QStringLiteral("ORGAO"));
+    cortaAposGravar(QStringLiteral("AREACONCENTRACAO"));
+    const struct
+    {
+        const char* nome;
+        std::function<TFormProgramaPG*()> preenche;
+        const char* gravado; // counts the saved row; once it is 1, the session is cut
+        const char* aba;
+        const char* mostrado; // the box that shows it and its text
+        QString texto;
+        const char* barra;
+        const char* depois; // the box of the next change and its text
+        const char* digitado;
+        const char* alterado; // counts the rows that hold the next change
+        int areas;            // in the tree
+    } casos[] = {
+        {"the address",
+         [&] {
+             TFormProgramaPG* janela = abre(1);
+             mostra(janela, "TabSheetEnd");
+             aciona("ActionAlterar");
+             testsupport::digitaSobre(filho<QLineEdit>(janela, "EditCidade"), u8("Goiânia"));
+             return janela;
+         },
+         "SELECT COUNT(*) FROM ADMINI.ORGAO_GUARDADA WHERE CodOrgao = 200 AND Cidade = "
+         "'Goiânia'",
+         "TabSheetEnd", "EditCidade", u8("Goiânia"), "01100", "EditBairro", "Centro",
+         "SELECT COUNT(*) FROM ADMINI.ORGAO WHERE CodOrgao = 200 AND Bairro = 'Centro' AND "
+         "Cidade = 'Goiânia'",
+         2},
+        {"a new program",
+         [&] {
+             TFormProgramaPG* janela = abre(0, true);
+             dialogos->addScript(
+                 [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 212); });
+             filho<QAbstractButton>(janela, "BotaoOrgao")->click();
+             voltaDoDialogo();
+             dialogos->addScript([](QDialog& d) {
+                 auto& area = static_cast<frame::TFormLocAreaConhec&>(d);
+                 area.CodAreaEscolhida = QStringLiteral("10100008");
+                 area.NomeAreaEscolhida = u8("Matemática");
+                 d.done(QDialog::Accepted);
+             });
+             filho<QAbstractButton>(janela, "BotaoArea")->click();
+             voltaDoDialogo();
+             return janela;
+         },
+         "SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao = 212", "TabSheetIdent", "EditOrgao",
+         letras, "11100", "EditHomePage", "https://pos.exemplo/letras",
+         "SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao = 212 AND HomePage = "
+         "'https://pos.exemplo/letras'",
+         0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFormProgramaPG* janela = c.preenche();
+        ASSERT_NE(janela, nullptr);
+        novasMensagens();
+        cortaQuando(QStringLiteral("SELECT (%1) > 0").arg(u8(c.gravado)));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+        EXPECT_EQ(count(u8(c.gravado)), 1);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_FALSE(janela->IncluindoMestre());
+        EXPECT_EQ(abas(janela)->currentWidget(), filho(janela, c.aba));
+        EXPECT_EQ(filho<QLineEdit>(janela, c.mostrado)->text(), c.texto);
+        EXPECT_EQ(barra(), QLatin1String(c.barra));
+        // The tree and its areas read again.
+        EXPECT_TRUE(janela->Dados().QueryAreaConcentracao.isActive());
+        EXPECT_EQ(filho<QTreeWidget>(janela, "TreeViewArea")->topLevelItemCount(), c.areas);
+
+        aciona("ActionAlterar");
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        testsupport::digitaSobre(filho<QLineEdit>(janela, c.depois), u8(c.digitado));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(count(u8(c.alterado)), 1);
+        EXPECT_EQ(count(u8(c.gravado)), 1);
         janela->close();
         settle();
     }

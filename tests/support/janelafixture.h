@@ -31,6 +31,13 @@
 
 namespace janelatest {
 
+// What a save says when the session ended at the first reading after its
+// commit (PostgreSQL).
+inline const QString kSalvoSemAtualizar = QString::fromUtf8(
+    "Os dados foram salvos, mas a janela não pôde ser atualizada: a conexão com o servidor foi "
+    "perdida logo após a gravação. Não salve de novo. A conexão será refeita na próxima ação; "
+    "se o problema continuar, feche e abra o programa.");
+
 class JanelaTest : public testsupport::DatabaseTest
 {
 protected:
@@ -212,7 +219,8 @@ protected:
     // The page's table behind a view of the same name whose first reading
     // outside a writing transaction, once `quando` (a query giving a truth)
     // holds, ends its own session: the one that follows a save's commit
-    // (PostgreSQL only).
+    // (PostgreSQL only). A reading that finds no row counts too; of several
+    // tables cut, the first one read ends it.
     void cortaAposGravar(const QString& tabela)
     {
         const QString esquema =
@@ -222,17 +230,21 @@ protected:
                                "table_name = lower(:T)"),
                 {{QStringLiteral("T"), tabela}})
                 .toString();
-        // The sequence, outside transactions, ends one session only.
-        exec(QStringLiteral("CREATE SEQUENCE corte START 100"));
-        exec(QStringLiteral("CREATE TABLE corte_quando (quando TEXT)"));
-        exec(QStringLiteral(
-            "CREATE FUNCTION corta() RETURNS boolean LANGUAGE plpgsql AS $$ DECLARE q TEXT; "
-            "v BOOLEAN; BEGIN IF txid_current_if_assigned() IS NOT NULL THEN RETURN TRUE; "
-            "END IF; SELECT quando INTO q FROM corte_quando; IF q IS NULL THEN RETURN TRUE; "
-            "END IF; EXECUTE q INTO v; IF v THEN IF nextval('corte') = 1 THEN PERFORM "
-            "pg_terminate_backend(pg_backend_pid()); END IF; END IF; RETURN TRUE; END $$"));
+        // The sequence, outside transactions, ends one session only. The
+        // function runs once a statement, in a subquery of its own.
+        if (!m_cortes++) {
+            exec(QStringLiteral("CREATE SEQUENCE corte START 100"));
+            exec(QStringLiteral("CREATE TABLE corte_quando (quando TEXT)"));
+            exec(QStringLiteral(
+                "CREATE FUNCTION corta() RETURNS boolean LANGUAGE plpgsql AS $$ DECLARE q "
+                "TEXT; v BOOLEAN; BEGIN IF txid_current_if_assigned() IS NOT NULL THEN RETURN "
+                "TRUE; END IF; SELECT quando INTO q FROM corte_quando; IF q IS NULL THEN RETURN "
+                "TRUE; END IF; EXECUTE q INTO v; IF v THEN IF nextval('corte') = 1 THEN PERFORM "
+                "pg_terminate_backend(pg_backend_pid()); END IF; END IF; RETURN TRUE; END $$"));
+        }
         exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %2_GUARDADA").arg(esquema, tabela));
-        exec(QStringLiteral("CREATE VIEW %1.%2 AS SELECT * FROM %1.%2_GUARDADA WHERE corta()")
+        exec(QStringLiteral("CREATE VIEW %1.%2 AS SELECT * FROM %1.%2_GUARDADA WHERE "
+                            "(SELECT corta())")
                  .arg(esquema, tabela));
     }
     void cortaQuando(const QString& quando)
@@ -261,6 +273,7 @@ protected:
 
 private:
     qsizetype m_vistas = 0;
+    int m_cortes = 0; // tables cut
 };
 
 } // namespace janelatest
