@@ -31,6 +31,7 @@
 
 #include <QTabWidget>
 #include <exception>
+#include <utility>
 
 namespace alunos {
 
@@ -556,26 +557,30 @@ void TFormAlunoDisciplina::SalvaPessoa()
     }
     if (!FazConsistenciaPessoa())
         return;
-    qlonglong nrSeq = 0;
     DigitacaoPendente digitado({&QueryPessoa, &registros});
-    try {
-        QueryPessoa.post();
-        if (comRegistro)
-            registros.post();
-        db::saveUpdates(Conexao(), {&QueryPessoa, &registros}, [this] { AtualizacoesAluno(); });
-        nrSeq = registros.isEmpty() ? 0 : registros.field(kNrSeqDisciplina).asInteger();
-    } catch (...) {
-        const std::exception_ptr erro = std::current_exception();
-        // Nothing was written: the person and the row are typed on.
-        digitado.Retoma();
-        relataFalha(erro);
-        msg().error(u8("Não foi possível realizar Salvamento!"), kTituloSistema);
-        return;
-    }
-    AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
-    if (nrSeq > 0)
-        registros.locate(kNrSeqDisciplina, nrSeq);
-    ParaNavegacao();
+    bool lido = false;
+    qlonglong codigo = 0;
+    qlonglong nrSeq = 0;
+    SalvaDigitado(
+        digitado,
+        [&] {
+            QueryPessoa.post();
+            if (comRegistro)
+                registros.post();
+            db::saveUpdates(Conexao(), {&QueryPessoa, &registros}, [this] { AtualizacoesAluno(); });
+        },
+        [&] {
+            // The person and the row as their save gave them.
+            if (!std::exchange(lido, true)) {
+                codigo = QueryPessoa.field(kCodPessoa).asInteger();
+                nrSeq = registros.isEmpty() ? 0 : registros.field(kNrSeqDisciplina).asInteger();
+            }
+            AbrePessoa(codigo);
+            if (nrSeq > 0)
+                registros.locate(kNrSeqDisciplina, nrSeq);
+            ParaNavegacao();
+        },
+        u8("Não foi possível realizar Salvamento!"), NaoMostradoAposSalvar(), Conexao());
 }
 
 void TFormAlunoDisciplina::SalvaAluno()
@@ -583,23 +588,23 @@ void TFormAlunoDisciplina::SalvaAluno()
     db::QueryDataSet& registros = QueryDisciplina;
     if (!emEdicao(&registros) || !FazConsistenciaAluno())
         return;
-    qlonglong nrSeq = 0;
     DigitacaoPendente digitado({&registros});
-    try {
-        registros.post();
-        db::saveUpdates(Conexao(), {&registros}, [this] { AtualizacoesAluno(); });
-        nrSeq = registros.field(kNrSeqDisciplina).asInteger();
-    } catch (...) {
-        const std::exception_ptr erro = std::current_exception();
-        // Nothing was written: the row is typed on.
-        digitado.Retoma();
-        relataFalha(erro);
-        msg().error(u8("Não foi possível realizar Salvamento!"), kTituloSistema);
-        return;
-    }
-    AbreRegistros();
-    registros.locate(kNrSeqDisciplina, nrSeq);
-    ParaNavegacao();
+    qlonglong nrSeq = 0;
+    SalvaDigitado(
+        digitado,
+        [&] {
+            registros.post();
+            db::saveUpdates(Conexao(), {&registros}, [this] { AtualizacoesAluno(); });
+        },
+        [&] {
+            // The row as its save gave it.
+            if (nrSeq == 0)
+                nrSeq = registros.field(kNrSeqDisciplina).asInteger();
+            AbreRegistros();
+            registros.locate(kNrSeqDisciplina, nrSeq);
+            ParaNavegacao();
+        },
+        u8("Não foi possível realizar Salvamento!"), NaoMostradoAposSalvar(), Conexao());
 }
 
 void TFormAlunoDisciplina::Cancelamento()

@@ -6,6 +6,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
+#include "frame/salvamento.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -519,21 +520,38 @@ void TFormCadastroProficiencia::Salvamento()
     }
     m_gravados = 0;
     const QDate hoje = db::Clock::nowOn(Conexao()).date();
-    try {
-        for (const QVariantList& aluno : comResultado)
-            GravaAluno(aluno, hoje);
-    } catch (...) {
-        // The students saved before stay; the batch stops at the failure.
-        const std::exception_ptr erro = std::current_exception();
-        ui::reportErrors([&erro] { std::rethrow_exception(erro); });
-        SetaQueryAlunoProf();
-        return;
-    }
-    ProcedimentosAposSalvamento(true);
-    if (naoProf->Quantidade() > 0) {
-        m_naoProf = naoProf.release();
-        m_naoProf->show();
-    }
+    bool parou = false;
+    const auto mostraPulados = [&] {
+        if (naoProf && naoProf->Quantidade() > 0) {
+            m_naoProf = naoProf.release();
+            m_naoProf->show();
+        }
+    };
+    frame::SalvaComoFeito(
+        [&] {
+            try {
+                for (const QVariantList& aluno : comResultado)
+                    GravaAluno(aluno, hoje);
+            } catch (...) {
+                // The students saved before stay; the batch stops at the failure.
+                parou = true;
+                const std::exception_ptr erro = std::current_exception();
+                ui::reportErrors([&erro] { std::rethrow_exception(erro); });
+                SetaQueryAlunoProf();
+                return;
+            }
+            ProcedimentosAposSalvamento(true);
+            mostraPulados();
+        },
+        [&] {
+            // Results stored, the list not made again: it is made where the
+            // connection is back, the students skipped shown as after any
+            // batch that did not stop.
+            if (!parou)
+                mostraPulados();
+            SetaQueryAlunoProf();
+        },
+        NaoMostradoAposSalvar(), db::engineOf(Conexao()));
 }
 
 // One student's result, saved in a transaction of its own; its number is

@@ -28,7 +28,7 @@
 #include "ui_formpessoa.h"
 
 #include <QTabWidget>
-#include <exception>
+#include <utility>
 
 namespace alunos {
 
@@ -433,20 +433,22 @@ void TFormPessoa::SalvaPessoa()
         return;
     DigitacaoPendente digitado({&QueryPessoa, &links});
     QueryPessoa.post();
-    try {
-        if (comVinculo)
-            links.post();
-        db::saveUpdates(Conexao(), {&QueryPessoa, &links}, [this] { AtualizacoesAluno(); });
-    } catch (...) {
-        const std::exception_ptr erro = std::current_exception();
-        // Nothing was written: the person and the link are typed on.
-        digitado.Retoma();
-        relataFalha(erro);
-        msg().error(u8("Não foi possível realizar Salvamento!"), kTituloSistema);
-        return;
-    }
-    AbrePessoa(QueryPessoa.field(kCodPessoa).asInteger());
-    ParaNavegacao();
+    qlonglong codigo = 0;
+    SalvaDigitado(
+        digitado,
+        [&] {
+            if (comVinculo)
+                links.post();
+            db::saveUpdates(Conexao(), {&QueryPessoa, &links}, [this] { AtualizacoesAluno(); });
+        },
+        [&] {
+            // A new person's code, as its save gave it.
+            if (codigo == 0)
+                codigo = QueryPessoa.field(kCodPessoa).asInteger();
+            AbrePessoa(codigo);
+            ParaNavegacao();
+        },
+        u8("Não foi possível realizar Salvamento!"), NaoMostradoAposSalvar(), Conexao());
 }
 
 void TFormPessoa::SalvaAluno()
@@ -456,25 +458,30 @@ void TFormPessoa::SalvaAluno()
         return;
     const bool inclusao = links.state() == db::DataSetState::Insert;
     DigitacaoPendente digitado({&links});
-    try {
-        links.post();
-        db::saveUpdates(Conexao(), {&links}, [this] { AtualizacoesAluno(); });
-    } catch (...) {
-        const std::exception_ptr erro = std::current_exception();
-        // Nothing was written: the link is typed on.
-        digitado.Retoma();
-        relataFalha(erro);
-        msg().error(u8("Não foi possivel realizar salvamento!"), kTituloSistema);
-        return;
-    }
-    const qlonglong nrSeq = links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
-    const bool stricto =
-        links.field(QStringLiteral("AmbitoNivelCursoPG")).asString() == QLatin1String("S");
-    AbrePessoa(m_codPessoa);
-    links.locate(QStringLiteral("NrSeqAlunoCursoPG"), nrSeq);
-    if (inclusao && stricto && m_ingresso->RecuperacaoProficiencia)
-        m_ingresso->RecuperacaoProficiencia(m_codPessoa, nrSeq);
-    ParaNavegacao();
+    qlonglong nrSeq = 0;
+    bool recupera = false;
+    SalvaDigitado(
+        digitado,
+        [&] {
+            links.post();
+            db::saveUpdates(Conexao(), {&links}, [this] { AtualizacoesAluno(); });
+        },
+        [&] {
+            // The link as its save gave it.
+            if (nrSeq == 0) {
+                nrSeq = links.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger();
+                recupera = inclusao && m_ingresso->RecuperacaoProficiencia &&
+                           links.field(QStringLiteral("AmbitoNivelCursoPG")).asString() ==
+                               QLatin1String("S");
+            }
+            AbrePessoa(m_codPessoa);
+            links.locate(QStringLiteral("NrSeqAlunoCursoPG"), nrSeq);
+            // Once, also when what follows it is shown again.
+            if (std::exchange(recupera, false))
+                m_ingresso->RecuperacaoProficiencia(m_codPessoa, nrSeq);
+            ParaNavegacao();
+        },
+        u8("Não foi possivel realizar salvamento!"), NaoMostradoAposSalvar(), Conexao());
 }
 
 void TFormPessoa::Cancelamento()

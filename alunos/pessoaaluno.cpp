@@ -3,9 +3,11 @@
 #include "alunos/comum.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/dados.h"
+#include "frame/salvamento.h"
 #include "pessoas/forminclusaopessoa.h"
 #include "pessoas/registropessoa.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/save.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/util/acertatexto.h"
 
@@ -207,6 +209,31 @@ void DigitacaoPendente::Retoma()
                 ds.field(i).setValue(linha.valores.at(i));
         }
     }
+}
+
+void SalvaDigitado(DigitacaoPendente& digitado, const std::function<void()>& grava,
+                   const std::function<void()>& mostra, const QString& falhou,
+                   const QString& naoMostrado, const QSqlDatabase& base)
+{
+    frame::SalvaComoFeito(
+        [&] {
+            const unsigned long long antes = db::Save::commits();
+            try {
+                grava();
+            } catch (...) {
+                // Stored: told as such, whatever failed after the commit.
+                if (db::Save::commits() != antes)
+                    throw;
+                const std::exception_ptr erro = std::current_exception();
+                // Nothing was written: the rows are typed on.
+                digitado.Retoma();
+                relataFalha(erro);
+                msg().error(falhou, kTituloSistema);
+                return;
+            }
+            mostra();
+        },
+        mostra, naoMostrado, db::engineOf(base));
 }
 
 } // namespace alunos

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -90,5 +91,15 @@ private:
     };
     std::vector<Linha> m_linhas;
 };
+
+// A student window's own save of the rows `digitado` took: `grava` posts and
+// writes them in one transaction, `mostra` shows the record saved. A failure
+// before the commit puts the rows back as typed and says the save failed
+// (`falhou`); one after it is told as a save stored (frame::SalvaComoFeito,
+// `naoMostrado`) and `mostra` runs again, so that the window browses the
+// record saved.
+void SalvaDigitado(DigitacaoPendente& digitado, const std::function<void()>& grava,
+                   const std::function<void()>& mostra, const QString& falhou,
+                   const QString& naoMostrado, const QSqlDatabase& base);
 
 } // namespace alunos

@@ -134,15 +134,16 @@ void TFormRegistroEmLote::RefazMDPessoa()
     MDPessoa.first();
 }
 
-void TFormRegistroEmLote::Marca(const QString& valor)
+void TFormRegistroEmLote::Marca(const QString& valor, const std::vector<bool>& quais)
 {
     const int atual = MDPessoa.recNo();
     const int marca = MDPessoa.fieldIndex(kIngressar);
     std::vector<QVariantList> linhas;
     for (int r = 0; r < MDPessoa.recordCount(); ++r) {
+        const bool muda = quais.empty() || quais.at(size_t(r));
         QVariantList linha;
         for (int c = 0; c < MDPessoa.fieldCount(); ++c)
-            linha << (c == marca ? QVariant(valor) : MDPessoa.valueAt(r, c));
+            linha << (c == marca && muda ? QVariant(valor) : MDPessoa.valueAt(r, c));
         linhas.push_back(std::move(linha));
     }
     MDPessoa.setRows(std::move(linhas));
@@ -168,6 +169,7 @@ void TFormRegistroEmLote::Salvamento()
 
     struct Marcado
     {
+        int linha;
         qlonglong pessoa, vinculo;
         QString nome;
         QDate ingresso;
@@ -176,7 +178,7 @@ void TFormRegistroEmLote::Salvamento()
     const int marca = MDPessoa.fieldIndex(kIngressar);
     for (int r = 0; r < MDPessoa.recordCount(); ++r)
         if (MDPessoa.valueAt(r, marca).toString() == kSim)
-            marcados.push_back({MDPessoa.valueAt(r, MDPessoa.fieldIndex(kPessoa)).toLongLong(),
+            marcados.push_back({r, MDPessoa.valueAt(r, MDPessoa.fieldIndex(kPessoa)).toLongLong(),
                                 MDPessoa.valueAt(r, MDPessoa.fieldIndex(kNrSeq)).toLongLong(),
                                 MDPessoa.valueAt(r, MDPessoa.fieldIndex(kNome)).toString(),
                                 MDPessoa.valueAt(r, MDPessoa.fieldIndex(kIngresso)).toDate()});
@@ -186,14 +188,21 @@ void TFormRegistroEmLote::Salvamento()
     const QVariant periodo = CodPeriodoLetivo();
     int gravados = 0;
     QStringList falharam;
+    std::vector<bool> gravadas(size_t(MDPessoa.recordCount()), false);
     for (const Marcado& m : marcados) {
         if (!GravaParaData(dia, m.ingresso))
             continue;
-        if (GravaAluno(m.pessoa, m.vinculo, registro, dia, periodo))
+        if (GravaAluno(m.pessoa, m.vinculo, registro, dia, periodo)) {
             ++gravados;
-        else
+            gravadas[size_t(m.linha)] = true;
+        } else {
             falharam << m.nome;
+        }
     }
+    // The students written are no longer marked: saving again writes only
+    // those that were not, never a registration twice.
+    if (gravados > 0)
+        Marca(kNao, gravadas);
     AlteraEstadoForm(EstadoForm::Navegando);
     if (falharam.isEmpty()) {
         msg().information(u8("Registros gravados: %1.").arg(gravados), kTituloSistema);

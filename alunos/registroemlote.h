@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -22,7 +23,8 @@ namespace alunos {
 // marked "SIM" or "NÃO" in "Atualiza"), the mark-all buttons, the states and
 // the save. Each marked student is written in a transaction of its own, the
 // registration's number read inside it; a student that fails is rolled back
-// and named in the closing summary, and the others are written.
+// and named in the closing summary, and the others are written and lose
+// their mark, so that saving again writes only those that failed.
 class TFormRegistroEmLote : public frame::TFormAncestral
 {
     Q_OBJECT
@@ -81,7 +83,8 @@ protected:
     void LimpaLista();
 
 private:
-    void Marca(const QString& valor);
+    // The mark on the rows chosen by position (every row when none is).
+    void Marca(const QString& valor, const std::vector<bool>& quais = {});
     bool GravaAluno(qlonglong pessoa, qlonglong vinculo, int registro, const QDate& dia,
                     const QVariant& periodo);
 

@@ -7,6 +7,7 @@
 #include "frame/clausuladireitos.h"
 #include "frame/dados.h"
 #include "frame/diversasutils.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
@@ -745,50 +746,85 @@ void TFormMatriculaPorTurma::Salvamento()
         }
         pendentes.push_back(&r);
     };
-    // Removals first, so that a place they free can be taken in the same save.
-    for (const Marca& r : marcas)
-        if (r.matriculado)
-            grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, r.lida); });
-    for (const Marca& r : marcas)
-        if (!r.matriculado)
-            grava(r, [&] {
-                // Counted again under the offering's lock: another desk
-                // may have taken the places since the list was read.
-                if (VagasDaTurma(base, o).cheia())
-                    throw util::ValidationError(kEsgotado,
-                                                util::ValidationError::Severity::Warning);
-                const Matricula nova{r.pessoa, o, r.vinculo, m};
-                InsereMatricula(base, nova);
-                if (m == ModoMatricula::Regular)
-                    InsereHistoricoMatricula(base, nova, usuarioAtual);
-            });
     // What is stored now, with the marks of the students not saved, where
     // their row still is as it was marked.
-    abreLista();
-    SetaNumeroDeVagas();
-    for (const Marca* r : pendentes) {
-        if (!QueryAlunos.locate(QStringLiteral("CodPessoa;NrSeqAluno"), {r->pessoa, r->vinculo}) ||
-            (QueryAlunos.field(QStringLiteral("Matriculado")).asString() == QLatin1String("S")) !=
-                r->matriculado)
-            continue;
-        QueryAlunos.edit();
-        QueryAlunos.field(QStringLiteral("MudaCor")).setValue(1);
-        QueryAlunos.post();
-        m_ocupadas += r->matriculado ? -1 : 1;
+    const auto relista = [&] {
+        abreLista();
+        SetaNumeroDeVagas();
+        for (const Marca* r : pendentes) {
+            if (!QueryAlunos.locate(QStringLiteral("CodPessoa;NrSeqAluno"),
+                                    {r->pessoa, r->vinculo}) ||
+                (QueryAlunos.field(QStringLiteral("Matriculado")).asString() ==
+                 QLatin1String("S")) != r->matriculado)
+                continue;
+            QueryAlunos.edit();
+            QueryAlunos.field(QStringLiteral("MudaCor")).setValue(1);
+            QueryAlunos.post();
+            m_ocupadas += r->matriculado ? -1 : 1;
+        }
+        QueryAlunos.first();
+        mostraVagas();
+        AlteraEstadoForm(EstadoForm::Navegando);
+    };
+    // What each student met, said once; the success only where the list
+    // shows it.
+    bool dito = false;
+    const auto diz = [&](bool sucesso) {
+        dito = true;
+        if (fechada)
+            AvisaTurmaFechada(base, o);
+        if (!falhas.empty()) {
+            QStringList partes;
+            for (const auto& [motivo, nomes] : falhas)
+                partes << motivo + nomes.join(QStringLiteral(", ")) + QLatin1Char('.');
+            ui::msg().warning(partes.join(QStringLiteral("\n\n")));
+        }
+        if (sucesso && !fechada && falhas.empty())
+            ui::msg().information(u8("Matrícula efetuada com sucesso!"));
+    };
+    try {
+        frame::SalvaComoFeito(
+            [&] {
+                // Removals first, so that a place they free can be taken in
+                // the same save.
+                for (const Marca& r : marcas)
+                    if (r.matriculado)
+                        grava(r, [&] { RemoveMatricula(base, r.pessoa, o, 0, r.lida); });
+                for (const Marca& r : marcas)
+                    if (!r.matriculado)
+                        grava(r, [&] {
+                            // Counted again under the offering's lock: another
+                            // desk may have taken the places since the list was
+                            // read.
+                            if (VagasDaTurma(base, o).cheia())
+                                throw util::ValidationError(
+                                    kEsgotado, util::ValidationError::Severity::Warning);
+                            const Matricula nova{r.pessoa, o, r.vinculo, m};
+                            InsereMatricula(base, nova);
+                            if (m == ModoMatricula::Regular)
+                                InsereHistoricoMatricula(base, nova, usuarioAtual);
+                        });
+                relista();
+            },
+            [&] {
+                // Students stored, the list not read: it is read where the
+                // connection is back, and those not saved are named.
+                try {
+                    relista();
+                } catch (...) {
+                    // The list's failure is the one the save tells.
+                }
+                diz(false);
+            },
+            NaoMostradoAposSalvar(), db::engineOf(base));
+    } catch (...) {
+        // Nothing stored: what each student met comes before the error.
+        if (!dito)
+            diz(false);
+        throw;
     }
-    QueryAlunos.first();
-    mostraVagas();
-    AlteraEstadoForm(EstadoForm::Navegando);
-    if (fechada)
-        AvisaTurmaFechada(base, o);
-    if (!falhas.empty()) {
-        QStringList partes;
-        for (const auto& [motivo, nomes] : falhas)
-            partes << motivo + nomes.join(QStringLiteral(", ")) + QLatin1Char('.');
-        ui::msg().warning(partes.join(QStringLiteral("\n\n")));
-    }
-    if (!fechada && falhas.empty())
-        ui::msg().information(u8("Matrícula efetuada com sucesso!"));
+    if (!dito)
+        diz(true);
 }
 
 void TFormMatriculaPorTurma::Cancelamento()

@@ -207,6 +207,32 @@ protected:
             periodo);
     }
 
+    // Paula, asked for as new in the special window's search, typed with a
+    // first row from 01/03/2027 to 30/06/2027 in program 1; not saved yet.
+    void digitaNovaPessoa()
+    {
+        testsupport::insereReferenciasPessoa(db);
+        alunostest::PedeNovaPessoa(*dialogos);
+        aciona("ActionAlunoEspecial");
+        voltaDoDialogo();
+        TFormAlunoDisciplina* j = janela();
+        ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
+        EXPECT_EQ(j->windowTitle(), u8("Aluno Especial:  - Paula Nova Lima"));
+        controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
+        escolhe("BotaoEstadoCivil", "EstadoCivil", 1);
+        escolhe("BotaoEscolaridade", "Escolaridade", 1);
+        mostra("TabSheetEnd");
+        digita(controle("DBEditLogradouro"), u8("Rua Nova"));
+        digita(controle("DBEditCidade"), u8("Qorva"));
+        mostra("TabSheetIngresso");
+        digita(controle("DBDateEditInicio"), u8("01/03/2027"));
+        digita(controle("DBDateEditFim"), u8("30/06/2027"));
+        escolhe("BotaoPrograma", "CodOrgao", 10);
+        escolhe("BotaoPeriodo", "CodPeriodoLetivo", 202701);
+        novasMensagens();
+    }
+
     int registros(int pessoa)
     {
         return count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = %1").arg(pessoa));
@@ -458,31 +484,10 @@ TEST_F(AlunoDisciplinaTest, ChangedRowsKeepTheirKindAndStoreTheirStart)
 // cause is gone, saves them.
 TEST_F(AlunoDisciplinaTest, NewPersonIsSavedWithItsFirstRowOrNotAtAll)
 {
-    exec(u8("INSERT INTO ADMINI.ESTADOCIVIL (EstadoCivil, DenominacaoEstadoCivil) VALUES "
-            "(1, 'Solteiro')"));
-    exec(u8("INSERT INTO ADMINI.ESCOLARIDADE (Escolaridade, DenominacaoEscolaridade) VALUES "
-            "(1, 'Superior')"));
     auto defeito = std::make_unique<testsupport::FalhaAoInserir>(
         principalDb, QStringLiteral("ALUNODISCIPLINAPG"));
-    alunostest::PedeNovaPessoa(*dialogos);
-    aciona("ActionAlunoEspecial");
-    voltaDoDialogo();
+    ASSERT_NO_FATAL_FAILURE(digitaNovaPessoa());
     TFormAlunoDisciplina* j = janela();
-    ASSERT_NE(j, nullptr) << novasMensagens().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(j->Estado(), frame::EstadoForm::Inclusao);
-    EXPECT_EQ(j->windowTitle(), u8("Aluno Especial:  - Paula Nova Lima"));
-    controle<ui::DBRadioGroup>("DBRadioGroupSexo")->button(0)->click();
-    escolhe("BotaoEstadoCivil", "EstadoCivil", 1);
-    escolhe("BotaoEscolaridade", "Escolaridade", 1);
-    mostra("TabSheetEnd");
-    digita(controle("DBEditLogradouro"), u8("Rua Nova"));
-    digita(controle("DBEditCidade"), u8("Qorva"));
-    mostra("TabSheetIngresso");
-    digita(controle("DBDateEditInicio"), u8("01/03/2027"));
-    digita(controle("DBDateEditFim"), u8("30/06/2027"));
-    escolhe("BotaoPrograma", "CodOrgao", 10);
-    escolhe("BotaoPeriodo", "CodPeriodoLetivo", 202701);
-    novasMensagens();
     aciona("ActionSalvar");
     const QString nova = u8("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
     EXPECT_NE(textos(novasMensagens()).find("Não foi possível realizar Salvamento!"),
@@ -514,6 +519,86 @@ TEST_F(AlunoDisciplinaTest, NewPersonIsSavedWithItsFirstRowOrNotAtAll)
               QDate(2027, 3, 1));
     EXPECT_EQ(janela()->windowTitle(), u8("Aluno Especial: %1 - Paula Nova Lima").arg(codigo));
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+}
+
+// The session ends at the first reading of a table once what Salvar wrote
+// there is committed (PostgreSQL): the save is told as stored, once, and the
+// window browses the person and the row saved, where the next change is saved.
+class AlunoDisciplinaSessaoPerdidaTest : public AlunoDisciplinaTest
+{
+protected:
+    void SetUp() override
+    {
+        AlunoDisciplinaTest::SetUp();
+        if (testsupport::testEngine() != db::Engine::Postgres)
+            GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    }
+
+    void salva(const char* tabela, const char* gravado)
+    {
+        EXPECT_EQ(textos(salvaPerdendoASessao(u8(tabela), u8(gravado))),
+                  textos({salvosSemSessao()}));
+    }
+
+    void confereSalvo(qlonglong codigo, const char* nome, const char* inicio)
+    {
+        ASSERT_NE(janela(), nullptr);
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(janela()->windowTitle(), u8("Aluno Especial: %1 - %2").arg(codigo).arg(u8(nome)));
+        EXPECT_EQ(controle("DBEditNome")->text(), u8(nome));
+        mostra("TabSheetIngresso");
+        EXPECT_EQ(controle("DBDateEditInicio")->text(), u8(inicio));
+        aciona("ActionAlterar");
+        ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        digita(controle("DBDateEditFim"), u8("31/12/2027"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(textos(novasMensagens()), textos({}));
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(db::selectValue(db,
+                                  u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG WHERE CodPessoa = :P "
+                                     "AND DataInicio = :I AND DataFim = '2027-12-31'"),
+                                  {{QStringLiteral("P"), codigo},
+                                   {QStringLiteral("I"),
+                                    QDate::fromString(u8(inicio), QStringLiteral("dd/MM/yyyy"))}})
+                      .toInt(),
+                  1);
+    }
+};
+
+TEST_F(AlunoDisciplinaSessaoPerdidaTest, ANewPersonWithItsFirstRowIsToldAsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(digitaNovaPessoa());
+    salva("V_PESSOA",
+          "SELECT COUNT(*) > 0 FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    const QString nova = u8("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    ASSERT_EQ(count(u8("SELECT COUNT(*) ") + nova), 1);
+    const qlonglong codigo = db::selectValue(db, u8("SELECT CodPessoa ") + nova).toLongLong();
+    EXPECT_EQ(registros(int(codigo)), 1);
+    confereSalvo(codigo, "Paula Nova Lima", "01/03/2027");
+}
+
+TEST_F(AlunoDisciplinaSessaoPerdidaTest, AChangedPersonIsToldAsSaved)
+{
+    testsupport::insereReferenciasPessoa(db);
+    exec(u8("UPDATE ADMINI.PESSOA SET EstadoCivil = 1, Escolaridade = 1, Sexo = 'F', Logradouro = "
+            "'Rua das Flores', Cidade = 'Qorva', Nacionalidade = 'B', CPF = 52998224725, "
+            "NrRegistroGeral = '12345', DataNascimento = '1990-05-10' WHERE CodPessoa = 601"));
+    ASSERT_NE(abre(kEspecial, 601, "ANA ESPECIAL"), nullptr);
+    aciona("ActionAlterar");
+    digita(controle("DBEditNome"), u8("ANA MUDADA"));
+    salva("V_PESSOA", "SELECT COUNT(*) > 0 FROM ADMINI.PESSOA WHERE NomePessoa = 'ANA MUDADA'");
+    confereSalvo(601, "ANA MUDADA", "01/03/2026");
+}
+
+TEST_F(AlunoDisciplinaSessaoPerdidaTest, ANewRowIsToldAsSaved)
+{
+    ASSERT_NE(abre(kEspecial, 601, "ANA ESPECIAL"), nullptr);
+    novoRegistro(u8("01/03/2027"), u8("30/06/2027"));
+    salva("ALUNODISCIPLINAPG", "SELECT COUNT(*) > 0 FROM ALUNODISCIPLINAPG_GUARDADA WHERE "
+                               "CodPessoa = 601 AND NrSeqAlunoDisciplinaPG = 2");
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNODISCIPLINAPG_GUARDADA WHERE CodPessoa = 601")),
+              2);
+    confereSalvo(601, "ANA ESPECIAL", "01/03/2027");
 }
 
 // Deleting a row asks first; the person stays a student (ALUNO) while any

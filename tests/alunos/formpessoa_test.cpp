@@ -817,6 +817,107 @@ TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO MUDADO'")), 1);
 }
 
+// The session ends at the first reading of a table once what Salvar wrote
+// there is committed (PostgreSQL): the save is told as stored, once, and the
+// window browses the person saved, its link shown and every modality listed
+// again, where the next change is saved.
+class AlunoSessaoPerdidaTest : public AlunoTest
+{
+protected:
+    void SetUp() override
+    {
+        AlunoTest::SetUp();
+        if (testsupport::testEngine() != db::Engine::Postgres)
+            GTEST_SKIP() << "a SQLite connection has no server session to lose";
+        exec(u8("INSERT INTO TIPOMODALINGRESSO (CodTipoModalidade, NomeTipoModalidade) VALUES "
+                "(1, 'Seleção'), (2, 'Transferência'), (5, 'Convênio')"));
+    }
+
+    // Salvar, the session lost at the first reading of the table once
+    // `gravado` holds; `antes`, what the save says before it is told as stored.
+    void salva(const char* tabela, const char* gravado, QStringList antes = {})
+    {
+        antes << salvosSemSessao();
+        EXPECT_EQ(salvaPerdendoASessao(u8(tabela), u8(gravado)).join(u'|').toStdString(),
+                  antes.join(u'|').toStdString());
+    }
+
+    void confereSalvo(qlonglong codigo, const char* nome, const char* curso)
+    {
+        ASSERT_NE(janela(), nullptr);
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(janela()->CodPessoaAtual(), codigo);
+        EXPECT_EQ(janela()->windowTitle(), u8("Aluno: %1 - %2").arg(codigo).arg(u8(nome)));
+        EXPECT_EQ(controle("DBEditNome")->text(), u8(nome));
+        EXPECT_EQ(controle("DBEditCurso")->text(), u8(curso));
+        EXPECT_EQ(controle<QComboBox>("DBLookupComboBoxModalidade")->count(), 3);
+        aba(TFormPessoa::AbaIdentificacao);
+        aciona("ActionAlterar");
+        ASSERT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
+        digita(controle("DBEditNome"), u8("NOME NOVO"));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens().join(u'|').toStdString(), "");
+        EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(db::selectValue(db, u8("SELECT NomePessoa FROM ADMINI.PESSOA WHERE CodPessoa = "
+                                         "%1")
+                                          .arg(codigo))
+                      .toString(),
+                  u8("NOME NOVO"));
+    }
+};
+
+TEST_F(AlunoSessaoPerdidaTest, ANewPersonWithItsFirstLinkIsToldAsSaved)
+{
+    ASSERT_TRUE(digitaNovaPessoa(100, 2, "Mestrado A"));
+    salva("V_PESSOA", "SELECT COUNT(*) > 0 FROM ADMINI.PESSOA WHERE "
+                      "NomePessoa = 'Paula Nova Lima'");
+    const QString nova = u8("FROM ADMINI.PESSOA WHERE NomePessoa = 'Paula Nova Lima'");
+    ASSERT_EQ(count(u8("SELECT COUNT(*) ") + nova), 1);
+    const qlonglong codigo = db::selectValue(db, u8("SELECT CodPessoa ") + nova).toLongLong();
+    EXPECT_EQ(vinculos(codigo), 1);
+    confereSalvo(codigo, "Paula Nova Lima", "Mestrado A");
+}
+
+TEST_F(AlunoSessaoPerdidaTest, AChangedPersonIsToldAsSaved)
+{
+    abre(502, "BRUNO");
+    aciona("ActionAlterar");
+    digita(controle("DBEditNome"), u8("BRUNO MUDADO"));
+    salva("V_PESSOA", "SELECT COUNT(*) > 0 FROM ADMINI.PESSOA WHERE "
+                      "NomePessoa = 'BRUNO MUDADO'");
+    confereSalvo(502, "BRUNO MUDADO", "Mestrado B");
+}
+
+// The new stricto-sensu link receives its student's test of the proficiency
+// office all the same, once.
+TEST_F(AlunoSessaoPerdidaTest, ANewLinkIsToldAsSaved)
+{
+    exec(u8("INSERT INTO IDIOMA (CodIdioma, NomeIdioma) VALUES (2, 'Inglês')"));
+    exec(u8("INSERT INTO INSCRICAOPROFICIENCIAIDIOMAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+            "CodPessoa) VALUES (2026012, 1, 502)"));
+    exec(u8("INSERT INTO IDIOMAINSCRICAOPROFICIENCIAPG (PeriodoLetivoValidade, NrSeqInscricao, "
+            "CodIdioma, IndicadorProficiente, CodPessoa) VALUES (2026012, 1, 2, 'S', 502)"));
+    db::exec(db,
+             u8("INSERT INTO DIAPROVAPROFICIENCIA (PeriodoLetivoValidade, CodIdioma, "
+                "DataHoraProva) VALUES (2026012, 2, :D)"),
+             {{QStringLiteral("D"), QDateTime(QDate(2026, 5, 10), QTime(9, 0))}});
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaIngresso);
+    subAba("TabSheetCurso");
+    aciona("ActionNovo");
+    escolheCurso(100, 2, "Mestrado A");
+    digita(controle("DBDateEditIngresso"), kHojePessoa.toString(QStringLiteral("dd/MM/yyyy")));
+    salva("ALUNOCURSOPG",
+          "SELECT COUNT(*) > 0 FROM ALUNOCURSOPG_GUARDADA WHERE CodPessoa = 502 "
+          "AND CodCurso = 100",
+          {u8("Foi inserida a prova de proficiência neste ingresso!")});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG_GUARDADA WHERE CodPessoa = 502")), 2);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM PROFICIENCIAIDIOMAPG WHERE CodPessoa = 502 AND "
+                       "NrSeqAlunoCursoPG = 2")),
+              1);
+    confereSalvo(502, "BRUNO ALUNO", "Mestrado A");
+}
+
 // A work address carries its phone, e-mail and employer, written as typed.
 TEST_F(AlunoTest, WorkAddressKeepsItsPhoneEmailAndEmployer)
 {

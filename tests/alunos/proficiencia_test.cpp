@@ -638,6 +638,31 @@ TEST_F(ProficienciaTest, BatchRecordsEachResultAndItsValidity)
     EXPECT_EQ(listados(*j), (QStringList{u8("BRUNO ALUNO"), u8("CARLA ALUNA"), u8("DAVI ALUNO")}));
 }
 
+// The session ends as the list is made again after the batch's last commit
+// (PostgreSQL): the results are told as stored, once, and the list shows the
+// students still to be given one, where the next result is saved.
+TEST_F(ProficienciaTest, ASessionLostAsTheListIsMadeAgainIsToldAsSaved)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    TFormCadastroProficiencia* j = abreLote();
+    vaiPara(*j, 501);
+    clica("RadioProficienteSim");
+    EXPECT_EQ(salvaPerdendoASessao(u8("PROFICIENCIAIDIOMAPG"),
+                                   u8("SELECT COUNT(*) > 0 FROM PROFICIENCIAIDIOMAPG_GUARDADA")),
+              (QStringList{u8("As modificações foram salvas com sucesso."), salvosSemSessao()}));
+    EXPECT_EQ(linhasDe(501), 1);
+    EXPECT_EQ(listados(*j), (QStringList{u8("BRUNO ALUNO"), u8("CARLA ALUNA"), u8("DAVI ALUNO")}));
+
+    vaiPara(*j, 502);
+    clica("RadioProficienteSim");
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("As modificações foram salvas com sucesso.")});
+    EXPECT_EQ(linhasDe(501), 1);
+    EXPECT_EQ(linhasDe(502), 1);
+    EXPECT_EQ(listados(*j), (QStringList{u8("CARLA ALUNA"), u8("DAVI ALUNO")}));
+}
+
 // Ana passes, Bruno does not; Bruno's insert fails: Ana's row stays, the
 // batch stops with the error and says nothing of success.
 TEST_F(ProficienciaTest, AFailedInsertStopsTheBatchAndKeepsTheStudentsSavedBefore)

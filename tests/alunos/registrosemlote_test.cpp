@@ -282,6 +282,51 @@ TEST_F(RegistrosEmLoteTest, AFailingStudentIsNamedAndTheOthersAreWritten)
                                                "registros de:\nBRUNO ALUNO")});
     EXPECT_EQ(registros(501), QStringList{QStringLiteral("1 5 2026-06-10 2026012 501")});
     EXPECT_EQ(registros(503), QStringList{QStringLiteral("1 5 2026-06-10 2026012 501")});
+
+    // Only the student not written is still marked: saving again, his link
+    // back, writes him alone.
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + sim,
+                                         u8("CARLA ALUNA ") + nao}));
+    exec(u8("INSERT INTO ALUNOCURSOPG (CodPessoa, NrSeqAlunoCursoPG, CodCurso, DataIngresso, "
+            "CodTipoAluno) VALUES (502, 1, 100, '2024-08-01', 1)"));
+    escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 1.")});
+    for (const int pessoa : {501, 502, 503})
+        EXPECT_EQ(registros(pessoa), QStringList{QStringLiteral("1 5 2026-06-10 2026012 501")})
+            << pessoa;
+}
+
+// The session ends as the second student's registration is numbered, the
+// first one's committed (PostgreSQL): the first and the third are written
+// and no longer marked, the second is named and keeps his mark, and saving
+// again writes him alone.
+TEST_F(RegistrosEmLoteTest, ASessionLostAfterAStudentsCommitNamesOnlyTheStudentNotWritten)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    exec(u8("UPDATE ALUNOCURSOPG SET DataIngresso = '2024-01-01' WHERE CodPessoa = 503"));
+    // Bruno's earlier registration is read as his is numbered.
+    exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
+            "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 33, '2026-05-01')"));
+    cortaAposGravar(u8("REGISTROALUNOPG"));
+    auto* j = abreStricto();
+    escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
+    controle<QPushButton>(j, "BotaoMarcaSim")->click();
+    cortaQuando(u8("SELECT COUNT(*) > 0 FROM REGISTROALUNOPG_GUARDADA WHERE CodPessoa = 501"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 2.\nNão foram gravados os "
+                                               "registros de:\nBRUNO ALUNO")});
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + sim,
+                                         u8("CARLA ALUNA ") + nao}));
+    escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 1.")});
+    for (const int pessoa : {501, 503})
+        EXPECT_EQ(registros(pessoa), QStringList{QStringLiteral("1 5 2026-06-10 - 501")}) << pessoa;
+    EXPECT_EQ(registros(502), (QStringList{QStringLiteral("1 33 2026-05-01 - -"),
+                                           QStringLiteral("2 5 2026-06-10 - 501")}));
 }
 
 TEST_F(RegistrosEmLoteTest, StrictoListIsRefusedWithoutCourseOrWithReversedLimits)

@@ -28,6 +28,12 @@ QString texto(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// The boxes' texts, readable where a check fails.
+std::string textos(const QStringList& mensagens)
+{
+    return mensagens.join(QStringLiteral(" | ")).toStdString();
+}
+
 const QDate kHoje(2026, 6, 15);
 constexpr int kPeriodoMatriculaTurma = 2026012;
 constexpr int kAtividade = 1000;
@@ -475,6 +481,43 @@ TEST_F(MatriculaPorTurmaTest, EveryMarkedStudentIsTriedAndTheRefusedAreNamed)
     EXPECT_EQ(cor(j, 506), kVerde) << "Gui keeps his mark";
     EXPECT_EQ(cor(j, 501), kVerde) << "Ana is enrolled, unmarked";
     EXPECT_EQ(vagasMostradas(j), u8("5/6"));
+}
+
+// The session ends as the list is read again after the last student's commit
+// (PostgreSQL): the student refused is named and keeps his mark, the one
+// stored is told as stored and listed as enrolled, and saving again does the
+// refused one only.
+TEST_F(MatriculaPorTurmaTest, ASessionLostAsTheListIsReadAgainTellsEachStudent)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    // Read through the table's stand-in from the start, as the removal
+    // compares the row as the list read it.
+    cortaAposGravar(u8("HISTORICOMATRICULATURMAPG"));
+    vagas(4);
+    TFormMatriculaPorTurma* j = lista();
+    marca(j, 502);
+    marca(j, 501);
+    // Another desk grades Bruno since the list: his removal is refused.
+    exec(u8("UPDATE HISTORICOMATRICULATURMAPG SET Conceito = 'B' WHERE CodPessoa = 502"));
+    cortaQuando(u8("SELECT COUNT(*) > 0 FROM HISTORICOMATRICULATURMAPG_GUARDADA WHERE CodPessoa = "
+                   "501"));
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(textos(novasMensagens()),
+              textos({u8("O registro foi alterado ou excluído por outro usuário; nenhuma linha "
+                         "foi afetada pela exclusão.\nMatrículas não excluídas: BRUNO."),
+                      salvosSemSessao()}));
+    EXPECT_EQ(matriculas(), u8("501:1::6 502:1::6 503:1::6 504:1::2"));
+    EXPECT_EQ(linhas(j), u8("ANA:S BRUNO:S CARLA:S DIEGO:S"));
+    EXPECT_EQ(cor(j, 501), kVerde) << "Ana is enrolled, unmarked";
+    EXPECT_EQ(cor(j, 502), kVermelho) << "Bruno keeps his mark";
+    EXPECT_EQ(vagasMostradas(j), u8("4/3"));
+
+    aciona("ActionSalvar");
+    EXPECT_EQ(textos(novasMensagens()), textos({kSucesso}));
+    EXPECT_EQ(matriculas(), u8("501:1::6 503:1::6 504:1::2"));
+    EXPECT_EQ(historicos(), u8("501:1:900 504:1:"));
 }
 
 // Another desk closes the class after the list was read: nobody is changed,

@@ -255,6 +255,25 @@ protected:
         exec(QStringLiteral("SELECT setval('corte', 1, false)"));
     }
 
+    // Salvar by the toolbar, the session lost at the first reading of the
+    // table once `gravado` holds (cortaAposGravar): the boxes it showed.
+    QStringList salvaPerdendoASessao(const QString& tabela, const QString& gravado)
+    {
+        cortaAposGravar(tabela);
+        cortaQuando(gravado);
+        novasMensagens();
+        aciona("ActionSalvar");
+        return novasMensagens();
+    }
+    // What a save stored says when its session was lost right after it.
+    static QString salvosSemSessao()
+    {
+        return QString::fromUtf8(
+            "Os dados foram salvos, mas a janela não pôde ser atualizada: a conexão com o servidor "
+            "foi perdida logo após a gravação. Não salve de novo. A conexão será refeita na "
+            "próxima ação; se o problema continuar, feche e abra o programa.");
+    }
+
     void exec(const QString& sql) { db::exec(db, sql); }
     int count(const QString& sql) { return db::selectValue(db, sql).toInt(); }
     QStringList mensagens() const { return messages->texts(); }
