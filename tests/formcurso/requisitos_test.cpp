@@ -132,29 +132,6 @@ protected:
         return nomes;
     }
 
-    // A click on the grid's row whose cell shows the text.
-    static void clicaLinha(ui::DBGrid& grade, const QString& texto)
-    {
-        QAbstractItemModel& m = *grade.model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            for (int c = 0; c < m.columnCount(); ++c)
-                if (m.index(r, c).data().toString().trimmed() == texto) {
-                    grade.scrollTo(m.index(r, c));
-                    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
-                                      grade.visualRect(m.index(r, c)).center());
-                    settle();
-                    return;
-                }
-        ADD_FAILURE() << "no row shows " << texto.toStdString();
-    }
-
-    static void clicaAba(QTabWidget& abas, int indice)
-    {
-        QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {},
-                          abas.tabBar()->tabRect(indice).center());
-        settle();
-    }
-
     // The requirement tab's picker.
     QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* botao,
                          const char* campo, const QString& escolha = {})
