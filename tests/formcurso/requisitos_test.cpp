@@ -444,4 +444,38 @@ TEST_F(RequisitosTest, ARequirementAndItsPendingLanguagesAreStoredTogetherOrNeit
     }
 }
 
+// Languages added on "Proficiências" of the first language requirement wait
+// in their list (the person clicked another row of it) and are saved from
+// there, no requirement in edit: one save of their own stores them, and the
+// window browses them as stored, ready for the next language.
+TEST_F(RequisitosTest, LanguagesSavedFromTheirOwnListLeaveTheWindowBrowsing)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget& abas = *subAbas(*janela);
+    auto* lista = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGrid1"));
+    clicaLinha(*ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridRequisitoCurso")),
+               u8("2005/2 - 2º S"));
+    clicaAba(abas, 1);
+    ASSERT_EQ(abas.currentIndex(), 1);
+    const QString navegando = barra();
+    aciona("ActionNovo");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u8("Alemão"));
+    clicaLinha(*lista, u8("Inglês"));
+    ASSERT_TRUE(modulo().QueryReqIdioma.updatesPending());
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+                       "CodRequisitoTitulo = 2 AND Sequencia = 1")),
+              3);
+    EXPECT_FALSE(modulo().QueryReqIdioma.updatesPending());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(barra(), navegando);
+    EXPECT_TRUE(lista->isEnabled());
+    EXPECT_EQ(idiomas(), (QStringList{u8("Alemão"), u8("Francês"), u8("Inglês")}));
+    EXPECT_EQ(abas.currentIndex(), 1);
+}
+
 } // namespace
