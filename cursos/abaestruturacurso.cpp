@@ -367,8 +367,8 @@ void TAbaEstruturaCurso::salvaCurriculo()
         throw;
     }
     m_dados.UsaAreaNoCurriculo(false);
-    reabre(q);
-    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
+    m_salva.emplace(q);
+    MostraSalvo();
 }
 
 void TAbaEstruturaCurso::excluiCurriculo()
@@ -512,16 +512,17 @@ void TAbaEstruturaCurso::salvaAtividade()
         return;
     }
     a.post();
+    m_salva.reset();
     try {
         db::save(m_dados.database(), [&] { a.applyUpdates(); });
         a.commitUpdates();
+        m_salva.emplace(a);
     } catch (const db::Abort&) {
     } catch (...) {
         msg().plain(u8("Não Realizou Salvamento!"));
     }
     a.cancelUpdates();
-    reabre(a);
-    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
+    MostraSalvo();
 }
 
 void TAbaEstruturaCurso::excluiAtividade()
@@ -560,6 +561,17 @@ void TAbaEstruturaCurso::Salva()
         salvaAtividade();
     else
         salvaCurriculo();
+}
+
+void TAbaEstruturaCurso::MostraSalvo()
+{
+    // Browsing first: a list the connection cannot read yet stays closed,
+    // and "Novo" reads it.
+    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
+    reabre(*DataSetAtivo());
+    if (m_salva)
+        m_salva->VoltaSemAviso();
+    m_salva.reset();
 }
 
 void TAbaEstruturaCurso::Exclui()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "frame/contexto.h"
+#include "frame/releitura.h"
 
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QRadioButton;
@@ -56,6 +58,10 @@ public:
     db::QueryDataSet* DataSetAtivo() const;
     void AlteraEstado(EstadoForm estado);
     void Salva();
+    // The sub-tab's list read again on the row just saved, browsing: after
+    // its save, and once more when that failed after the commit (the next
+    // reading opens a lost connection again).
+    void MostraSalvo();
     // Asks, then deletes the current curriculum (its activities first) or
     // the current activity row.
     void Exclui();
@@ -130,6 +136,8 @@ private:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAtividade;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaLinha;
     int m_subAba = 0;
+    // The row the last save stored, until its list is read again.
+    std::optional<frame::LinhaEscolhida> m_salva;
 };
 
 } // namespace cursos

@@ -674,6 +674,9 @@ void TAbaRequisitosCurso::AplicaIdiomas()
     // Not applied on a failure: the language rows stay pending.
     db::save(q.database(), [&] { q.applyUpdates(); });
     idiomasGuardados();
+    // Saved from their own list, no row of the window in edit: the save
+    // before stored nothing and left the window as it was.
+    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
 }
 
 void TAbaRequisitosCurso::idiomasGuardados()

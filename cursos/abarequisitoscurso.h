@@ -62,7 +62,8 @@ public:
     // read again.
     void IdiomasGravados();
     // After a save with no requirement's transaction to join: the language
-    // rows still pending are written in one of their own.
+    // rows still pending are written in one of their own, and the window
+    // browses them as stored.
     void AplicaIdiomas();
 
     // True when the course asks for less than its level (the current row).

@@ -505,6 +505,19 @@ void TFormCursoPG::Salvamento()
         m_abaRequisitos->AplicaIdiomas();
 }
 
+void TFormCursoPG::voltaAposSalvar()
+{
+    // The saves written by hand come back by the step that follows any of
+    // them: the row saved read again.
+    const QString codigo = aba();
+    if (codigo == kAbaCurso || codigo == kAbaTitulacao)
+        m_registro->MostraSalvo();
+    else if (naEstrutura())
+        m_estrutura->MostraSalvo();
+    else
+        TFormAncestral::voltaAposSalvar();
+}
+
 void TFormCursoPG::Exclusao()
 {
     if (naEstrutura())

@@ -98,6 +98,7 @@ protected:
     bool PassouConsistenciaAntesSalvamento(QWidget*& controle, QString& mensagem) override;
     void ProcedimentosAntesPostDatasetAtivo(bool inclusao) override;
     void ProcedimentosAposSalvamento(bool eraInclusao) override;
+    void voltaAposSalvar() override;
     void AbaMostrada(const frame::ParteRegistro& parte) override;
 
 private:

@@ -169,15 +169,25 @@ void TRegistroCurso::Salva()
         if (salvou)
             throw;
     }
-    if (!salvou)
+    if (!salvou) {
         msg().error(u8("Não foi possível completar salvamento!"));
-    // The code of a new course is given by the save.
-    const qlonglong codigo = curso.field(QStringLiteral("CodCurso")).asInteger();
-    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
-    if (salvou) {
-        m_janela.CursoNovo = false;
-        m_janela.CarregaCurso(codigo);
+        m_janela.AlteraEstadoForm(EstadoForm::Navegando);
+        return;
     }
+    MostraSalvo();
+}
+
+void TRegistroCurso::MostraSalvo()
+{
+    // The code of a new course is given by the save; a reading that failed
+    // midway may have closed the row, whose code Carrega kept.
+    db::QueryDataSet& curso = m_dados.QueryCursoPG;
+    if (curso.isActive() && !curso.isEmpty())
+        m_codCurso = curso.field(QStringLiteral("CodCurso")).asInteger();
+    const qlonglong codigo = m_codCurso;
+    m_janela.AlteraEstadoForm(EstadoForm::Navegando);
+    m_janela.CursoNovo = false;
+    m_janela.CarregaCurso(codigo);
 }
 
 } // namespace cursos

@@ -48,8 +48,12 @@ public:
     // A new course is within the university and taught in person.
     void ValoresIniciais();
     // The save of both tabs: the instrument, the course and its CURSOQORVA
-    // row in one transaction, then the course read again.
+    // row in one transaction, then the course read again (MostraSalvo).
     void Salva();
+    // The course as its save stored it read again, browsing: after the save,
+    // and once more when that failed after the commit (the next reading
+    // opens a lost connection again).
+    void MostraSalvo();
 
 private:
     TFormCursoPG& m_janela;

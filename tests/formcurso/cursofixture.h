@@ -6,9 +6,12 @@
 // its data module, and the period tests' units, courses and periods at hand.
 
 #include "frame/dados.h"
+#include "platform/ui/dbgrid.h"
 #include "tests/periodos/periodosfixture.h"
 
 #include <QMdiArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <memory>
 #include <ostream>
 
@@ -39,6 +42,30 @@ protected:
         settle();
         dados.reset();
         PeriodosTest::TearDown();
+    }
+
+    // A click on the grid's row whose cell shows the text.
+    static void clicaLinha(ui::DBGrid& grade, const QString& texto)
+    {
+        QAbstractItemModel& m = *grade.model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c)
+                if (m.index(r, c).data().toString().trimmed() == texto) {
+                    grade.scrollTo(m.index(r, c));
+                    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
+                                      grade.visualRect(m.index(r, c)).center());
+                    settle();
+                    return;
+                }
+        ADD_FAILURE() << "no row shows " << texto.toStdString();
+    }
+
+    // A click on the tab of the tab widget.
+    static void clicaAba(QTabWidget& abas, int indice)
+    {
+        QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {},
+                          abas.tabBar()->tabRect(indice).center());
+        settle();
     }
 
     std::unique_ptr<frame::TDados> dados;

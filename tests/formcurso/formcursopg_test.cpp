@@ -914,4 +914,158 @@ TEST_F(JanelaCursoTest, CourseWindowOnTheDemonstrationData)
     EXPECT_EQ(siglas("GridGrupo"), (QStringList{u8("TAV"), u8("TOP")}));
 }
 
+// A save the course window writes by hand (a new course, the title of a
+// stored one, a curriculum, a curricular activity) whose session ends at the
+// first reading after its commit. The curriculum and activity edited are the
+// second rows of their lists.
+struct SalvaPerdendoSessao
+{
+    const char* nome;
+    bool novo = false;              // a new course, typed as the window opens for it
+    const char* aba = nullptr;      // the window's tab
+    int subAba = -1;                // the curricula's sub-tab; -1: none
+    const char* linha = nullptr;    // the row clicked in the sub-tab's list
+    const char* tabela = nullptr;   // whose first reading after the commit ends the session
+    const char* controle = nullptr; // typed over after Alterar, or into the new course
+    const char* valor = nullptr;
+    const char* gravado = nullptr; // how many rows stored hold the value (%1)
+    // The next change, saved as usual; without a box of its own, in the same
+    // box, counted alike.
+    const char* seguinte = nullptr;
+    const char* outroControle = nullptr;
+    const char* outroGravado = nullptr;
+};
+
+void PrintTo(const SalvaPerdendoSessao& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class SessaoPerdidaCursoTest : public FormCursoTest,
+                               public testing::WithParamInterface<SalvaPerdendoSessao>
+{
+protected:
+    void SetUp() override
+    {
+        FormCursoTest::SetUp();
+        cadastraPeriodos();
+        exec(u8("INSERT INTO CARATER (CodCarater, DenominacaoCarater, SiglaCarater) VALUES (1, "
+                "'Obrigatória', 'O')"));
+        exec(u8("INSERT INTO ATIVIDADEENSINO (CodAtividadeEnsino, NomeAtividadeEnsino, "
+                "SiglaAtividadeEnsino, CodOrgao) VALUES (1, 'Análise', 'MAT01', 200), "
+                "(2, 'Topologia', 'MAT02', 200)"));
+        exec(u8("INSERT INTO CURRICULOPG (CodCurso, CodCurriculoPG, NomeCurriculo, "
+                "CodTipoSituacao, PeriodoLetivoInicio, CodPrograma) VALUES (1, 1, 'Geral', 'A', "
+                "2005012, 7), (1, 2, 'Especial', 'A', 2005012, 7)"));
+        exec(u8("INSERT INTO ATIVIDADECURRICULARPG (CodCurso, CodCurriculoPG, "
+                "CodAtividadeEnsino, PeriodoLetivoInicio, CodCarater) VALUES (1, 2, 1, 2005012, "
+                "1), (1, 2, 2, 2005012, 1)"));
+    }
+};
+
+TEST_P(SessaoPerdidaCursoTest, IsToldAsASaveStoredAndTheNextSaveWorks)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    const SalvaPerdendoSessao& c = GetParam();
+    cortaAposGravar(QString::fromLatin1(c.tabela));
+    TFormCursoPG* janela =
+        c.novo ? abreNovo() : abreCurso(u8("Mestrado em Matemática (Mestrado Acadêmico)"));
+    ASSERT_NE(janela, nullptr);
+    aba(*janela, c.aba);
+    if (c.subAba >= 0) {
+        auto* sub = ui::requireChild<QTabWidget>(*janela, QStringLiteral("PageControl1"));
+        clicaAba(*sub, c.subAba);
+        ASSERT_EQ(sub->currentIndex(), c.subAba);
+        clicaLinha(*ui::requireChild<ui::DBGrid>(
+                       *janela, QLatin1String(c.subAba == 0 ? "DBGridCurriculo"
+                                                            : "DBGridAtividadeCurricular")),
+                   u8(c.linha));
+    }
+    const auto gravados = [this](const char* consulta, const char* valor) {
+        return count(u8(consulta).arg(u8(valor)));
+    };
+    auto* controle = ui::requireChild<QLineEdit>(*janela, QLatin1String(c.controle));
+    novasMensagens();
+    if (c.novo) {
+        preencheNovo(*janela, u8(c.valor), true);
+    } else {
+        JanelaTest::aciona("ActionAlterar");
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        testsupport::digitaSobre(controle, u8(c.valor));
+    }
+    cortaQuando(u8("SELECT (") + u8(c.gravado).arg(u8(c.valor)) + u8(") > 0"));
+    JanelaTest::aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Os dados foram salvos, mas a janela não pôde ser atualizada: a "
+                             "conexão com o servidor foi perdida logo após a gravação. Não salve "
+                             "de novo. A conexão será refeita na próxima ação; se o problema "
+                             "continuar, feche e abra o programa.")});
+    EXPECT_EQ(gravados(c.gravado, c.valor), 1);
+    // Browsing the row saved, as a save that lost nothing leaves it.
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(controle->text().trimmed(), u8(c.valor));
+    EXPECT_FALSE(controle->isEnabled());
+    const QString barraDepois = barra();
+    const QString tituloDepois = janela->windowTitle();
+
+    auto* outro = c.outroControle
+                      ? ui::requireChild<QLineEdit>(*janela, QLatin1String(c.outroControle))
+                      : controle;
+    JanelaTest::aciona("ActionAlterar");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+    testsupport::digitaSobre(outro, u8(c.seguinte));
+    JanelaTest::aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(gravados(c.outroGravado ? c.outroGravado : c.gravado, c.seguinte), 1);
+    EXPECT_EQ(outro->text().trimmed(), u8(c.seguinte));
+    EXPECT_EQ(barra(), barraDepois);
+    EXPECT_EQ(janela->windowTitle(), tituloDepois);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AbasDoCurso, SessaoPerdidaCursoTest,
+    testing::Values(
+        SalvaPerdendoSessao{
+            .nome = "course",
+            .novo = true,
+            .aba = "pg0027",
+            .tabela = "CURSOPG",
+            .controle = "EditNomeCursoPG",
+            .valor = "Doutorado em Física",
+            .gravado = "SELECT COUNT(*) FROM CURSOQORVA WHERE NomeCurso = '%1'",
+            .seguinte = "C2",
+            .outroControle = "EditCodCursoCAPES",
+            .outroGravado = "SELECT COUNT(*) FROM CURSOPG_GUARDADA WHERE CodCursoCAPES = '%1'"},
+        SalvaPerdendoSessao{
+            .nome = "title",
+            .aba = "pg0049",
+            .tabela = "CURSOPG",
+            .controle = "EditTitulacao",
+            .valor = "Mestre",
+            .gravado = "SELECT COUNT(*) FROM CURSOPG_GUARDADA WHERE Titulacao = '%1'",
+            .seguinte = "Mestra"},
+        SalvaPerdendoSessao{
+            .nome = "curriculum",
+            .aba = "pg0052",
+            .subAba = 0,
+            .linha = "Especial",
+            .tabela = "CURRICULOPG",
+            .controle = "edNomeCurriculoPG",
+            .valor = "Especial Um",
+            .gravado = "SELECT COUNT(*) FROM CURRICULOPG_GUARDADA WHERE NomeCurriculo = '%1'",
+            .seguinte = "Especial Dois"},
+        SalvaPerdendoSessao{.nome = "activity",
+                            .aba = "pg0052",
+                            .subAba = 1,
+                            .linha = "Topologia",
+                            .tabela = "ATIVIDADECURRICULARPG",
+                            .controle = "edEtapa",
+                            .valor = "3",
+                            .gravado = "SELECT COUNT(*) FROM ATIVIDADECURRICULARPG_GUARDADA "
+                                       "WHERE CodAtividadeEnsino = 2 AND EtapaAconselhada = %1",
+                            .seguinte = "4"}),
+    [](const testing::TestParamInfo<SalvaPerdendoSessao>& i) { return std::string(i.param.nome); });
+
 } // namespace

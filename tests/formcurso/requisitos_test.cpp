@@ -132,29 +132,6 @@ protected:
         return nomes;
     }
 
-    // A click on the grid's row whose cell shows the text.
-    static void clicaLinha(ui::DBGrid& grade, const QString& texto)
-    {
-        QAbstractItemModel& m = *grade.model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            for (int c = 0; c < m.columnCount(); ++c)
-                if (m.index(r, c).data().toString().trimmed() == texto) {
-                    grade.scrollTo(m.index(r, c));
-                    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
-                                      grade.visualRect(m.index(r, c)).center());
-                    settle();
-                    return;
-                }
-        ADD_FAILURE() << "no row shows " << texto.toStdString();
-    }
-
-    static void clicaAba(QTabWidget& abas, int indice)
-    {
-        QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {},
-                          abas.tabBar()->tabRect(indice).center());
-        settle();
-    }
-
     // The requirement tab's picker.
     QStringList pesquisa(TFormCursoPG& janela, const char* dialogo, const char* botao,
                          const char* campo, const QString& escolha = {})
@@ -465,6 +442,40 @@ TEST_F(RequisitosTest, ARequirementAndItsPendingLanguagesAreStoredTogetherOrNeit
         exec(u8("DELETE FROM REQUISITOCURSOIDIOMA WHERE CodIdioma = 3 AND Sequencia = 1"));
         exec(u8("UPDATE REQUISITOCURSO SET ValorRequisito = 1"));
     }
+}
+
+// Languages added on "Proficiências" of the first language requirement wait
+// in their list (the person clicked another row of it) and are saved from
+// there, no requirement in edit: one save of their own stores them, and the
+// window browses them as stored, ready for the next language.
+TEST_F(RequisitosTest, LanguagesSavedFromTheirOwnListLeaveTheWindowBrowsing)
+{
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget& abas = *subAbas(*janela);
+    auto* lista = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGrid1"));
+    clicaLinha(*ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridRequisitoCurso")),
+               u8("2005/2 - 2º S"));
+    clicaAba(abas, 1);
+    ASSERT_EQ(abas.currentIndex(), 1);
+    const QString navegando = barra();
+    aciona("ActionNovo");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    pesquisa(*janela, "LocalizaIdioma", "BotaoRxDBComboEdit5", "NomeIdioma", u8("Alemão"));
+    clicaLinha(*lista, u8("Inglês"));
+    ASSERT_TRUE(modulo().QueryReqIdioma.updatesPending());
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodCurso = 1 AND "
+                       "CodRequisitoTitulo = 2 AND Sequencia = 1")),
+              3);
+    EXPECT_FALSE(modulo().QueryReqIdioma.updatesPending());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(barra(), navegando);
+    EXPECT_TRUE(lista->isEnabled());
+    EXPECT_EQ(idiomas(), (QStringList{u8("Alemão"), u8("Francês"), u8("Inglês")}));
+    EXPECT_EQ(abas.currentIndex(), 1);
 }
 
 } // namespace
