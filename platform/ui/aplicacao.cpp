@@ -8,9 +8,12 @@ namespace ui {
 
 bool Aplicacao::notify(QObject* receiver, QEvent* event)
 {
-    bool tratado = false;
-    if (reportErrors([&] { tratado = QApplication::notify(receiver, event); }))
-        return tratado;
+    // Every event passes here: no work beyond the try while nothing fails.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentError();
+    }
     // The handler did not finish: a close it was asked about does not happen,
     // and no other receiver gets the event half handled.
     if (event->type() == QEvent::Close)

@@ -158,25 +158,28 @@ bool MessageService::question(const QString& text, const QString& title)
            QMessageBox::Yes;
 }
 
+void reportCurrentError()
+{
+    try {
+        throw;
+    } catch (const db::Abort&) {
+        // Whoever aborted has told the user already.
+    } catch (const std::exception& e) {
+        // A database error, a peer's failure, a refusal of the program's rules
+        // or a fault of the program: said in the program's words.
+        MessageService::showError(e);
+    } catch (...) {
+        MessageService::showError(std::runtime_error("erro desconhecido"));
+    }
+}
+
 bool reportErrors(const std::function<void()>& step)
 {
     try {
         step();
         return true;
-    } catch (const db::Abort&) {
-        // Whoever aborted has told the user already.
-    } catch (const db::DbError& e) {
-        MessageService::showError(e);
-    } catch (const util::PeerError& e) {
-        // A server's refusal or another desk's change: no fault of the step.
-        MessageService::showError(e);
-    } catch (const util::ValidationError& e) {
-        MessageService::showError(e);
-    } catch (const std::exception& e) {
-        // A fault of the program: said, and the program goes on.
-        MessageService::showError(e);
     } catch (...) {
-        MessageService::showError(std::runtime_error("erro desconhecido"));
+        reportCurrentError();
     }
     return false;
 }

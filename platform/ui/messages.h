@@ -81,6 +81,8 @@ private:
 // an internal error), an abort (db::Abort) is silent. True when the step ran through, so no window
 // writes a catch block of its own for these.
 bool reportErrors(const std::function<void()>& step);
+// The same for the error being handled: called only inside a catch block.
+void reportCurrentError();
 
 // A slot that runs the step through reportErrors:
 //   connect(button, &QToolButton::clicked, this, ui::reporting([this] { Click(); }));
