@@ -185,7 +185,7 @@ void THistoricoVersoes::Confirma()
             estado(false);
             RecarregaNoInicio(inicio);
         },
-        QStringLiteral("a janela não pôde ser atualizada"), db::engineOf(m_contexto.db));
+        frame::kJanelaNaoAtualizada, db::engineOf(m_contexto.db));
 }
 
 void THistoricoVersoes::Fechar()

@@ -578,7 +578,7 @@ void TFormAncestral::Salvar()
 
 QString TFormAncestral::NaoMostradoAposSalvar() const
 {
-    return QStringLiteral("a janela não pôde ser atualizada");
+    return kJanelaNaoAtualizada;
 }
 
 void TFormAncestral::voltaAposSalvar()

@@ -7,6 +7,10 @@
 
 namespace frame {
 
+// What a window could not show after a committed save, when it names nothing
+// of its own (TFormAncestral::NaoMostradoAposSalvar).
+inline const QString kJanelaNaoAtualizada = QStringLiteral("a janela não pôde ser atualizada");
+
 // The one rule for every save a window or dialog starts (the toolbar's Salvar,
 // a dialog's "Confirma", a close's "Sim"): whether the save stored anything
 // for good is whether a transaction of its own committed while `salva` ran
