@@ -154,6 +154,11 @@ void DataSet::invalidateIndexes(bool positions)
 
 DataSet::~DataSet()
 {
+    detachForDestruction();
+}
+
+void DataSet::detachForDestruction()
+{
     // Every link clears itself here, so that no window writes teardown.
     if (m_master)
         setMasterSource(nullptr, {});
@@ -174,6 +179,8 @@ DataSet::~DataSet()
         auto& sources = user->m_lookupSources;
         sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
     }
+    m_lookupSources.clear();
+    m_lookupUsers.clear();
     // An observer may destroy other observers while it lets go (a grid drops
     // its model), so take them one at a time.
     while (!m_observers.empty()) {

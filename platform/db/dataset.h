@@ -298,6 +298,11 @@ public:
     static QStringList splitNames(const QString& names);
 
 protected:
+    // Lets go of every link and observer without telling anyone but the
+    // observers' own dataSetDestroyed: a subclass calls it first in its
+    // destructor, so that closing there reaches no half-destroyed owner.
+    void detachForDestruction();
+
     struct Row
     {
         quint64 id = 0;

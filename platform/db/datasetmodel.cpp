@@ -27,13 +27,24 @@ DataSetModel::~DataSetModel()
 
 void DataSetModel::dataSetDestroyed(DataSet&)
 {
-    if (!m_resetting)
-        beginResetModel();
+    // A dataset usually goes with its window, whose members (the generated
+    // form among them) may already be gone: a signal now would reach
+    // handlers of a half-destroyed owner. The model lets go at once and the
+    // views still attached hear of it from the event loop; until then it
+    // has no rows or columns, and a view asking for a cell gets nothing.
+    const bool withinReset = m_resetting;
     m_resetting = false;
     m_ds = nullptr;
     m_columns.clear();
     m_titles.clear();
-    endResetModel();
+    QMetaObject::invokeMethod(
+        this,
+        [this, withinReset] {
+            if (!withinReset)
+                beginResetModel();
+            endResetModel();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataSetModel::report(const DbError& error) const

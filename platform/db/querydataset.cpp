@@ -52,8 +52,10 @@ QueryDataSet::QueryDataSet(QSqlDatabase database, const QString& sql) : DataSet(
 QueryDataSet::~QueryDataSet()
 {
     // The owner is being destroyed (its generated form may already be gone):
-    // closing here calls none of its hooks.
+    // closing here calls none of its hooks and tells no observer, which has
+    // already been told that the dataset is going.
     events() = DataSetEvents{};
+    detachForDestruction();
     try {
         closeDiscardingChanges();
     } catch (...) {

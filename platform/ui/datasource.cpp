@@ -140,11 +140,18 @@ void DataSource::setFieldCaption(const QString& field, const QString& caption)
 
 void DataSource::dataSetGone()
 {
-    // The dataset has already let go of the observer.
+    // The dataset has already let go of the observer. It usually goes with
+    // its window, whose members may already be gone: the controls bound here
+    // hear of it from the event loop, not from within the destruction.
     m_ds = nullptr;
-    emit dataSetChanged();
-    emit recordChanged();
-    emit stateChanged();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            emit dataSetChanged();
+            emit recordChanged();
+            emit stateChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataSource::setAutoEdit(bool autoEdit)

@@ -1,10 +1,13 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
+#include "platform/db/querydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
 #include "tests/ui/dbfixture.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 using dbtest::fieldDef;
@@ -78,6 +81,8 @@ TEST(LifetimeTest, DataSetDestroyedBeforeItsUsers)
     ASSERT_EQ(users.edit->text(), QStringLiteral("Matemática"));
 
     courses.reset();
+    // The controls hear of it from the event loop.
+    QCoreApplication::processEvents();
     EXPECT_EQ(users.source->dataSet(), nullptr);
     EXPECT_FALSE(users.source->isActive());
     EXPECT_EQ(users.model->dataSet(), nullptr);
@@ -133,6 +138,73 @@ TEST(LifetimeTest, DetailAndMasterLetGoOfEachOther)
     master.reset();
     EXPECT_EQ(second->masterSource(), nullptr);
     second->setMasterSource(nullptr, {});
+}
+
+// A window's shape: a query declared before the generated form that its
+// handlers read, and the grid, its model and a data source living on as the
+// window's children. Destroyed, the query reaches none of its handlers: the
+// form is already gone then.
+class Window : public QWidget
+{
+public:
+    struct Form
+    {
+        ui::DBGrid* grid = nullptr;
+        ui::DBEdit* edit = nullptr;
+    };
+
+    Window(const QSqlDatabase& database, int* heard)
+        : query(database, QStringLiteral("SELECT 1 AS Codigo, 'Ana' AS Nome"))
+    {
+        form = std::make_unique<Form>();
+        form->grid = new ui::DBGrid(this);
+        form->edit = new ui::DBEdit(this);
+        auto* source = new ui::DataSource(&query, this);
+        form->grid->setDataSource(source);
+        form->edit->setDataSource(source);
+        form->edit->setDataField(QStringLiteral("Nome"));
+        query.open();
+        connect(form->grid->model(), &QAbstractItemModel::modelReset, this, [this, heard] {
+            ++*heard;
+            form->grid->setMinimumWidth(form->grid->horizontalHeader()->length());
+        });
+        connect(source, &ui::DataSource::recordChanged, this, [this, heard] {
+            ++*heard;
+            form->edit->setToolTip(form->edit->text());
+        });
+        connect(source, &ui::DataSource::stateChanged, this, [this, heard] {
+            ++*heard;
+            form->grid->setEnabled(true);
+        });
+    }
+
+    db::QueryDataSet query;
+    std::unique_ptr<Form> form;
+};
+
+TEST(LifetimeTest, AWindowsQueryDestroyedWithItReachesNoneOfItsHandlers)
+{
+    const QString name = QStringLiteral("lifetime-window");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(database.open());
+        int heard = 0;
+        auto window = std::make_unique<Window>(database, &heard);
+        window->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->form->edit->text(), QStringLiteral("Ana"));
+        // Reading again is heard, as it should be.
+        window->query.close();
+        window->query.open();
+        ASSERT_GT(heard, 0);
+
+        heard = 0;
+        window.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard, 0);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // A failing dataset for the grid: its rows cannot be fetched.
