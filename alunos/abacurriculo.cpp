@@ -48,8 +48,8 @@ QVariant diaGravado(const db::Field& f)
 } // namespace
 
 TAbaCurriculo::TAbaCurriculo(const frame::Contexto& contexto, QWidget* parent)
-    : TAbaVinculoAluno(parent), QueryCurriculo(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TAbaCurriculo>())
+    : TAbaVinculoAluno(parent), ui(std::make_unique<Ui::TAbaCurriculo>()),
+      QueryCurriculo(contexto.db), m_contexto(contexto)
 {
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);
@@ -225,7 +225,7 @@ void TAbaCurriculo::AjustaColunas()
 bool TAbaCurriculo::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The name's column follows the room the grid has.
-    if (objeto == ui->DBGrid4->viewport() && evento->type() == QEvent::Resize)
+    if (evento->type() == QEvent::Resize && objeto == ui->DBGrid4->viewport())
         AjustaColunas();
     return TAbaVinculoAluno::eventFilter(objeto, evento);
 }

@@ -50,6 +50,10 @@ public:
     // message, when that period is not registered.
     QString ProximoPeriodo(qlonglong periodo);
 
+private:
+    std::unique_ptr<Ui::TAbaCurriculo> ui;
+
+public:
     db::QueryDataSet QueryCurriculo;
 
 protected:
@@ -74,7 +78,6 @@ private:
                         const char* campoCodigo);
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TAbaCurriculo> ui;
     ui::DataSource* m_fonte = nullptr;
     QDate m_ingresso;
     QVariant m_areaConcentracao;

@@ -92,6 +92,10 @@ public:
     // False, after the closed-class message, when the row's class is closed.
     bool PodeExcluir();
 
+private:
+    std::unique_ptr<Ui::TAbaHistoricoTurma> ui;
+
+public:
     db::QueryDataSet QueryHistoricoTurma;
     db::QueryDataSet QueryTipoRelacao;
 
@@ -107,7 +111,6 @@ private:
     db::UpdateAction Aplica(db::DataSet& q, db::UpdateKind tipo);
 
     JanelaHistorico m_janela;
-    std::unique_ptr<Ui::TAbaHistoricoTurma> ui;
     ui::DataSource* m_fonte = nullptr;
     // The grade and situation last accepted: a refused change returns to them.
     QVariant m_conceito;
@@ -130,6 +133,10 @@ public:
     // The checks before the save, in order; false with the message and control.
     bool ConsisteAtividade(QWidget*& controle, QString& mensagem);
 
+private:
+    std::unique_ptr<Ui::TAbaAtividadeAcademica> ui;
+
+public:
     db::QueryDataSet QueryHistoricoAtividadeAcademica;
     db::QueryDataSet QueryTipoRelacao;
 
@@ -142,7 +149,6 @@ private:
 
     JanelaHistorico m_janela;
     qlonglong m_orgaoJanela = 0;
-    std::unique_ptr<Ui::TAbaAtividadeAcademica> ui;
     ui::DataSource* m_fonte = nullptr;
 };
 
@@ -159,6 +165,10 @@ public:
     void Abre() override;
     bool ConsisteAtividadeExtra(QWidget*& controle, QString& mensagem);
 
+private:
+    std::unique_ptr<Ui::TAbaCreditoExterno> ui;
+
+public:
     db::QueryDataSet QueryHistoricoAtividadeExtra;
 
 private:
@@ -167,7 +177,6 @@ private:
     void EscolhePeriodo();
     void EscolheTipo();
 
-    std::unique_ptr<Ui::TAbaCreditoExterno> ui;
     ui::DataSource* m_fonte = nullptr;
 };
 

@@ -51,8 +51,8 @@ QString linhasListadas(TipoAlunoDisciplina tipo)
 
 TAbaHistoricoDisciplina::TAbaHistoricoDisciplina(const frame::Contexto& contexto,
                                                  TipoAlunoDisciplina tipo, QWidget* parent)
-    : TAbaMatriculaDisciplina(tipo, parent), QueryHistorico(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TAbaHistoricoDisciplina>()), m_situacoes(contexto.db)
+    : TAbaMatriculaDisciplina(tipo, parent), ui(std::make_unique<Ui::TAbaHistoricoDisciplina>()),
+      QueryHistorico(contexto.db), m_contexto(contexto), m_situacoes(contexto.db)
 {
     setObjectName(QStringLiteral("TAbaHistoricoDisciplina"));
     ui->setupUi(this);

@@ -51,6 +51,10 @@ public:
     // whose enrolment is made on the web); without one the row is cancelled.
     std::function<void()> Cancela;
 
+private:
+    std::unique_ptr<Ui::TAbaHistoricoDisciplina> ui;
+
+public:
     db::QueryDataSet QueryHistorico;
 
 private:
@@ -65,7 +69,6 @@ private:
     bool TurmaFechada();
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TAbaHistoricoDisciplina> ui;
     db::QueryDataSet m_situacoes;
     ui::DataSource* m_fonte = nullptr;
     // Situations that clear the grade, and those that clear the attendance too.

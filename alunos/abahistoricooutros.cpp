@@ -84,9 +84,9 @@ TAbaAtividadeAcademica::TAbaAtividadeAcademica(const frame::Contexto& contexto,
                                                JanelaHistorico janela, qlonglong orgaoJanela,
                                                QWidget* parent)
     : TAbaHistorico(contexto, QueryHistoricoAtividadeAcademica, true, parent),
+      ui(std::make_unique<Ui::TAbaAtividadeAcademica>()),
       QueryHistoricoAtividadeAcademica(contexto.db), QueryTipoRelacao(contexto.db),
-      m_janela(std::move(janela)), m_orgaoJanela(orgaoJanela),
-      ui(std::make_unique<Ui::TAbaAtividadeAcademica>())
+      m_janela(std::move(janela)), m_orgaoJanela(orgaoJanela)
 {
     ui->setupUi(Corpo());
     db::QueryDataSet& q = QueryHistoricoAtividadeAcademica;
@@ -312,7 +312,7 @@ void TAbaAtividadeAcademica::EscolheAtividade()
 
 TAbaCreditoExterno::TAbaCreditoExterno(const frame::Contexto& contexto, QWidget* parent)
     : TAbaHistorico(contexto, QueryHistoricoAtividadeExtra, false, parent),
-      QueryHistoricoAtividadeExtra(contexto.db), ui(std::make_unique<Ui::TAbaCreditoExterno>())
+      ui(std::make_unique<Ui::TAbaCreditoExterno>()), QueryHistoricoAtividadeExtra(contexto.db)
 {
     ui->setupUi(Corpo());
     db::QueryDataSet& q = QueryHistoricoAtividadeExtra;

@@ -36,9 +36,9 @@ const QList<int> kSemFrequencia = {4, 5, 8};
 
 TAbaHistoricoTurma::TAbaHistoricoTurma(const frame::Contexto& contexto, JanelaHistorico janela,
                                        QWidget* parent)
-    : TAbaHistorico(contexto, QueryHistoricoTurma, true, parent), QueryHistoricoTurma(contexto.db),
-      QueryTipoRelacao(contexto.db), m_janela(std::move(janela)),
-      ui(std::make_unique<Ui::TAbaHistoricoTurma>())
+    : TAbaHistorico(contexto, QueryHistoricoTurma, true, parent),
+      ui(std::make_unique<Ui::TAbaHistoricoTurma>()), QueryHistoricoTurma(contexto.db),
+      QueryTipoRelacao(contexto.db), m_janela(std::move(janela))
 {
     ui->setupUi(Corpo());
     db::QueryDataSet& q = QueryHistoricoTurma;

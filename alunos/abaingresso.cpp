@@ -18,6 +18,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/dateutils.h"
 #include "platform/util/validationerror.h"
 #include "ui_abaingresso.h"
@@ -81,11 +82,12 @@ void limpa(db::DataSet& q, std::initializer_list<const char*> campos)
 } // namespace
 
 TAbaIngresso::TAbaIngresso(const frame::Contexto& contexto, db::DataSet& pessoa, QWidget* parent)
-    : QWidget(parent), QueryAlunoCursoPG(contexto.db), QueryCoTutela(contexto.db),
+    : QWidget(parent), ui(std::make_unique<Ui::TAbaIngresso>()), QueryAlunoCursoPG(contexto.db),
+      QueryCoTutela(contexto.db),
       QueryTipoAluno(contexto.db, QStringLiteral("select * from TIPOALUNO")),
       QueryTipoVinculoEmprego(contexto.db, QStringLiteral("select * from TIPOVINCULOEMPREGO")),
       QueryModalidade(contexto.db, QStringLiteral("select * from TIPOMODALINGRESSO")),
-      m_contexto(contexto), m_pessoa(pessoa), ui(std::make_unique<Ui::TAbaIngresso>())
+      m_contexto(contexto), m_pessoa(pessoa)
 {
     ui->setupUi(this);
     for (const auto& [edit, codigo] : {std::pair{ui->DBEditSanduiche, "CodOrgaoSanduiche"},
@@ -125,6 +127,7 @@ TAbaIngresso::TAbaIngresso(const frame::Contexto& contexto, db::DataSet& pessoa,
 
 TAbaIngresso::~TAbaIngresso()
 {
+    ui::detachChildren(*this);
     QueryCoTutela.setMasterSource(nullptr, {});
 }
 

@@ -80,6 +80,10 @@ public:
     bool JaAluno = false;
     bool MatriculasEspeciais = false;
 
+private:
+    std::unique_ptr<Ui::TAbaIngresso> ui;
+
+public:
     db::QueryDataSet QueryAlunoCursoPG;
     db::QueryDataSet QueryCoTutela;
     db::QueryDataSet QueryTipoAluno;
@@ -112,7 +116,6 @@ private:
 
     frame::Contexto m_contexto;
     db::DataSet& m_pessoa;
-    std::unique_ptr<Ui::TAbaIngresso> ui;
     ui::DataSource* m_fonteVinculo = nullptr;
     ui::DataSource* m_fonteCoTutela = nullptr;
     frame::EstadoForm m_estado = frame::EstadoForm::Navegando;

@@ -81,8 +81,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaOrientadorDisciplina(const QString&
 
 TAbaOrientacaoDisciplina::TAbaOrientacaoDisciplina(const frame::Contexto& contexto,
                                                    TipoAlunoDisciplina tipo, QWidget* parent)
-    : TAbaMatriculaDisciplina(tipo, parent), QueryOrientacao(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TAbaOrientacaoDisciplina>())
+    : TAbaMatriculaDisciplina(tipo, parent), ui(std::make_unique<Ui::TAbaOrientacaoDisciplina>()),
+      QueryOrientacao(contexto.db), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("TAbaOrientacaoDisciplina"));
     ui->setupUi(this);

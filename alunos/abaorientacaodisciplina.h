@@ -53,6 +53,10 @@ public:
     // The application code of the tab's rights (pg0176, pg0196).
     QString Codigo() const;
 
+private:
+    std::unique_ptr<Ui::TAbaOrientacaoDisciplina> ui;
+
+public:
     db::QueryDataSet QueryOrientacao;
 
 private:
@@ -60,7 +64,6 @@ private:
     void AntesDoPost(db::DataSet& q);
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TAbaOrientacaoDisciplina> ui;
     ui::DataSource* m_fonte = nullptr;
 };
 

@@ -47,8 +47,8 @@ bool usaProcesso(int codigo)
 } // namespace
 
 TAbaSituacao::TAbaSituacao(const frame::Contexto& contexto, QWidget* parent)
-    : TAbaVinculoAluno(parent), QueryRegistrosAcademicos(contexto.db), m_contexto(contexto),
-      m_efeitos(contexto.db), ui(std::make_unique<Ui::TAbaSituacao>())
+    : TAbaVinculoAluno(parent), ui(std::make_unique<Ui::TAbaSituacao>()),
+      QueryRegistrosAcademicos(contexto.db), m_contexto(contexto), m_efeitos(contexto.db)
 {
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);
@@ -545,7 +545,7 @@ bool TAbaSituacao::PreparaExclusao()
 
 bool TAbaSituacao::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == ui->EditDataInicio && evento->type() == QEvent::FocusIn &&
+    if (evento->type() == QEvent::FocusIn && objeto == ui->EditDataInicio &&
         editando(QueryRegistrosAcademicos) && codRegistro() == 0) {
         msg().show(ui::MessageKind::Information, u8("Deve selecionar um registro antes!"));
         ui->EditRegistro->setFocus();

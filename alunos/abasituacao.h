@@ -58,6 +58,10 @@ public:
     // of what it undoes; false after a refusal or a No.
     bool PreparaExclusao();
 
+private:
+    std::unique_ptr<Ui::TAbaSituacao> ui;
+
+public:
     db::QueryDataSet QueryRegistrosAcademicos;
 
 private:
@@ -96,7 +100,6 @@ private:
     EfeitosRegistro m_efeitos;
     // The registration being deleted, read before its row leaves the list.
     RegistroAcademico m_aExcluir;
-    std::unique_ptr<Ui::TAbaSituacao> ui;
     ui::DataSource* m_fonte = nullptr;
 };
 

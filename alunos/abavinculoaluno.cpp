@@ -1,6 +1,7 @@
 #include "alunos/abavinculoaluno.h"
 
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,6 +15,11 @@ TAbaVinculoAluno::TAbaVinculoAluno(QWidget* parent) : QWidget(parent)
     m_curso->setObjectName(QStringLiteral("LabelVinculo"));
     layout->addWidget(m_curso);
     layout->addStretch();
+}
+
+TAbaVinculoAluno::~TAbaVinculoAluno()
+{
+    ui::detachChildren(*this);
 }
 
 void TAbaVinculoAluno::MostraVinculo(const VinculoAluno& vinculo, frame::EstadoForm estado,

@@ -30,6 +30,7 @@ class TAbaVinculoAluno : public QWidget
 
 public:
     explicit TAbaVinculoAluno(QWidget* parent = nullptr);
+    ~TAbaVinculoAluno() override;
 
     virtual void MostraVinculo(const VinculoAluno& vinculo, frame::EstadoForm estado,
                                const frame::Direitos& direitos);

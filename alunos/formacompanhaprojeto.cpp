@@ -6,6 +6,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formacompanhaprojeto.h"
 
 #include <QPushButton>
@@ -34,10 +35,10 @@ void soColunas(db::DataSet& q, std::initializer_list<std::pair<const char*, cons
 TFormAcompanhaProjeto::TFormAcompanhaProjeto(const frame::Contexto& contexto, qlonglong codPessoa,
                                              qlonglong nrSeqAlunoCursoPG,
                                              qlonglong nrSeqAcompanhaAtividade, QWidget* parent)
-    : QDialog(parent), QueryPeriodo(contexto.db), QueryExaminador(contexto.db),
-      QueryBanca(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TFormAcompanhaProjeto>()), m_codPessoa(codPessoa),
-      m_nrSeqAlunoCursoPG(nrSeqAlunoCursoPG), m_nrSeqAcompanhaAtividade(nrSeqAcompanhaAtividade)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormAcompanhaProjeto>()), QueryPeriodo(contexto.db),
+      QueryExaminador(contexto.db), QueryBanca(contexto.db), m_contexto(contexto),
+      m_codPessoa(codPessoa), m_nrSeqAlunoCursoPG(nrSeqAlunoCursoPG),
+      m_nrSeqAcompanhaAtividade(nrSeqAcompanhaAtividade)
 {
     setObjectName(QStringLiteral("FormAcompanhaProjeto"));
     ui->setupUi(this);
@@ -82,8 +83,7 @@ TFormAcompanhaProjeto::TFormAcompanhaProjeto(const frame::Contexto& contexto, ql
 
 TFormAcompanhaProjeto::~TFormAcompanhaProjeto()
 {
-    // The period list outlives the lists it would reopen while closing.
-    disconnect(m_fontePeriodo, nullptr, this, nullptr);
+    ui::detachChildren(*this);
 }
 
 db::Params TFormAcompanhaProjeto::chave() const

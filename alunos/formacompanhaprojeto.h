@@ -32,6 +32,10 @@ public:
 
     void done(int resultado) override;
 
+private:
+    std::unique_ptr<Ui::TFormAcompanhaProjeto> ui;
+
+public:
     db::QueryDataSet QueryPeriodo;
     db::QueryDataSet QueryExaminador;
     db::QueryDataSet QueryBanca;
@@ -46,7 +50,6 @@ private:
     db::Params chave() const;
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TFormAcompanhaProjeto> ui;
     qlonglong m_codPessoa;
     qlonglong m_nrSeqAlunoCursoPG;
     qlonglong m_nrSeqAcompanhaAtividade;

@@ -30,8 +30,8 @@ namespace alunos {
 
 TFormAlunoDisciplina::TFormAlunoDisciplina(const frame::Contexto& contexto,
                                            TipoAlunoDisciplina tipo, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db), QueryDisciplina(contexto.db),
-      m_tipo(tipo), ui(std::make_unique<Ui::TFormAlunoDisciplina>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormAlunoDisciplina>()),
+      QueryPessoa(contexto.db), QueryDisciplina(contexto.db), m_tipo(tipo)
 {
     auto* campos = new QWidget(this);
     ui->setupUi(campos);

@@ -76,6 +76,10 @@ public:
     // Writes the enrolment row being typed for a person already saved.
     void SalvaAluno();
 
+private:
+    std::unique_ptr<Ui::TFormAlunoDisciplina> ui;
+
+public:
     db::QueryDataSet QueryPessoa;
     db::QueryDataSet QueryDisciplina; // the enrolment rows ("Registros")
     // Null in the window that has no such tab.
@@ -134,7 +138,6 @@ private:
     bool registroEmEdicao();
 
     TipoAlunoDisciplina m_tipo;
-    std::unique_ptr<Ui::TFormAlunoDisciplina> ui;
     ui::DataSource* m_fontePessoa = nullptr;
     ui::DataSource* m_fonteDisciplina = nullptr;
     pessoas::TFrameNacionalidade* m_nacionalidade = nullptr;

@@ -46,8 +46,8 @@ using turma::kNaoEmTurmaCancelada;
 } // namespace
 
 TFormAlunoOutroPrograma::TFormAlunoOutroPrograma(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db), QueryHistorico(contexto.db),
-      QueryTipoRelacao(contexto.db), ui(std::make_unique<Ui::TFormAlunoOutroPrograma>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormAlunoOutroPrograma>()),
+      QueryPessoa(contexto.db), QueryHistorico(contexto.db), QueryTipoRelacao(contexto.db)
 {
     setObjectName(QStringLiteral("FormAlunoOutroPrograma"));
     setWindowTitle(kTituloJanela);

@@ -47,6 +47,10 @@ public:
     // The save's checks, each with its message; false when any failed.
     bool Consiste();
 
+private:
+    std::unique_ptr<Ui::TFormAlunoOutroPrograma> ui;
+
+public:
     db::QueryDataSet QueryPessoa;
     db::QueryDataSet QueryHistorico;
     db::QueryDataSet QueryTipoRelacao;
@@ -67,7 +71,6 @@ private:
     void TravaFrequencia(bool trava);
     db::UpdateAction Aplica(db::DataSet& q, db::UpdateKind tipo);
 
-    std::unique_ptr<Ui::TFormAlunoOutroPrograma> ui;
     ui::DataSource* m_fontePessoa = nullptr;
     ui::DataSource* m_fonteHistorico = nullptr;
     pessoas::TFrameVinculosPessoa* m_vinculos = nullptr;

@@ -1,6 +1,7 @@
 #include "alunos/formalunosnaoprof.h"
 
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
 #include "ui_formalunosnaoprof.h"
 
 namespace alunos {
@@ -14,7 +15,10 @@ TFormAlunosNaoProf::TFormAlunosNaoProf(QSqlDatabase database, QWidget* parent)
     connect(ui->BotaoOk, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TFormAlunosNaoProf::~TFormAlunosNaoProf() = default;
+TFormAlunosNaoProf::~TFormAlunosNaoProf()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormAlunosNaoProf::IncluiAluno(qlonglong codPessoa)
 {

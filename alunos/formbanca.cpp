@@ -16,6 +16,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_formbanca.h"
 
@@ -65,8 +66,8 @@ void preparaTabela(db::QueryDataSet& q, const QString& sql, const QString& tabel
 
 TFormBanca::TFormBanca(const frame::Contexto& contexto, QWidget* owner, qlonglong codPessoa,
                        qlonglong nrSeqAlunoCursoPG, qlonglong nrSeqAcompanhaAtividade)
-    : QDialog(owner), QueryBanca(contexto.db), QueryExaminador(contexto.db),
-      QueryDiploma(contexto.db), m_contexto(contexto), ui(std::make_unique<Ui::TFormBanca>()),
+    : QDialog(owner), ui(std::make_unique<Ui::TFormBanca>()), QueryBanca(contexto.db),
+      QueryExaminador(contexto.db), QueryDiploma(contexto.db), m_contexto(contexto),
       m_codPessoa(codPessoa), m_nrSeqAlunoCurso(nrSeqAlunoCursoPG),
       m_nrSeqAtividade(nrSeqAcompanhaAtividade)
 {
@@ -124,7 +125,10 @@ TFormBanca::TFormBanca(const frame::Contexto& contexto, QWidget* owner, qlonglon
     connect(ui->BotaoCancela, &QPushButton::clicked, this, ui::reporting([this] { Cancela(); }));
 }
 
-TFormBanca::~TFormBanca() = default;
+TFormBanca::~TFormBanca()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormBanca::preparaDatasets()
 {

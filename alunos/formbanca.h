@@ -40,6 +40,10 @@ public:
 
     qlonglong NrSeqBanca() const { return m_nrSeqBanca; }
 
+private:
+    std::unique_ptr<Ui::TFormBanca> ui;
+
+public:
     db::QueryDataSet QueryBanca;
     db::QueryDataSet QueryExaminador;
     db::QueryDataSet QueryDiploma;
@@ -73,7 +77,6 @@ private:
     void alterou() { m_alterado = true; }
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TFormBanca> ui;
     std::unique_ptr<diplomalegal::TCompDipLegal> m_dipLegal;
     qlonglong m_codPessoa;
     qlonglong m_nrSeqAlunoCurso;

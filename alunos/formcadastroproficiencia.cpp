@@ -51,8 +51,8 @@ QString ListaRefeitaParaDatas()
 
 TFormCadastroProficiencia::TFormCadastroProficiencia(const frame::Contexto& contexto,
                                                      QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryAlunoProf(contexto.db), MDAlunoProf(contexto.db),
-      ui(std::make_unique<Ui::TFormCadastroProficiencia>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCadastroProficiencia>()),
+      QueryAlunoProf(contexto.db), MDAlunoProf(contexto.db)
 {
     setObjectName(QStringLiteral("FormCadastroProficiencia"));
     setWindowTitle(u8("Proficiência de Idioma"));

@@ -47,6 +47,10 @@ public:
     static Selecao SqlSelecao(qlonglong curso, qlonglong idioma, const QDate& hoje,
                               const QDate& ingressoDe, const QDate& ingressoAte);
 
+private:
+    std::unique_ptr<Ui::TFormCadastroProficiencia> ui;
+
+public:
     db::QueryDataSet QueryAlunoProf;
     db::MemoryDataSet MDAlunoProf;
 
@@ -77,7 +81,6 @@ private:
     bool TemResultado();
     void GravaAluno(const QVariantList& aluno, const QDate& hoje);
 
-    std::unique_ptr<Ui::TFormCadastroProficiencia> ui;
     ui::DataSource* m_fonteAlunos = nullptr;
     qlonglong m_curso = 0;
     qlonglong m_instituicao = 0;

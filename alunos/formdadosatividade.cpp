@@ -2,6 +2,7 @@
 
 #include "alunos/comum.h"
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
 #include "ui_formdadosatividade.h"
 
 #include <QLabel>
@@ -32,7 +33,10 @@ TFormDadosAtividade::TFormDadosAtividade(const QSqlDatabase& base, QWidget* pare
     });
 }
 
-TFormDadosAtividade::~TFormDadosAtividade() = default;
+TFormDadosAtividade::~TFormDadosAtividade()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormDadosAtividade::Dado(int linha, const QString& rotulo, const QString& valor)
 {

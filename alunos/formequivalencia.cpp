@@ -9,6 +9,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
 #include "ui_formequivalencia.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,7 @@ TFormEquivalencia::TFormEquivalencia(const frame::Contexto& contexto, const Vinc
                                      const historico::Item& item,
                                      const historico::Equivalencias& pendentes, bool novo,
                                      QWidget* parent)
-    : QDialog(parent), Query1(contexto.db), ui(std::make_unique<Ui::TFormEquivalencia>()),
+    : QDialog(parent), ui(std::make_unique<Ui::TFormEquivalencia>()), Query1(contexto.db),
       m_contexto(contexto), m_vinculo(vinculo), m_item(item), m_novo(novo),
       m_compDipLegal(std::make_unique<diplomalegal::TCompDipLegal>(contexto.db, this))
 {
@@ -89,7 +90,10 @@ TFormEquivalencia::TFormEquivalencia(const frame::Contexto& contexto, const Vinc
     AcertaRadio();
 }
 
-TFormEquivalencia::~TFormEquivalencia() = default;
+TFormEquivalencia::~TFormEquivalencia()
+{
+    ui::detachChildren(*this);
+}
 
 bool TFormEquivalencia::Executa()
 {

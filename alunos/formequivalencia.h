@@ -48,6 +48,10 @@ public:
     // The item's pending equivalences after "Ok": exactly the listed rows.
     const historico::Equivalencias& Lista() const { return m_lista; }
 
+private:
+    std::unique_ptr<Ui::TFormEquivalencia> ui;
+
+public:
     db::MemoryDataSet Query1;
 
 protected:
@@ -67,7 +71,6 @@ private:
     int LinhaAtual() const;
     void MostraLinha();
 
-    std::unique_ptr<Ui::TFormEquivalencia> ui;
     frame::Contexto m_contexto;
     Vinculo m_vinculo;
     historico::Item m_item;

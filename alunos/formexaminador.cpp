@@ -3,6 +3,7 @@
 #include "alunos/pesquisaexaminador.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formexaminador.h"
 
 #include <QCheckBox>
@@ -34,7 +35,10 @@ TFormExaminador::TFormExaminador(const QSqlDatabase& base, QWidget* parent)
     connect(ui->BotaoCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormExaminador::~TFormExaminador() = default;
+TFormExaminador::~TFormExaminador()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormExaminador::CarregaExaminador(db::DataSet& examinador)
 {

@@ -88,8 +88,8 @@ void declaraLista(db::MemoryDataSet& lista)
 } // namespace
 
 TFormHistoricoAluno::TFormHistoricoAluno(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), MDHistoricoPos(contexto.db), MDHistoricoCurso(contexto.db),
-      ui(std::make_unique<Ui::TFormHistoricoAluno>()), m_observacao(contexto.db)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormHistoricoAluno>()),
+      MDHistoricoPos(contexto.db), MDHistoricoCurso(contexto.db), m_observacao(contexto.db)
 {
     m_observacao.setSql(QStringLiteral("SELECT CodPessoa, NrSeqAlunoCursoPG, Observacao FROM "
                                        "OBSERVACAOHISTORICOALUNOPG WHERE CodPessoa = :P AND "

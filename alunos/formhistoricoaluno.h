@@ -51,6 +51,10 @@ public:
     const historico::Itens& Curso() const { return m_curso; }
     const historico::Equivalencias& Pendentes() const { return MDEqui; }
 
+private:
+    std::unique_ptr<Ui::TFormHistoricoAluno> ui;
+
+public:
     db::MemoryDataSet MDHistoricoPos;
     db::MemoryDataSet MDHistoricoCurso;
 
@@ -86,7 +90,6 @@ private:
     void MoveAtividade(historico::Item item, historico::Itens& destino);
     double CreditosValidacao(const historico::Item& item) const;
 
-    std::unique_ptr<Ui::TFormHistoricoAluno> ui;
     historico::Itens m_pos;
     historico::Itens m_curso;
     // Equivalences chosen in the validation dialog and not yet written, of

@@ -65,8 +65,8 @@ QString sqlMatriculas(bool escopoTotal)
 
 TFormAlunoEspecialParaRegular::TFormAlunoEspecialParaRegular(const frame::Contexto& contexto,
                                                              QWidget* parent)
-    : TFormAncestral(contexto, parent), MDIngresso(contexto.db),
-      ui(std::make_unique<Ui::TFormAlunoEspecialParaRegular>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormAlunoEspecialParaRegular>()),
+      MDIngresso(contexto.db)
 {
     setObjectName(QStringLiteral("FormAlunoEspecialParaRegular"));
     setWindowTitle(QStringLiteral("Ingressa Aluno Especial como Aluno Regular"));

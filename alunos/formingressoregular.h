@@ -39,6 +39,10 @@ public:
     // admission date, by name, none marked.
     void RefazMDIngresso();
 
+private:
+    std::unique_ptr<Ui::TFormAlunoEspecialParaRegular> ui;
+
+public:
     db::MemoryDataSet MDIngresso;
 
 protected:
@@ -64,7 +68,6 @@ private:
     // Admits one list row in its own transaction; false when it failed.
     bool Ingressa(int linha, const QDate& ingresso);
 
-    std::unique_ptr<Ui::TFormAlunoEspecialParaRegular> ui;
     ui::DataSource* m_fonte = nullptr;
     qlonglong m_curso = 0;
     // The last search: its condition, values and enrolments found.

@@ -32,8 +32,8 @@
 namespace alunos {
 
 TFormPessoa::TFormPessoa(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db),
-      ui(std::make_unique<Ui::TFormPessoa>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormPessoa>()),
+      QueryPessoa(contexto.db)
 {
     setObjectName(QStringLiteral("FormPessoa"));
     setWindowTitle(QStringLiteral("Aluno - "));

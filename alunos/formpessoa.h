@@ -92,6 +92,10 @@ public:
     // Writes the link being typed for a person already saved.
     void SalvaAluno();
 
+private:
+    std::unique_ptr<Ui::TFormPessoa> ui;
+
+public:
     db::QueryDataSet QueryPessoa;
     TAbaIngresso* Ingresso() const { return m_ingresso; }
     TAbaSituacao* Situacao() const { return m_situacao; }
@@ -150,7 +154,6 @@ private:
     void BotaoAnotacoesClick();
     bool ehServidor() const;
 
-    std::unique_ptr<Ui::TFormPessoa> ui;
     ui::DataSource* m_fontePessoa = nullptr;
     pessoas::TFrameNacionalidade* m_nacionalidade = nullptr;
     pessoas::TFrameNecessidadesEspeciais* m_necessidades = nullptr;

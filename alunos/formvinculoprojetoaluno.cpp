@@ -9,6 +9,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formvinculoprojetoaluno.h"
 
 #include <QCheckBox>
@@ -52,9 +53,9 @@ TFormVinculoProjetoAluno::TFormVinculoProjetoAluno(const frame::Contexto& contex
                                                    qlonglong codPessoa, qlonglong nrSeqAlunoCursoPG,
                                                    qlonglong nrSeqAcompanhaAtividade,
                                                    QWidget* parent)
-    : QDialog(parent), QueryLista(contexto.db), m_contexto(contexto), m_desenho(std::move(desenho)),
-      m_campos(std::make_unique<localiza::TCamposDeConsulta>(campos)),
-      ui(std::make_unique<Ui::TFormVinculoProjetoAluno>()), m_codPessoa(codPessoa),
+    : QDialog(parent), ui(std::make_unique<Ui::TFormVinculoProjetoAluno>()),
+      QueryLista(contexto.db), m_contexto(contexto), m_desenho(std::move(desenho)),
+      m_campos(std::make_unique<localiza::TCamposDeConsulta>(campos)), m_codPessoa(codPessoa),
       m_nrSeqAlunoCursoPG(nrSeqAlunoCursoPG), m_nrSeqAcompanhaAtividade(nrSeqAcompanhaAtividade)
 {
     setObjectName(QString::fromLatin1(m_desenho.nome));
@@ -79,8 +80,7 @@ TFormVinculoProjetoAluno::TFormVinculoProjetoAluno(const frame::Contexto& contex
 
 TFormVinculoProjetoAluno::~TFormVinculoProjetoAluno()
 {
-    // The list outlives the controls it would update while closing.
-    disconnect(m_fonte, nullptr, this, nullptr);
+    ui::detachChildren(*this);
 }
 
 void TFormVinculoProjetoAluno::AbreLista()

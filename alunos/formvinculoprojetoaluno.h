@@ -63,6 +63,10 @@ public:
         QString falhaPrincipal;
     };
 
+private:
+    std::unique_ptr<Ui::TFormVinculoProjetoAluno> ui;
+
+public:
     db::QueryDataSet QueryLista;
 
 protected:
@@ -92,7 +96,6 @@ private:
     frame::Contexto m_contexto;
     Desenho m_desenho;
     std::unique_ptr<localiza::TCamposDeConsulta> m_campos;
-    std::unique_ptr<Ui::TFormVinculoProjetoAluno> ui;
     ui::DataSource* m_fonte = nullptr;
     qlonglong m_codPessoa;
     qlonglong m_nrSeqAlunoCursoPG;

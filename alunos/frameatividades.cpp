@@ -101,12 +101,12 @@ db::Params chaveDe(db::DataSet& lista, bool antiga)
 TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Contexto& contexto,
                                                                frame::TFormAncestral* dono,
                                                                QWidget* parent)
-    : TAbaVinculoAluno(parent), QueryProjeto(contexto.db), QueryCabecalho(contexto.db),
-      QueryExame(contexto.db), QueryTrabalho(contexto.db), QueryEstagio(contexto.db),
-      QueryPublicacao(contexto.db), QueryRecital(contexto.db), QueryTipoRelacao(contexto.db),
-      QueryModalidade(contexto.db), QueryEtapa(contexto.db), QueryTipoRecital(contexto.db),
-      QueryInstrumento(contexto.db), m_contexto(contexto), m_dono(dono),
-      ui(std::make_unique<Ui::TFrameAcompanhaAtividadeEnsino>())
+    : TAbaVinculoAluno(parent), ui(std::make_unique<Ui::TFrameAcompanhaAtividadeEnsino>()),
+      QueryProjeto(contexto.db), QueryCabecalho(contexto.db), QueryExame(contexto.db),
+      QueryTrabalho(contexto.db), QueryEstagio(contexto.db), QueryPublicacao(contexto.db),
+      QueryRecital(contexto.db), QueryTipoRelacao(contexto.db), QueryModalidade(contexto.db),
+      QueryEtapa(contexto.db), QueryTipoRecital(contexto.db), QueryInstrumento(contexto.db),
+      m_contexto(contexto), m_dono(dono)
 {
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);
@@ -195,7 +195,11 @@ TFrameAcompanhaAtividadeEnsino::TFrameAcompanhaAtividadeEnsino(const frame::Cont
     ProjetoMudou();
 }
 
-TFrameAcompanhaAtividadeEnsino::~TFrameAcompanhaAtividadeEnsino() = default;
+TFrameAcompanhaAtividadeEnsino::~TFrameAcompanhaAtividadeEnsino()
+{
+    // The other activities' handlers read this tab's form: they go before it.
+    delete m_outras;
+}
 
 QTabWidget* TFrameAcompanhaAtividadeEnsino::PageControlAtividade() const
 {

@@ -77,6 +77,10 @@ public:
     QString IdentificacaoAtividade;
     db::DataSet* DataSetAtividade = nullptr;
 
+private:
+    std::unique_ptr<Ui::TFrameAcompanhaAtividadeEnsino> ui;
+
+public:
     db::QueryDataSet QueryProjeto;
     db::QueryDataSet QueryCabecalho;
     db::QueryDataSet QueryExame;
@@ -125,7 +129,6 @@ private:
 
     frame::Contexto m_contexto;
     QPointer<frame::TFormAncestral> m_dono;
-    std::unique_ptr<Ui::TFrameAcompanhaAtividadeEnsino> ui;
     std::unique_ptr<diplomalegal::TCompDipLegal> m_dipLegal;
     std::vector<Tipo> m_tipos;
     ui::DataSource* m_fonteTese = nullptr;

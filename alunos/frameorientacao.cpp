@@ -119,8 +119,8 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDOrientador()
 }
 
 TFrameOrientacaoAluno::TFrameOrientacaoAluno(const frame::Contexto& contexto, QWidget* parent)
-    : TAbaVinculoAluno(parent), QueryOrientacao(contexto.db), QueryTipoOrientacao(contexto.db),
-      m_contexto(contexto), ui(std::make_unique<Ui::TFrameOrientacaoAluno>())
+    : TAbaVinculoAluno(parent), ui(std::make_unique<Ui::TFrameOrientacaoAluno>()),
+      QueryOrientacao(contexto.db), QueryTipoOrientacao(contexto.db), m_contexto(contexto)
 {
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);

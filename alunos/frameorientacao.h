@@ -52,6 +52,10 @@ public:
     bool ConsisteOrientacaoPossivel(qlonglong codSolCredenciamento, qlonglong codPessoa,
                                     qlonglong nrSeqAlunoCursoPG);
 
+private:
+    std::unique_ptr<Ui::TFrameOrientacaoAluno> ui;
+
+public:
     db::QueryDataSet QueryOrientacao;
     db::QueryDataSet QueryTipoOrientacao;
 
@@ -65,7 +69,6 @@ private:
     QDate DataDefesa();
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TFrameOrientacaoAluno> ui;
     ui::DataSource* m_fonte = nullptr;
     ui::DataSource* m_fonteTipo = nullptr;
     qlonglong m_codOrgao = 0;

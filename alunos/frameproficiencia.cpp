@@ -54,8 +54,8 @@ const QString kFalta = QStringLiteral("Campo '%1' deve ser preenchido! Verifique
 
 TFrameProficienciaAluno::TFrameProficienciaAluno(const frame::Contexto& contexto,
                                                  frame::TFormAncestral* dono, QWidget* parent)
-    : TAbaVinculoAluno(parent), QueryProficiencia(contexto.db), QueryIdioma(contexto.db),
-      m_contexto(contexto), m_dono(dono), ui(std::make_unique<Ui::TFrameProficienciaAluno>())
+    : TAbaVinculoAluno(parent), ui(std::make_unique<Ui::TFrameProficienciaAluno>()),
+      QueryProficiencia(contexto.db), QueryIdioma(contexto.db), m_contexto(contexto), m_dono(dono)
 {
     auto* corpo = new QWidget(this);
     ui->setupUi(corpo);
@@ -613,7 +613,7 @@ void TFrameProficienciaAluno::ConsisteAlteracaoProficiencia()
 bool TFrameProficienciaAluno::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The caret goes past the university's prefix and its dot.
-    if (objeto == ui->DBEditProcessoProva && evento->type() == QEvent::FocusIn)
+    if (evento->type() == QEvent::FocusIn && objeto == ui->DBEditProcessoProva)
         QTimer::singleShot(0, ui->DBEditProcessoProva,
                            [e = ui->DBEditProcessoProva] { e->setCursorPosition(6); });
     return TAbaVinculoAluno::eventFilter(objeto, evento);

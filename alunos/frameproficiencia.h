@@ -54,6 +54,10 @@ public:
     void ConsisteAlteracaoProficiencia();
     bool TemLinhas() const;
 
+private:
+    std::unique_ptr<Ui::TFrameProficienciaAluno> ui;
+
+public:
     db::QueryDataSet QueryProficiencia;
     db::QueryDataSet QueryIdioma;
 
@@ -77,7 +81,6 @@ private:
 
     frame::Contexto m_contexto;
     QPointer<frame::TFormAncestral> m_dono;
-    std::unique_ptr<Ui::TFrameProficienciaAluno> ui;
     ui::DataSource* m_fonte = nullptr;
     bool m_abrindo = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/contexto.h"
+#include "platform/ui/widgets.h"
 
 #include <QDate>
 #include <QString>
@@ -52,6 +53,7 @@ public:
         : QWidget(parent), m_tipo(tipo)
     {
     }
+    ~TAbaMatriculaDisciplina() override { ui::detachChildren(*this); }
 
     virtual void MostraMatricula(const MatriculaDisciplina& matricula, frame::EstadoForm estado,
                                  const frame::Direitos& direitos)

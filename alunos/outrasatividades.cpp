@@ -62,9 +62,9 @@ const char* const kTextoDoPeriodo =
 TOutrasAtividades::TOutrasAtividades(const frame::Contexto& contexto,
                                      TFrameAcompanhaAtividadeEnsino& atividades,
                                      Ui::TFrameAcompanhaAtividadeEnsino& aba_)
-    : QObject(&atividades), QueryExaminadorTrabalho(contexto.db), QueryExaminadorExame(contexto.db),
-      m_contexto(contexto), m_atividades(atividades), aba(aba_),
-      ui(std::make_unique<Ui::TOutrasAtividades>())
+    : QObject(&atividades), ui(std::make_unique<Ui::TOutrasAtividades>()),
+      QueryExaminadorTrabalho(contexto.db), QueryExaminadorExame(contexto.db), m_contexto(contexto),
+      m_atividades(atividades), aba(aba_)
 {
     // The kinds' own fields join their tabs' fields, before and after them.
     QWidget corpo;

@@ -38,6 +38,10 @@ public:
     // The kinds' own controls for the state of the student window.
     void AlteraEstado(frame::EstadoForm estado);
 
+private:
+    std::unique_ptr<Ui::TOutrasAtividades> ui;
+
+public:
     // Every examiner of every committee of the current work or exam.
     db::QueryDataSet QueryExaminadorTrabalho;
     db::QueryDataSet QueryExaminadorExame;
@@ -61,7 +65,6 @@ private:
     frame::Contexto m_contexto;
     TFrameAcompanhaAtividadeEnsino& m_atividades;
     Ui::TFrameAcompanhaAtividadeEnsino& aba; // the frame's tabs
-    std::unique_ptr<Ui::TOutrasAtividades> ui;
     // The internship's situation and grade as last accepted, put back when a
     // choice is refused.
     QVariant m_situacao;

@@ -115,9 +115,8 @@ protected:
 
 TFormBolsasCadastroBolsista::TFormBolsasCadastroBolsista(const frame::Contexto& contexto,
                                                          QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryCadBolsista(contexto.db),
-      ui(std::make_unique<Ui::TFormBolsasCadastroBolsista>()),
-      m_dados(std::make_unique<TDadosBolsas>(contexto.db))
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormBolsasCadastroBolsista>()),
+      QueryCadBolsista(contexto.db), m_dados(std::make_unique<TDadosBolsas>(contexto.db))
 {
     setObjectName(QStringLiteral("FormBolsasCadastroBolsista"));
     setWindowTitle(QStringLiteral("Ocupação de Bolsas"));

@@ -39,6 +39,10 @@ public:
     void AlteraEstadoForm(EstadoForm estado) override;
     void Salvamento() override;
 
+private:
+    std::unique_ptr<Ui::TFormBolsasCadastroBolsista> ui;
+
+public:
     db::QueryDataSet QueryCadBolsista;
     // The scholarship the last save under a graduate program's funding made.
     qlonglong NrSeqBolsaCriada() const { return m_nrSeqBolsaCriada; }
@@ -73,7 +77,6 @@ private:
     void MostraBancario();
     void ProgramaPosEscolhido(bool pos);
 
-    std::unique_ptr<Ui::TFormBolsasCadastroBolsista> ui;
     std::unique_ptr<TDadosBolsas> m_dados;
     ui::DataSource* m_fonte = nullptr;
     pessoas::TFrameVinculosPessoa* m_vinculosPessoa = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/sqlutil.h"
 #include "ui_formbolsaslocalizacadastrados.h"
 
@@ -82,7 +83,10 @@ TFormBolsasLocalizaCadastrados::TFormBolsasLocalizaCadastrados(const frame::Cont
     connect(ui->BitBtnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormBolsasLocalizaCadastrados::~TFormBolsasLocalizaCadastrados() = default;
+TFormBolsasLocalizaCadastrados::~TFormBolsasLocalizaCadastrados()
+{
+    ui::detachChildren(*this);
+}
 
 bool TFormBolsasLocalizaCadastrados::DireitosOrgao(QString* criterio, const QString& coluna) const
 {

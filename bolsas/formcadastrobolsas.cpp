@@ -73,8 +73,8 @@ QString sqlBase()
 
 TFormBolsasCadastroBolsas::TFormBolsasCadastroBolsas(const frame::Contexto& contexto,
                                                      QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryBolsas(contexto.db),
-      ui(std::make_unique<Ui::TFormBolsasCadastroBolsas>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormBolsasCadastroBolsas>()),
+      QueryBolsas(contexto.db)
 {
     setObjectName(QStringLiteral("FormBolsasCadastroBolsas"));
     setWindowTitle(QStringLiteral("Cadastro de Bolsas"));

@@ -38,6 +38,10 @@ public:
     // A click on the title of the list's column (from 0).
     void OrdenaPorColuna(int coluna);
 
+private:
+    std::unique_ptr<Ui::TFormBolsasCadastroBolsas> ui;
+
+public:
     db::QueryDataSet QueryBolsas;
     QString Descricao() const;
 
@@ -54,7 +58,6 @@ private:
     QString periodoForaDoPrograma();
     db::UpdateAction aplica(db::DataSet& d, db::UpdateKind tipo);
 
-    std::unique_ptr<Ui::TFormBolsasCadastroBolsas> ui;
     ui::DataSource* m_fonte = nullptr;
     // The list as the last search built it, kept for sorting.
     TFormBolsasLocalizaBolsas::Lista m_lista;

@@ -3,6 +3,7 @@
 #include "frame/dadoslocaliza.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formincluipesquisadorexterno.h"
 
 namespace bolsas {
@@ -30,7 +31,10 @@ TFormIncluiPesquisadorExterno::TFormIncluiPesquisadorExterno(frame::TDadosLocali
     connect(ui->BitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormIncluiPesquisadorExterno::~TFormIncluiPesquisadorExterno() = default;
+TFormIncluiPesquisadorExterno::~TFormIncluiPesquisadorExterno()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormIncluiPesquisadorExterno::BotaoInstituicaoClick()
 {

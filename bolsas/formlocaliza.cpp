@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/text.h"
 #include "ui_formlocaliza.h"
 
@@ -82,7 +83,10 @@ TFormLocaliza::TFormLocaliza(const QSqlDatabase& database, QWidget* parent)
     connect(ui->Grid, &QAbstractItemView::clicked, this, [this] { linhaClicada(); });
 }
 
-TFormLocaliza::~TFormLocaliza() = default;
+TFormLocaliza::~TFormLocaliza()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormLocaliza::Prepara(const QString& titulo, const QString& sql, const db::Params& parametros)
 {
@@ -178,7 +182,7 @@ void TFormLocaliza::done(int resultado)
 
 bool TFormLocaliza::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == ui->Grid->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+    if (evento->type() == QEvent::MouseButtonDblClick && objeto == ui->Grid->viewport()) {
         duploClique();
         return true;
     }

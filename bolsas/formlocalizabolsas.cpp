@@ -4,6 +4,7 @@
 #include "bolsas/dadosbolsas.h"
 #include "components/localiza/localizabd.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/sqlutil.h"
 #include "ui_formlocalizabolsas.h"
 
@@ -48,7 +49,10 @@ TFormBolsasLocalizaBolsas::TFormBolsasLocalizaBolsas(const frame::Contexto& cont
             [this] { ui->CheckBoxDataInicio->setChecked(true); });
 }
 
-TFormBolsasLocalizaBolsas::~TFormBolsasLocalizaBolsas() = default;
+TFormBolsasLocalizaBolsas::~TFormBolsasLocalizaBolsas()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormBolsasLocalizaBolsas::todasMudou(bool marcada)
 {

@@ -45,8 +45,8 @@ QDate hoje()
 } // namespace
 
 TFormBolsasProgramaBolsa::TFormBolsasProgramaBolsa(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPrograma(contexto.db), QueryValorBolsa(contexto.db),
-      ui(std::make_unique<Ui::TFormBolsasProgramaBolsa>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormBolsasProgramaBolsa>()),
+      QueryPrograma(contexto.db), QueryValorBolsa(contexto.db)
 {
     setObjectName(QStringLiteral("FormBolsasProgramaBolsa"));
     setWindowTitle(QStringLiteral("Programa de Bolsa"));

@@ -41,6 +41,10 @@ public:
     // The end-date button: the end becomes editable once confirmed.
     void ConfirmaDataFim();
 
+private:
+    std::unique_ptr<Ui::TFormBolsasProgramaBolsa> ui;
+
+public:
     db::QueryDataSet QueryPrograma;
     db::QueryDataSet QueryValorBolsa;
 
@@ -85,7 +89,6 @@ private:
     db::UpdateAction aplicaValor(db::DataSet& d, db::UpdateKind tipo);
     void abreLista(const QVariant& codigo);
 
-    std::unique_ptr<Ui::TFormBolsasProgramaBolsa> ui;
     ui::DataSource* m_fontePrograma = nullptr;
     ui::DataSource* m_fonteValor = nullptr;
     QString m_nomeLembrado;

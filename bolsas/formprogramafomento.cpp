@@ -40,8 +40,8 @@ db::Params usuarioParams(const frame::Usuario& u)
 
 TFormBolsasProgramaFomento::TFormBolsasProgramaFomento(const frame::Contexto& contexto,
                                                        QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryProgramaFomento(contexto.db),
-      ui(std::make_unique<Ui::TFormBolsasProgramaFomento>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormBolsasProgramaFomento>()),
+      QueryProgramaFomento(contexto.db)
 {
     setObjectName(QStringLiteral("FormBolsasProgramaFomento"));
     setWindowTitle(QStringLiteral("Programa Fomento"));

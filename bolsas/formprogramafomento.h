@@ -34,6 +34,10 @@ public:
     void EscolheFinanciador();
     void EscolheGestor();
 
+private:
+    std::unique_ptr<Ui::TFormBolsasProgramaFomento> ui;
+
+public:
     db::QueryDataSet QueryProgramaFomento;
 
 protected:
@@ -46,7 +50,6 @@ private:
     db::UpdateAction aplica(db::DataSet& dataSet, db::UpdateKind tipo);
     void abreLista(const QVariant& codigo);
 
-    std::unique_ptr<Ui::TFormBolsasProgramaFomento> ui;
     ui::DataSource* m_fonte = nullptr;
 };
 

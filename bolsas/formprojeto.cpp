@@ -15,6 +15,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formprojeto.h"
 
 #include <QHeaderView>
@@ -92,10 +93,10 @@ bool temLinhas(const db::DataSet& q)
 } // namespace
 
 TFormProjeto::TFormProjeto(const frame::Contexto& contexto, QWidget* parent)
-    : QWidget(parent), QueryProjeto(contexto.db), QueryEquipeQorva(contexto.db),
-      QueryEquipeExterna(contexto.db), QueryApoioExterno(contexto.db),
-      QueryPalavraChave(contexto.db), QueryURL(contexto.db), QueryAvaliacoes(contexto.db),
-      QueryAnexos(contexto.db), m_contexto(contexto), ui(std::make_unique<Ui::TFormProjeto>())
+    : QWidget(parent), ui(std::make_unique<Ui::TFormProjeto>()), QueryProjeto(contexto.db),
+      QueryEquipeQorva(contexto.db), QueryEquipeExterna(contexto.db),
+      QueryApoioExterno(contexto.db), QueryPalavraChave(contexto.db), QueryURL(contexto.db),
+      QueryAvaliacoes(contexto.db), QueryAnexos(contexto.db), m_contexto(contexto)
 {
     ui->setupUi(this);
     setWindowTitle(kPrefixoProjeto);
@@ -113,10 +114,7 @@ TFormProjeto::TFormProjeto(const frame::Contexto& contexto, QWidget* parent)
 
 TFormProjeto::~TFormProjeto()
 {
-    // The datasets close after the generated form is gone: their sources
-    // must no longer reach this window's slots.
-    for (ui::DataSource* fonte : findChildren<ui::DataSource*>())
-        disconnect(fonte, nullptr, this, nullptr);
+    ui::detachChildren(*this);
 }
 
 void TFormProjeto::configuraConsultas()

@@ -35,6 +35,10 @@ public:
     // Shows the project; the details follow it.
     void Abre(qlonglong codProjeto);
 
+private:
+    std::unique_ptr<Ui::TFormProjeto> ui;
+
+public:
     db::QueryDataSet QueryProjeto;
     db::QueryDataSet QueryEquipeQorva;
     db::QueryDataSet QueryEquipeExterna;
@@ -67,7 +71,6 @@ private:
     void GridAnexosDblClick();
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TFormProjeto> ui;
     db::DataSet* m_atual = nullptr;
     QMdiSubWindow* m_subJanela = nullptr;
 

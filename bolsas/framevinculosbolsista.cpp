@@ -5,6 +5,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/widgets.h"
 #include "ui_framevinculobolsista.h"
 
 #include <QLabel>
@@ -38,7 +39,10 @@ TFrameVinculoBolsista::TFrameVinculoBolsista(const QColor& cor, const QSqlDataba
     SetCor(cor);
 }
 
-TFrameVinculoBolsista::~TFrameVinculoBolsista() = default;
+TFrameVinculoBolsista::~TFrameVinculoBolsista()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameVinculoBolsista::Preenche(const db::RowSet& v, int linha)
 {

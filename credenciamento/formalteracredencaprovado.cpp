@@ -53,8 +53,8 @@ const QStringList& colunasCopiadas()
 
 TFormAlteraCredencAprovado::TFormAlteraCredencAprovado(const frame::Contexto& contexto,
                                                        QWidget* parent)
-    : TFormCredenciamentoVigente(contexto, parent), QueryAlteracao(Conexao()),
-      ui(std::make_unique<Ui::TFormAlteraCredencAprovado>())
+    : TFormCredenciamentoVigente(contexto, parent),
+      ui(std::make_unique<Ui::TFormAlteraCredencAprovado>()), QueryAlteracao(Conexao())
 {
     setObjectName(QStringLiteral("FormAlteraCredencAprovado"));
     setWindowTitle(

@@ -37,6 +37,10 @@ public:
     // history row, the origin's documents listed.
     void CarregaQueryAtu(qlonglong origem);
 
+private:
+    std::unique_ptr<Ui::TFormAlteraCredencAprovado> ui;
+
+public:
     db::QueryDataSet QueryAlteracao;
     ui::DataSource DSAlteracao;
     TFrameEscopoCredenciamento* FrameEscopo = nullptr;
@@ -57,7 +61,6 @@ private:
     void BotaoVinculoClick();
     db::UpdateAction GravaAlteracao(db::UpdateKind tipo);
 
-    std::unique_ptr<Ui::TFormAlteraCredencAprovado> ui;
     // The minutes read with the chosen credentialing.
     frame::DiplomaLegalLido m_ataLida;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
 #include "ui_formconfirmacaosolcredenciamento.h"
 
 #include <QPushButton>
@@ -27,7 +28,10 @@ TFormConfirmacaoSolCredenciamento::TFormConfirmacaoSolCredenciamento(QWidget* pa
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormConfirmacaoSolCredenciamento::~TFormConfirmacaoSolCredenciamento() = default;
+TFormConfirmacaoSolCredenciamento::~TFormConfirmacaoSolCredenciamento()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormConfirmacaoSolCredenciamento::SetDataSet(db::DataSet& ds)
 {

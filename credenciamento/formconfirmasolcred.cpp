@@ -1,5 +1,6 @@
 #include "credenciamento/formconfirmasolcred.h"
 
+#include "platform/ui/widgets.h"
 #include "ui_formconfirmasolcred.h"
 
 #include <QPushButton>
@@ -16,7 +17,10 @@ TFormConfirmaSolCred::TFormConfirmaSolCred(QWidget* parent)
     connect(ui->BitBtnNao, &QPushButton::clicked, this, [this] { done(kNao); });
 }
 
-TFormConfirmaSolCred::~TFormConfirmaSolCred() = default;
+TFormConfirmaSolCred::~TFormConfirmaSolCred()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormConfirmaSolCred::DefineTela(QChar tipoConfirmacao, const QString& parecer)
 {

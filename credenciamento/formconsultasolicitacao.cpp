@@ -29,8 +29,8 @@ bool LeManifestos(int grupo)
 } // namespace
 
 TFormConsultaSolicitacao::TFormConsultaSolicitacao(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryParecerSolicitacao(Conexao()), QueryAnexos(Conexao()),
-      ui(std::make_unique<Ui::TFormConsultaSolicitacao>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormConsultaSolicitacao>()),
+      QueryParecerSolicitacao(Conexao()), QueryAnexos(Conexao())
 {
     setObjectName(QStringLiteral("FormConsultaSolicitacao"));
     setWindowTitle(QStringLiteral("Situação da Solicitação"));

@@ -32,6 +32,10 @@ public:
     // Shows the row of that request and date.
     void Abre(qlonglong codigo, const QDateTime& dataSolicitacao);
 
+private:
+    std::unique_ptr<Ui::TFormConsultaSolicitacao> ui;
+
+public:
     db::QueryDataSet QueryParecerSolicitacao;
     db::QueryDataSet QueryAnexos;
     ui::DataSource DSConsulta;
@@ -43,7 +47,6 @@ protected:
 private:
     void Arruma();
 
-    std::unique_ptr<Ui::TFormConsultaSolicitacao> ui;
     qlonglong m_codigo = 0;
 };
 

@@ -59,8 +59,8 @@ QString chaveHistorico(const QSqlDatabase& base)
 } // namespace
 
 TFormCorrecaoSolicitacao::TFormCorrecaoSolicitacao(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QuerySolicitacao(Conexao()), QueryVinculo(Conexao()),
-      ui(std::make_unique<Ui::TFormCorrecaoSolicitacao>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCorrecaoSolicitacao>()),
+      QuerySolicitacao(Conexao()), QueryVinculo(Conexao())
 {
     setObjectName(QStringLiteral("FormCorrecaoSolicitacao"));
     setWindowTitle(QStringLiteral("Correção da Solicitação de Credenciamento"));

@@ -39,6 +39,10 @@ public:
 
     qlonglong CodSolicitacao() const { return m_codigo; }
 
+private:
+    std::unique_ptr<Ui::TFormCorrecaoSolicitacao> ui;
+
+public:
     db::QueryDataSet QuerySolicitacao;
     db::QueryDataSet QueryVinculo;
     ui::DataSource DSSolicitacao;
@@ -60,7 +64,6 @@ private:
     bool ConsisteDocente();
     db::UpdateAction Grava(db::DataSet& q, db::UpdateKind tipo);
 
-    std::unique_ptr<Ui::TFormCorrecaoSolicitacao> ui;
     qlonglong m_codigo = 0;
     QDateTime m_data;
     // The request as read or last saved here: a correction or cancellation

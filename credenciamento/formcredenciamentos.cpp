@@ -10,8 +10,8 @@ namespace credenciamento {
 
 TFormCredenciamentos::TFormCredenciamentos(const frame::Contexto& contexto,
                                            qlonglong codSolCredenciamento, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryCredenciamentos(Conexao()), QueryAnexo(Conexao()),
-      ui(std::make_unique<Ui::TFormCredenciamentos>()), m_codigo(codSolCredenciamento)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCredenciamentos>()),
+      QueryCredenciamentos(Conexao()), QueryAnexo(Conexao()), m_codigo(codSolCredenciamento)
 {
     setObjectName(QStringLiteral("FormCredenciamentos"));
     setWindowTitle(QStringLiteral("Credenciamentos"));

@@ -28,13 +28,16 @@ public:
     static void Abre(const frame::Contexto& contexto, qlonglong codSolCredenciamento);
     void AbreQuery();
 
+private:
+    std::unique_ptr<Ui::TFormCredenciamentos> ui;
+
+public:
     db::QueryDataSet QueryCredenciamentos;
     db::QueryDataSet QueryAnexo;
     ui::DataSource DSCredenciamentos;
     ui::DataSource DSAnexo;
 
 private:
-    std::unique_ptr<Ui::TFormCredenciamentos> ui;
     qlonglong m_codigo;
 };
 

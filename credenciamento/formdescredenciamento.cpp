@@ -13,8 +13,8 @@
 namespace credenciamento {
 
 TFormDescredenciamento::TFormDescredenciamento(const frame::Contexto& contexto, QWidget* parent)
-    : TFormCredenciamentoVigente(contexto, parent), QueryDescredenciamento(Conexao()),
-      ui(std::make_unique<Ui::TFormDescredenciamento>())
+    : TFormCredenciamentoVigente(contexto, parent),
+      ui(std::make_unique<Ui::TFormDescredenciamento>()), QueryDescredenciamento(Conexao())
 {
     setObjectName(QStringLiteral("FormDescredenciamento"));
     setWindowTitle(QStringLiteral("Solicitação de Descredenciamento"));

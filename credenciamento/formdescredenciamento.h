@@ -31,6 +31,10 @@ public:
     void Exclusao() override {}
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormDescredenciamento> ui;
+
+public:
     db::QueryDataSet QueryDescredenciamento;
     ui::DataSource DSDescredenciamento;
 
@@ -45,8 +49,6 @@ protected:
 
 private:
     db::UpdateAction Grava(db::UpdateKind tipo);
-
-    std::unique_ptr<Ui::TFormDescredenciamento> ui;
 };
 
 } // namespace credenciamento

@@ -13,8 +13,8 @@ namespace credenciamento {
 
 TFormHistoricoDiligencia::TFormHistoricoDiligencia(const frame::Contexto& contexto,
                                                    qlonglong codSolCredenciamento, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryDiligencia(Conexao()), QueryAnexo(Conexao()),
-      ui(std::make_unique<Ui::TFormHistoricoDiligencia>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormHistoricoDiligencia>()),
+      QueryDiligencia(Conexao()), QueryAnexo(Conexao())
 {
     setObjectName(QStringLiteral("FormHistoricoDiligencia"));
     setWindowTitle(QStringLiteral("Histórico Solicitação Credenciamento Diligência"));

@@ -27,6 +27,10 @@ public:
     // A new window on the request's turns, shown.
     static void Abre(const frame::Contexto& contexto, qlonglong codSolCredenciamento);
 
+private:
+    std::unique_ptr<Ui::TFormHistoricoDiligencia> ui;
+
+public:
     db::QueryDataSet QueryDiligencia;
     db::QueryDataSet QueryAnexo;
     ui::DataSource DSDiligencia;
@@ -34,8 +38,6 @@ public:
 
 private:
     void TituloDoParecer();
-
-    std::unique_ptr<Ui::TFormHistoricoDiligencia> ui;
 };
 
 } // namespace credenciamento

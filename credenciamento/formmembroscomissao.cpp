@@ -47,8 +47,8 @@ db::FieldDef exigido(const QString& nome, const QString& legenda)
 } // namespace
 
 TFormMembrosComissao::TFormMembrosComissao(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryMembros(Conexao()),
-      ui(std::make_unique<Ui::TFormMembrosComissao>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormMembrosComissao>()),
+      QueryMembros(Conexao())
 {
     setObjectName(QStringLiteral("FormMembrosComissao"));
     setWindowTitle(QStringLiteral("Membros Câmara de Pós-Graduação"));

@@ -33,6 +33,10 @@ public:
     void Salvamento() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormMembrosComissao> ui;
+
+public:
     db::QueryDataSet QueryMembros;
     ui::DataSource DSMembros;
 
@@ -49,7 +53,6 @@ private:
     // its scopes.
     void RetiraPerfilDaCamara(const QVariant& codPessoa);
 
-    std::unique_ptr<Ui::TFormMembrosComissao> ui;
     int m_codComissao = 0;
 };
 

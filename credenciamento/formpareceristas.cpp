@@ -10,8 +10,8 @@ namespace credenciamento {
 
 TFormPareceristas::TFormPareceristas(const frame::Contexto& contexto,
                                      qlonglong codSolCredenciamento, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPareceristas(Conexao()),
-      ui(std::make_unique<Ui::TFormPareceristas>()), m_codigo(codSolCredenciamento)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormPareceristas>()),
+      QueryPareceristas(Conexao()), m_codigo(codSolCredenciamento)
 {
     setObjectName(QStringLiteral("FormPareceristas"));
     setWindowTitle(QStringLiteral("Pareceristas"));

@@ -26,11 +26,14 @@ public:
     static void Abre(const frame::Contexto& contexto, qlonglong codSolCredenciamento);
     void AbreQuery();
 
+private:
+    std::unique_ptr<Ui::TFormPareceristas> ui;
+
+public:
     db::QueryDataSet QueryPareceristas;
     ui::DataSource DSPareceristas;
 
 private:
-    std::unique_ptr<Ui::TFormPareceristas> ui;
     qlonglong m_codigo;
 };
 

@@ -96,8 +96,8 @@ TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Cont
 TFormParecerSolicitacaoDocente::TFormParecerSolicitacaoDocente(const frame::Contexto& contexto,
                                                                bool descredenciamento,
                                                                QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryHistorico(Conexao()), QueryAnexo(Conexao()),
-      ui(std::make_unique<Ui::TFormParecerSolicitacaoDocente>()), m_fila(Conexao()),
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormParecerSolicitacaoDocente>()),
+      QueryHistorico(Conexao()), QueryAnexo(Conexao()), m_fila(Conexao()),
       m_descredenciamento(descredenciamento)
 {
     setObjectName(descredenciamento ? QStringLiteral("FormParecerSolicitacaoDescredenciamento")

@@ -53,6 +53,10 @@ public:
     void Imprime(int modo) override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
+
+public:
     db::QueryDataSet QueryHistorico;
     db::QueryDataSet QueryAnexo;
     ui::DataSource DSHistorico;
@@ -94,7 +98,6 @@ private:
     bool Imprimir() const;
     void RestauraAto(const QVariantList& valores);
 
-    std::unique_ptr<Ui::TFormParecerSolicitacaoDocente> ui;
     FilaAvisos m_fila;
     bool m_descredenciamento = false;
     bool m_modoResposta = false;

@@ -15,8 +15,8 @@ namespace credenciamento {
 
 TFormRecredenciamentoDocente::TFormRecredenciamentoDocente(const frame::Contexto& contexto,
                                                            QWidget* parent)
-    : TFormCredenciamentoVigente(contexto, parent), QueryHistorico(Conexao()),
-      ui(std::make_unique<Ui::TFormRecredenciamentoDocente>())
+    : TFormCredenciamentoVigente(contexto, parent),
+      ui(std::make_unique<Ui::TFormRecredenciamentoDocente>()), QueryHistorico(Conexao())
 {
     setObjectName(QStringLiteral("FormRecredenciamentoDocente"));
     setWindowTitle(QStringLiteral("Solicitação de Recredenciamento de Docente"));

@@ -32,6 +32,10 @@ public:
     void Inclusao() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormRecredenciamentoDocente> ui;
+
+public:
     db::QueryDataSet QueryHistorico;
     ui::DataSource DSHistorico;
 
@@ -45,8 +49,6 @@ protected:
 
 private:
     db::UpdateAction GravaRecredenciamento(db::UpdateKind tipo);
-
-    std::unique_ptr<Ui::TFormRecredenciamentoDocente> ui;
 };
 
 } // namespace credenciamento

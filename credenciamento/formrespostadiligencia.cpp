@@ -41,8 +41,8 @@ TFormRespostaDiligencia::TFormRespostaDiligencia(const frame::Contexto& contexto
 
 TFormRespostaDiligencia::TFormRespostaDiligencia(const frame::Contexto& contexto,
                                                  const Variante& variante, QWidget* parent)
-    : TFormAncestral(contexto, parent), Query1(Conexao()),
-      ui(std::make_unique<Ui::TFormRespostaDiligencia>()), m_variante(variante), m_fila(Conexao())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormRespostaDiligencia>()),
+      Query1(Conexao()), m_variante(variante), m_fila(Conexao())
 {
     setObjectName(QStringLiteral("FormRespostaDiligencia"));
     setWindowTitle(QString::fromUtf8(variante.titulo));

@@ -34,6 +34,10 @@ public:
     void Cancelamento() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormRespostaDiligencia> ui;
+
+public:
     db::QueryDataSet Query1;
     ui::DataSource DSSolicitacao;
     TFrameAnexoCredenciamento* FrameAnexo = nullptr;
@@ -62,7 +66,6 @@ private:
     void Escolhe(qlonglong codigo);
     void Imprimir();
 
-    std::unique_ptr<Ui::TFormRespostaDiligencia> ui;
     Variante m_variante;
     FilaAvisos m_fila;
     qlonglong m_codigo = 0;

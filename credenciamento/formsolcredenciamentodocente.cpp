@@ -42,8 +42,8 @@ const QString kPessoaExterna = QStringLiteral("EXTERNO");
 
 TFormSolCredenciamentoDocente::TFormSolCredenciamentoDocente(const frame::Contexto& contexto,
                                                              QWidget* parent)
-    : TFormAncestral(contexto, parent), QuerySolicitacao(Conexao()),
-      ui(std::make_unique<Ui::TFormSolCredenciamentoDocente>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormSolCredenciamentoDocente>()),
+      QuerySolicitacao(Conexao())
 {
     setObjectName(QStringLiteral("FormSolCredenciamentoDocente"));
     setWindowTitle(QStringLiteral("Solicitação de Credenciamento de Docente"));

@@ -40,6 +40,10 @@ public:
     // The code and date of the request saved last (for its printout).
     qlonglong CodSolicitacaoGravada() const { return m_codigo; }
 
+private:
+    std::unique_ptr<Ui::TFormSolCredenciamentoDocente> ui;
+
+public:
     db::QueryDataSet QuerySolicitacao;
     ui::DataSource DSSolicitacao;
     TFrameEscopoCredenciamento* FrameEscopo = nullptr;
@@ -63,7 +67,6 @@ private:
     bool ConsisteSituacaoDocente(QWidget*& controle, QString& mensagem);
     bool Editando() const;
 
-    std::unique_ptr<Ui::TFormSolCredenciamentoDocente> ui;
     QString m_vinculoPessoa;
     qlonglong m_orgao = 0;
     qlonglong m_codigo = 0;

@@ -15,6 +15,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/opener.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_frameanexocredenciamento.h"
 
@@ -197,6 +198,7 @@ TFrameAnexoCredenciamento::TFrameAnexoCredenciamento(QWidget* parent)
 
 TFrameAnexoCredenciamento::~TFrameAnexoCredenciamento()
 {
+    ui::detachChildren(*this);
     if (m_solicitacao)
         m_solicitacao->removeObserver(m_vigia.get());
 }

@@ -85,6 +85,10 @@ public:
     static QString MontaNomeAnexo(const QString& nomeOriginal, qlonglong codSolCredenciamento,
                                   const QDate& dataSolicitacao, int nrSeq, int nrSeqDiligencia);
 
+private:
+    std::unique_ptr<Ui::TFrameAnexoCredenciamento> ui;
+
+public:
     db::QueryDataSet QueryAnexo;
     // The diligence turn of the documents being saved; 0 outside any turn.
     int NrSeqDiligenciaAtual = 0;
@@ -117,7 +121,6 @@ private:
     void atualizaBotoes();
     bool escrevendo() const;
 
-    std::unique_ptr<Ui::TFrameAnexoCredenciamento> ui;
     ui::DataSource dsAnexo;
     std::unique_ptr<Vigia> m_vigia;
     db::DataSet* m_solicitacao = nullptr;

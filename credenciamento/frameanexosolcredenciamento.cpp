@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
+#include "platform/ui/widgets.h"
 #include "ui_frameanexosolcredenciamento.h"
 
 namespace credenciamento {
@@ -46,7 +47,10 @@ TFrameAnexoSolCredenciamento::TFrameAnexoSolCredenciamento(QWidget* parent)
     ui::bindControls(*this);
 }
 
-TFrameAnexoSolCredenciamento::~TFrameAnexoSolCredenciamento() = default;
+TFrameAnexoSolCredenciamento::~TFrameAnexoSolCredenciamento()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameAnexoSolCredenciamento::SetDataBase(const QSqlDatabase& database,
                                                const QString& codPessoaUsuario)

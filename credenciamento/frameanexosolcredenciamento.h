@@ -31,12 +31,15 @@ public:
     // row's attachments are listed; opens the list.
     void SetHistorico(db::DataSet* historico);
 
+private:
+    std::unique_ptr<Ui::TFrameAnexoSolCredenciamento> ui;
+
+public:
     db::QueryDataSet QueryAnexo;
 
 private:
     void antesDeGravar(db::DataSet& q);
 
-    std::unique_ptr<Ui::TFrameAnexoSolCredenciamento> ui;
     ui::DataSource dsAnexo;
     QString m_usuario;
 };

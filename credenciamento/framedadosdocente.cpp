@@ -4,6 +4,7 @@
 #include "credenciamento/frameescopocredenciamento.h"
 #include "credenciamento/instrumento.h"
 #include "credenciamento/situacao.h"
+#include "platform/ui/widgets.h"
 #include "ui_framedadosdocente.h"
 
 #include <QHBoxLayout>
@@ -48,8 +49,8 @@ QString sqlCredenciamentos()
 
 TFrameDadosDocente::TFrameDadosDocente(const QSqlDatabase& database, bool escopoTotal,
                                        QWidget* parent)
-    : QWidget(parent), QueryDocente(database), QueryVinculo(database), DSDocente(&QueryDocente),
-      DSVinculo(&QueryVinculo), ui(std::make_unique<Ui::TFrameDadosDocente>())
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameDadosDocente>()), QueryDocente(database),
+      QueryVinculo(database), DSDocente(&QueryDocente), DSVinculo(&QueryVinculo)
 {
     ui->setupUi(this);
     DSDocente.setParent(this);
@@ -96,7 +97,10 @@ TFrameDadosDocente::TFrameDadosDocente(const QSqlDatabase& database, bool escopo
                         &DSDocente, QStringLiteral("DiplomaLegalCamaraPG"), true, escopoTotal);
 }
 
-TFrameDadosDocente::~TFrameDadosDocente() = default;
+TFrameDadosDocente::~TFrameDadosDocente()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameDadosDocente::AbreQueryVinculo(qlonglong codPessoa)
 {

@@ -37,13 +37,16 @@ public:
     void AbreQueryVinculo(qlonglong codPessoa);
     ui::DBGrid* Grade() const;
 
+private:
+    std::unique_ptr<Ui::TFrameDadosDocente> ui;
+
+public:
     db::QueryDataSet QueryDocente;
     db::QueryDataSet QueryVinculo;
     ui::DataSource DSDocente;
     ui::DataSource DSVinculo;
 
 private:
-    std::unique_ptr<Ui::TFrameDadosDocente> ui;
     TFrameEscopoCredenciamento* FrameEscopo = nullptr;
     diplomalegal::TDBDiplomaLegal* DBDiplomaLegal = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "credenciamento/campos.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_frameescopocredenciamento.h"
 
 #include <QDate>
@@ -77,6 +78,7 @@ TFrameEscopoCredenciamento::TFrameEscopoCredenciamento(QWidget* parent)
 
 TFrameEscopoCredenciamento::~TFrameEscopoCredenciamento()
 {
+    ui::detachChildren(*this);
     // The watchers go with the source; the host's dataset stays.
     DSEscopo.setDataSet(nullptr);
 }

@@ -55,6 +55,10 @@ public:
     // The program whose courses, students and activities are offered; 0 for all.
     qlonglong CodOrgaoFiltro = 0;
 
+private:
+    std::unique_ptr<Ui::TFrameEscopoCredenciamento> ui;
+
+public:
     db::QueryDataSet QueryEscopos;
     ui::DataSource DSEscopo;
     ui::DataSource DSListaEscopos;
@@ -84,7 +88,6 @@ private:
     void BotaoNivelClick();
     void BotaoAlunoClick();
 
-    std::unique_ptr<Ui::TFrameEscopoCredenciamento> ui;
     QString m_codigos;
     db::DataSetState m_estado = db::DataSetState::Inactive;
 };

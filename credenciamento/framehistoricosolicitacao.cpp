@@ -11,6 +11,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/widgets.h"
 #include "ui_framehistoricosolicitacao.h"
 
 #include <QHBoxLayout>
@@ -99,6 +100,7 @@ TFrameHistoricoSolicitacao::TFrameHistoricoSolicitacao(QWidget* parent)
 
 TFrameHistoricoSolicitacao::~TFrameHistoricoSolicitacao()
 {
+    ui::detachChildren(*this);
     QueryHistorico.setMasterSource(nullptr, {});
 }
 

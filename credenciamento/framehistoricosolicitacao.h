@@ -44,6 +44,10 @@ public:
     QList<QWidget*> Entradas() const;
     QWidget* DataSolicitacao() const;
 
+private:
+    std::unique_ptr<Ui::TFrameHistoricoSolicitacao> ui;
+
+public:
     db::QueryDataSet QueryHistorico;
     db::QueryDataSet QuerySituacoes;
     ui::DataSource DSHistorico;
@@ -55,7 +59,6 @@ private:
     db::UpdateAction Grava(db::DataSet& q, db::UpdateKind tipo);
     void Move(db::DataSet& q);
 
-    std::unique_ptr<Ui::TFrameHistoricoSolicitacao> ui;
     QString m_usuario;
 };
 

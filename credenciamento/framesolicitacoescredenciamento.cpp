@@ -8,6 +8,7 @@
 #include "platform/db/dialect.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/widgets.h"
 #include "ui_framesolicitacoescredenciamento.h"
 
 namespace credenciamento {
@@ -83,7 +84,10 @@ TFrameSolicitacoesCredenciamento::TFrameSolicitacoesCredenciamento(QWidget* pare
     ui::bindControls(*this);
 }
 
-TFrameSolicitacoesCredenciamento::~TFrameSolicitacoesCredenciamento() = default;
+TFrameSolicitacoesCredenciamento::~TFrameSolicitacoesCredenciamento()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameSolicitacoesCredenciamento::SetDataBase(const QSqlDatabase& database, bool escopoTotal,
                                                    const QString& codPessoaUsuario)

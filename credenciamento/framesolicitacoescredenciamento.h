@@ -45,6 +45,10 @@ public:
     // What the person edits while the request is being written.
     QList<QWidget*> Entradas() const;
 
+private:
+    std::unique_ptr<Ui::TFrameSolicitacoesCredenciamento> ui;
+
+public:
     db::QueryDataSet QuerySolicitacoes;
     db::QueryDataSet QueryVinculo;
     ui::DataSource DSSolicitacoes;
@@ -52,7 +56,6 @@ public:
     TFrameEscopoCredenciamento* FrameEscopo = nullptr;
 
 private:
-    std::unique_ptr<Ui::TFrameSolicitacoesCredenciamento> ui;
     bool m_escopoTotal = false;
     QString m_usuario;
     qlonglong m_codPessoa = 0;

@@ -40,8 +40,8 @@ QDate dataDigitada(const QLineEdit* caixa)
 
 TFormPesquisaSolicitacao::TFormPesquisaSolicitacao(const frame::Contexto& contexto,
                                                    const Modo& modo, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPrincipal(Conexao()),
-      ui(std::make_unique<Ui::TFormPesquisaSolicitacao>()), m_modo(modo)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormPesquisaSolicitacao>()),
+      QueryPrincipal(Conexao()), m_modo(modo)
 {
     DSPrincipal.setParent(this);
     DSPrincipal.setObjectName(QStringLiteral("DSPrincipal"));

@@ -33,6 +33,10 @@ public:
     void BuscaPorData();
     void BuscaPorCodigo();
 
+protected:
+    std::unique_ptr<Ui::TFormPesquisaSolicitacao> ui;
+
+public:
     db::QueryDataSet QueryPrincipal;
     ui::DataSource DSPrincipal;
 
@@ -56,7 +60,6 @@ protected:
     bool FormCloseQuery() override;
 
     frame::PedidosRelatorio m_pedidos;
-    std::unique_ptr<Ui::TFormPesquisaSolicitacao> ui;
 
 private:
     void Busca(const QString& condicao, const db::Params& parametros, bool copiaCodigo);

@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_abaaproveitamentoprograma.h"
 
 #include <QRegularExpressionValidator>
@@ -98,7 +99,10 @@ TAbaAproveitamentoPrograma::TAbaAproveitamentoPrograma(TDadosPrograma& dados,
                 }));
 }
 
-TAbaAproveitamentoPrograma::~TAbaAproveitamentoPrograma() = default;
+TAbaAproveitamentoPrograma::~TAbaAproveitamentoPrograma()
+{
+    ui::detachChildren(*this);
+}
 
 QTabWidget* TAbaAproveitamentoPrograma::Abas() const
 {

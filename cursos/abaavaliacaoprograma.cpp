@@ -10,6 +10,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/dateutils.h"
 #include "ui_abaavaliacaoprograma.h"
 
@@ -79,7 +80,10 @@ TAbaAvaliacaoPrograma::TAbaAvaliacaoPrograma(TDadosPrograma& dados, ui::DataSour
     botao(ui->BotaoAnoFim, &TAbaAvaliacaoPrograma::botaoAnoFim);
 }
 
-TAbaAvaliacaoPrograma::~TAbaAvaliacaoPrograma() = default;
+TAbaAvaliacaoPrograma::~TAbaAvaliacaoPrograma()
+{
+    ui::detachChildren(*this);
+}
 
 QLayout* TAbaAvaliacaoPrograma::LugarDiploma() const
 {

@@ -66,8 +66,8 @@ localiza::DefinicaoLocaliza definicaoAnoBase()
 
 TFormCompPrograma::TFormCompPrograma(const frame::Contexto& contexto, qlonglong codPrograma,
                                      QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryUtil(Conexao()),
-      ui(std::make_unique<Ui::TFormCompPrograma>()), m_codPrograma(codPrograma)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCompPrograma>()),
+      QueryUtil(Conexao()), m_codPrograma(codPrograma)
 {
     setObjectName(QStringLiteral("FormCompPrograma"));
     setWindowTitle(QStringLiteral("Complemento Programa CAPES"));

@@ -50,6 +50,10 @@ public:
     // The answer "Sim" or "Não" at the start of the distance-teaching text.
     void ComboBox1Change();
 
+private:
+    std::unique_ptr<Ui::TFormCompPrograma> ui;
+
+public:
     db::QueryDataSet QueryUtil;
     db::MemoryDataSet RxMemoryData1;
 
@@ -68,7 +72,6 @@ private:
     QList<ui::DBMemo*> memos() const;
     bool naAbaAno() const;
 
-    std::unique_ptr<Ui::TFormCompPrograma> ui;
     ui::DataSource* DSUtil = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAno;
     const qlonglong m_codPrograma;

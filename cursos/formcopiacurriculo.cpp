@@ -40,8 +40,8 @@ const char* const kSqlCurriculo =
 } // namespace
 
 TFormCopiaCurriculo::TFormCopiaCurriculo(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryCurriculo(Conexao(), QLatin1String(kSqlCurriculo)),
-      ui(std::make_unique<Ui::TFormCopiaCurriculo>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCopiaCurriculo>()),
+      QueryCurriculo(Conexao(), QLatin1String(kSqlCurriculo))
 {
     setObjectName(QStringLiteral("FormCopiaCurriculo"));
     setWindowTitle(QStringLiteral("Cópia Estrutura Curricular"));

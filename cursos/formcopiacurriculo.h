@@ -48,6 +48,10 @@ public:
     qlonglong CodCurriculoDestino = 0;
     qlonglong CodPeriodoLetivo = 0;
 
+private:
+    std::unique_ptr<Ui::TFormCopiaCurriculo> ui;
+
+public:
     db::QueryDataSet QueryCurriculo;
 
 protected:
@@ -60,7 +64,6 @@ private:
     bool escolheCurriculo(const QStringList& sql, qlonglong& curso, qlonglong& curriculo,
                           QString& nome);
 
-    std::unique_ptr<Ui::TFormCopiaCurriculo> ui;
     ui::DataSource* m_fonte = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaCurriculo;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;

@@ -44,11 +44,11 @@ db::FieldDef campo(const QString& nome, db::FieldType tipo, const QString& rotul
 } // namespace
 
 TFormCursoEspecializacao::TFormCursoEspecializacao(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryCurso(Conexao()), QueryCursoPGEdicao(Conexao()),
-      QueryCoordenador(Conexao()), QueryAreaConhecimentoCurso(Conexao()), QueryTurma(Conexao()),
-      QueryNivelCursoPG(Conexao()), QuerySituacaoCurso(Conexao()), QueryMantenedor(Conexao()),
-      QueryPeriodicidade(Conexao()), QuerySituacaoEdicaoCursoPG(Conexao()), QueryUF(Conexao()),
-      ui(std::make_unique<Ui::TFormCursoEspecializacao>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCursoEspecializacao>()),
+      QueryCurso(Conexao()), QueryCursoPGEdicao(Conexao()), QueryCoordenador(Conexao()),
+      QueryAreaConhecimentoCurso(Conexao()), QueryTurma(Conexao()), QueryNivelCursoPG(Conexao()),
+      QuerySituacaoCurso(Conexao()), QueryMantenedor(Conexao()), QueryPeriodicidade(Conexao()),
+      QuerySituacaoEdicaoCursoPG(Conexao()), QueryUF(Conexao())
 {
     setObjectName(QStringLiteral("FormCursoEspecializacao"));
     setWindowTitle(QStringLiteral("Cadastro de Curso Lato Sensu"));

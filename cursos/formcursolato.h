@@ -88,6 +88,10 @@ public:
     void informa(const QString& texto) const;
     void avisa(const QString& texto) const;
 
+private:
+    std::unique_ptr<Ui::TFormCursoEspecializacao> ui;
+
+public:
     db::QueryDataSet QueryCurso;
     db::QueryDataSet QueryCursoPGEdicao;
     db::QueryDataSet QueryCoordenador;
@@ -102,7 +106,6 @@ public:
     db::MemoryDataSet MDAlunos;
 
 private:
-    std::unique_ptr<Ui::TFormCursoEspecializacao> ui;
     TRegistroCursoLato* m_registro = nullptr;
     TTurmasCursoLato* m_turmas = nullptr;
     ui::DataSource* m_fonteCoordenador = nullptr;

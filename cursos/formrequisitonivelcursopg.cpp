@@ -127,8 +127,8 @@ localiza::DefinicaoLocaliza definicaoPeriodoRequisito()
 
 TFormRequisitoNivelCursoPG::TFormRequisitoNivelCursoPG(const frame::Contexto& contexto,
                                                        QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryRequisitoNivelCursoPG(Conexao()),
-      ui(std::make_unique<Ui::TFormRequisitoNivelCursoPG>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormRequisitoNivelCursoPG>()),
+      QueryRequisitoNivelCursoPG(Conexao())
 {
     setObjectName(QStringLiteral("FormRequisitoNivelCursoPG"));
     setWindowTitle(QStringLiteral("Requisito de Nível de Cursos de Pós"));

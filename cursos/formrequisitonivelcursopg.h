@@ -48,6 +48,10 @@ public:
     void EscolhePeriodoInicio(qlonglong codigo, const QString& texto);
     void EscolhePeriodoFim(qlonglong codigo, const QString& texto);
 
+private:
+    std::unique_ptr<Ui::TFormRequisitoNivelCursoPG> ui;
+
+public:
     db::QueryDataSet QueryRequisitoNivelCursoPG;
 
 protected:
@@ -73,7 +77,6 @@ private:
     void botaoPeriodoFim();
     void botaoNivelRelatorio();
 
-    std::unique_ptr<Ui::TFormRequisitoNivelCursoPG> ui;
     ui::DataSource* m_fonte = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaNivel2;

@@ -3,6 +3,7 @@
 #include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formselecaocurso.h"
 
 #include <QPushButton>
@@ -88,7 +89,10 @@ TFormSelecaoCurso::TFormSelecaoCurso(const frame::Contexto& contexto, QWidget* o
     ui->btCancela->setVisible(mostra);
 }
 
-TFormSelecaoCurso::~TFormSelecaoCurso() = default;
+TFormSelecaoCurso::~TFormSelecaoCurso()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormSelecaoCurso::showEvent(QShowEvent* event)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formvisualizacurriculo.h"
 
 #include <QPushButton>
@@ -57,9 +58,8 @@ TFormVisualizaCurriculo::TFormVisualizaCurriculo(const QSqlDatabase& database, q
                                                  qlonglong codCurriculoPG, qlonglong codPrograma,
                                                  qlonglong periodoInicio, qlonglong periodoFim,
                                                  QWidget* parent)
-    : QDialog(parent), Query1(database, sqlGrade()),
-      ui(std::make_unique<Ui::TFormVisualizaCurriculo>()), m_codCurso(codCurso),
-      m_codCurriculoPG(codCurriculoPG)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormVisualizaCurriculo>()),
+      Query1(database, sqlGrade()), m_codCurso(codCurso), m_codCurriculoPG(codCurriculoPG)
 {
     ui->setupUi(this);
     setFixedSize(552, 291);
@@ -127,7 +127,10 @@ TFormVisualizaCurriculo::TFormVisualizaCurriculo(const QSqlDatabase& database, q
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
 }
 
-TFormVisualizaCurriculo::~TFormVisualizaCurriculo() = default;
+TFormVisualizaCurriculo::~TFormVisualizaCurriculo()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormVisualizaCurriculo::EditPeriodoButtonClick()
 {

@@ -38,10 +38,13 @@ public:
     void EscolhePeriodo(qlonglong codigo, const QString& texto);
     void EditPeriodoButtonClick();
 
+private:
+    std::unique_ptr<Ui::TFormVisualizaCurriculo> ui;
+
+public:
     db::QueryDataSet Query1;
 
 private:
-    std::unique_ptr<Ui::TFormVisualizaCurriculo> ui;
     ui::DataSource* m_fonte = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_localizaPeriodo;
     qlonglong m_codCurso;

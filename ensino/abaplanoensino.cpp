@@ -54,8 +54,8 @@ void voltaAoDigitado(db::DataSet& ds, bool inclusao, const QVariantList& digitad
 
 TAbaPlanoEnsino::TAbaPlanoEnsino(const frame::Contexto& contexto, frame::TFormAncestral& janela,
                                  QWidget* parent)
-    : TAbaTurma(parent), QueryPlano(contexto.db), m_contexto(contexto), m_janela(janela),
-      ui(std::make_unique<Ui::TAbaPlanoEnsino>())
+    : TAbaTurma(parent), ui(std::make_unique<Ui::TAbaPlanoEnsino>()), QueryPlano(contexto.db),
+      m_contexto(contexto), m_janela(janela)
 {
     ui->setupUi(this);
     QueryPlano.setSql(QStringLiteral(

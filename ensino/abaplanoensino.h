@@ -43,6 +43,10 @@ public:
     void Cancela() override;
     void AtualizaBotoes() const override;
 
+private:
+    std::unique_ptr<Ui::TAbaPlanoEnsino> ui;
+
+public:
     db::QueryDataSet QueryPlano;
 
 protected:
@@ -57,7 +61,6 @@ private:
 
     frame::Contexto m_contexto;
     frame::TFormAncestral& m_janela;
-    std::unique_ptr<Ui::TAbaPlanoEnsino> ui;
     ui::DataSource* m_fonte = nullptr;
     std::optional<ChaveOferecimento> m_oferecimento;
     bool m_temSubTitulo = false;

@@ -23,8 +23,8 @@ const QString kInicioSemFim =
 } // namespace
 
 TAbaRecursos::TAbaRecursos(const QSqlDatabase& database, QWidget* parent)
-    : TAbaTurma(parent), QueryGridRecursosTurma(database), QueryTipoRecurso(database),
-      m_db(database), ui(std::make_unique<Ui::TAbaRecursos>())
+    : TAbaTurma(parent), ui(std::make_unique<Ui::TAbaRecursos>()), QueryGridRecursosTurma(database),
+      QueryTipoRecurso(database), m_db(database)
 {
     ui->setupUi(this);
     QueryTipoRecurso.setSql(QStringLiteral("SELECT TipoRecurso, DenominacaoTipoRecurso FROM "

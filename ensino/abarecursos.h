@@ -38,6 +38,10 @@ public:
     void Cancela() override;
     void AtualizaBotoes() const override;
 
+private:
+    std::unique_ptr<Ui::TAbaRecursos> ui;
+
+public:
     db::QueryDataSet QueryGridRecursosTurma;
     db::QueryDataSet QueryTipoRecurso;
 
@@ -50,7 +54,6 @@ private:
     void releLista();
 
     QSqlDatabase m_db;
-    std::unique_ptr<Ui::TAbaRecursos> ui;
     ui::DataSource* m_fonte = nullptr;
     std::optional<ChaveTurma> m_turma;
     bool m_corrigindo = false;

@@ -85,8 +85,8 @@ QString Data(const QDateTime& momento)
 } // namespace
 
 TFEventoAcademico::TFEventoAcademico(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryEventoAcademico(contexto.db),
-      ui(std::make_unique<Ui::TFEventoAcademico>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFEventoAcademico>()),
+      QueryEventoAcademico(contexto.db)
 {
     setObjectName(QStringLiteral("FEventoAcademico"));
     setWindowTitle(QStringLiteral("Eventos Acadêmicos"));

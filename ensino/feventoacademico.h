@@ -30,6 +30,10 @@ public:
     void Localiza() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFEventoAcademico> ui;
+
+public:
     db::QueryDataSet QueryEventoAcademico;
     // The selection dialog, kept with the window.
     TFLocalizaEventoAcademico& Selecao() const { return *m_localiza; }
@@ -50,7 +54,6 @@ private:
     void EscolheTipo(const QString& digitado);
     bool Pergunta(const QString& texto);
 
-    std::unique_ptr<Ui::TFEventoAcademico> ui;
     ui::DataSource* m_fonte = nullptr;
     std::unique_ptr<TFLocalizaEventoAcademico> m_localiza;
     QString m_sqlBase;

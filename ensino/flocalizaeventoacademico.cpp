@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/calendarbutton.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/sqlutil.h"
 #include "ui_flocalizaeventoacademico.h"
 
@@ -309,7 +310,10 @@ TFLocalizaEventoAcademico::TFLocalizaEventoAcademico(const frame::Contexto& cont
     connect(ui->BotaoFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFLocalizaEventoAcademico::~TFLocalizaEventoAcademico() = default;
+TFLocalizaEventoAcademico::~TFLocalizaEventoAcademico()
+{
+    ui::detachChildren(*this);
+}
 
 void TFLocalizaEventoAcademico::MostraOpcoes()
 {

@@ -101,7 +101,10 @@ TForm2::TForm2(QSqlDatabase database, const ChaveMatricula& chave, QWidget* jane
     inicio();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    ui::detachChildren(*this);
+}
 
 void TForm2::inicio()
 {
@@ -306,8 +309,8 @@ bool TForm2::grava(int tipo, const QString& conceito, double frequencia)
 // ---------------------------------------------------- TFormApropriaConceito
 
 TFormApropriaConceito::TFormApropriaConceito(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryAluno(Conexao()),
-      ui(std::make_unique<Ui::TFormApropriaConceito>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormApropriaConceito>()),
+      QueryAluno(Conexao())
 {
     setObjectName(QStringLiteral("FormApropriaConceito"));
     setWindowTitle(QStringLiteral("Apropriação de Conceito"));

@@ -99,6 +99,10 @@ public:
 
     void AlteraEstadoForm(EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormApropriaConceito> ui;
+
+public:
     db::QueryDataSet QueryAluno;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
@@ -125,7 +129,6 @@ private:
     void releLista();
     void relatorio(bool imprime);
 
-    std::unique_ptr<Ui::TFormApropriaConceito> ui;
     qlonglong m_orgao = 0;
     qlonglong m_periodo = 0;
     qlonglong m_atividade = 0;

@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_formbancaprojeto.h"
 
@@ -50,8 +51,8 @@ db::Params matriculaDoPeriodo(const MatriculaProjeto& m)
 } // namespace
 
 TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget* parent)
-    : QWidget(parent), QueryExaminador(contexto.db), QueryBanca(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TFrameBancaProjeto>())
+    : QWidget(parent), ui(std::make_unique<Ui::TFrameBancaProjeto>()), QueryExaminador(contexto.db),
+      QueryBanca(contexto.db), m_contexto(contexto)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FrameBancaProjeto1"));
@@ -115,7 +116,10 @@ TFrameBancaProjeto::TFrameBancaProjeto(const frame::Contexto& contexto, QWidget*
             ui::reporting([this] { SpeedButton2Click(); }));
 }
 
-TFrameBancaProjeto::~TFrameBancaProjeto() = default;
+TFrameBancaProjeto::~TFrameBancaProjeto()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameBancaProjeto::Carrega(const MatriculaProjeto& matricula)
 {

@@ -59,6 +59,10 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 
+private:
+    std::unique_ptr<Ui::TFrameBancaProjeto> ui;
+
+public:
     db::QueryDataSet QueryExaminador;
     // The enrolment's committee as read; empty when it has none.
     db::QueryDataSet QueryBanca;
@@ -73,7 +77,6 @@ private:
     QDate dataDefesa(bool& vazia) const;
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TFrameBancaProjeto> ui;
     ui::DataSource* m_fonte = nullptr;
     MatriculaProjeto m_matricula;
     // The committee the enrolment pointed to when read; 0 none.

@@ -3,6 +3,7 @@
 #include "ensino/registroatividade.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formconfirmacao.h"
 
 #include <QPushButton>
@@ -36,7 +37,10 @@ TFormConfirmacao::TFormConfirmacao(QSqlDatabase database, Tabela tabela, QWidget
     connect(ui->BtNao, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
-TFormConfirmacao::~TFormConfirmacao() = default;
+TFormConfirmacao::~TFormConfirmacao()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormConfirmacao::inicio(const QString& texto)
 {

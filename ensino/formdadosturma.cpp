@@ -3,6 +3,7 @@
 #include "ensino/registroturma.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/widgets.h"
 #include "ui_formdadosturma.h"
 
 #include <QPushButton>
@@ -38,7 +39,7 @@ QString TextoHora(const QVariant& hhmm)
 }
 
 TFormDadosTurma::TFormDadosTurma(const frame::Contexto& contexto, QWidget* parent)
-    : QWidget(parent), QueryHorario(contexto.db), ui(std::make_unique<Ui::TFormDadosTurma>()),
+    : QWidget(parent), ui(std::make_unique<Ui::TFormDadosTurma>()), QueryHorario(contexto.db),
       m_db(contexto.db)
 {
     ui->setupUi(this);
@@ -78,7 +79,10 @@ TFormDadosTurma::TFormDadosTurma(const frame::Contexto& contexto, QWidget* paren
     connect(ui->BtFechar, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TFormDadosTurma::~TFormDadosTurma() = default;
+TFormDadosTurma::~TFormDadosTurma()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormDadosTurma::DefineAtividade(const QString& codAtividade)
 {

@@ -33,13 +33,16 @@ public:
     void DefinePeriodoLetivo(const QString& codPeriodo);
     void DefineTurma(const QString& codTurma);
 
+private:
+    std::unique_ptr<Ui::TFormDadosTurma> ui;
+
+public:
     db::QueryDataSet QueryHorario;
 
 private:
     QString nivel() const;
     bool alunoEspecial() const;
 
-    std::unique_ptr<Ui::TFormDadosTurma> ui;
     QSqlDatabase m_db;
     qlonglong m_atividade = 0;
     qlonglong m_periodo = 0;

@@ -73,8 +73,8 @@ private:
 } // namespace
 
 TFormFechaTurma::TFormFechaTurma(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryTurma(contexto.db),
-      ui(std::make_unique<Ui::TFormFechaTurma>()), m_lidas(contexto.db)
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormFechaTurma>()),
+      QueryTurma(contexto.db), m_lidas(contexto.db)
 {
     setObjectName(QStringLiteral("FormFechaTurma"));
     setWindowTitle(QStringLiteral("Fecha Turma"));

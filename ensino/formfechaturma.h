@@ -45,6 +45,10 @@ public:
     // Whether some mark differs from the flag stored.
     bool HaAlteracoes() const;
 
+private:
+    std::unique_ptr<Ui::TFormFechaTurma> ui;
+
+public:
     // IndicadorFechamentoTurma (the mark), SiglaAtividadeEnsino,
     // NomeAtividadeEnsino, CodTurma, then the hidden offering key and the
     // row's place in the list as read (Linha).
@@ -62,7 +66,6 @@ private:
     void releTurmas();
     void marcaTodas(const QString& valor);
 
-    std::unique_ptr<Ui::TFormFechaTurma> ui;
     // The offerings as stored (texts as their bytes, a value the reader
     // could not hold by its form), in the list's order: what a save compares.
     db::QueryDataSet m_lidas;

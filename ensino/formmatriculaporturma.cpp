@@ -185,8 +185,8 @@ bool dataImpossivel(QLineEdit* caixa)
 } // namespace
 
 TFormMatriculaPorTurma::TFormMatriculaPorTurma(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryAlunos(contexto.db),
-      ui(std::make_unique<Ui::TFormMatriculaPorTurma>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormMatriculaPorTurma>()),
+      QueryAlunos(contexto.db)
 {
     setObjectName(QStringLiteral("FormMatriculaPorTurma"));
     setWindowTitle(u8("Matrícula de Alunos por Turma"));

@@ -33,6 +33,10 @@ public:
     // The colour of a row of the list (view position).
     QColor CorDaLinha(int linha);
 
+private:
+    std::unique_ptr<Ui::TFormMatriculaPorTurma> ui;
+
+public:
     db::QueryDataSet QueryAlunos;
 
 protected:
@@ -67,7 +71,6 @@ private:
     // when saved.
     QString gravaUm(const std::function<void()>& passo, bool insercao);
 
-    std::unique_ptr<Ui::TFormMatriculaPorTurma> ui;
     qlonglong m_orgao = 0;
     qlonglong m_orgaoOrigem = 0;
     qlonglong m_periodo = 0;

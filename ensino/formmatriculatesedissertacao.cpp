@@ -7,6 +7,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formmatriculatesedissertacao.h"
 
 namespace ensino {
@@ -35,8 +36,8 @@ db::FieldDef colunaAluno(const char* nome, const char* rotulo = nullptr, int lar
 
 TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contexto& contexto,
                                                              QWidget* parent)
-    : QDialog(parent), QueryAlunos(contexto.db), m_contexto(contexto),
-      ui(std::make_unique<Ui::TFormMatriculaTeseDissertacao>())
+    : QDialog(parent), ui(std::make_unique<Ui::TFormMatriculaTeseDissertacao>()),
+      QueryAlunos(contexto.db), m_contexto(contexto)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormMatriculaTeseDissertacao"));
@@ -92,7 +93,10 @@ TFormMatriculaTeseDissertacao::TFormMatriculaTeseDissertacao(const frame::Contex
     });
 }
 
-TFormMatriculaTeseDissertacao::~TFormMatriculaTeseDissertacao() = default;
+TFormMatriculaTeseDissertacao::~TFormMatriculaTeseDissertacao()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormMatriculaTeseDissertacao::ComboEditCursoButtonClick()
 {

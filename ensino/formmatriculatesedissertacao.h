@@ -31,6 +31,10 @@ public:
     // positioned on the remembered student when listed.
     void RefazLista();
 
+private:
+    std::unique_ptr<Ui::TFormMatriculaTeseDissertacao> ui;
+
+public:
     // The students listed: the chosen one is the current row.
     db::QueryDataSet QueryAlunos;
 
@@ -50,7 +54,6 @@ private:
     void Escolhe(bool comprovante);
 
     frame::Contexto m_contexto;
-    std::unique_ptr<Ui::TFormMatriculaTeseDissertacao> ui;
     ui::DataSource* m_fonte = nullptr;
 };
 

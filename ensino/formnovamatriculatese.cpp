@@ -67,8 +67,8 @@ std::optional<QString> perguntaMotivo(QWidget* dono, const QString& atual)
 } // namespace
 
 TFormNovaMatriculaTese::TFormNovaMatriculaTese(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryMatricula(contexto.db),
-      ui(std::make_unique<Ui::TFormNovaMatriculaTese>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormNovaMatriculaTese>()),
+      QueryMatricula(contexto.db)
 {
     setObjectName(QStringLiteral("FormNovaMatriculaTese"));
     setWindowTitle(u8("Matrícula Tese/Dissertação"));

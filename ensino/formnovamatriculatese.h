@@ -40,6 +40,10 @@ public:
     // Where the receipt's preview goes; by default the main window's preview.
     std::function<void(report::Report&)> OnPreviewRelatorio;
 
+private:
+    std::unique_ptr<Ui::TFormNovaMatriculaTese> ui;
+
+public:
     db::QueryDataSet QueryMatricula;
     TFormMatriculaTeseDissertacao* FormMatriculaTeseDissertacao = nullptr;
     TFormBancaProjeto2* FormBancaProjeto2 = nullptr;
@@ -67,7 +71,6 @@ private:
     // with what the person changed in it put back.
     void releMantendoDigitado();
 
-    std::unique_ptr<Ui::TFormNovaMatriculaTese> ui;
     ui::DataSource* m_fonte = nullptr;
     bool m_localizando = false;
 };

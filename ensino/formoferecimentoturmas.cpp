@@ -175,10 +175,10 @@ QString textoPeriodo(db::DataSet& e)
 } // namespace
 
 TFormOferecimentoTurmas2::TFormOferecimentoTurmas2(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryAtividadesTurma(contexto.db),
-      QueryDestino(contexto.db), QueryDestinoDocentes(contexto.db),
-      QueryDestinoHorarios(contexto.db), QueryDestinoDocentesHorario(contexto.db),
-      ui(std::make_unique<Ui::TFormOferecimentoTurmas2>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormOferecimentoTurmas2>()),
+      QueryAtividadesTurma(contexto.db), QueryDestino(contexto.db),
+      QueryDestinoDocentes(contexto.db), QueryDestinoHorarios(contexto.db),
+      QueryDestinoDocentesHorario(contexto.db)
 {
     setObjectName(QStringLiteral("FormOferecimentoTurmas2"));
     setWindowTitle(u8("Oferecimendo de Turmas"));

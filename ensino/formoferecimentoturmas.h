@@ -38,6 +38,10 @@ public:
     // those copies; false when an impediment or an answer refused it.
     bool MarcaOferecimento(bool professores, bool horarios, bool espacoFisico);
 
+private:
+    std::unique_ptr<Ui::TFormOferecimentoTurmas2> ui;
+
+public:
     db::QueryDataSet QueryAtividadesTurma;
 
 protected:
@@ -85,7 +89,6 @@ private:
         QStringList chave;
     };
     QList<DetalheDestino> m_detalhesDestino;
-    std::unique_ptr<Ui::TFormOferecimentoTurmas2> ui;
     std::unique_ptr<TClonagemTurma> m_clonagem;
     qlonglong m_orgao = 0;
     QString m_siglaPeriodo;

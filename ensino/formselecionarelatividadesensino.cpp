@@ -5,6 +5,7 @@
 #include "ensino/relatividadesoferecidas.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formselecionarelatividadesensino.h"
 
 #include <QButtonGroup>
@@ -89,7 +90,10 @@ TFormSelecionaRelAtividadesEnsino::TFormSelecionaRelAtividadesEnsino(
                         [this](bool imprime) { Solicita(imprime); });
 }
 
-TFormSelecionaRelAtividadesEnsino::~TFormSelecionaRelAtividadesEnsino() = default;
+TFormSelecionaRelAtividadesEnsino::~TFormSelecionaRelAtividadesEnsino()
+{
+    ui::detachChildren(*this);
+}
 
 SituacaoAtividades TFormSelecionaRelAtividadesEnsino::situacao() const
 {

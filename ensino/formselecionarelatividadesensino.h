@@ -29,6 +29,10 @@ public:
                                                QWidget* parent = nullptr);
     ~TFormSelecionaRelAtividadesEnsino() override;
 
+private:
+    std::unique_ptr<Ui::TFormSelecionaRelAtividadesEnsino> ui;
+
+public:
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPrograma;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodo;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaAtividade;
@@ -48,7 +52,6 @@ private:
     void limpaPeriodo();
     SituacaoAtividades situacao() const;
 
-    std::unique_ptr<Ui::TFormSelecionaRelAtividadesEnsino> ui;
     QSqlDatabase m_db;
     qlonglong m_orgao = -1;
     qlonglong m_periodo = -1;

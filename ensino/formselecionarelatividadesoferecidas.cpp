@@ -3,6 +3,7 @@
 #include "ensino/pesquisaconceitos.h"
 #include "ensino/relatividadesoferecidas.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formselecionarelatividadesoferecidas.h"
 
 #include <QCloseEvent>
@@ -38,7 +39,10 @@ TFormSelecionaRelAtividadesOferecidas::TFormSelecionaRelAtividadesOferecidas(
                         [this](bool imprime) { Solicita(imprime); });
 }
 
-TFormSelecionaRelAtividadesOferecidas::~TFormSelecionaRelAtividadesOferecidas() = default;
+TFormSelecionaRelAtividadesOferecidas::~TFormSelecionaRelAtividadesOferecidas()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormSelecionaRelAtividadesOferecidas::Solicita(bool imprime)
 {

@@ -1,6 +1,7 @@
 #include "ensino/formselecionarelconcatividade.h"
 
 #include "ensino/pesquisaconceitos.h"
+#include "platform/ui/widgets.h"
 #include "ui_formselecionarelconcatividade.h"
 
 #include <QCloseEvent>
@@ -30,7 +31,10 @@ TFormSelecionaRelConcAtividade::TFormSelecionaRelConcAtividade(const frame::Cont
                         [this](bool imprime) { Solicita(imprime); });
 }
 
-TFormSelecionaRelConcAtividade::~TFormSelecionaRelConcAtividade() = default;
+TFormSelecionaRelConcAtividade::~TFormSelecionaRelConcAtividade()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormSelecionaRelConcAtividade::Solicita(bool imprime)
 {

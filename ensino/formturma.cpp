@@ -45,8 +45,8 @@ db::FieldDef inteiro(db::FieldDef f)
 } // namespace
 
 TFormTurma::TFormTurma(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryTurma(Conexao()), QueryOferecimento(Conexao()),
-      ui(std::make_unique<Ui::TFormTurma>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormTurma>()),
+      QueryTurma(Conexao()), QueryOferecimento(Conexao())
 {
     setObjectName(QStringLiteral("FormTurma"));
     setWindowTitle(QStringLiteral("Turma"));

@@ -74,6 +74,10 @@ public:
 
     QTabWidget* PageControlTurma() const;
 
+private:
+    std::unique_ptr<Ui::TFormTurma> ui;
+
+public:
     db::QueryDataSet QueryTurma;
     db::QueryDataSet QueryOferecimento;
 
@@ -114,7 +118,6 @@ private:
     std::optional<ChaveTurma> turmaAtual();
     std::optional<ChaveOferecimento> oferecimentoAtual();
 
-    std::unique_ptr<Ui::TFormTurma> ui;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPeriodoLetivo;
     TAbaPlanoEnsino* m_abaPlano = nullptr;
     TAbaRecursos* m_abaRecursos = nullptr;

@@ -4,6 +4,7 @@
 #include "frame/clausuladireitos.h"
 #include "platform/db/sql.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formunidepdistur.h"
 
 #include <QButtonGroup>
@@ -112,7 +113,10 @@ TFormUniDepDisTur::TFormUniDepDisTur(const frame::Contexto& contexto, QWidget* p
     MontaArvore();
 }
 
-TFormUniDepDisTur::~TFormUniDepDisTur() = default;
+TFormUniDepDisTur::~TFormUniDepDisTur()
+{
+    ui::detachChildren(*this);
+}
 
 TFormUniDepDisTur* TFormUniDepDisTur::Aberta(QMdiArea* area)
 {

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -29,7 +30,10 @@ THistoricoVersoes::THistoricoVersoes(const frame::Contexto& contexto, QWidget* p
                        "PL.AnoPeriodo >= :DesdeAno"));
 }
 
-THistoricoVersoes::~THistoricoVersoes() = default;
+THistoricoVersoes::~THistoricoVersoes()
+{
+    ui::detachChildren(*this);
+}
 
 bool THistoricoVersoes::EscolheInicio(int linha, int desdeAno, int& codigo, QString& texto)
 {

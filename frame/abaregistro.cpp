@@ -5,10 +5,16 @@
 #include "frame/verificaerro.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/widgets.h"
 
 #include <utility>
 
 namespace frame {
+
+TAbaRegistro::~TAbaRegistro()
+{
+    ui::detachChildren(*this);
+}
 
 bool TAbaRegistro::Salvamento()
 {

@@ -15,6 +15,7 @@ class TAbaRegistro : public QWidget
 
 public:
     using QWidget::QWidget;
+    ~TAbaRegistro() override;
     using EstadoForm = frame::EstadoForm;
 
     // The record toolbar's save, delete and cancel as the window runs them.

@@ -9,6 +9,7 @@
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/paths.h"
 #include "ui_form1.h"
 
@@ -27,7 +28,7 @@ using ui::msg;
 } // namespace
 
 TForm1::TForm1(const Contexto& contexto, QWidget* parent)
-    : QWidget(parent), Query1(contexto.db), ui(std::make_unique<Ui::TForm1>())
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), Query1(contexto.db)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
@@ -47,7 +48,10 @@ TForm1::TForm1(const Contexto& contexto, QWidget* parent)
                 [this, passo = passo] { ui::reportErrors([this, passo] { (this->*passo)(); }); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    ui::detachChildren(*this);
+}
 
 void TForm1::Button1Click()
 {

@@ -34,6 +34,10 @@ public:
     void Button5Click(); // Salvar Imagem
     void Button6Click(); // Extrair
 
+private:
+    std::unique_ptr<Ui::TForm1> ui;
+
+public:
     db::QueryDataSet Query1;
     ui::DataSource* DataSource1 = nullptr;
 
@@ -41,8 +45,6 @@ private:
     // The column named in Edit1; empty (with the message shown) when the
     // result lacks it.
     QString colunaEscolhida();
-
-    std::unique_ptr<Ui::TForm1> ui;
 };
 
 } // namespace frame

@@ -15,6 +15,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formancestral.h"
 
 #include <QCloseEvent>
@@ -200,7 +201,10 @@ TFormAncestral::TFormAncestral(const Contexto& contexto, QWidget* parent)
     SetDataSetAtivo(nullptr);
 }
 
-TFormAncestral::~TFormAncestral() = default;
+TFormAncestral::~TFormAncestral()
+{
+    ui::detachChildren(*this);
+}
 
 const Usuario& TFormAncestral::usuario() const
 {

@@ -28,8 +28,8 @@ constexpr int kLinhasVisiveis = 10; // grid rows a window opens with
 } // namespace
 
 TFormCadastroAncestral::TFormCadastroAncestral(const Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), Query(contexto.db),
-      ui(std::make_unique<Ui::TFormCadastroAncestral>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormCadastroAncestral>()),
+      Query(contexto.db)
 {
     ui->setupUi(this);
     Query.setCachedUpdates(true);

@@ -56,6 +56,10 @@ protected:
     QLineEdit* EditLocalizador() const;
     ui::DBGrid* Grid() const;
 
+private:
+    std::unique_ptr<Ui::TFormCadastroAncestral> ui;
+
+protected:
     db::QueryDataSet Query;
     ui::DataSource* DataSource = nullptr;
     // The least size of the window's frame in the main window's area at its
@@ -75,7 +79,6 @@ private:
     // the window within the area's width.
     void ColunasAVista(int larguraLivre);
 
-    std::unique_ptr<Ui::TFormCadastroAncestral> ui;
     bool m_posicionada = false;
     QString m_campoNome, m_rotuloNome; // a code-and-name table's
 };

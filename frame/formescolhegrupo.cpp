@@ -5,6 +5,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/product.h"
 #include "ui_formescolhegrupo.h"
 
@@ -92,7 +93,10 @@ TFormEscolheGrupo::TFormEscolheGrupo(const QSqlDatabase& database, qlonglong cod
             ui::reporting([this] { DBGrid1DblClick(); }));
 }
 
-TFormEscolheGrupo::~TFormEscolheGrupo() = default;
+TFormEscolheGrupo::~TFormEscolheGrupo()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormEscolheGrupo::copiaGrupo()
 {

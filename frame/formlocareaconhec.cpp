@@ -2,6 +2,7 @@
 
 #include "frame/sessao.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formlocareaconhec.h"
 
 #include <QPushButton>
@@ -48,7 +49,10 @@ TFormLocAreaConhec::TFormLocAreaConhec(QWidget* parent, QSqlDatabase database)
     atualizaOk();
 }
 
-TFormLocAreaConhec::~TFormLocAreaConhec() = default;
+TFormLocAreaConhec::~TFormLocAreaConhec()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormLocAreaConhec::Inicializa(int numeroNiveis, const QString& filtroAdicional,
                                     const db::Params& parametros)

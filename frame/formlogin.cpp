@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/programend.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/product.h"
 #include "platform/util/validationerror.h"
 #include "ui_formlogin.h"
@@ -105,7 +106,10 @@ TFormLogin::TFormLogin(LoginConfig config, QWidget* parent)
     SBAmbienteTesteClick();
 }
 
-TFormLogin::~TFormLogin() = default;
+TFormLogin::~TFormLogin()
+{
+    ui::detachChildren(*this);
+}
 
 const db::ServerEntry& TFormLogin::servidor() const
 {

@@ -17,6 +17,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/process.h"
 #include "platform/ui/programend.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/product.h"
 #include "ui_formprincipal.h"
 
@@ -89,9 +90,7 @@ TFormPrincipal::TFormPrincipal(PrincipalConfig config, QWidget* parent)
 
 TFormPrincipal::~TFormPrincipal()
 {
-    // FormDestroy: children hidden while the window goes must not reach the
-    // toolbar handler of a half-destroyed window.
-    disconnect(m_mdi, nullptr, this, nullptr);
+    ui::detachChildren(*this);
     ui::MessageService::setHoldWhile({});
     ui::MessageService::setErrorWording({});
     if (g_principal == this)

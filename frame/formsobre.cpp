@@ -1,5 +1,6 @@
 #include "frame/formsobre.h"
 
+#include "platform/ui/widgets.h"
 #include "platform/util/product.h"
 #include "ui_formsobre.h"
 
@@ -18,7 +19,10 @@ TFormSobre::TFormSobre(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     ui->Version->setText(QStringLiteral("Versão ") + QLatin1String(util::kVersion));
 }
 
-TFormSobre::~TFormSobre() = default;
+TFormSobre::~TFormSobre()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormSobre::Button1Click()
 {

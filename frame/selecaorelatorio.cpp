@@ -83,7 +83,10 @@ TFormSelecaoRelatorio::TFormSelecaoRelatorio(const Contexto& contexto, const QSt
 {
 }
 
-TFormSelecaoRelatorio::~TFormSelecaoRelatorio() = default;
+TFormSelecaoRelatorio::~TFormSelecaoRelatorio()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormSelecaoRelatorio::LigaBotoes(QAbstractButton* imprimir, QAbstractButton* visualizar,
                                        QAbstractButton* fechar)

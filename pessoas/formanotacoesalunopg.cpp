@@ -47,7 +47,10 @@ TFormAnotacoesAlunoPG::TFormAnotacoesAlunoPG(const frame::Contexto& contexto, QW
     show();
 }
 
-TFormAnotacoesAlunoPG::~TFormAnotacoesAlunoPG() = default;
+TFormAnotacoesAlunoPG::~TFormAnotacoesAlunoPG()
+{
+    ui::detachChildren(*this);
+}
 
 QString TFormAnotacoesAlunoPG::condicaoDono(QVariantMap& valores) const
 {

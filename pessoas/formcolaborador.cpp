@@ -50,8 +50,8 @@ TFormColaborador::TFormColaborador(TipoColaboracao tipo, const QString& prefixo,
                         .prefixoNovo = prefixoNovo,
                         .incluiPessoas = true},
                        contexto, parent),
-      QueryColaborador(contexto.db), QueryTipoColaborador(contexto.db),
-      uiPeriodos(std::make_unique<Ui::TFormColaborador>()), m_tipo(tipo)
+      uiPeriodos(std::make_unique<Ui::TFormColaborador>()), QueryColaborador(contexto.db),
+      QueryTipoColaborador(contexto.db), m_tipo(tipo)
 {
     auto* pagina = new QWidget;
     uiPeriodos->setupUi(pagina);

@@ -45,6 +45,10 @@ public:
     // The current period is the person's latest.
     bool EUltimoRegistro();
 
+private:
+    std::unique_ptr<Ui::TFormColaborador> uiPeriodos;
+
+public:
     db::QueryDataSet QueryColaborador;
     db::QueryDataSet QueryTipoColaborador;
 
@@ -92,7 +96,6 @@ private:
     void VinculoMudou();
     QWidget* controleDoPeriodo(CampoPeriodo campo) const;
 
-    std::unique_ptr<Ui::TFormColaborador> uiPeriodos;
     TipoColaboracao m_tipo;
     ui::DataSource* dsColaborador = nullptr;
     ui::DataSource* dsTipoColaborador = nullptr;

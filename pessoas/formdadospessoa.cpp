@@ -47,8 +47,8 @@ void TravaCampos(db::DataSet& q, const QStringList& campos, bool trava)
 
 TFormDadosPessoa::TFormDadosPessoa(Desenho desenho, const frame::Contexto& contexto,
                                    QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db),
-      ui(std::make_unique<Ui::TFormDadosPessoa>()), m_desenho(std::move(desenho))
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormDadosPessoa>()),
+      QueryPessoa(contexto.db), m_desenho(std::move(desenho))
 {
     ui->setupUi(this);
     FrameNacionalidade = ui->FrameNacionalidade;

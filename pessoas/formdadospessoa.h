@@ -58,6 +58,10 @@ public:
     void Exclusao() override;
     void AlteraEstadoForm(EstadoForm estado) override;
 
+protected:
+    std::unique_ptr<Ui::TFormDadosPessoa> ui;
+
+public:
     db::QueryDataSet QueryPessoa;
 
 protected:
@@ -108,7 +112,6 @@ protected:
     void atualizaTitulo();
     void estadoIdentificacao(EstadoForm estado);
 
-    std::unique_ptr<Ui::TFormDadosPessoa> ui;
     const Desenho m_desenho;
     TFrameNacionalidade* FrameNacionalidade = nullptr;
     TFrameContatosAlternativos* FrameContatos = nullptr;

@@ -63,8 +63,8 @@ const QStringList& colunas()
 } // namespace
 
 TFormExaminadorExterno::TFormExaminadorExterno(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryExaminador(contexto.db),
-      ui(std::make_unique<Ui::TFormExaminadorExterno>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormExaminadorExterno>()),
+      QueryExaminador(contexto.db)
 {
     setObjectName(QStringLiteral("FormExaminadorExterno"));
     setWindowTitle(QStringLiteral("Cadastro de Pessoa Externa"));

@@ -41,6 +41,10 @@ public:
     // "Anotações": the notes window of the person shown (or just inserted).
     TFormAnotacoesAlunoPG* AbreAnotacoes();
 
+private:
+    std::unique_ptr<Ui::TFormExaminadorExterno> ui;
+
+public:
     db::QueryDataSet QueryExaminador;
     // The key the last insert generated.
     qlonglong UltimoCodigoGerado() const { return m_ultimoCodigo; }
@@ -54,7 +58,6 @@ private:
     void validaCPF();
     db::UpdateAction aplica(db::DataSet& dataSet, db::UpdateKind tipo);
 
-    std::unique_ptr<Ui::TFormExaminadorExterno> ui;
     ui::DataSource* m_fonte = nullptr;
     std::unique_ptr<localiza::TLocalizaBDDialog> m_pesquisaUF;
     qlonglong m_ultimoCodigo = 0;

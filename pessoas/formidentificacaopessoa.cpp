@@ -3,6 +3,7 @@
 #include "frame/dados.h"
 #include "platform/db/rowset.h"
 #include "platform/db/sql.h"
+#include "platform/ui/widgets.h"
 #include "ui_formidentificacaopessoa.h"
 
 #include <QEvent>
@@ -22,7 +23,7 @@ QString curta(const QDate& data)
 } // namespace
 
 TFormIdentificacaoPessoa::TFormIdentificacaoPessoa(const QSqlDatabase& base, QWidget* parent)
-    : QDialog(parent), QueryIdentPessoa(base), ui(std::make_unique<Ui::TFormIdentificacaoPessoa>())
+    : QDialog(parent), ui(std::make_unique<Ui::TFormIdentificacaoPessoa>()), QueryIdentPessoa(base)
 {
     setObjectName(QStringLiteral("FormIdentificacaoPessoa"));
     ui->setupUi(this);
@@ -35,7 +36,10 @@ TFormIdentificacaoPessoa::TFormIdentificacaoPessoa(const QSqlDatabase& base, QWi
     ui->PanelOrgao->hide();
 }
 
-TFormIdentificacaoPessoa::~TFormIdentificacaoPessoa() = default;
+TFormIdentificacaoPessoa::~TFormIdentificacaoPessoa()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormIdentificacaoPessoa::mostraPessoa()
 {

@@ -22,6 +22,10 @@ public:
     explicit TFormIdentificacaoPessoa(const QSqlDatabase& base, QWidget* parent = nullptr);
     ~TFormIdentificacaoPessoa() override;
 
+private:
+    std::unique_ptr<Ui::TFormIdentificacaoPessoa> ui;
+
+public:
     db::QueryDataSet QueryIdentPessoa;
 
     // The bond list as shown, rebuilt each time the card is activated.
@@ -33,8 +37,6 @@ protected:
 private:
     void mostraPessoa();
     void montaVinculos();
-
-    std::unique_ptr<Ui::TFormIdentificacaoPessoa> ui;
 };
 
 } // namespace pessoas

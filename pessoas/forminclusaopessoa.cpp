@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/acertatexto.h"
 #include "platform/util/strutils.h"
 #include "platform/util/text.h"
@@ -247,7 +248,10 @@ TFormInclusaoPessoaBase::TFormInclusaoPessoaBase(Familia familia, const QSqlData
     ui->EditCPF->installEventFilter(this);
 }
 
-TFormInclusaoPessoaBase::~TFormInclusaoPessoaBase() = default;
+TFormInclusaoPessoaBase::~TFormInclusaoPessoaBase()
+{
+    ui::detachChildren(*this);
+}
 
 QString TFormInclusaoPessoaBase::Nome() const
 {
@@ -295,7 +299,7 @@ void TFormInclusaoPessoaBase::showEvent(QShowEvent* event)
 
 bool TFormInclusaoPessoaBase::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == ui->EditCPF && evento->type() == QEvent::FocusOut &&
+    if (evento->type() == QEvent::FocusOut && objeto == ui->EditCPF &&
         !ui->EditCPF->text().isEmpty()) {
         components::TCheckDoc check;
         check.setMode(components::TCheckDocMode::moCPF);

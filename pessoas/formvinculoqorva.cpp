@@ -16,8 +16,8 @@
 namespace pessoas {
 
 TFormVinculoQorva::TFormVinculoQorva(const frame::Contexto& contexto, QWidget* parent)
-    : TFormAncestral(contexto, parent), QueryPessoa(contexto.db),
-      ui(std::make_unique<Ui::TFormVinculoQorva>())
+    : TFormAncestral(contexto, parent), ui(std::make_unique<Ui::TFormVinculoQorva>()),
+      QueryPessoa(contexto.db)
 {
     setObjectName(QStringLiteral("FormVinculoQorva"));
     m_tituloBase = QStringLiteral("Vínculo Qorva");

@@ -34,6 +34,10 @@ public:
     void Localiza() override;
     void AlteraEstadoForm(frame::EstadoForm estado) override;
 
+private:
+    std::unique_ptr<Ui::TFormVinculoQorva> ui;
+
+public:
     db::QueryDataSet QueryPessoa;
     ui::DataSource* DataSourcePessoa = nullptr;
     TFrameVinculosPessoa* FrameVinculos = nullptr;
@@ -45,7 +49,6 @@ protected:
 private:
     void mostraDebito();
 
-    std::unique_ptr<Ui::TFormVinculoQorva> ui;
     QString m_tituloBase;
 };
 

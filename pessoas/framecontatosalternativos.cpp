@@ -12,6 +12,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_framecontatosalternativos.h"
 
@@ -129,7 +130,10 @@ TFrameContatosAlternativos::TFrameContatosAlternativos(QWidget* parent)
     AlteraEstado(frame::EstadoForm::Navegando);
 }
 
-TFrameContatosAlternativos::~TFrameContatosAlternativos() = default;
+TFrameContatosAlternativos::~TFrameContatosAlternativos()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameContatosAlternativos::SetDataBase(const QSqlDatabase& base)
 {

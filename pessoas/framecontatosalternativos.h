@@ -54,6 +54,10 @@ public:
     bool PodeAlterar() const { return m_codPessoa >= 0 && !m_servidor; }
     bool PessoaServidor() const { return m_servidor; }
 
+private:
+    std::unique_ptr<Ui::TFrameContatosAlternativos> ui;
+
+public:
     db::QueryDataSet QueryEnderecoAlternativo;
     db::QueryDataSet QueryTelefoneAlternativo;
     db::QueryDataSet QueryEmailAlternativo;
@@ -70,7 +74,6 @@ private:
     void BotaoUFClick();
     void BotaoPaisClick();
 
-    std::unique_ptr<Ui::TFrameContatosAlternativos> ui;
     db::QueryDataSet QueryTipoEndereco;
     ui::DataSource dsTipoEndereco;
     ui::DataSource dsEnderecoAlternativo;

@@ -7,6 +7,7 @@
 #include "pessoas/pesquisaslugares.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/acertatexto.h"
 #include "ui_framenacionalidade.h"
 
@@ -62,6 +63,7 @@ TFrameNacionalidade::TFrameNacionalidade(QWidget* parent)
 
 TFrameNacionalidade::~TFrameNacionalidade()
 {
+    ui::detachChildren(*this);
     // The watchers go with the source; the host's dataset stays.
     dsPessoa.setDataSet(nullptr);
 }

@@ -36,6 +36,10 @@ public:
     // control to mark and the message the host shows.
     bool ConsistenciaNacionalidade(QWidget*& controle, QString& mensagem);
 
+private:
+    std::unique_ptr<Ui::TFrameNacionalidade> ui;
+
+public:
     ui::DataSource dsPessoa;
 
 private:
@@ -52,7 +56,6 @@ private:
     void BotaoUFClick(const char* campo);
     void BotaoMunicipioClick();
 
-    std::unique_ptr<Ui::TFrameNacionalidade> ui;
     db::QueryDataSet QueryTipoVisto;
     ui::DataSource dsTipoVisto;
     std::unique_ptr<localiza::TLocalizaBDDialog> LocalizaPais;

@@ -8,6 +8,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_framenecessidades.h"
 
 #include <QHeaderView>
@@ -127,7 +128,10 @@ TFrameNecessidadesEspeciais::TFrameNecessidadesEspeciais(QWidget* parent)
     AtualizaBotoes();
 }
 
-TFrameNecessidadesEspeciais::~TFrameNecessidadesEspeciais() = default;
+TFrameNecessidadesEspeciais::~TFrameNecessidadesEspeciais()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameNecessidadesEspeciais::SetDataBaseName(const QSqlDatabase& database)
 {

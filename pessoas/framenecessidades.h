@@ -45,6 +45,10 @@ public:
     // while it edits; they then follow the frame's rules. Allowed by default.
     void PermiteAlteracao(bool permite);
 
+private:
+    std::unique_ptr<Ui::TFrameNecessidadesEspeciais> ui;
+
+public:
     db::QueryDataSet QueryNecessidades;
     db::QueryDataSet QueryRecursos;
     db::QueryDataSet QueryApoios;
@@ -62,7 +66,6 @@ private:
     db::UpdateAction AplicaDetalhe(Detalhe& d, db::UpdateKind tipo);
     void InsereDetalhesDaNova(Detalhe& d, qlonglong provisorio, qlonglong numero);
 
-    std::unique_ptr<Ui::TFrameNecessidadesEspeciais> ui;
     ui::DataSource dsNecessidades;
     ui::DataSource dsRecursos;
     ui::DataSource dsApoios;

@@ -5,6 +5,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/widgets.h"
 #include "ui_framevinculopessoa.h"
 
 #include <QLabel>
@@ -41,7 +42,10 @@ TFrameVinculoPessoa::TFrameVinculoPessoa(const QDate& referencia, const QSqlData
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
-TFrameVinculoPessoa::~TFrameVinculoPessoa() = default;
+TFrameVinculoPessoa::~TFrameVinculoPessoa()
+{
+    ui::detachChildren(*this);
+}
 
 void TFrameVinculoPessoa::mostraAtivo(bool ativo)
 {

@@ -61,10 +61,9 @@ localiza::DefinicaoLocaliza DefinicaoLocalizaBDAplicacao()
 }
 
 TFormGrupoAplicacao::TFormGrupoAplicacao(const frame::Contexto& contexto, QWidget* parent)
-    : TFormCadastroSeguranca(contexto, parent),
+    : TFormCadastroSeguranca(contexto, parent), ui(std::make_unique<Ui::TFormGrupoAplicacao>()),
       LocalizaBDGrupo(Conexao(), DefinicaoLocalizaBDGrupo(), this),
-      LocalizaBDAplicacao(Conexao(), DefinicaoLocalizaBDAplicacao(), this),
-      ui(std::make_unique<Ui::TFormGrupoAplicacao>())
+      LocalizaBDAplicacao(Conexao(), DefinicaoLocalizaBDAplicacao(), this)
 {
     setObjectName(QStringLiteral("FormGrupoAplicacao"));
     setWindowTitle(QStringLiteral("Relação de Aplicações por Grupos do Sistema"));

@@ -30,6 +30,10 @@ public:
     void SpeedButtonGrupoClick();
     void SpeedButtonAplicacaoClick();
 
+private:
+    std::unique_ptr<Ui::TFormGrupoAplicacao> ui;
+
+public:
     localiza::TLocalizaBDDialog LocalizaBDGrupo;
     localiza::TLocalizaBDDialog LocalizaBDAplicacao;
 
@@ -39,8 +43,6 @@ protected:
 private:
     // Copies the chosen row's fields into the record.
     void escolhe(localiza::TLocalizaBDDialog& dialogo, const QStringList& campos);
-
-    std::unique_ptr<Ui::TFormGrupoAplicacao> ui;
 };
 
 } // namespace seguranca

@@ -60,7 +60,10 @@ TFormSegVersao::TFormSegVersao(const QSqlDatabase& database, QString chavePublic
     connect(ui->BitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormSegVersao::~TFormSegVersao() = default;
+TFormSegVersao::~TFormSegVersao()
+{
+    ui::detachChildren(*this);
+}
 
 void TFormSegVersao::BitBtnCarregarArquivoClick()
 {

@@ -8,8 +8,8 @@ namespace seguranca {
 TFormSelecaoRelDireitoUsuario::TFormSelecaoRelDireitoUsuario(const frame::Contexto& contexto,
                                                              QWidget* parent)
     : TFormSelecaoSeguranca(contexto, false, parent),
-      LocalizaUsuario(m_db, DefinicaoLocalizaUsuarioRelatorio(), this),
-      ui(std::make_unique<Ui::TFormSelecaoRelDireitoUsuario>())
+      ui(std::make_unique<Ui::TFormSelecaoRelDireitoUsuario>()),
+      LocalizaUsuario(m_db, DefinicaoLocalizaUsuarioRelatorio(), this)
 {
     ui->setupUi(this);
     LocalizaUsuario.setObjectName(QStringLiteral("LocalizaUsuario"));

@@ -20,6 +20,10 @@ public:
                                            QWidget* parent = nullptr);
     ~TFormSelecaoRelDireitoUsuario() override;
 
+private:
+    std::unique_ptr<Ui::TFormSelecaoRelDireitoUsuario> ui;
+
+public:
     localiza::TLocalizaBDDialog LocalizaUsuario;
     void BtLocalizaUsuarioClick();
     qlonglong CodPessoaEscolhida() const { return m_codPessoa; }
@@ -28,7 +32,6 @@ protected:
     void Solicita(bool imprime) override;
 
 private:
-    std::unique_ptr<Ui::TFormSelecaoRelDireitoUsuario> ui;
     qlonglong m_codPessoa = 0;
 };
 

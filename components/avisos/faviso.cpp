@@ -2,6 +2,7 @@
 
 #include "platform/ui/actions.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_faviso.h"
 
 #include <QLabel>
@@ -27,7 +28,10 @@ TFAviso::TFAviso(QWidget* parent) : QFrame(parent), ui(std::make_unique<Ui::TFAv
     setFixedHeight(m_altura);
 }
 
-TFAviso::~TFAviso() = default;
+TFAviso::~TFAviso()
+{
+    ui::detachChildren(*this);
+}
 
 QLabel* TFAviso::LTitulo() const
 {

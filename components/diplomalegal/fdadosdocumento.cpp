@@ -3,6 +3,7 @@
 #include "components/diplomalegal/documentomodelo.h"
 #include "platform/office/templatemerge.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_fdadosdocumento.h"
 
@@ -21,7 +22,10 @@ TFDadosDocumento::TFDadosDocumento(QWidget* parent)
     Carrega(-1);
 }
 
-TFDadosDocumento::~TFDadosDocumento() = default;
+TFDadosDocumento::~TFDadosDocumento()
+{
+    ui::detachChildren(*this);
+}
 
 void TFDadosDocumento::Carrega(int codMascara)
 {

@@ -9,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_formdiplomalegal.h"
 
@@ -94,8 +95,9 @@ TFCompDiplomaLegal::TGeradorDocumento& TFCompDiplomaLegal::GeradorDocumento()
 
 TFCompDiplomaLegal::TFCompDiplomaLegal(TCompDipLegal& componente, const QSqlDatabase& database,
                                        QWidget* parent)
-    : QDialog(parent), MDDipLegal(database), MDTipoDipLegal(database),
-      QueryListaTipoDipLegal(database), DSDipLegal(new ui::DataSource(&MDDipLegal, this)),
+    : QDialog(parent), ui(std::make_unique<Ui::TFCompDiplomaLegal>()), MDDipLegal(database),
+      MDTipoDipLegal(database), QueryListaTipoDipLegal(database),
+      DSDipLegal(new ui::DataSource(&MDDipLegal, this)),
       DSTipoDipLegal(new ui::DataSource(&MDTipoDipLegal, this)),
       DSListaTipoDipLegal(new ui::DataSource(&QueryListaTipoDipLegal, this)),
       LocalizaOrgao(
@@ -103,8 +105,8 @@ TFCompDiplomaLegal::TFCompDiplomaLegal(TCompDipLegal& componente, const QSqlData
       LocalizaDiploma(new localiza::TLocalizaBDDialog(database, DefinicaoLocalizaDiploma(), this)),
       LocalizaMascara(
           new localiza::TLocalizaBDDialog(database, DefinicaoLocalizaMascara(true), this)),
-      m_comp(componente), m_db(database), ui(std::make_unique<Ui::TFCompDiplomaLegal>()),
-      TimerStatusBar(new QTimer(this)), PMenuImpressao(new QMenu(this))
+      m_comp(componente), m_db(database), TimerStatusBar(new QTimer(this)),
+      PMenuImpressao(new QMenu(this))
 {
     ui->setupUi(this);
     LocalizaOrgao->setObjectName(QStringLiteral("LocalizaOrgao"));
@@ -156,8 +158,7 @@ TFCompDiplomaLegal::TFCompDiplomaLegal(TCompDipLegal& componente, const QSqlData
 
 TFCompDiplomaLegal::~TFCompDiplomaLegal()
 {
-    // The record goes before the controls: its last notices find no window.
-    DSDipLegal->disconnect(this);
+    ui::detachChildren(*this);
 }
 
 void TFCompDiplomaLegal::CriaCampos()

@@ -54,6 +54,10 @@ public:
                        QWidget* parent = nullptr);
     ~TFCompDiplomaLegal() override;
 
+private:
+    std::unique_ptr<Ui::TFCompDiplomaLegal> ui;
+
+public:
     db::MemoryDataSet MDDipLegal;
     db::MemoryDataSet MDTipoDipLegal;
     db::QueryDataSet QueryListaTipoDipLegal;
@@ -126,7 +130,6 @@ private:
 
     TCompDipLegal& m_comp;
     QSqlDatabase m_db;
-    std::unique_ptr<Ui::TFCompDiplomaLegal> ui;
     QTimer* TimerStatusBar;
     QMenu* PMenuImpressao;
     QPointer<TFDadosDocumento> m_quadroMascara; // in the template picker, while it is open

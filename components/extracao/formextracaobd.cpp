@@ -5,6 +5,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formextracaobd.h"
 
 #include <QHeaderView>
@@ -51,6 +52,7 @@ TExtracaoBDForm::TExtracaoBDForm(TExtracaoBDDialog& dialogo, QWidget* parent)
 
 TExtracaoBDForm::~TExtracaoBDForm()
 {
+    ui::detachChildren(*this);
     m_fonte->setDataSet(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "platform/util/sqlutil.h"
 #include "platform/util/validationerror.h"
 #include "platform/util/walltime.h"
@@ -85,7 +86,10 @@ TFormLocalizaBD::TFormLocalizaBD(TLocalizaBDDialog& dialogo, QWidget* parent)
     montaJanela();
 }
 
-TFormLocalizaBD::~TFormLocalizaBD() = default;
+TFormLocalizaBD::~TFormLocalizaBD()
+{
+    ui::detachChildren(*this);
+}
 
 bool TFormLocalizaBD::event(QEvent* event)
 {

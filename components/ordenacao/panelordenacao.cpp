@@ -1,5 +1,6 @@
 #include "components/ordenacao/panelordenacao.h"
 
+#include "platform/ui/widgets.h"
 #include "platform/util/validationerror.h"
 #include "ui_framepanelordenacao.h"
 
@@ -65,7 +66,10 @@ TPanelOrdenacao::TPanelOrdenacao(QWidget* parent)
     Mostra();
 }
 
-TPanelOrdenacao::~TPanelOrdenacao() = default;
+TPanelOrdenacao::~TPanelOrdenacao()
+{
+    ui::detachChildren(*this);
+}
 
 void TPanelOrdenacao::setCampos(const QList<TCampoOrdenacao>& campos)
 {

@@ -37,6 +37,15 @@ QObject* requireChild(const QObject& root, const QString& name, const QMetaObjec
     return child;
 }
 
+void detachChildren(QObject& owner)
+{
+    QObject::disconnect(&owner, nullptr, &owner, nullptr);
+    for (QObject* filho : owner.findChildren<QObject*>()) {
+        QObject::disconnect(filho, nullptr, &owner, nullptr);
+        filho->removeEventFilter(&owner);
+    }
+}
+
 QWidget* dialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget())

@@ -27,6 +27,14 @@ public:
 // one of another type.
 QObject* requireChild(const QObject& root, const QString& name, const QMetaObject& type);
 
+// Cuts every connection from owner or a descendant to owner (as receiver or
+// as a functor's context) and takes owner off their event filters. A class
+// that derives a Qt widget directly calls it first in its destructor: what
+// ~QWidget does next (hiding, moving the focus, deleting the children) then
+// reaches no handler of an owner whose members, its generated form among
+// them, are gone.
+void detachChildren(QObject& owner);
+
 // The window a dialog or message box belongs over: the modal dialog on top,
 // else the active window, else the visible main window (activation comes back
 // to it only after a closed box is gone).

@@ -144,17 +144,14 @@ void TFormEstatOrientacao::LigaDatas(QLineEdit* primeira, QLineEdit* segunda)
 // The scope list is read again each time it drops down.
 bool TFormEstatOrientacao::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == ui->ComboBoxEscopoCred) {
-        const auto* tecla =
-            evento->type() == QEvent::KeyPress ? static_cast<const QKeyEvent*>(evento) : nullptr;
-        const bool abre =
-            evento->type() == QEvent::MouseButtonPress ||
-            (tecla && (tecla->key() == Qt::Key_F4 ||
-                       (tecla->modifiers() & Qt::AltModifier &&
-                        (tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Up))));
-        if (abre)
-            ui::reportErrors([this] { CarregaEscopos(); });
-    }
+    const auto* tecla =
+        evento->type() == QEvent::KeyPress ? static_cast<const QKeyEvent*>(evento) : nullptr;
+    const bool abre = evento->type() == QEvent::MouseButtonPress ||
+                      (tecla && (tecla->key() == Qt::Key_F4 ||
+                                 (tecla->modifiers() & Qt::AltModifier &&
+                                  (tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Up))));
+    if (abre && objeto == ui->ComboBoxEscopoCred)
+        ui::reportErrors([this] { CarregaEscopos(); });
     return TFormSelecaoRelatorio::eventFilter(objeto, evento);
 }
 

@@ -91,12 +91,14 @@ TFormAtestadoAluno::TFormAtestadoAluno(Alunado alunado, const frame::Contexto& c
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
-    RGTipoAtestado = new GrupoOpcoes(this, "RGTipoAtestado", QStringLiteral("Atestado"),
-                                     {u8(v.primeiroTipo), QStringLiteral("Disciplinas Cursadas"),
-                                      QStringLiteral("Disciplinas Aprovadas")},
-                                     v.tipoPadrao);
-    RadioGroup1 = new GrupoOpcoes(this, "RadioGroup1", QStringLiteral("Imprimir logo do Programa?"),
-                                  {QStringLiteral("Sim"), u8("Não")}, 0);
+    RGTipoAtestado = std::make_unique<GrupoOpcoes>(
+        this, "RGTipoAtestado", QStringLiteral("Atestado"),
+        QStringList{u8(v.primeiroTipo), QStringLiteral("Disciplinas Cursadas"),
+                    QStringLiteral("Disciplinas Aprovadas")},
+        v.tipoPadrao);
+    RadioGroup1 = std::make_unique<GrupoOpcoes>(this, "RadioGroup1",
+                                                QStringLiteral("Imprimir logo do Programa?"),
+                                                QStringList{QStringLiteral("Sim"), u8("Não")}, 0);
     topo->addWidget(RGTipoAtestado->caixa());
     topo->addWidget(RadioGroup1->caixa());
     layout->addLayout(topo);

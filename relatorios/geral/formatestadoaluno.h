@@ -39,7 +39,7 @@ private:
     void LimpaPeriodo();
 
     Alunado m_alunado;
-    GrupoOpcoes *RGTipoAtestado, *RadioGroup1;
+    std::unique_ptr<GrupoOpcoes> RGTipoAtestado, RadioGroup1;
     QLineEdit *EditPrograma, *EditAluno, *EditPeriodo;
     QToolButton* EditPeriodoBotao;
     QCheckBox* CBPeriodo;

@@ -93,11 +93,12 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     // The post-doctoral letter is the fourth kind.
-    RadioGroup1 = new GrupoOpcoes(this, "RadioGroup1", QStringLiteral("Atestado:"),
-                                  {QStringLiteral("com Atividades de Ensino"),
-                                   QStringLiteral("com Atividade por Programa"), u8("de Matrícula"),
-                                   u8("de Pós-Doutorado")},
-                                  ComAtividades);
+    RadioGroup1 =
+        std::make_unique<GrupoOpcoes>(this, "RadioGroup1", QStringLiteral("Atestado:"),
+                                      QStringList{QStringLiteral("com Atividades de Ensino"),
+                                                  QStringLiteral("com Atividade por Programa"),
+                                                  u8("de Matrícula"), u8("de Pós-Doutorado")},
+                                      ComAtividades);
     layout->addWidget(RadioGroup1->caixa());
 
     auto* grade = new QGridLayout;
@@ -134,14 +135,15 @@ TFormAtestados::TFormAtestados(const frame::Contexto& contexto, QWidget* parent)
     layout->addLayout(grade);
 
     auto* opcoes = new QHBoxLayout;
-    PCorrente = new GrupoOpcoes(this, "PCorrente", u8("Período Corrente"),
-                                {QStringLiteral("Sim"), u8("Não")}, 0, true);
+    PCorrente =
+        std::make_unique<GrupoOpcoes>(this, "PCorrente", u8("Período Corrente"),
+                                      QStringList{QStringLiteral("Sim"), u8("Não")}, 0, true);
     PCorrente->caixa()->setToolTip(u8("Está ou esteve matriculado!"));
-    Logo = new GrupoOpcoes(this, "Logo", QStringLiteral("Imprimir Logotipo"),
-                           {QStringLiteral("Sim"), u8("Não")}, 0, true);
-    Area = new GrupoOpcoes(this, "Area", u8("Área Concentração"),
-                           {QStringLiteral("Sim"), u8("Não")}, 0, true);
-    for (GrupoOpcoes* g : {PCorrente, Logo, Area})
+    Logo = std::make_unique<GrupoOpcoes>(this, "Logo", QStringLiteral("Imprimir Logotipo"),
+                                         QStringList{QStringLiteral("Sim"), u8("Não")}, 0, true);
+    Area = std::make_unique<GrupoOpcoes>(this, "Area", u8("Área Concentração"),
+                                         QStringList{QStringLiteral("Sim"), u8("Não")}, 0, true);
+    for (GrupoOpcoes* g : {PCorrente.get(), Logo.get(), Area.get()})
         opcoes->addWidget(g->caixa());
     layout->addLayout(opcoes);
     LabelTexto = new QLabel(QStringLiteral("Texto Complementar:"), this);

@@ -2,6 +2,8 @@
 
 #include "frame/selecaorelatorio.h"
 
+#include <memory>
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -60,7 +62,7 @@ private:
     void LeArea();
     int tipo() const { return RadioGroup1->indice(); }
 
-    GrupoOpcoes *RadioGroup1, *PCorrente, *Logo, *Area;
+    std::unique_ptr<GrupoOpcoes> RadioGroup1, PCorrente, Logo, Area;
     QLineEdit *ComboPrograma, *ComboPeriodo, *ComboAluno, *EditCurso, *Edit9;
     QLabel *LabelCurso, *LabelNivel, *LabelPeriodo, *LabelTexto;
     QToolButton* BotaoPeriodo;

@@ -40,6 +40,8 @@ protected:
     {
         principal->mdiArea()->closeAllSubWindows();
         settle();
+        // The windows still open hold the data module: they go first.
+        principal.reset();
         dados.reset();
         PeriodosTest::TearDown();
     }
