@@ -16,6 +16,7 @@
 #include "platform/util/seam.h"
 #include "platform/util/validationerror.h"
 #include "schema/demodata.h"
+#include "tests/support/helperprocess.h"
 #include "tests/support/seamfakes.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testpaths.h"
@@ -713,10 +714,7 @@ TEST(ModelosOffice, ValueLinesBecomeLineBreaksInBothFormats)
 std::vector<std::string> paragrafosDeOutroLeitor(const QString& caminho)
 {
     QProcess leitor;
-    leitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The system's interpreter: the one the readers are installed for.
-    leitor.start(QStringLiteral("/usr/bin/python3"),
-                 {testsupport::testPath("TRELMO_OFFICETEXT_SCRIPT"), caminho});
+    testsupport::startHelper(leitor, {testsupport::testPath("TRELMO_OFFICETEXT_SCRIPT"), caminho});
     if (!leitor.waitForFinished(60000) || leitor.exitStatus() != QProcess::NormalExit ||
         leitor.exitCode() != 0) {
         leitor.kill();

@@ -1,21 +1,20 @@
 #pragma once
 
 // A pyftpdlib server on 127.0.0.1 at a free port, serving a temporary root,
-// stopped with the object. A mode makes it misbehave (see ftpserver.py):
-// "trickle" moves file data a few bytes a second, "size:N" reports sizes N
-// bytes off, "flip" stores what it receives with its last byte changed,
-// "norename" refuses to rename a file onto a name starting with "Anexo-";
-// "droprename" does such a rename and drops the line without answering,
-// "dropfirstrename" drops the line at the first one without renaming, and
-// "loserename" loses the file and drops the line; "markupreply" refuses it
-// with a long reply that looks like markup and holds control characters.
+// stopped with the object or with the test's process. A mode makes it
+// misbehave (see ftpserver.py): "trickle" moves file data a few bytes a second, "size:N" reports
+// sizes N bytes off, "flip" stores what it receives with its last byte changed, "norename" refuses
+// to rename a file onto a name starting with "Anexo-"; "droprename" does such a rename and drops
+// the line without answering, "dropfirstrename" drops the line at the first one without renaming,
+// and "loserename" loses the file and drops the line; "markupreply" refuses it with a long reply
+// that looks like markup and holds control characters.
 
 #include "platform/net/ftpclient.h"
+#include "tests/support/helperprocess.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -30,23 +29,11 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FTP_TEST_USER"), m_user);
         env.insert(QStringLiteral("FTP_TEST_PASSWORD"), m_password);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The system's interpreter: the one pyftpdlib is installed for.
+        m_helper.process().setProcessEnvironment(env);
         QStringList arguments{testPath("TRELMO_FTPSERVER_SCRIPT"), root(), logPath()};
         if (!mode.isEmpty())
             arguments << mode;
-        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
-            m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~LoopbackFtpServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        m_port = m_helper.start(arguments).toInt();
     }
     LoopbackFtpServer(const LoopbackFtpServer&) = delete;
     LoopbackFtpServer& operator=(const LoopbackFtpServer&) = delete;
@@ -82,7 +69,7 @@ private:
     bool m_rootMade = QDir(m_dir.path()).mkpath(QStringLiteral("root"));
     QString m_user = QStringLiteral("documentos");
     QString m_password;
-    QProcess m_process;
+    HelperProcess m_helper;
     int m_port = 0;
 };
 

@@ -6,6 +6,7 @@
 // accepts connections and never answers.
 
 #include "platform/net/email.h"
+#include "tests/support/helperprocess.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -42,22 +42,10 @@ class LoopbackSmtpSink
 public:
     explicit LoopbackSmtpSink(const QString& mode = {})
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The system's interpreter: the one aiosmtpd is installed for.
         QStringList arguments{testPath("TRELMO_SMTPSINK_SCRIPT"), m_dir.path()};
         if (!mode.isEmpty())
             arguments << mode;
-        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
-            m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~LoopbackSmtpSink()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        m_port = m_helper.start(arguments).toInt();
     }
     LoopbackSmtpSink(const LoopbackSmtpSink&) = delete;
     LoopbackSmtpSink& operator=(const LoopbackSmtpSink&) = delete;
@@ -96,7 +84,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
+    HelperProcess m_helper;
     int m_port = 0;
 };
 

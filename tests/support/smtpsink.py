@@ -18,7 +18,11 @@ import socket
 import sys
 import time
 
-from aiosmtpd.smtp import SMTP
+try:
+    from aiosmtpd.smtp import SMTP
+except ImportError as e:
+    sys.exit("smtpsink.py: aiosmtpd is missing (%s): scripts/install-deps.sh installs "
+             "python3-aiosmtpd" % e)
 
 folder = sys.argv[1]
 mode = sys.argv[2] if len(sys.argv) > 2 else ""
