@@ -133,11 +133,13 @@ QString incompleteMessage(const db::ServerEntry& entry, const QString& detail)
             ? QStringLiteral(
                   "remova os arquivos ensinopesquisa.db, admini.db e bolsasnovo.db da pasta")
             : QStringLiteral("remova os esquemas admini, bolsasnovo e ensinopesquisa do banco");
-    return QStringLiteral("Os bancos de dados do servidor \"%1\" em %2 estão incompletos: %3.\n\n"
-                          "Se a criação foi interrompida, %4 e crie-os novamente com estes dois "
-                          "comandos, com a senha do administrador no lugar de <senha>:\n%5\n"
-                          "Se não, restaure-os de uma cópia de segurança.")
-        .arg(entry.name, location(entry), detail, remove, createDemoCommands());
+    // The place to empty stands whole on a line of its own, as the commands
+    // do: a box breaks a long path inside a sentence.
+    return QStringLiteral("Os bancos de dados do servidor \"%1\" estão incompletos: %2.\n\n"
+                          "Se a criação foi interrompida, %3\n    %4\ne crie-os novamente com "
+                          "estes dois comandos, com a senha do administrador no lugar de "
+                          "<senha>:\n%5\nSe não, restaure-os de uma cópia de segurança.")
+        .arg(entry.name, detail, remove, location(entry), createDemoCommands());
 }
 
 bool completed(const QSqlDatabase& c)

@@ -479,31 +479,37 @@ TEST_F(StartupTest, TheZoneNoticeGoesAfterTheLoginToAManagementUserOnly)
 
 // A first start without the administrator's password, and a start on
 // databases whose creation was interrupted, say how to create the databases:
-// each command whole on a line of its own.
+// each command whole on a line of its own, and so the folder to empty.
 TEST(FirstStart, TheBoxKeepsTheCommandWhole)
 {
     QTemporaryDir home;
     db::ServerEntry incompleta;
     incompleta.name = QStringLiteral("producao");
     incompleta.engine = db::Engine::Sqlite;
-    incompleta.folder = home.filePath(QStringLiteral("producao"));
+    incompleta.folder = home.filePath(QStringLiteral("trelmo/dados/producao"));
     schema::createDatabases(incompleta);
     QFile::remove(db::sqliteAdminiFile(incompleta.folder));
     const struct
     {
         QString text;
         const char* begins;
+        QString place; // the folder to empty; empty: none named
     } cases[] = {
-        {app::noDatabasesText(), "Os bancos de dados ainda não existem."},
+        {app::noDatabasesText(), "Os bancos de dados ainda não existem.", {}},
         {schema::databaseStatus(incompleta).message,
-         "Os bancos de dados do servidor \"producao\" em "},
+         "Os bancos de dados do servidor \"producao\" estão incompletos: falta admini.db.",
+         incompleta.folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.begins);
         EXPECT_TRUE(c.text.startsWith(QString::fromUtf8(c.begins))) << c.text.toStdString();
-        expectCommandsWhole(c.text, {QStringLiteral("trelmo"), QStringLiteral("TRELMO_")},
-                            QStringLiteral("^    (export TRELMO_ADMIN_PASSWORD=<senha>|"
-                                           "trelmo --create-demo)$"));
+        QStringList parts{QStringLiteral("trelmo"), QStringLiteral("TRELMO_")};
+        QString whole = QStringLiteral("export TRELMO_ADMIN_PASSWORD=<senha>|trelmo --create-demo");
+        if (!c.place.isEmpty()) {
+            parts.append(c.place);
+            whole += u'|' + QRegularExpression::escape(c.place);
+        }
+        expectCommandsWhole(c.text, parts, QStringLiteral("^    (%1)$").arg(whole));
     }
 }
 

@@ -213,6 +213,10 @@ TEST_F(CreationTest, IncompleteDatabasesAreReportedAndKept)
         for (const QString& part : {QString::fromUtf8(c.mustSay), schema::location(entry),
                                     QStringLiteral("trelmo --create-demo")})
             EXPECT_TRUE(s.message.contains(part)) << s.message.toStdString();
+        // What to empty stands whole on a line of its own, for a box to show.
+        EXPECT_TRUE(
+            s.message.split(u'\n').contains(QStringLiteral("    ") + schema::location(entry)))
+            << s.message.toStdString();
         try {
             schema::createDatabases(entry);
             ADD_FAILURE() << "created over incomplete databases";
