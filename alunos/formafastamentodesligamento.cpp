@@ -31,8 +31,8 @@ TFormAfastamentoDesligamentoAlunoSS::TFormAfastamentoDesligamentoAlunoSS(
             ui::reporting([this] { EscolheCurso(); }));
     connect(ui->BotaoRegistro, &QAbstractButton::clicked, this,
             ui::reporting([this] { EscolheRegistro(); }));
-    // The list follows the date: picked from the calendar or typed and
-    // confirmed with Enter.
+    // The list follows the date: picked from the calendar, typed and
+    // confirmed with Enter, or changed and left.
     ui::addCalendarButton(
         ui->EditData, [this] { return Data(); },
         [this](const QDate& d) {
@@ -41,6 +41,10 @@ TFormAfastamentoDesligamentoAlunoSS::TFormAfastamentoDesligamentoAlunoSS(
         });
     connect(ui->EditData, &QLineEdit::returnPressed, this,
             ui::reporting([this] { DataEscolhida(); }));
+    connect(ui->EditData, &QLineEdit::editingFinished, this, ui::reporting([this] {
+                if (ui->EditData->text() != m_dataListada)
+                    DataEscolhida();
+            }));
     SetIDENTIFICACAO(QStringLiteral("pg0139"));
     FormCreate();
     AlteraEstadoForm(EstadoForm::Navegando);
@@ -134,6 +138,7 @@ void TFormAfastamentoDesligamentoAlunoSS::EscolheRegistro()
 
 void TFormAfastamentoDesligamentoAlunoSS::DataEscolhida()
 {
+    m_dataListada = ui->EditData->text();
     if (m_curso <= 0) {
         msg().information(u8("É preciso selecionar um curso!"), kTituloSistema);
         return;

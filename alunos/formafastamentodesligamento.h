@@ -21,8 +21,9 @@ public:
                                                  QWidget* parent = nullptr);
     ~TFormAfastamentoDesligamentoAlunoSS() override;
 
-    // The list for the date chosen: refused without a course or with the
-    // ingress limits the wrong way round.
+    // The list for the date chosen (from the calendar, confirmed with Enter
+    // or changed and left): refused without a course or with the ingress
+    // limits the wrong way round.
     void DataEscolhida();
 
 protected:
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<Ui::TFormAfastamentoDesligamentoAlunoSS> ui;
     qlonglong m_curso = 0;
     int m_registro = 0;
+    QString m_dataListada; // the date the list was last asked for
 };
 
 } // namespace alunos

@@ -3,6 +3,7 @@
 #include "alunos/campos.h"
 #include "alunos/comum.h"
 #include "platform/db/clock.h"
+#include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -10,9 +11,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace alunos {
 
@@ -20,6 +24,24 @@ namespace {
 
 const QString kPessoa = QStringLiteral("CodPessoa");
 const QString kNome = QStringLiteral("NomePessoa");
+const QString kNumero = QStringLiteral("NrSeqRegistroAlunoPG");
+
+// The rows again, each changed by `muda` (row number, values in field order).
+void refazLinhas(db::MemoryDataSet& ds, const std::function<void(int, QVariantList&)>& muda)
+{
+    const int atual = ds.recNo();
+    std::vector<QVariantList> linhas;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QVariantList linha;
+        for (int c = 0; c < ds.fieldCount(); ++c)
+            linha << ds.valueAt(r, c);
+        muda(r, linha);
+        linhas.push_back(std::move(linha));
+    }
+    ds.setRows(std::move(linhas));
+    if (atual > 0)
+        ds.setRecNo(atual);
+}
 
 } // namespace
 
@@ -47,6 +69,7 @@ TFormRegistroEmLote::TFormRegistroEmLote(const frame::Contexto& contexto, QWidge
     campo(kIngresso, db::FieldType::Date, "Ingresso", comIngresso, 12);
     campo(kNome, db::FieldType::String, "Nome do Aluno", true, 50);
     campo(kNrSeq, db::FieldType::Integer, "Vínculo", false, 0);
+    campo(kNumero, db::FieldType::Integer, "Registro", false, 0);
     MDPessoa.open();
 }
 
@@ -98,10 +121,13 @@ void TFormRegistroEmLote::AlteraEstadoForm(EstadoForm estado)
     // The window only adds registrations: browsing offers no record action.
     if (estado == EstadoForm::Navegando)
         Estado_dos_Botoes({});
+    // A row's mark, like the mark-all buttons, only while a registration is
+    // being added: a mark taken while browsing could not be saved.
     if (m_controles.marcaSim &&
         (estado == EstadoForm::Navegando || estado == EstadoForm::Inclusao)) {
         m_controles.marcaSim->setEnabled(estado == EstadoForm::Inclusao);
         m_controles.marcaNao->setEnabled(estado == EstadoForm::Inclusao);
+        m_controles.atualiza->setEnabled(estado == EstadoForm::Inclusao);
     }
 }
 
@@ -123,12 +149,30 @@ void TFormRegistroEmLote::RefazMDPessoa()
     std::vector<QVariantList> linhas;
     if (!p.sql.isEmpty()) {
         const db::RowSet r = db::select(Conexao(), p.sql, p.params);
+        // Each link's next registration number, read with the list: the
+        // number a save writes, so that a registration stored by a save whose
+        // outcome was not known is met again by its key.
+        const db::RowSet ultimos = db::select(
+            Conexao(),
+            QStringLiteral("select RA.CodPessoa, RA.NrSeqAlunoCursoPG, "
+                           "max(RA.NrSeqRegistroAlunoPG) as Ultimo from REGISTROALUNOPG RA join "
+                           "(%1) X on X.CodPessoa = RA.CodPessoa and X.NrSeqAlunoCursoPG = "
+                           "RA.NrSeqAlunoCursoPG group by RA.CodPessoa, RA.NrSeqAlunoCursoPG")
+                .arg(p.sql),
+            p.params);
+        QHash<QPair<qlonglong, qlonglong>, qlonglong> ultimo;
+        for (int i = 0; i < ultimos.size(); ++i)
+            ultimo.insert(
+                {ultimos.value(i, kPessoa).toLongLong(), ultimos.value(i, kNrSeq).toLongLong()},
+                ultimos.value(i, QStringLiteral("Ultimo")).toLongLong());
         linhas.reserve(r.size());
         // Read by name descending, each row put before the one read before.
         for (int i = r.size() - 1; i >= 0; --i)
-            linhas.push_back({kNao, r.value(i, kPessoa),
-                              m_comIngresso ? r.value(i, kIngresso) : QVariant(), r.value(i, kNome),
-                              r.value(i, kNrSeq)});
+            linhas.push_back(
+                {kNao, r.value(i, kPessoa), m_comIngresso ? r.value(i, kIngresso) : QVariant(),
+                 r.value(i, kNome), r.value(i, kNrSeq),
+                 ultimo.value({r.value(i, kPessoa).toLongLong(), r.value(i, kNrSeq).toLongLong()}) +
+                     1});
     }
     MDPessoa.setRows(std::move(linhas));
     MDPessoa.first();
@@ -136,19 +180,11 @@ void TFormRegistroEmLote::RefazMDPessoa()
 
 void TFormRegistroEmLote::Marca(const QString& valor, const std::vector<bool>& quais)
 {
-    const int atual = MDPessoa.recNo();
     const int marca = MDPessoa.fieldIndex(kIngressar);
-    std::vector<QVariantList> linhas;
-    for (int r = 0; r < MDPessoa.recordCount(); ++r) {
-        const bool muda = quais.empty() || quais.at(size_t(r));
-        QVariantList linha;
-        for (int c = 0; c < MDPessoa.fieldCount(); ++c)
-            linha << (c == marca && muda ? QVariant(valor) : MDPessoa.valueAt(r, c));
-        linhas.push_back(std::move(linha));
-    }
-    MDPessoa.setRows(std::move(linhas));
-    if (atual > 0)
-        MDPessoa.setRecNo(atual);
+    refazLinhas(MDPessoa, [&](int r, QVariantList& linha) {
+        if (quais.empty() || quais.at(size_t(r)))
+            linha[marca] = valor;
+    });
 }
 
 void TFormRegistroEmLote::Salvamento()
@@ -186,38 +222,63 @@ void TFormRegistroEmLote::Salvamento()
         return recusa(m_controles.grade, "Nenhum aluno está marcado com SIM para atualização!");
 
     const QVariant periodo = CodPeriodoLetivo();
+    const int numero = MDPessoa.fieldIndex(kNumero);
     int gravados = 0;
-    QStringList falharam;
-    std::vector<bool> gravadas(size_t(MDPessoa.recordCount()), false);
+    QStringList falharam, naoSabidos;
+    // The rows written, with the number each wrote.
+    QHash<int, qlonglong> gravadas;
     for (const Marcado& m : marcados) {
         if (!GravaParaData(dia, m.ingresso))
             continue;
-        if (GravaAluno(m.pessoa, m.vinculo, registro, dia, periodo)) {
+        qlonglong n = MDPessoa.valueAt(m.linha, numero).toLongLong();
+        switch (GravaAluno(m.pessoa, m.vinculo, n, registro, dia, periodo)) {
+        case Gravacao::Gravado:
             ++gravados;
-            gravadas[size_t(m.linha)] = true;
-        } else {
+            gravadas.insert(m.linha, n);
+            break;
+        case Gravacao::NaoGravado:
             falharam << m.nome;
+            break;
+        case Gravacao::NaoSabido:
+            naoSabidos << m.nome;
+            break;
         }
     }
-    // The students written are no longer marked: saving again writes only
-    // those that were not, never a registration twice.
+    // The students written are no longer marked and take the next number:
+    // saving again writes only those that were not, never a registration
+    // twice. The others keep the number read with the list.
     if (gravados > 0)
-        Marca(kNao, gravadas);
+        refazLinhas(MDPessoa, [&](int r, QVariantList& linha) {
+            if (!gravadas.contains(r))
+                return;
+            linha[marca] = kNao;
+            linha[numero] = gravadas.value(r) + 1;
+        });
     AlteraEstadoForm(EstadoForm::Navegando);
-    if (falharam.isEmpty()) {
-        msg().information(u8("Registros gravados: %1.").arg(gravados), kTituloSistema);
-        return;
-    }
-    msg().warning(u8("Registros gravados: %1.\nNão foram gravados os registros de:\n%2")
-                      .arg(gravados)
-                      .arg(falharam.join(QLatin1Char('\n'))),
-                  kTituloSistema);
+    QString resumo = u8("Registros gravados: %1.").arg(gravados);
+    if (!falharam.isEmpty())
+        resumo += u8("\nNão foram gravados os registros de:\n") + falharam.join(QLatin1Char('\n'));
+    if (!naoSabidos.isEmpty())
+        resumo += u8("\nA conexão com o servidor foi perdida enquanto a gravação era confirmada, e "
+                     "não foi possível saber se foram gravados os registros de:\n") +
+                  naoSabidos.join(QLatin1Char('\n')) +
+                  u8("\nEsses alunos continuam marcados: escolha a situação e salve de novo. Um "
+                     "registro que já foi gravado é encontrado pelo seu número e não é gravado "
+                     "outra vez.");
+    if (falharam.isEmpty() && naoSabidos.isEmpty())
+        msg().information(resumo, kTituloSistema);
+    else
+        msg().warning(resumo, kTituloSistema);
 }
 
-// One student's registration in a transaction of its own; its number is read
-// inside it, so that registrations added meanwhile are counted.
-bool TFormRegistroEmLote::GravaAluno(qlonglong pessoa, qlonglong vinculo, int registro,
-                                     const QDate& dia, const QVariant& periodo)
+// One student's registration in a transaction of its own, under the number
+// read with the list. Should that number be taken, the registration it holds
+// is looked at: this one, stored by a save whose outcome was not known, is
+// not written again; another desk's sends this one to the next free number.
+TFormRegistroEmLote::Gravacao TFormRegistroEmLote::GravaAluno(qlonglong pessoa, qlonglong vinculo,
+                                                              qlonglong& numero, int registro,
+                                                              const QDate& dia,
+                                                              const QVariant& periodo)
 {
     db::Params valores{{QStringLiteral("P"), pessoa},
                        {QStringLiteral("N"), vinculo},
@@ -226,16 +287,33 @@ bool TFormRegistroEmLote::GravaAluno(qlonglong pessoa, qlonglong vinculo, int re
                        {QStringLiteral("Per"),
                         periodo.isValid() ? periodo : QVariant(QMetaType::fromType<qlonglong>())},
                        {QStringLiteral("U"), usuario().CodPessoa.toLongLong()}};
+    const qlonglong lido = numero;
+    bool primeira = true;
     try {
         db::Save(Conexao()).retryOnDuplicateKey().run([&] {
+            numero = lido;
+            valores.insert(QStringLiteral("S"), numero);
+            if (!std::exchange(primeira, false)) {
+                const db::RowSet tomado = db::select(
+                    Conexao(),
+                    QStringLiteral("select CodRegistroAluno, DataInicio from REGISTROALUNOPG "
+                                   "where CodPessoa = :P and NrSeqAlunoCursoPG = :N and "
+                                   "NrSeqRegistroAlunoPG = :S"),
+                    valores);
+                if (tomado.size() == 1 &&
+                    tomado.value(0, QStringLiteral("CodRegistroAluno")).toInt() == registro &&
+                    tomado.date(0, QStringLiteral("DataInicio")) == dia)
+                    return;
+                numero = db::selectValue(
+                             Conexao(),
+                             QStringLiteral("select coalesce(max(NrSeqRegistroAlunoPG), 0) + 1 "
+                                            "from REGISTROALUNOPG where CodPessoa = :P and "
+                                            "NrSeqAlunoCursoPG = :N"),
+                             valores)
+                             .toLongLong();
+                valores.insert(QStringLiteral("S"), numero);
+            }
             valores.insert(QStringLiteral("T"), db::Clock::nowOn(Conexao()));
-            valores.insert(
-                QStringLiteral("S"),
-                db::selectValue(Conexao(),
-                                QStringLiteral("select coalesce(max(NrSeqRegistroAlunoPG), 0) + 1 "
-                                               "from REGISTROALUNOPG where CodPessoa = :P and "
-                                               "NrSeqAlunoCursoPG = :N"),
-                                valores));
             db::exec(Conexao(),
                      QStringLiteral("insert into REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, "
                                     "NrSeqRegistroAlunoPG, CodRegistroAluno, DataInicio, "
@@ -243,10 +321,17 @@ bool TFormRegistroEmLote::GravaAluno(qlonglong pessoa, qlonglong vinculo, int re
                                     "(:P, :N, :S, :R, :D, :Per, :U, :T)"),
                      valores);
         });
-        return true;
-    } catch (const std::exception&) {
+        return Gravacao::Gravado;
+    } catch (const db::DbError& e) {
+        numero = lido;
+        // The commit's answer lost and the server not to be asked again.
+        if (e.text() == db::commitOutcomeUnknown().text())
+            return Gravacao::NaoSabido;
         // Rolled back whole; the summary names the student.
-        return false;
+        return Gravacao::NaoGravado;
+    } catch (const std::exception&) {
+        numero = lido;
+        return Gravacao::NaoGravado;
     }
 }
 

@@ -21,10 +21,13 @@ namespace alunos {
 // What the windows that give one academic registration to many students at
 // once share: the list of students (MDPessoa, one row per course link, each
 // marked "SIM" or "NÃO" in "Atualiza"), the mark-all buttons, the states and
-// the save. Each marked student is written in a transaction of its own, the
-// registration's number read inside it; a student that fails is rolled back
-// and named in the closing summary, and the others are written and lose
-// their mark, so that saving again writes only those that failed.
+// the save. Each student's next registration number is read with the list;
+// each marked student is written in a transaction of its own under that
+// number. A student that fails is rolled back and named in the closing
+// summary, one whose commit's outcome is not known is named apart, and the
+// others are written and lose their mark: saving again writes only those
+// not written, and a registration an unknown commit stored holds its number,
+// so that it is found instead of written twice.
 class TFormRegistroEmLote : public frame::TFormAncestral
 {
     Q_OBJECT
@@ -85,8 +88,10 @@ protected:
 private:
     // The mark on the rows chosen by position (every row when none is).
     void Marca(const QString& valor, const std::vector<bool>& quais = {});
-    bool GravaAluno(qlonglong pessoa, qlonglong vinculo, int registro, const QDate& dia,
-                    const QVariant& periodo);
+    // What became of one student's registration (`numero`: the one written).
+    enum class Gravacao { Gravado, NaoGravado, NaoSabido };
+    Gravacao GravaAluno(qlonglong pessoa, qlonglong vinculo, qlonglong& numero, int registro,
+                        const QDate& dia, const QVariant& periodo);
 
     Controles m_controles;
     ui::DataSource* m_fonte = nullptr;

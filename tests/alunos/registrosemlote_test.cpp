@@ -1,6 +1,7 @@
 #include "alunos/formafastamentodesligamento.h"
 #include "alunos/formsitacademicalato.h"
 #include "alunos/janelas.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
@@ -10,7 +11,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -203,9 +206,10 @@ protected:
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 };
 
-// Only the rows marked "SIM" are written, each numbered when it is saved:
-// past a registration another desk added after the list was built.
-TEST_F(RegistrosEmLoteTest, StrictoWritesOnlyMarkedRowsNumberedAtSaveTime)
+// Only the rows marked "SIM" are written, each under the number read with
+// the list or, that number taken by a registration another desk added after
+// the list was built, past it.
+TEST_F(RegistrosEmLoteTest, StrictoWritesOnlyMarkedRowsPastARegistrationAddedMeanwhile)
 {
     auto* j = abreStricto();
     EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + nao,
@@ -297,36 +301,162 @@ TEST_F(RegistrosEmLoteTest, AFailingStudentIsNamedAndTheOthersAreWritten)
             << pessoa;
 }
 
-// The session ends as the second student's registration is numbered, the
-// first one's committed (PostgreSQL): the first and the third are written
-// and no longer marked, the second is named and keeps his mark, and saving
-// again writes him alone.
-TEST_F(RegistrosEmLoteTest, ASessionLostAfterAStudentsCommitNamesOnlyTheStudentNotWritten)
+// The COMMIT's answer lost with the session (PostgreSQL), each student's as
+// the server did it: Ana's comes back, Bruno's session is ended by the COMMIT
+// itself (nothing stored) and Carla's is stored but the server cannot be
+// asked again. Ana is written; Bruno is named as not written and Carla apart,
+// as not known, both keeping their mark. Saved again, Bruno is written and
+// Carla's registration is found by the number read with the list: one
+// registration each.
+TEST_F(RegistrosEmLoteTest, ACommitNotKnownIsToldApartAndSavingAgainRegistersOnce)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
         GTEST_SKIP() << "a SQLite connection has no server session to lose";
     exec(u8("UPDATE ALUNOCURSOPG SET DataIngresso = '2024-01-01' WHERE CodPessoa = 503"));
-    // Bruno's earlier registration is read as his is numbered.
+    // Bruno's earlier registration: his is numbered after it.
     exec(u8("INSERT INTO REGISTROALUNOPG (CodPessoa, NrSeqAlunoCursoPG, NrSeqRegistroAlunoPG, "
             "CodRegistroAluno, DataInicio) VALUES (502, 1, 1, 33, '2026-05-01')"));
-    cortaAposGravar(u8("REGISTROALUNOPG"));
+    const QString esquema =
+        db::selectValue(db, QStringLiteral("SELECT table_schema FROM information_schema.tables "
+                                           "WHERE table_name = 'registroalunopg'"))
+            .toString();
+    exec(QStringLiteral("CREATE FUNCTION %1.CORTA_NO_COMMIT() RETURNS trigger LANGUAGE plpgsql "
+                        "AS $$ BEGIN IF NEW.CodPessoa = 502 THEN PERFORM "
+                        "pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$")
+             .arg(esquema));
+    exec(QStringLiteral("CREATE CONSTRAINT TRIGGER CORTA_NO_COMMIT AFTER INSERT ON "
+                        "%1.REGISTROALUNOPG DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE "
+                        "FUNCTION %1.CORTA_NO_COMMIT()")
+             .arg(esquema));
     auto* j = abreStricto();
     escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
     controle<QPushButton>(j, "BotaoMarcaSim")->click();
-    cortaQuando(u8("SELECT COUNT(*) > 0 FROM REGISTROALUNOPG_GUARDADA WHERE CodPessoa = 501"));
     novasMensagens();
+
+    // Carla's COMMIT, the last: answered by the server, then its session and
+    // the way back to it are gone.
+    const int porta = principalDb.port();
+    QTcpServer fechada;
+    fechada.listen(QHostAddress::LocalHost);
+    const int portaFechada = fechada.serverPort();
+    fechada.close();
+    int commits = 0;
+    const db::detail::CommitAnswerHook anterior =
+        db::detail::setCommitAnswerHook([&](const QSqlDatabase& base) {
+            if (base.connectionName() != principalDb.connectionName() || ++commits < 2)
+                return false;
+            const QVariant pid = db::selectValue(base, QStringLiteral("SELECT pg_backend_pid()"));
+            principalDb.setPort(portaFechada);
+            db::selectValue(db, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                            {{QStringLiteral("P"), pid}});
+            return true;
+        });
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 2.\nNão foram gravados os "
-                                               "registros de:\nBRUNO ALUNO")});
+    db::detail::setCommitAnswerHook(anterior);
+    principalDb.setPort(porta);
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Registros gravados: 1.\nNão foram gravados os registros de:\nBRUNO "
+                             "ALUNO\nA conexão com o servidor foi perdida enquanto a gravação era "
+                             "confirmada, e não foi possível saber se foram gravados os registros "
+                             "de:\nCARLA ALUNA\nEsses alunos continuam marcados: escolha a "
+                             "situação e salve de novo. Um registro que já foi gravado é "
+                             "encontrado pelo seu número e não é gravado outra vez.")});
     EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + sim,
-                                         u8("CARLA ALUNA ") + nao}));
+                                         u8("CARLA ALUNA ") + sim}));
+    EXPECT_EQ(registros(503), QStringList{QStringLiteral("1 5 2026-06-10 - 501")});
+
+    exec(QStringLiteral("DROP TRIGGER CORTA_NO_COMMIT ON %1.REGISTROALUNOPG").arg(esquema));
     escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 5);
     aciona("ActionSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 1.")});
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 2.")});
     for (const int pessoa : {501, 503})
         EXPECT_EQ(registros(pessoa), QStringList{QStringLiteral("1 5 2026-06-10 - 501")}) << pessoa;
     EXPECT_EQ(registros(502), (QStringList{QStringLiteral("1 33 2026-05-01 - -"),
                                            QStringLiteral("2 5 2026-06-10 - 501")}));
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + nao,
+                                         u8("CARLA ALUNA ") + nao}));
+}
+
+// The list for the date left by Tab, as for Return and the calendar: refused
+// without a course or with the ingress limits the wrong way round, built
+// otherwise; a date left unchanged asks nothing again.
+TEST_F(RegistrosEmLoteTest, StrictoDateLeftByTabBuildsTheListThroughTheSameChecks)
+{
+    aciona("ActionAfastDesligAlunoStrictoSensu");
+    auto* j = janela<TFormAfastamentoDesligamentoAlunoSS>();
+    ASSERT_NE(j, nullptr);
+    QLineEdit* data = controle(j, "EditData");
+    const struct
+    {
+        const char* caso;
+        std::function<void()> antes;
+        const char* data;
+        QStringList ditas;
+        QStringList lista;
+    } casos[] = {
+        {"no course", {}, "10/06/2026", {u8("É preciso selecionar um curso!")}, {}},
+        {"left again unchanged", {}, nullptr, {}, {}},
+        {"limits the wrong way round",
+         [&] {
+             escolhePeloBotao(j, "BotaoCurso", "CodCurso", 100);
+             digita(controle(j, "EditIngressoDe"), QStringLiteral("01/06/2024"));
+             digita(controle(j, "EditIngressoAte"), QStringLiteral("01/01/2024"));
+         },
+         "11/06/2026",
+         {u8("Erros nos limites das datas de ingresso no curso!")},
+         {}},
+        {"listed",
+         [&] { digita(controle(j, "EditIngressoAte"), QStringLiteral("31/12/2024")); },
+         "12/06/2026",
+         {},
+         {u8("BRUNO ALUNO ") + nao}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.antes)
+            c.antes();
+        novasMensagens();
+        if (c.data)
+            digita(data, QString::fromLatin1(c.data));
+        else
+            testsupport::foca(data);
+        QTest::keyClick(data, Qt::Key_Tab);
+        settle();
+        EXPECT_FALSE(data->hasFocus());
+        EXPECT_EQ(novasMensagens(), c.ditas);
+        EXPECT_EQ(listados(*j), c.lista);
+    }
+}
+
+// After a save the window browses: no row takes a mark until a registration
+// is chosen again, and then the mark is saved.
+TEST_F(RegistrosEmLoteTest, AfterASaveNoMarkIsTakenUntilARegistrationIsChosenAgain)
+{
+    auto* j = abreStricto();
+    auto* atualiza = controle<QComboBox>(j, "ComboAtualiza");
+    EXPECT_FALSE(atualiza->isEnabled()) << "listed, no registration chosen";
+    escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 6);
+    marca(*j, 501, sim);
+    aciona("ActionSalvar");
+    EXPECT_EQ(barra(), QStringLiteral("00000"));
+
+    // Bruno's row, the mark tried by keyboard and mouse while browsing.
+    ASSERT_TRUE(j->MDPessoa.locate(QStringLiteral("CodPessoa"), 502));
+    EXPECT_FALSE(atualiza->isEnabled());
+    QTest::keyClick(atualiza, Qt::Key_Down);
+    QTest::mouseClick(atualiza, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(listados(*j), (QStringList{u8("ANA ALUNA ") + nao, u8("BRUNO ALUNO ") + nao,
+                                         u8("CARLA ALUNA ") + nao}));
+
+    escolhePeloBotao(j, "BotaoRegistro", "CodRegistroAluno", 6);
+    EXPECT_TRUE(atualiza->isEnabled());
+    marca(*j, 502, sim);
+    novasMensagens();
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Registros gravados: 1.")});
+    EXPECT_EQ(registros(501), QStringList{QStringLiteral("1 6 2026-06-10 - 501")});
+    EXPECT_EQ(registros(502), QStringList{QStringLiteral("1 6 2026-06-10 - 501")});
 }
 
 TEST_F(RegistrosEmLoteTest, StrictoListIsRefusedWithoutCourseOrWithReversedLimits)
