@@ -23,6 +23,8 @@ namespace frame {
 
 namespace {
 
+constexpr char kTrocaDoPrograma[] = "trelmoTrocaDoPrograma";
+
 // A group box of radio buttons stands for a radio group; true when none is checked.
 bool grupoSemEscolha(QWidget* controle, bool* ehGrupo)
 {
@@ -181,6 +183,11 @@ void CorDoControle(QWidget* controle, int modo)
     controle->setPalette(p);
 }
 
+bool TrocaDoPrograma(const QTabWidget* abas)
+{
+    return abas && abas->property(kTrocaDoPrograma).toBool();
+}
+
 bool FocaControle(QWidget* form, QWidget* controle)
 {
     if (!form || !controle || !formAtivo(form))
@@ -194,8 +201,11 @@ bool FocaControle(QWidget* form, QWidget* controle)
             cadeia.prepend({abas, w});
     }
     for (const auto& [abas, pagina] : cadeia)
-        if (abas->currentWidget() != pagina)
+        if (abas->currentWidget() != pagina) {
+            abas->setProperty(kTrocaDoPrograma, true);
             abas->setCurrentWidget(pagina);
+            abas->setProperty(kTrocaDoPrograma, false);
+        }
     controle->show();
     if (!controle->isVisible())
         return false;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class QTabWidget;
 class QWidget;
 
 namespace db {
@@ -40,7 +41,12 @@ void CorDoControle(QWidget* controle, int modo);
 
 // Shows the control, bringing forward every tab that holds it, and focuses
 // it. False unless the form is the active window (or active child window).
+// A window's refusal of a tab change is for the person's own change: it lets
+// this one through (TrocaDoPrograma).
 bool FocaControle(QWidget* form, QWidget* controle);
+
+// True while FocaControle turns the tab widget to the page holding a control.
+bool TrocaDoPrograma(const QTabWidget* abas);
 
 // Every data control under `raiz` writes what it holds and has not written
 // yet, as leaving it would: the focused one first, which a toolbar button,

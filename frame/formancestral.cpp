@@ -316,8 +316,11 @@ void TFormAncestral::abaMudou(Abas& abas, int indice)
     for (const ParteRegistro& p : abas.partes)
         if (p.pagina == deixada && p.podeSair)
             saida = &p;
+    // The refusal is for the person's change; the program turning to a field
+    // it names (a save's refusal) always reaches it.
     m_abasEmTroca = abas.widget;
-    const bool pode = saida ? saida->podeSair(recusa) : PodeTrocarDeAba(recusa);
+    const bool pode =
+        TrocaDoPrograma(abas.widget) || (saida ? saida->podeSair(recusa) : PodeTrocarDeAba(recusa));
     m_abasEmTroca = nullptr;
     if (!pode) {
         m_trocandoAba = true;

@@ -858,3 +858,64 @@ TEST_F(ColaboradorTest, AStoredCepWithALeadingZeroShowsEightDigits)
 }
 
 } // namespace
+
+namespace {
+
+// A person the save refuses for a field on another tab: the window turns to
+// that field itself, with no word about changing tabs, and the save goes
+// through once the field is typed.
+struct FaltaEmOutraAba
+{
+    const char* acao;
+    int tipo;    // of the person's period, which the window's search lists
+    QDate desde; // the period's start
+};
+
+TEST_F(ColaboradorTest, ASaveRefusedForAFieldOnAnotherTabTurnsToItAndGoesThroughOnceTyped)
+{
+    const FaltaEmOutraAba casos[] = {
+        {"ActionColaborador", 2, QDate(2005, 3, 1)},
+        {"ActionProfissionalExterno", 6, QDate(2009, 3, 1)},
+        {"ActionDocenteConvidado", 1, QDate(2009, 3, 1)},
+        {"ActionBolsistaColaborador", 4, QDate(2009, 3, 1)},
+    };
+    for (const FaltaEmOutraAba& c : casos) {
+        SCOPED_TRACE(c.acao);
+        exec(u8("DELETE FROM COLABORADOR"));
+        periodo(2001, 1, c.tipo, 100, c.desde);
+        // Neither an address nor an RG, as most older records.
+        exec(u8("UPDATE ADMINI.PESSOA SET Logradouro = NULL, NrRegistroGeral = NULL, "
+                "CPF = '52998224725' WHERE CodPessoa = 2001"));
+        auto* janela = abre<TFormColaborador>(c.acao, "ANA", 2001);
+        ASSERT_NE(janela, nullptr);
+        auto* abas = janela->findChild<QTabWidget*>(u8("PageControlPessoa"));
+        janela->MostraAba(TFormColaborador::AbaIdent);
+        novasMensagens();
+        aciona("ActionAlterar");
+        digita(edit(*janela, "EditNomePai"), u8("Paulo Vidal"));
+        // Saved from the identification: the address, on its own tab, is asked for.
+        salva();
+        EXPECT_EQ(novasMensagens(), QStringList{u8("Endereço deve ser preenchido! Verifique.")});
+        EXPECT_EQ(abas->currentWidget()->objectName(), u8("TabSheetEnd"));
+        EXPECT_EQ(QApplication::focusWidget(), edit(*janela, "EditLogradouro"));
+        QTest::keyClicks(QApplication::focusWidget(), u8("Rua Nova"));
+        // Saved from the address: the RG, back on the identification, is asked for.
+        salva();
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("Campo 'Número do Registro Geral' deve ser preenchido! "
+                                 "Verifique.")});
+        EXPECT_EQ(abas->currentWidget()->objectName(), u8("TabSheetIdent"));
+        EXPECT_EQ(QApplication::focusWidget(), edit(*janela, "EditNrRegistroGeral"));
+        QTest::keyClicks(QApplication::focusWidget(), u8("4455667"));
+        salva();
+        EXPECT_EQ(novasMensagens(), QStringList{});
+        EXPECT_EQ(janela->QueryPessoa.state(), db::DataSetState::Browse);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE CodPessoa = 2001 AND "
+                           "Logradouro = 'Rua Nova' AND NrRegistroGeral = '4455667' AND "
+                           "NomePai = 'PAULO VIDAL'")),
+                  1);
+        fechaTodasJanelas();
+    }
+}
+
+} // namespace
