@@ -16,6 +16,7 @@
 #include "seguranca/seguranca.h"
 #include "ui_formusuarios.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
@@ -39,6 +40,8 @@ TFormUsuarios::TFormUsuarios(const frame::Contexto& contexto, QWidget* parent)
     setObjectName(QStringLiteral("FormUsuarios"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários "));
     ui->setupUi(PainelDeCampos(Campos()));
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))
+        rotulo->setText(QStringLiteral("&Acha :"));
 
     // Profiles in active groups that hold rights in this system.
     Query.setSql(QStringLiteral(

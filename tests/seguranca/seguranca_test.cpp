@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -711,6 +712,33 @@ TEST_F(SegurancaTest, RecordWindowsOpenWithTheirFieldsWholeAndTenRows)
         QWidget* janela = abre(acao);
         ASSERT_NE(janela, nullptr);
         confereTamanhoInicial(*janela);
+        janela->parentWidget()->close();
+        settle();
+    }
+}
+
+// Each window's locator says, with its letter, how it finds a row.
+TEST_F(SegurancaTest, EachLocatorCarriesItsWindowsCaption)
+{
+    const struct
+    {
+        const char* acao;
+        const char* rotulo;
+    } casos[] = {
+        {"ActionUsuarios", "&Acha :"},
+        {"ActionGrupoAplicacoes", "&Localizador de grupo:"},
+        {"ActionGrupoUsuarios", "&Localizador:"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        QWidget* janela = abre(c.acao);
+        ASSERT_NE(janela, nullptr);
+        auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
+        QStringList rotulos;
+        for (auto* rotulo : janela->findChildren<QLabel*>())
+            if (rotulo->buddy() == localizador)
+                rotulos.append(rotulo->text());
+        EXPECT_EQ(rotulos, QStringList{QString::fromUtf8(c.rotulo)});
         janela->parentWidget()->close();
         settle();
     }
