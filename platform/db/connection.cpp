@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/driverhandle.h"
 #include "platform/db/enginereaders.h"
+#include "platform/db/reconnection_p.h"
 #include "platform/db/sqlitesupport.h"
 #include "platform/db/transaction.h"
 #include "platform/util/walltime.h"
@@ -586,6 +587,25 @@ void setReconnectStep(const QSqlDatabase& database, const QString& key, Reconnec
     it->steps.append({key, std::move(step)});
 }
 
+namespace {
+
+thread_local int t_reconnecting = 0;
+
+struct ReconnectingScope
+{
+    ReconnectingScope() { ++t_reconnecting; }
+    ~ReconnectingScope() { --t_reconnecting; }
+    ReconnectingScope(const ReconnectingScope&) = delete;
+    ReconnectingScope& operator=(const ReconnectingScope&) = delete;
+};
+
+} // namespace
+
+bool detail::reconnecting()
+{
+    return t_reconnecting > 0;
+}
+
 void reconnectIfLost(const QSqlDatabase& database)
 {
     if (engineOf(database) != Engine::Postgres)
@@ -630,6 +650,7 @@ void reconnectIfLost(const QSqlDatabase& database)
             classifyPostgresFailure(opened->entry, db.lastError().databaseText().trimmed()).text);
     try {
         preparePostgres(db, opened->entry);
+        const ReconnectingScope scope;
         for (const auto& step : opened->steps)
             step.second(db);
     } catch (const DbError& e) {

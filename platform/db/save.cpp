@@ -1,6 +1,7 @@
 #include "platform/db/save.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/reconnection_p.h"
 #include "platform/db/transaction.h"
 
 namespace db {
@@ -67,7 +68,8 @@ void Save::run(const std::function<void()>& work)
         try {
             work();
             tx.commit();
-            ++t_commits;
+            if (!detail::reconnecting())
+                ++t_commits;
             m_mayRetry = false;
             return;
         } catch (const DbError& e) {

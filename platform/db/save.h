@@ -37,7 +37,8 @@ public:
     // Whether this save started the transaction (false when it joined one).
     bool startedTransaction() const { return m_started; }
     // How many saves this thread committed in a transaction of their own (a
-    // connection is used by the thread that opened it): compared before and
+    // connection is used by the thread that opened it), leaving out what a
+    // reconnection's steps commit (setReconnectStep): compared before and
     // after a step, it says whether that step stored anything for good.
     static unsigned long long commits();
 

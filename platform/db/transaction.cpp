@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverhandle.h"
+#include "platform/db/reconnection_p.h"
 #include "platform/db/sql.h"
 #include "platform/db/sqltrace.h"
 #include "platform/db/statementrecorder.h"
@@ -258,7 +259,8 @@ void Transaction::commit()
         // transaction's outcome.
         switch (outcomeOf(m_db, *id)) {
         case Outcome::Committed:
-            ++t_committedAfterLostAnswer;
+            if (!detail::reconnecting())
+                ++t_committedAfterLostAnswer;
             break;
         case Outcome::Aborted:
             throw *failure;

@@ -500,6 +500,8 @@ TEST_F(WaitsAndLosses, ASaveThatLostItsSessionLeavesNoTransactionAndTheNextOneWo
 // ends its own session at the COMMIT): the loss, nothing saved, the typed
 // work kept. Not to be known (the server cannot be reached again): said so,
 // with how to look before saving again. The connection works again after.
+// A reconnection step that saves its own work (as the login's does) runs at
+// the reconnection that asks the server: its commit is none of the save's.
 TEST_F(WaitsAndLosses, ACommitWhoseAnswerIsLostTellsWhatTheServerDid)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
@@ -511,6 +513,9 @@ TEST_F(WaitsAndLosses, ACommitWhoseAnswerIsLostTellsWhatTheServerDid)
     db::exec(db, QStringLiteral("CREATE CONSTRAINT TRIGGER CORTA_NO_COMMIT AFTER INSERT ON "
                                 "ADMINI.PESSOA DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
                                 "EXECUTE FUNCTION ADMINI.CORTA_NO_COMMIT()"));
+    db::setReconnectStep(station, QStringLiteral("passo"), [](const QSqlDatabase& d) {
+        db::save(d, [&] { db::exec(d, QStringLiteral("CREATE TEMP TABLE PASSO (X INTEGER)")); });
+    });
     const int port = station.port();
     enum class Told { Saved, NotSaved, Unknown };
     const struct
@@ -541,7 +546,9 @@ TEST_F(WaitsAndLosses, ACommitWhoseAnswerIsLostTellsWhatTheServerDid)
         int desfeitos = 0;
         db::detail::CommitAnswerHook corte;
         if (c.cut)
-            corte = [&](const QSqlDatabase&) {
+            corte = [&, uma = true](const QSqlDatabase&) mutable {
+                if (!std::exchange(uma, false))
+                    return false; // the reconnection's own commit
                 c.cut();
                 return true;
             };

@@ -6,6 +6,7 @@
 #include "tests/ensino/texto.h"
 #include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/passodologin.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -258,6 +259,48 @@ TEST_F(HistoricoSessaoPerdidaTest, ASyllabusCorrectionIsToldAsSaved)
     disciplinaComConteudo();
     corrige<ensino::TFormHistoricoConteudo>("CONTEUDOPROGRAMATICO", "MemoBibliografia",
                                             "Nova bibliografia", "Outra bibliografia");
+}
+
+// The session is lost while a correction is typed, another desk changes the
+// row, and Confirma reconnects (PostgreSQL), the login's step saving its own
+// work on the new session: the correction is told refused, not saved, and
+// stays typed for the person to decide.
+class HistoricoReconexaoTest : public HistoricoTest
+{
+protected:
+    template <class Janela> void recusada(const char* caixa, const char* outraMesa)
+    {
+        auto janela = abre<Janela>(10);
+        clica(*janela, "BtCorrigir");
+        auto* memo = filho<QPlainTextEdit>(*janela, caixa);
+        testsupport::foca(memo);
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(memo, u8("Digitado"));
+        db::exec(db, u8(outraMesa));
+        perdeSessaoPrincipal();
+        novasMensagens();
+        clica(*janela, "BtConfirma");
+        const QStringList ditas = novasMensagens();
+        ASSERT_EQ(ditas.size(), 1);
+        EXPECT_TRUE(ditas.first().startsWith(u8("O registro foi alterado ou excluído")))
+            << ditas.first().toStdString();
+        EXPECT_TRUE(filho<QPushButton>(*janela, "BtConfirma")->isEnabled());
+        EXPECT_EQ(memo->toPlainText(), u8("Digitado"));
+    }
+};
+
+TEST_F(HistoricoReconexaoTest, ACorrectionRefusedAfterAReconnectionStaysTyped)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    testsupport::registraPassoDoLogin(principalDb);
+    disciplinaComConteudo();
+    recusada<ensino::TFormHistoricoAtividade>(
+        "MemoSumula", "UPDATE DISCIPLINATEMPORAL SET Sumula = 'Da outra mesa' WHERE "
+                      "CodAtividadeEnsino = 10");
+    recusada<ensino::TFormHistoricoConteudo>(
+        "MemoBibliografia", "UPDATE CONTEUDOPROGRAMATICO SET Bibliografia = 'Da outra mesa' "
+                            "WHERE CodAtividadeEnsino = 10");
 }
 
 TEST_F(HistoricoTest, CorrectionChecksTheCodeAndRefreshesTheActivity)

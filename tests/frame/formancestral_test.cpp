@@ -10,6 +10,7 @@
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
 #include "tests/support/linhaescolhida.h"
+#include "tests/support/passodologin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -920,7 +921,8 @@ TEST_F(FormAncestralTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
 // told saved, not to save again, the window browsing the row and the next
 // save going through. Not stored (a deferred check ends the session at the
 // COMMIT): told nothing was saved, the new row kept as typed, and the retry
-// stores it once.
+// stores it once. The login's step, whose own save runs at the reconnection
+// that asks the server, is in place as in the program.
 TEST_F(FormAncestralTest, ACommitWhoseAnswerIsLostIsToldAsTheServerDid)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
@@ -938,6 +940,7 @@ TEST_F(FormAncestralTest, ACommitWhoseAnswerIsLostIsToldAsTheServerDid)
                         "%1.CORTA_NO_COMMIT()")
              .arg(esquema));
     tiposDeAluno({"Regular"});
+    testsupport::registraPassoDoLogin(principalDb);
     frame::TFormTipoAlunoTarvolo* janela = abreTipoAluno();
     ASSERT_NE(janela, nullptr);
     auto* edit = ui::requireChild<ui::DBEdit>(*janela, QStringLiteral("DBEditDenominacao"));
@@ -956,8 +959,11 @@ TEST_F(FormAncestralTest, ACommitWhoseAnswerIsLostIsToldAsTheServerDid)
 
     // Stored: the answer is lost once the server committed.
     const QVariant pid = db::selectValue(principalDb, QStringLiteral("SELECT pg_backend_pid()"));
+    // Once: the reconnection that asks the server commits its own step.
     const db::detail::CommitAnswerHook anterior =
-        db::detail::setCommitAnswerHook([&](const QSqlDatabase&) {
+        db::detail::setCommitAnswerHook([&, uma = true](const QSqlDatabase&) mutable {
+            if (!std::exchange(uma, false))
+                return false;
             db::selectValue(db, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
                             {{QStringLiteral("P"), pid}});
             return true;
