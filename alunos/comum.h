@@ -1,6 +1,8 @@
 #pragma once
 
+#include "frame/verificaerro.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
 #include "platform/util/utf8.h"
@@ -55,6 +57,26 @@ inline void informa(const QString& texto)
 inline void relataFalha(const std::exception_ptr& erro)
 {
     ui::reportErrors([&erro] { std::rethrow_exception(erro); });
+}
+
+// A save that stored nothing, said in one box: the window's own words
+// (`falhou`) and the cause. A commit whose outcome is not known is said as
+// that alone, with how to look: it may have stored everything.
+inline void relataFalhaAoSalvar(const QString& falhou, const std::exception_ptr& erro)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const db::Abort&) {
+        // The cause was told by whoever aborted.
+        msg().error(falhou, kTituloSistema);
+    } catch (const std::exception& e) {
+        const ui::MessageService::Wording causa = frame::RedacaoDoErro(e);
+        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        if (dbe && dbe->text() == db::commitOutcomeUnknown().text())
+            msg().show(causa.kind, causa.text);
+        else
+            msg().show(causa.kind, falhou + QLatin1Char('\n') + causa.text);
+    }
 }
 
 inline void poeNaPagina(QWidget* pagina, QWidget* conteudo)

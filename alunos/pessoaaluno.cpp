@@ -225,10 +225,10 @@ void SalvaDigitado(DigitacaoPendente& digitado, const std::function<void()>& gra
                 if (db::Save::commits() != antes)
                     throw;
                 const std::exception_ptr erro = std::current_exception();
-                // Nothing was written: the rows are typed on.
+                // Nothing was written, or not known to be: the rows are
+                // typed on.
                 digitado.Retoma();
-                relataFalha(erro);
-                msg().error(falhou, kTituloSistema);
+                relataFalhaAoSalvar(falhou, erro);
                 return;
             }
             mostra();

@@ -95,7 +95,8 @@ private:
 // A student window's own save of the rows `digitado` took: `grava` posts and
 // writes them in one transaction, `mostra` shows the record saved. A failure
 // before the commit puts the rows back as typed and says the save failed
-// (`falhou`); one after it is told as a save stored (frame::SalvaComoFeito,
+// (`falhou`) with its cause, in one box (a commit whose outcome is not known
+// says only that, with how to look); one after it is told as a save stored (frame::SalvaComoFeito,
 // `naoMostrado`) and `mostra` runs again, so that the window browses the
 // record saved.
 void SalvaDigitado(DigitacaoPendente& digitado, const std::function<void()>& grava,

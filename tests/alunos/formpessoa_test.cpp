@@ -7,6 +7,7 @@
 #include "pessoas/formanotacoesalunopg.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framevinculos.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/routines.h"
 #include "platform/image/jpeg.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
 #include "platform/ui/widgets.h"
+#include "tests/alunos/commitincerto.h"
 #include "tests/alunos/pessoanova.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -725,7 +728,12 @@ TEST_F(AlunoTest, NewPersonAndFirstLinkAreSavedTogether)
         QStringList mensagens;
         int pessoas;
     } casos[] = {
-        {400, 4, 1, "Especialização A", {kVagas, u8("Não foi possível realizar Salvamento!")}, 0},
+        {400,
+         4,
+         1,
+         "Especialização A",
+         {u8("Não foi possível realizar Salvamento!\n") + kVagas},
+         0},
         {100, 2, 0, "Mestrado A", {}, 1},
     };
     for (const auto& c : casos) {
@@ -775,11 +783,14 @@ TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
                 novasMensagens();
                 novoVinculo(100, 1, "Mestrado A", kHojePessoa);
             }
+            // One box: the window's words and the cause.
             const QStringList m = novasMensagens();
-            ASSERT_EQ(m.size(), 2) << m.join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(m.size(), 1) << m.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(m.first().startsWith(novaPessoa
+                                                 ? u8("Não foi possível realizar Salvamento!\n")
+                                                 : u8("Não foi possivel realizar salvamento!\n")))
+                << m.first().toStdString();
             EXPECT_TRUE(m.first().contains(u8("falha simulada")));
-            EXPECT_EQ(m.last(), novaPessoa ? u8("Não foi possível realizar Salvamento!")
-                                           : u8("Não foi possivel realizar salvamento!"));
             ASSERT_NE(janela(), nullptr);
             EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
             EXPECT_EQ(controle("DBEditCurso")->text(), u8("Mestrado A"));
@@ -806,7 +817,7 @@ TEST_F(AlunoTest, FailedSaveKeepsTheTypedPersonAndLink)
         const testsupport::FalhaAoInserir falha(principalDb, u8("ALUNO"));
         novasMensagens();
         aciona("ActionSalvar");
-        EXPECT_EQ(novasMensagens().size(), 2);
+        EXPECT_EQ(novasMensagens().size(), 1);
         EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Edicao);
         EXPECT_EQ(controle("DBEditNome")->text(), u8("BRUNO MUDADO"));
         EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO ALUNO'")),
@@ -840,6 +851,21 @@ protected:
         antes << salvosSemSessao();
         EXPECT_EQ(salvaPerdendoASessao(u8(tabela), u8(gravado)).join(u'|').toStdString(),
                   antes.join(u'|').toStdString());
+    }
+
+    // Salvar, its COMMIT's outcome not to be known: one box, the name typed
+    // kept in the state it was typed in.
+    void salvaSemSaber(frame::EstadoForm estado, const char* nome)
+    {
+        novasMensagens();
+        {
+            const alunostest::CommitIncerto incerto(principalDb, db);
+            aciona("ActionSalvar");
+        }
+        EXPECT_EQ(novasMensagens(), QStringList{db::commitOutcomeUnknown().text()});
+        ASSERT_NE(janela(), nullptr);
+        EXPECT_EQ(janela()->Estado(), estado);
+        EXPECT_EQ(controle("DBEditNome")->text(), u8(nome));
     }
 
     void confereSalvo(qlonglong codigo, const char* nome, const char* curso)
@@ -916,6 +942,23 @@ TEST_F(AlunoSessaoPerdidaTest, ANewLinkIsToldAsSaved)
                        "NrSeqAlunoCursoPG = 2")),
               1);
     confereSalvo(502, "BRUNO ALUNO", "Mestrado A");
+}
+
+// A COMMIT whose outcome cannot be known (the server out of reach once its
+// answer was lost) is said in one box, as not known and how to look, never as
+// not saved; what was typed stays, in the state it was typed in.
+TEST_F(AlunoSessaoPerdidaTest, ANewPersonWhoseCommitIsNotKnownIsToldOnceAndKeepsTheTyping)
+{
+    ASSERT_TRUE(digitaNovaPessoa(100, 2, "Mestrado A"));
+    salvaSemSaber(frame::EstadoForm::Inclusao, "Paula Nova Lima");
+}
+
+TEST_F(AlunoSessaoPerdidaTest, AChangedPersonWhoseCommitIsNotKnownIsToldOnceAndKeepsTheTyping)
+{
+    abre(502, "BRUNO");
+    aciona("ActionAlterar");
+    digita(controle("DBEditNome"), u8("BRUNO MUDADO"));
+    salvaSemSaber(frame::EstadoForm::Edicao, "BRUNO MUDADO");
 }
 
 // A work address carries its phone, e-mail and employer, written as typed.
@@ -1259,6 +1302,21 @@ TEST_F(SituacaoTest, KindShowsItsFields)
     escolheRegistro(9);
     EXPECT_EQ(opcionaisVisiveis(),
               (QStringList{"EditCursoDestino", "EditOrgao", "DBEdit5", "EditPeriodoInicio"}));
+    EXPECT_EQ(novasMensagens(), QStringList());
+}
+
+// Closed after a registration was read, the window goes whole: the tab's
+// list closes after its form and controls and reaches none of them.
+TEST_F(SituacaoTest, ClosedAfterARegistrationWasReadTheWindowGoesWhole)
+{
+    registro(502, 1, 1, 8, "2025-03-01", "2025-08-01");
+    abreSituacao(502);
+    clicaLinha(0);
+    ASSERT_TRUE(lista().isActive());
+    QPointer<TFormPessoa> j = janela();
+    principal->mdiArea()->closeActiveSubWindow();
+    settle();
+    EXPECT_TRUE(j.isNull());
     EXPECT_EQ(novasMensagens(), QStringList());
 }
 

@@ -1,8 +1,8 @@
 #include "alunos/formafastamentodesligamento.h"
 #include "alunos/formsitacademicalato.h"
 #include "alunos/janelas.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "tests/alunos/commitincerto.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
 #include "tests/support/digita.h"
@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTcpServer>
 #include <QToolButton>
 #include <functional>
 
@@ -333,27 +332,12 @@ TEST_F(RegistrosEmLoteTest, ACommitNotKnownIsToldApartAndSavingAgainRegistersOnc
     controle<QPushButton>(j, "BotaoMarcaSim")->click();
     novasMensagens();
 
-    // Carla's COMMIT, the last: answered by the server, then its session and
-    // the way back to it are gone.
-    const int porta = principalDb.port();
-    QTcpServer fechada;
-    fechada.listen(QHostAddress::LocalHost);
-    const int portaFechada = fechada.serverPort();
-    fechada.close();
-    int commits = 0;
-    const db::detail::CommitAnswerHook anterior =
-        db::detail::setCommitAnswerHook([&](const QSqlDatabase& base) {
-            if (base.connectionName() != principalDb.connectionName() || ++commits < 2)
-                return false;
-            const QVariant pid = db::selectValue(base, QStringLiteral("SELECT pg_backend_pid()"));
-            principalDb.setPort(portaFechada);
-            db::selectValue(db, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
-                            {{QStringLiteral("P"), pid}});
-            return true;
-        });
-    aciona("ActionSalvar");
-    db::detail::setCommitAnswerHook(anterior);
-    principalDb.setPort(porta);
+    {
+        // Carla's COMMIT, the second to come back: answered by the server,
+        // then its session and the way back to it are gone.
+        const alunostest::CommitIncerto incerto(principalDb, db, 2);
+        aciona("ActionSalvar");
+    }
     EXPECT_EQ(novasMensagens(),
               QStringList{u8("Registros gravados: 1.\nNão foram gravados os registros de:\nBRUNO "
                              "ALUNO\nA conexão com o servidor foi perdida enquanto a gravação era "
