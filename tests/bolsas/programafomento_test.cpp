@@ -3,6 +3,9 @@
 #include "tests/support/falhasimulada.h"
 #include "tests/support/titulosinteiros.h"
 
+#include <QMdiArea>
+#include <QPointer>
+
 namespace {
 
 using bolsas::TFormBolsasProgramaFomento;
@@ -225,6 +228,25 @@ TEST_F(ProgramaFomentoTest, TheListShowsItsHeadingsWholeOnASmallScreen)
     settle();
     SCOPED_TRACE("read again");
     testsupport::confereTitulosInteiros(*j);
+}
+
+// The window goes whole after it read the programs: closed by the person,
+// and, opened again, with the program left while it is still open. Its list
+// closes after its form and controls; nothing of it reaches them then.
+TEST_F(ProgramaFomentoTest, TheWindowGoesWholeClosedAndWhenTheProgramEndsWithItOpen)
+{
+    QPointer<TFormBolsasProgramaFomento> j = abre();
+    ASSERT_FALSE(j.isNull());
+    ASSERT_TRUE(j->QueryProgramaFomento.isActive());
+    principal->mdiArea()->closeActiveSubWindow();
+    settle();
+    EXPECT_TRUE(j.isNull());
+
+    j = abre();
+    ASSERT_FALSE(j.isNull());
+    principal.reset();
+    EXPECT_TRUE(j.isNull());
+    EXPECT_EQ(novasMensagens(), QStringList());
 }
 
 } // namespace

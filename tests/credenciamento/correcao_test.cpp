@@ -2,6 +2,7 @@
 // request awaiting the Chamber chosen, corrected, confirmed and printed, or
 // cancelled.
 #include "credenciamento/formcorrecaosolicitacao.h"
+#include "credenciamento/frameanexocredenciamento.h"
 #include "credenciamento/janelas.h"
 #include "frame/formpreview.h"
 #include "platform/db/clock.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <functional>
 
@@ -153,6 +155,21 @@ protected:
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
     TFormCorrecaoSolicitacao* janela = nullptr;
 };
+
+// Closed after a request was read with its attachments, the window goes
+// whole: the attachments' list closes after the frame's form and controls
+// and reaches none of them.
+TEST_F(CorrecaoTest, ClosedAfterARequestWasReadTheWindowGoesWhole)
+{
+    abre(120);
+    ASSERT_TRUE(janela->FrameAnexo->QueryAnexo.isActive());
+    QPointer<TFormCorrecaoSolicitacao> j = janela;
+    janela = nullptr;
+    principal->mdiArea()->closeActiveSubWindow();
+    settle();
+    EXPECT_TRUE(j.isNull());
+    EXPECT_EQ(novasMensagens(), QStringList());
+}
 
 // Offered: requests awaiting the Chamber that no reviewer judged outside a
 // diligence. A renewal corrected stays a renewal and is printed as one;
