@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "cursos/formselecaocurso.h"
+#include "frame/salvamento.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/holdasread.h"
@@ -122,8 +123,13 @@ void TFormPeriodoControle::EditPeriodoButtonClick()
 
 void TFormPeriodoControle::BitBtn1Click()
 {
-    // Only a change that was written is announced.
-    if (gravaPeriodo())
+    // Only a change that was written is announced; one stored whose row
+    // could not be read again is told as saved by the rule, and the row is
+    // read where the connection is back, for the next change to compare.
+    bool gravou = false;
+    frame::SalvaComoFeito([&] { gravou = gravaPeriodo(); }, [this] { releLinha(); },
+                          frame::kJanelaNaoAtualizada, db::engineOf(Conexao()));
+    if (gravou)
         ui::MessageService::instance().information(QStringLiteral("Período Letivo Autalizado - ") +
                                                    EditPeriodo->text());
 }

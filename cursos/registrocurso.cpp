@@ -5,6 +5,8 @@
 #include "cursos/emedicao.h"
 #include "cursos/formcursopg.h"
 #include "cursos/texto.h"
+#include "frame/verificaerro.h"
+#include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -160,17 +162,30 @@ void TRegistroCurso::Salva()
             throw;
         }
     };
+    // A failed write is said with its cause; the course typed stays in the
+    // cache, not applied, for the next Alterar and Salvar to store.
+    QString falha = u8("Não foi possível completar salvamento!");
     try {
         if (instrumento.Vazio())
             grava();
         else
             db::save(d.database(), grava);
-    } catch (...) {
+    } catch (const db::Abort&) {
         if (salvou)
             throw;
+    } catch (const std::exception& e) {
+        if (salvou)
+            throw;
+        // A save whose outcome is not known is said so, with how to look,
+        // never as not saved.
+        const auto* erro = dynamic_cast<const db::DbError*>(&e);
+        if (erro && erro->text() == db::commitOutcomeUnknown().text())
+            falha = erro->text();
+        else
+            falha += QLatin1Char('\n') + frame::RedacaoDoErro(e).text;
     }
     if (!salvou) {
-        msg().error(u8("Não foi possível completar salvamento!"));
+        msg().error(falha);
         m_janela.AlteraEstadoForm(EstadoForm::Navegando);
         return;
     }

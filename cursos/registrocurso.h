@@ -48,7 +48,10 @@ public:
     // A new course is within the university and taught in person.
     void ValoresIniciais();
     // The save of both tabs: the instrument, the course and its CURSOQORVA
-    // row in one transaction, then the course read again (MostraSalvo).
+    // row in one transaction, then the course read again (MostraSalvo). A
+    // write that fails is said with its cause and the window browses the
+    // course typed, kept in the cache and not applied: the next Alterar and
+    // Salvar store it.
     void Salva();
     // The course as its save stored it read again, browsing: after the save,
     // and once more when that failed after the commit (the next reading

@@ -147,9 +147,12 @@ bool TAbaPreRequisito::Salva()
         throw db::Abort();
     }
     const qlonglong codigo = m_frame.atividade().codigo;
-    SalvaPreReq([&] { NovoConjunto(m_db, codigo, m_lido, m_inicio, m_fim); });
-    Carrega();
-    AtualizaBotoes();
+    SalvaPreReq(
+        m_db, [&] { NovoConjunto(m_db, codigo, m_lido, m_inicio, m_fim); },
+        [this] {
+            Carrega();
+            AtualizaBotoes();
+        });
     return true;
 }
 

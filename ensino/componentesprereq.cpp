@@ -1,7 +1,10 @@
 #include "ensino/componentesprereq.h"
 
 #include "components/localiza/pesquisa.h"
+#include "ensino/comum.h"
 #include "ensino/frameatividade.h"
+#include "frame/salvamento.h"
+#include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
@@ -35,20 +38,27 @@ QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
 
 } // namespace
 
-void SalvaPreReq(const std::function<void()>& passo)
+void SalvaPreReq(const QSqlDatabase& base, const std::function<void()>& passo,
+                 const std::function<void()>& mostra)
 {
-    try {
-        passo();
-        return;
-    } catch (const util::ValidationError& e) {
-        ui::msg().warning(e.message());
-    } catch (const db::DbError& e) {
-        // Another desk's change is said as such.
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            throw;
-    }
-    ui::msg().warning(QStringLiteral("Não foi possível realizar salvamento!"));
-    throw db::Abort();
+    const QString falhou = QStringLiteral("Não foi possível realizar salvamento!");
+    frame::SalvaComoFeito(
+        [&] {
+            try {
+                passo();
+            } catch (const util::ValidationError& e) {
+                ui::msg().warning(e.message());
+                ui::msg().warning(falhou);
+                throw db::Abort();
+            } catch (const db::DbError& e) {
+                if (e.kind() == db::DbError::Kind::NoRowAffected || ResultadoIncerto(e))
+                    throw;
+                ui::msg().warning(falhou + QLatin1Char('\n') + frame::RedacaoDoErro(e).text);
+                throw db::Abort();
+            }
+            mostra();
+        },
+        mostra, frame::kJanelaNaoAtualizada, db::engineOf(base));
 }
 
 TFormVisualizaExpressao::TFormVisualizaExpressao(QWidget* parent) : QDialog(parent)
@@ -301,8 +311,9 @@ void TComponentesPreReq::Salva()
         m_novo.grupo = qMax(1, edGrupo->text().toInt());
         lista.append(m_novo);
     }
-    SalvaPreReq([&] { GravaComponentes(m_db, m_atividade, m_inicio, m_lidos, lista); });
-    Carrega(m_atividade, m_inicio, m_orgao);
+    SalvaPreReq(
+        m_db, [&] { GravaComponentes(m_db, m_atividade, m_inicio, m_lidos, lista); },
+        [this] { Carrega(m_atividade, m_inicio, m_orgao); });
 }
 
 void TComponentesPreReq::Deleta()

@@ -108,9 +108,13 @@ private:
     QPlainTextEdit* Memo = nullptr;
 };
 
-// Runs a database step of a prerequisite save: a refusal is said, then
-// every failure but another desk's change (passed on, to be said as such)
-// reads "Não foi possível realizar salvamento!" and aborts.
-void SalvaPreReq(const std::function<void()>& passo);
+// Runs a database step of a prerequisite save, then `mostra` (what the
+// window reads again): a refusal is said, then every failure but another
+// desk's change and a save whose outcome is not known (passed on, to be said
+// in their own words) reads "Não foi possível realizar salvamento!" with its
+// cause, and aborts. Stored, the save is told so whatever failed after it
+// (frame::SalvaComoFeito), `mostra` run once more.
+void SalvaPreReq(const QSqlDatabase& base, const std::function<void()>& passo,
+                 const std::function<void()>& mostra);
 
 } // namespace ensino

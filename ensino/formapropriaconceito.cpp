@@ -5,6 +5,7 @@
 #include "ensino/pesquisaconceitos.h"
 #include "ensino/registromatricula.h"
 #include "frame/dados.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
@@ -228,11 +229,22 @@ void TForm2::Button1Click()
     if (f > 0 && f < 75 && c != QLatin1String("FF"))
         ui::msg().plain(
             QStringLiteral("Para frequencia menor do que 75%, o conceito não deveria ser FF?"));
-    if (!grava(t, c, f))
-        return;
-    if (AoGravar)
-        AoGravar({m_chave.pessoa, c, f});
-    close();
+    // Stored, the dialog closes over the list read again, whatever failed
+    // after the commit: another OK would be refused as another desk's change.
+    bool salvo = false;
+    const auto mostra = [&] {
+        if (AoGravar)
+            AoGravar({m_chave.pessoa, c, f});
+    };
+    frame::SalvaComoFeito(
+        [&] {
+            salvo = grava(t, c, f);
+            if (salvo)
+                mostra();
+        },
+        mostra, frame::kJanelaNaoAtualizada, db::engineOf(m_db));
+    if (salvo)
+        close();
 }
 
 void TForm2::Button2Click()
@@ -529,8 +541,16 @@ void TFormApropriaConceito::foi(const ConceitoGravado& gravado)
 
 void TFormApropriaConceito::releLista()
 {
-    if (!QueryAluno.isActive())
+    if (!QueryAluno.isActive()) {
+        // Left closed by a reading that failed (its connection lost) while
+        // the class is still chosen: read again, on the student saved.
+        if (m_atividade == 0 || QueryAluno.param(QStringLiteral("A")).toLongLong() != m_atividade ||
+            QueryAluno.param(QStringLiteral("T")).toString() != m_turma)
+            return;
+        QueryAluno.open();
+        QueryAluno.locate(kCodPessoa, m_pessoa);
         return;
+    }
     const qlonglong atual = QueryAluno.field(kCodPessoa).asInteger();
     ReordenaDataSet(&QueryAluno);
     QueryAluno.locate(kCodPessoa, atual);

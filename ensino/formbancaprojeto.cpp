@@ -3,6 +3,7 @@
 #include "components/localiza/pesquisa.h"
 #include "ensino/comum.h"
 #include "frame/releitura.h"
+#include "frame/salvamento.h"
 #include "platform/db/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -302,27 +303,44 @@ bool TFrameBancaProjeto::Salva()
                 QueryExaminador.applyUpdates();
         });
     };
-    const bool ok = ui::reportErrors([&] {
-        if (nova) {
-            grava();
+    // Once stored, the dialog holds the committee as saved, whatever failed
+    // after the commit: a second OK would make another one.
+    bool salvo = false;
+    const auto guardado = [&] {
+        if (salvo)
             return;
+        salvo = true;
+        QueryExaminador.commitUpdates();
+        if (nova) {
+            m_bancaLida = m_bancaSalvando;
+            m_ligou = true;
         }
-        // An examiner another desk changed or removed refuses the save: the
-        // examiners are read again at once, on the one chosen, so that a
-        // retry compares what is stored now.
-        frame::ReleAposRecusa(grava, [this] {
-            frame::ReleNaLinha(QueryExaminador, [this] { Carrega(m_matricula); });
-        });
+    };
+    ui::reportErrors([&] {
+        frame::SalvaComoFeito(
+            [&] {
+                if (nova) {
+                    grava();
+                } else {
+                    // An examiner another desk changed or removed refuses the
+                    // save: the examiners are read again at once, on the one
+                    // chosen, so that a retry compares what is stored now.
+                    frame::ReleAposRecusa(grava, [this] {
+                        frame::ReleNaLinha(QueryExaminador, [this] { Carrega(m_matricula); });
+                    });
+                }
+                guardado();
+                if (nova)
+                    leBanca();
+            },
+            [&] {
+                guardado();
+                if (nova)
+                    leBanca();
+            },
+            frame::kJanelaNaoAtualizada, db::engineOf(m_contexto.db));
     });
-    if (!ok)
-        return false;
-    QueryExaminador.commitUpdates();
-    if (nova) {
-        m_bancaLida = m_bancaSalvando;
-        m_ligou = true;
-        leBanca();
-    }
-    return true;
+    return salvo;
 }
 
 void TFrameBancaProjeto::leBanca()

@@ -51,7 +51,9 @@ public:
     // type, with the date and opinion typed), the enrolment's link and the
     // examiners. False, with the reason shown and nothing written, when the
     // date is missing, another desk made the committee since the dialog read
-    // the enrolment or removed the one read, or the database refuses.
+    // the enrolment or removed the one read, or the database refuses. True
+    // once stored, also when the committee could not be read again after the
+    // commit (told as saved: another OK would make a second one).
     bool Salva();
     // A save linked the enrolment to the committee it made.
     bool Ligou() const { return m_ligou; }

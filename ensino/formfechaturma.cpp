@@ -5,6 +5,7 @@
 #include "frame/aberturacomlinhas.h"
 #include "frame/clausuladireitos.h"
 #include "frame/releitura.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -320,21 +321,46 @@ bool TFormFechaTurma::BotaoSalvarClick()
     // while its row is stored as the list read it: another desk's change or
     // delete since refuses the save.
     db::QueryDataSet& lidas = m_lidas;
+    // What was written is now what is stored: a second save writes nothing
+    // over another desk's later change.
+    bool salvo = false;
+    bool dito = false;
+    const auto guardado = [&] {
+        if (salvo)
+            return;
+        salvo = true;
+        if (lidas.isActive())
+            lidas.commitUpdates();
+        for (std::size_t l = 0; l < m_linhas.size(); ++l)
+            m_gravadas[l] = m_linhas[l][kColunaMarca];
+    };
     try {
-        for (std::size_t l = 0; l < m_linhas.size(); ++l) {
-            const QVariant marca = m_linhas[l][kColunaMarca];
-            if (marca.toString() == m_gravadas[l].toString())
-                continue;
-            lidas.setRecNo(static_cast<int>(l) + 1);
-            lidas.edit();
-            lidas.field(kFechada).setValue(marca);
-            lidas.post();
-        }
-        db::save(Conexao(), [&] {
-            if (lidas.updatesPending())
-                lidas.applyUpdates();
-        });
+        frame::SalvaComoFeito(
+            [&] {
+                for (std::size_t l = 0; l < m_linhas.size(); ++l) {
+                    const QVariant marca = m_linhas[l][kColunaMarca];
+                    if (marca.toString() == m_gravadas[l].toString())
+                        continue;
+                    lidas.setRecNo(static_cast<int>(l) + 1);
+                    lidas.edit();
+                    lidas.field(kFechada).setValue(marca);
+                    lidas.post();
+                }
+                db::save(Conexao(), [&] {
+                    if (lidas.updatesPending())
+                        lidas.applyUpdates();
+                });
+                guardado();
+            },
+            [&] {
+                // Stored, told as such by the rule: no second box.
+                guardado();
+                dito = true;
+            },
+            frame::kJanelaNaoAtualizada, db::engineOf(Conexao()));
     } catch (const std::exception& erro) {
+        if (salvo)
+            throw;
         // The marks stay in the list for another attempt; the rows stay as
         // read, or, refused by another desk's change, are read again, so
         // that the attempt compares what is stored now.
@@ -347,18 +373,17 @@ bool TFormFechaTurma::BotaoSalvarClick()
         if (e && e->kind() == db::DbError::Kind::NoRowAffected) {
             frame::VerificaErro(erro);
             frame::ReleAposRecusaDita([this] { releTurmas(); });
+        } else if (e && ResultadoIncerto(*e)) {
+            // Not known whether stored: said so, with how to look.
+            frame::VerificaErro(erro);
         } else {
-            ui::msg().plain(QStringLiteral("Alterações não foram salvas!"));
+            ui::msg().plain(QStringLiteral("Alterações não foram salvas!\n") +
+                            frame::RedacaoDoErro(erro).text);
         }
         return false;
     }
-    // What was written is now what is stored: a second save writes nothing
-    // over another desk's later change.
-    if (lidas.isActive())
-        lidas.commitUpdates();
-    for (std::size_t l = 0; l < m_linhas.size(); ++l)
-        m_gravadas[l] = m_linhas[l][kColunaMarca];
-    ui::msg().plain(QStringLiteral("Alterações salvas com sucesso!"));
+    if (!dito)
+        ui::msg().plain(QStringLiteral("Alterações salvas com sucesso!"));
     return true;
 }
 

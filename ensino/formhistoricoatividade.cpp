@@ -215,10 +215,7 @@ bool TFormHistoricoAtividade::GravaCorrecao(int linha)
     try {
         CorrigeVersao(m_db, m_dados.at(linha).versao.inicio, v);
     } catch (const db::DbError& e) {
-        // Another desk's change is said as such.
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            throw;
-        throw util::ValidationError(QStringLiteral("Não foi possível realizar salvamento!"));
+        RecusaCorrecao(QStringLiteral("Não foi possível realizar salvamento!"), e);
     }
     return true;
 }

@@ -107,10 +107,7 @@ bool TFormHistoricoConteudo::GravaCorrecao(int linha)
     try {
         CorrigeConteudo(m_db, c);
     } catch (const db::DbError& e) {
-        // Another desk's change is said as such.
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            throw;
-        throw util::ValidationError(QStringLiteral("Não Realizou Salvamento"));
+        RecusaCorrecao(QStringLiteral("Não Realizou Salvamento"), e);
     }
     return true;
 }

@@ -2,13 +2,16 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
+#include "ensino/comum.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
 #include "frame/salvamento.h"
+#include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "platform/util/validationerror.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -239,6 +242,13 @@ void THistoricoVersoes::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
     if (event->isAccepted() && aoFechar)
         aoFechar();
+}
+
+void THistoricoVersoes::RecusaCorrecao(const QString& falha, const db::DbError& erro)
+{
+    if (erro.kind() == db::DbError::Kind::NoRowAffected || ResultadoIncerto(erro))
+        throw erro;
+    throw util::ValidationError(falha + QLatin1Char('\n') + frame::RedacaoDoErro(erro).text);
 }
 
 } // namespace ensino

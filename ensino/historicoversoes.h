@@ -13,6 +13,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace db {
+class DbError;
+}
 namespace localiza {
 class TLocalizaBDDialog;
 }
@@ -91,6 +94,10 @@ protected:
     // A new start for the row: a period of its letter from the year on and
     // before the first end of the list; false when none was chosen.
     bool EscolheInicio(int linha, int desdeAno, int& codigo, QString& texto);
+    // A correction the database refused: the window's own words (`falha`)
+    // with the cause after them, in one box. Another desk's change and a
+    // save whose outcome is not known pass on, said in their own words.
+    [[noreturn]] static void RecusaCorrecao(const QString& falha, const db::DbError& erro);
 
 private:
     void Corrigir();

@@ -499,4 +499,52 @@ TEST_F(BancaProjetoTest, ACommitteeAnotherDeskRemovedOrChangedMeanwhileRefusesTh
     }
 }
 
+// The session ends at the first reading of the committee after the OK's
+// commit (PostgreSQL): the committee is stored once, the person reads that
+// it was saved, the dialog closes as after any OK, and the enrolment window
+// goes on from the link stored: the committee opens again with its examiner
+// and takes another, and the window's own OK saves what was typed in it.
+TEST_F(BancaProjetoTest, ACommitteeStoredWhenTheSessionEndsIsToldSavedAndTheNextActsWork)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(u8("BANCACURSOPG"));
+    cortaQuando(u8("SELECT COUNT(*) > 0 FROM BANCACURSOPG_GUARDADA WHERE TipoBanca = 'P'"));
+    auto* anotacao = filho<ui::DBMemo>(*janela, "DBMemo1");
+    anotacao->setPlainText(u8("Anotada antes da banca"));
+    bool fechou = false;
+    banca([&](QDialog& d) {
+        preenche(d, "20/08/2026", "Parecer");
+        incluiExaminador(d, "DORA", 600);
+        ok(d);
+        fechou = !d.isVisible();
+        if (!fechou)
+            d.reject();
+    });
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(comites(), 1);
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+    EXPECT_EQ(examinadores(), QStringList{u8("4:1:600::77")});
+
+    QString data;
+    banca([&](QDialog& d) {
+        data = filho<QLineEdit>(d, "EditDataDefesa")->text();
+        incluiExaminador(d, "DORIVAL", 900);
+        ok(d);
+    });
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(data, u8("20/08/2026"));
+    EXPECT_EQ(comites(), 1);
+    EXPECT_EQ(examinadores(), (QStringList{u8("4:1:600::77"), u8("4:2::900:77")}));
+
+    cancelaEscolha(); // the chooser that opens after the save
+    filho<QPushButton>(*janela, "bbOk")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(db::selectValue(db, u8("SELECT Anotacao FROM HISTORICOPROJETOALUNOPG")).toString(),
+              u8("Anotada antes da banca"));
+    EXPECT_EQ(ligacao().toLongLong(), 4);
+}
+
 } // namespace

@@ -639,4 +639,40 @@ TEST_F(ApropriaConceitoTest, TheReportCoversTheLoadedClassOnly)
     EXPECT_TRUE(textos.contains(QStringLiteral("Freqüência"))) << "the attendance column is on";
 }
 
+// The session ends at the first reading of the list after the grade's
+// commit (PostgreSQL): the grade is stored once and told saved, the dialog
+// closes over the list read again, and the student's next grade is written
+// over the one stored.
+TEST_F(ApropriaConceitoTest, AGradeStoredWhenTheSessionEndsIsToldSavedAndTheNextIsWritten)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    aluno(1, 10, 6, nullptr, 80);
+    aluno(2, 10, 6, nullptr, 85);
+    cortaAposGravar(QStringLiteral("HISTORICOMATRICULATURMAPG"));
+    abre();
+    TForm2* d = dialogo(QStringLiteral("Bruno Reis"));
+    ASSERT_NE(d, nullptr);
+    escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("A"));
+    cortaQuando(QStringLiteral("SELECT COUNT(*) > 0 FROM HISTORICOMATRICULATURMAPG_GUARDADA WHERE "
+                               "CodPessoa = 2 AND Conceito = 'A'"));
+    novasMensagens();
+    QPointer<TForm2> vivo(d);
+    w<QPushButton>(d, "Button1")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_TRUE(vivo.isNull()) << "the dialog closes as after any OK";
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("Ana Lima||Relação 6|80,00"),
+                                     QStringLiteral("Bruno Reis|A|Relação 2|85,00")}));
+    EXPECT_EQ(linhaGravada(2), QStringLiteral("2 A 85.00"));
+
+    d = dialogo(QStringLiteral("Bruno Reis"));
+    ASSERT_NE(d, nullptr);
+    escolheNaLista(w<QComboBox>(d, "ComboBox1"), QStringLiteral("B"));
+    w<QPushButton>(d, "Button1")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(linhaGravada(2), QStringLiteral("2 B 85.00"));
+}
+
 } // namespace

@@ -307,4 +307,67 @@ inline void confereRecusa(const QStringList& mostradas, bool recusada)
         << mostradas.first().toStdString();
 }
 
+// What the program says of a duplicate key.
+inline const QString kChaveDuplicada = QStringLiteral("Existe um registro que usa esse código!");
+
+// Each row the `evento` ("UPDATE", "INSERT OR UPDATE OR DELETE") writes in
+// the table, where `quando` (a condition on NEW) holds, fails on a duplicate
+// key, as when another desk took the number meanwhile. The statements
+// returned put the table back.
+inline QStringList chaveDuplicadaAoGravar(const QSqlDatabase& db, const QString& tabela,
+                                          const QString& evento, const QString& quando = {})
+{
+    const bool postgres = db::engineOf(db) == db::Engine::Postgres;
+    // Beside the table, so that the trigger finds it whatever the session's path.
+    const QString dobra =
+        postgres ? db::selectValue(db,
+                                   QStringLiteral("SELECT table_schema FROM "
+                                                  "information_schema.tables WHERE table_name = "
+                                                  "lower(:T)"),
+                                   {{QStringLiteral("T"), tabela}})
+                           .toString() +
+                       QStringLiteral(".DOBRA")
+                 : QStringLiteral("DOBRA");
+    db::exec(db,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (K INTEGER PRIMARY KEY)").arg(dobra));
+    db::exec(db, QStringLiteral("DELETE FROM %1").arg(dobra));
+    db::exec(db, QStringLiteral("INSERT INTO %1 VALUES (1)").arg(dobra));
+    const QString condicao =
+        quando.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(quando);
+    if (!postgres) {
+        db::exec(db, QStringLiteral("CREATE TRIGGER dobra_chave BEFORE %1 ON %2%3 BEGIN INSERT "
+                                    "INTO DOBRA VALUES (1); END")
+                         .arg(evento, tabela, condicao));
+        return {QStringLiteral("DROP TRIGGER dobra_chave")};
+    }
+    db::exec(db, QStringLiteral("CREATE OR REPLACE FUNCTION %1_CHAVE() RETURNS trigger LANGUAGE "
+                                "plpgsql AS $$ BEGIN INSERT INTO %1 VALUES (1); RETURN NEW; END $$")
+                     .arg(dobra));
+    db::exec(db, QStringLiteral("CREATE TRIGGER dobra_chave BEFORE %1 ON %2 FOR EACH ROW%3 "
+                                "EXECUTE FUNCTION %4_CHAVE()")
+                     .arg(evento, tabela, condicao, dobra));
+    return {QStringLiteral("DROP TRIGGER dobra_chave ON %1").arg(tabela)};
+}
+
+// What a save says of a session lost before its commit (PostgreSQL).
+inline const QString kSessaoPerdidaAoGravar = QStringLiteral(
+    "A conexão com o servidor foi perdida durante a gravação; nada do que estava sendo gravado "
+    "foi salvo. Tente novamente: a conexão será refeita. Se o problema continuar, feche e abra o "
+    "programa.");
+
+// Each row the `evento` writes in the table ends the writing session first,
+// as a lost network would before the save's commit (PostgreSQL). The
+// statements returned put the table back.
+inline QStringList sessaoPerdidaAoGravar(const QSqlDatabase& db, const QString& tabela,
+                                         const QString& evento)
+{
+    db::exec(db, QStringLiteral("CREATE OR REPLACE FUNCTION encerra_sessao() RETURNS trigger "
+                                "LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                                "pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
+    db::exec(db, QStringLiteral("CREATE TRIGGER encerra BEFORE %1 ON %2 FOR EACH ROW EXECUTE "
+                                "FUNCTION encerra_sessao()")
+                     .arg(evento, tabela));
+    return {QStringLiteral("DROP TRIGGER encerra ON %1").arg(tabela)};
+}
+
 } // namespace ensinotest

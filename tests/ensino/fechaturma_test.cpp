@@ -60,8 +60,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_falha)
-            acabaFalha();
+        acabaFalha();
         JanelaTest::TearDown();
     }
 
@@ -117,40 +116,23 @@ protected:
         return s;
     }
 
-    // Every update of the activity's offerings fails, as another desk's
-    // lock or a broken disk would make it fail.
+    // Every update of the activity's offerings fails, on a duplicate key
+    // (chaveDuplicadaAoGravar).
     void falhaAoAtualizar(int atividade)
     {
-        m_falha = true;
-        if (db::engineOf(principalDb) == db::Engine::Sqlite) {
-            db::exec(principalDb,
-                     u8("CREATE TEMP TRIGGER falha BEFORE UPDATE ON HISTORICOTURMA WHEN "
-                        "NEW.CodAtividadeEnsino = %1 BEGIN SELECT RAISE(ABORT, 'falha "
-                        "simulada'); END")
-                         .arg(atividade));
-            return;
-        }
-        db::exec(db, u8("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() RETURNS "
-                        "trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'falha simulada'; "
-                        "END $$"));
-        db::exec(db, u8("CREATE TRIGGER falha BEFORE UPDATE ON historicoturma FOR EACH ROW WHEN "
-                        "(NEW.codatividadeensino = %1) EXECUTE FUNCTION "
-                        "ensinopesquisa.falha_simulada()")
-                         .arg(atividade));
+        m_desfaz = chaveDuplicadaAoGravar(db, u8("HISTORICOTURMA"), u8("UPDATE"),
+                                          u8("NEW.CodAtividadeEnsino = %1").arg(atividade));
     }
     void acabaFalha()
     {
-        m_falha = false;
-        if (db::engineOf(principalDb) == db::Engine::Sqlite)
-            db::exec(principalDb, u8("DROP TRIGGER temp.falha"));
-        else
-            db::exec(db, u8("DROP TRIGGER falha ON historicoturma"));
+        for (const QString& sql : std::exchange(m_desfaz, {}))
+            exec(sql);
     }
 
     util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
 
 private:
-    bool m_falha = false;
+    QStringList m_desfaz; // what puts the table back
 };
 
 TEST_F(FechaTurmaTest, TheProgramsOfferingsOfThePeriodAreListedAndTheProgramComesFirst)
@@ -256,7 +238,9 @@ TEST_F(FechaTurmaTest, AFailingUpdateWritesNoFlagAndKeepsTheMarks)
     falhaAoAtualizar(503);
     novasMensagens();
     clica(*janela, "BotaoSalvar");
-    EXPECT_EQ(novasMensagens(), QStringList{u8("Alterações não foram salvas!")});
+    // The words, then the cause, in one box.
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Alterações não foram salvas!\n") + kChaveDuplicada});
     EXPECT_EQ(flags(), u8("NSN"));
     EXPECT_TRUE(janela->HaAlteracoes());
     // The marks stay for another attempt.

@@ -261,6 +261,76 @@ TEST_F(HistoricoSessaoPerdidaTest, ASyllabusCorrectionIsToldAsSaved)
                                             "Nova bibliografia", "Outra bibliografia");
 }
 
+// A correction the database fails (a duplicate key; on PostgreSQL, the
+// session lost before the commit) says the dialog's own words with the
+// cause in the same box; the correction stays typed, and Confirma again,
+// the database back, writes it.
+class HistoricoFalhaTest : public HistoricoTest
+{
+protected:
+    template <class Janela> void falha(const char* tabela, const char* caixa, const char* palavras)
+    {
+        const struct
+        {
+            const char* nome;
+            bool soPostgres;
+            std::function<QStringList()> falha; // the statements that undo it
+            QString causa;
+        } casos[] = {
+            {"duplicate key", false,
+             [&] { return chaveDuplicadaAoGravar(db, u8(tabela), u8("UPDATE")); }, kChaveDuplicada},
+            {"session lost", true,
+             [&] { return sessaoPerdidaAoGravar(db, u8(tabela), u8("UPDATE")); },
+             kSessaoPerdidaAoGravar},
+        };
+        const QString coluna = u8(caixa).mid(QStringLiteral("Memo").size());
+        const auto gravadas = [&](const QString& texto) {
+            return db::selectValue(
+                       db, u8("SELECT COUNT(*) FROM %1 WHERE %2 = :T").arg(u8(tabela), coluna),
+                       {{QStringLiteral("T"), texto}})
+                .toInt();
+        };
+        auto janela = abre<Janela>(10);
+        auto* memo = filho<QPlainTextEdit>(*janela, caixa);
+        for (const auto& c : casos) {
+            if (c.soPostgres && testsupport::testEngine() != db::Engine::Postgres)
+                continue;
+            SCOPED_TRACE(c.nome);
+            const QString texto = u8("Corrigido com ") + u8(c.nome);
+            clica(*janela, "BtCorrigir");
+            testsupport::foca(memo);
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(memo, texto);
+            const QStringList desfaz = c.falha();
+            novasMensagens();
+            clica(*janela, "BtConfirma");
+            for (const QString& sql : desfaz)
+                exec(sql);
+            EXPECT_EQ(novasMensagens(), QStringList{u8(palavras) + QLatin1Char('\n') + c.causa});
+            EXPECT_EQ(memo->toPlainText(), texto);
+            EXPECT_EQ(gravadas(texto), 0);
+
+            clica(*janela, "BtConfirma");
+            EXPECT_EQ(novasMensagens(), QStringList());
+            EXPECT_EQ(gravadas(texto), 1);
+        }
+    }
+};
+
+TEST_F(HistoricoFalhaTest, AnActivityCorrection)
+{
+    atividade(db, 10, ensino::kDisciplina, {{2001012}});
+    falha<ensino::TFormHistoricoAtividade>("DISCIPLINATEMPORAL", "MemoSumula",
+                                           "Não foi possível realizar salvamento!");
+}
+
+TEST_F(HistoricoFalhaTest, ASyllabusCorrection)
+{
+    disciplinaComConteudo();
+    falha<ensino::TFormHistoricoConteudo>("CONTEUDOPROGRAMATICO", "MemoBibliografia",
+                                          "Não Realizou Salvamento");
+}
+
 // The session is lost while a correction is typed, another desk changes the
 // row, and Confirma reconnects (PostgreSQL), the login's step saving its own
 // work on the new session: the correction is told refused, not saved, and

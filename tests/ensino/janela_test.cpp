@@ -770,6 +770,23 @@ protected:
         settle();
         return texto;
     }
+
+    // The activities the components of the activity's sets require, by
+    // group, as stored in the table.
+    QList<int> requeridas(qlonglong atividade,
+                          const QString& tabela = QStringLiteral("COMPONENTEGRUPOPREREQPG"))
+    {
+        const db::RowSet r =
+            db::select(db,
+                       QStringLiteral("SELECT CodAtivPreReq FROM %1 WHERE CodAtividadeEnsino "
+                                      "= :A ORDER BY CodGrupoPreRequisitoPG")
+                           .arg(tabela),
+                       {{QStringLiteral("A"), atividade}});
+        QList<int> out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.value(i, 0).toInt();
+        return out;
+    }
 };
 
 // A discipline reads a group's components as all required and the groups as
@@ -967,6 +984,92 @@ TEST_F(PreRequisitoTest, LeavingTheTabWhileWritingASetAsks)
     EXPECT_EQ(abas->currentIndex(), 0);
     EXPECT_EQ(barra(), QStringLiteral("11100"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PREREQPG")), 0);
+}
+
+// A component's save the database fails says "Não foi possível realizar
+// salvamento!" with the cause in the same box; the activity chosen stays in
+// the list, nothing is written, and Salva again writes it.
+TEST_F(PreRequisitoTest, AFailedComponentSaveSaysWhyAndKeepsTheChoice)
+{
+    const QString tabela = QStringLiteral("COMPONENTEGRUPOPREREQPG");
+    const bool postgres = testsupport::testEngine() == db::Engine::Postgres;
+    const struct
+    {
+        const char* nome;
+        bool soPostgres;
+        std::function<QStringList()> falha; // the statements that undo it
+        QString causa;
+    } casos[] = {
+        {"a duplicate key", false,
+         [&] { return chaveDuplicadaAoGravar(db, tabela, QStringLiteral("INSERT")); },
+         kChaveDuplicada},
+        {"the session lost before the commit", true,
+         [&] { return sessaoPerdidaAoGravar(db, tabela, QStringLiteral("INSERT")); },
+         kSessaoPerdidaAoGravar},
+    };
+    qlonglong codigo = 30;
+    for (const auto& c : casos) {
+        if (c.soPostgres && !postgres)
+            continue;
+        SCOPED_TRACE(c.nome);
+        atividade(db, ++codigo, ensino::kSeminario, {{2004011}}, 200);
+        conjunto(codigo, {{1, 20}, {2, 21}});
+        abre(codigo);
+        ASSERT_NE(janela(), nullptr);
+        aba("TabPreRequisito");
+        auto* lista = campo<QTableWidget>("GridComponentes");
+        lista->setCurrentCell(1, 0);
+        escolhe("BtAtividadePreReq", "CodAtividadeEnsino", 22);
+        const QStringList desfaz = c.falha();
+        novasMensagens();
+        campo<QPushButton>("BtSalvaComponente")->click();
+        settle();
+        for (const QString& sql : desfaz)
+            exec(sql);
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral("Não foi possível realizar salvamento!\n") + c.causa});
+        EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("Análise"));
+        EXPECT_EQ(requeridas(codigo), QList<int>({20, 21}));
+
+        campo<QPushButton>("BtSalvaComponente")->click();
+        settle();
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(requeridas(codigo), QList<int>({20, 22}));
+    }
+}
+
+// The session ends at the first reading of the components after their
+// commit (PostgreSQL): the component is stored once and told saved, the
+// list shows it as stored, and the next change is written over it.
+TEST_F(PreRequisitoTest, AComponentStoredWhenTheSessionEndsIsToldSavedAndTheNextIsWritten)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    atividade(db, 31, ensino::kSeminario, {{2004011}}, 200);
+    conjunto(31, {{1, 20}, {2, 21}});
+    cortaAposGravar(QStringLiteral("COMPONENTEGRUPOPREREQPG"));
+    const QString guardada = QStringLiteral("COMPONENTEGRUPOPREREQPG_GUARDADA");
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    auto* lista = campo<QTableWidget>("GridComponentes");
+    lista->setCurrentCell(1, 0);
+    escolhe("BtAtividadePreReq", "CodAtividadeEnsino", 22);
+    cortaQuando(QStringLiteral("SELECT COUNT(*) > 0 FROM COMPONENTEGRUPOPREREQPG_GUARDADA WHERE "
+                               "CodAtividadeEnsino = 31 AND CodAtivPreReq = 22"));
+    novasMensagens();
+    campo<QPushButton>("BtSalvaComponente")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_EQ(requeridas(31, guardada), QList<int>({20, 22}));
+    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("Análise"));
+
+    lista->setCurrentCell(0, 0);
+    escolhe("BtAtividadePreReq", "CodAtividadeEnsino", 21);
+    campo<QPushButton>("BtSalvaComponente")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(requeridas(31, guardada), QList<int>({21, 22}));
 }
 
 } // namespace

@@ -304,19 +304,75 @@ TEST_F(FormCursoTest, SavingANewCourseNeedsNameAndProgram)
               u8("Curso de Pós Graduação: 21 - Doutorado em Matemática - Mestrado Acadêmico"));
 }
 
-TEST_F(FormCursoTest, AFailedCourseSaveLeavesNoRow)
+// A new course whose save fails (the course's row refused as a duplicate
+// key; on PostgreSQL, the session lost before the commit) leaves no row,
+// says why, and browses the course typed, kept and not applied: Alterar and
+// Salvar store it without typing it again.
+TEST_F(FormCursoTest, AFailedCourseSaveLeavesNoRowAndTheCourseTypedIsSavedNext)
 {
-    TFormCursoPG* janela = abreNovo();
-    ASSERT_NE(janela, nullptr);
-    preencheNovo(*janela, u8("Doutorado em Física"), true);
-    const int cursos = count(u8("SELECT COUNT(*) FROM CURSOQORVA"));
-    exec(u8("ALTER TABLE CURSOPG RENAME TO FORA_CURSOPG"));
-    JanelaTest::aciona("ActionSalvar");
-    exec(u8("ALTER TABLE FORA_CURSOPG RENAME TO CURSOPG"));
-    EXPECT_EQ(novasMensagens(), QStringList{u8("Não foi possível completar salvamento!")});
-    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOQORVA")), cursos);
-    EXPECT_EQ(cursosChamados(u8("Doutorado em Física")), 0);
-    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso > 20")), 0);
+    const bool postgres = testsupport::testEngine() == db::Engine::Postgres;
+    // What the trigger on the course's row does, and the box's cause.
+    const struct
+    {
+        const char* nome;
+        bool soPostgres;
+        const char* passo;
+        QString causa;
+    } casos[] = {
+        {"duplicate key", false, "INSERT INTO DOBRA VALUES (1)",
+         u8("Existe um registro que usa esse código!")},
+        {"session lost", true, "PERFORM pg_terminate_backend(pg_backend_pid())",
+         u8("A conexão com o servidor foi perdida durante a gravação; nada do que estava sendo "
+            "gravado foi salvo. Tente novamente: a conexão será refeita. Se o problema "
+            "continuar, feche e abra o programa.")},
+    };
+    exec(u8("CREATE TABLE DOBRA (K INTEGER PRIMARY KEY)"));
+    exec(u8("INSERT INTO DOBRA VALUES (1)"));
+    for (const auto& c : casos) {
+        if (c.soPostgres && !postgres)
+            continue;
+        SCOPED_TRACE(c.nome);
+        exec(u8("DELETE FROM CURSOPG WHERE CodCurso > 20"));
+        exec(u8("DELETE FROM CURSOQORVA WHERE CodCurso > 20"));
+        TFormCursoPG* janela = abreNovo();
+        ASSERT_NE(janela, nullptr);
+        preencheNovo(*janela, u8("Doutorado em Física"), true);
+        const int cursos = count(u8("SELECT COUNT(*) FROM CURSOQORVA"));
+        if (postgres) {
+            exec(u8("CREATE OR REPLACE FUNCTION falha_curso() RETURNS trigger LANGUAGE plpgsql "
+                    "AS $$ BEGIN %1; RETURN NEW; END $$")
+                     .arg(QLatin1String(c.passo)));
+            exec(u8("CREATE TRIGGER falha BEFORE INSERT ON CURSOPG FOR EACH ROW EXECUTE "
+                    "FUNCTION falha_curso()"));
+        } else {
+            exec(u8("CREATE TRIGGER falha BEFORE INSERT ON CURSOPG BEGIN %1; END")
+                     .arg(QLatin1String(c.passo)));
+        }
+        JanelaTest::aciona("ActionSalvar");
+        exec(postgres ? u8("DROP TRIGGER falha ON CURSOPG") : u8("DROP TRIGGER falha"));
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{u8("Não foi possível completar salvamento!\n") + c.causa});
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOQORVA")), cursos);
+        EXPECT_EQ(cursosChamados(u8("Doutorado em Física")), 0);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso > 20")), 0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditNomeCursoPG"))
+                      ->text()
+                      .trimmed(),
+                  u8("Doutorado em Física"));
+
+        JanelaTest::aciona("ActionAlterar");
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Edicao);
+        JanelaTest::aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+        EXPECT_EQ(cursosChamados(u8("Doutorado em Física")), 1);
+        EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURSOPG WHERE CodCurso = 21 AND CodPrograma = 7")),
+                  1);
+        EXPECT_EQ(janela->windowTitle(),
+                  u8("Curso de Pós Graduação: 21 - Doutorado em Física - Mestrado Acadêmico"));
+        fechaTodasJanelas();
+    }
 }
 
 TEST_F(FormCursoTest, StoredCourseShowsCodeNameAndLevelAndKeepsTheName)

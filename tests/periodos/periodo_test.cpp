@@ -149,6 +149,28 @@ protected:
         ui::requireChild<QAbstractButton>(janela, QLatin1String(nome))->click();
         settle();
     }
+
+    // The program's window (else the course's) on Matemática, with the
+    // period chosen in its list.
+    QWidget* abreComPeriodo(bool programa, int periodo)
+    {
+        aciona(programa ? "ActionPeriodoCorrente" : "ActionPeriodoLetivoCorrente");
+        QWidget* janela = ativa();
+        if (!janela)
+            return nullptr;
+        escolhe(programa ? QStringLiteral("Programa de Matemática")
+                         : QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
+        clica(*janela, "EditCursoBotao");
+        escolhePeriodo(*janela, periodo);
+        return janela;
+    }
+    void escolhePeriodo(QWidget& janela, int periodo)
+    {
+        dialogs->addScript([periodo](QDialog& d) {
+            escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), periodo);
+        });
+        clica(janela, "EditPeriodoBotao");
+    }
 };
 
 TEST_F(PeriodoCorrenteTest, TheCoursePeriodIsAnnouncedOnlyAfterItsWrite)
@@ -264,16 +286,8 @@ TEST_F(PeriodoCorrenteTest, APeriodOverAnotherDesksChangeIsRefused)
                             "CodPeriodoLetivo) VALUES (1, 7, 2005012)"));
         exec(QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE "
                             "CodPrograma = 7"));
-        aciona(c.programa ? "ActionPeriodoCorrente" : "ActionPeriodoLetivoCorrente");
-        QWidget* janela = ativa();
+        QWidget* janela = abreComPeriodo(c.programa, 2005022);
         ASSERT_NE(janela, nullptr);
-        escolhe(c.programa ? QStringLiteral("Programa de Matemática")
-                           : QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
-        clica(*janela, "EditCursoBotao");
-        // The period chosen in the period list.
-        dialogs->addScript(
-            [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 2005022); });
-        clica(*janela, "EditPeriodoBotao");
         novasMensagens();
         if (c.outraMesa)
             exec(QString::fromUtf8(c.outraMesa));
@@ -335,16 +349,8 @@ TEST_F(PeriodoCorrenteTest, APeriodStoredInAnotherFormIsWrittenOverAsRead)
                                     "CodPrograma = 7"));
                 exec(QStringLiteral("UPDATE %1 SET %2 = %3 %4")
                          .arg(tabela, coluna, QString::fromLatin1(p.plantado), onde));
-                aciona(j.programa ? "ActionPeriodoCorrente" : "ActionPeriodoLetivoCorrente");
-                QWidget* janela = ativa();
+                QWidget* janela = abreComPeriodo(j.programa, 2005022);
                 ASSERT_NE(janela, nullptr);
-                escolhe(j.programa ? QStringLiteral("Programa de Matemática")
-                                   : QStringLiteral("Mestrado em Matemática (Mestrado Acadêmico)"));
-                clica(*janela, "EditCursoBotao");
-                dialogs->addScript([](QDialog& d) {
-                    escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), 2005022);
-                });
-                clica(*janela, "EditPeriodoBotao");
                 novasMensagens();
                 if (outraMesa)
                     exec(QStringLiteral("UPDATE %1 SET %2 = %3 %4")
@@ -363,6 +369,52 @@ TEST_F(PeriodoCorrenteTest, APeriodStoredInAnotherFormIsWrittenOverAsRead)
         }
     }
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+// The session ends at the first reading of the period's row after its
+// commit (PostgreSQL): the period is stored once and told saved, with no
+// announcement over it, and the next period chosen is written over the one
+// stored, as after any save.
+TEST_F(PeriodoCorrenteTest, APeriodStoredWhenTheSessionEndsIsToldSavedAndTheNextIsWritten)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    const struct
+    {
+        bool programa;
+        const char* tabela;
+        const char* coluna;
+        const char* onde;
+    } casos[] = {
+        {false, "CONTROLETRELMOSIS", "CodPeriodoLetivo", "WHERE CodCurso = 1 AND CodPrograma = 7"},
+        {true, "PROGRAMAPG", "PeriodoLetivoPrograma", "WHERE CodPrograma = 7"},
+    };
+    exec(QStringLiteral("INSERT INTO CONTROLETRELMOSIS (CodCurso, CodPrograma, CodPeriodoLetivo) "
+                        "VALUES (1, 7, 2005012)"));
+    exec(QStringLiteral("UPDATE PROGRAMAPG SET PeriodoLetivoPrograma = 2005012 WHERE CodPrograma "
+                        "= 7"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        cortaAposGravar(QString::fromLatin1(c.tabela));
+        const QString linha = QStringLiteral("FROM %1_GUARDADA %2")
+                                  .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.onde));
+        const QString periodo = QStringLiteral("SELECT %1 ").arg(QString::fromLatin1(c.coluna));
+        QWidget* janela = abreComPeriodo(c.programa, 2005022);
+        ASSERT_NE(janela, nullptr);
+        cortaQuando(periodo + QStringLiteral("= 2005022 ") + linha);
+        novasMensagens();
+        clica(*janela, "BitBtn1");
+        EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) ") + linha), 1);
+        EXPECT_EQ(count(periodo + linha), 2005022);
+
+        escolhePeriodo(*janela, 2005012);
+        clica(*janela, "BitBtn1");
+        EXPECT_EQ(novasMensagens(), QStringList{kAtualizado + QStringLiteral("2005/1 1º S")});
+        EXPECT_EQ(count(periodo + linha), 2005012);
+        janela->parentWidget()->close();
+        settle();
+    }
 }
 
 } // namespace
