@@ -22,7 +22,9 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <optional>
 #include <utility>
 
 namespace frame {
@@ -125,6 +127,31 @@ private:
 // Another desk's change refused the delete under way (the program's windows
 // live on one thread, and one delete runs at a time).
 bool g_exclusaoRecusada = false;
+
+// The row a window's Salvar wrote, by its key, while that Salvar runs: a save
+// whose steps after the commit failed comes back to it (voltaAposSalvar).
+// Saves may run one inside another; each Salvar keeps its own.
+struct LinhaSalva
+{
+    const TFormAncestral* janela = nullptr;
+    const db::DataSet* dataSet = nullptr;
+    std::optional<LinhaEscolhida> linha;
+};
+LinhaSalva* g_linhaSalva = nullptr;
+
+// After a committed save or delete whose steps failed: a list closed to be
+// read again is read where the connection is back; where it is not, "Novo"
+// reads it (Inclusao) and says why it cannot.
+void releSeFechada(db::DataSet& ds)
+{
+    if (ds.isActive())
+        return;
+    try {
+        ds.open();
+    } catch (...) {
+        // The connection's loss is the one told.
+    }
+}
 
 // While active, another desk's change met by the dataset's writes is told by
 // the person's act (RecusaPeloAto) before the dataset's own handler sees it;
@@ -573,6 +600,9 @@ void TFormAncestral::Salvar()
 {
     // A page with its own save goes back to browsing its own way.
     TAbaRegistro* propria = AbaPropria();
+    LinhaSalva linhaSalva{.janela = this};
+    LinhaSalva* const anterior = std::exchange(g_linhaSalva, &linhaSalva);
+    const auto restaura = qScopeGuard([anterior] { g_linhaSalva = anterior; });
     SalvaComoFeito([this] { Salvamento(); },
                    [this, propria] {
                        if (propria)
@@ -593,13 +623,24 @@ void TFormAncestral::voltaAposSalvar()
     db::DataSet* ds = m_dataSetAtivo;
     if (!ds || emEdicao(ds))
         return;
-    // A list closed to be read again is read where the connection is back;
-    // where it is not, "Novo" reads it (Inclusao) and says why it cannot.
-    if (!ds->isActive()) {
+    releSeFechada(*ds);
+    // Back on the row saved, by its key, as a save that ends well comes back
+    // to it. Not among the rows read, none is shown rather than another one,
+    // which the next "Alterar" would change.
+    LinhaSalva* const salva = g_linhaSalva;
+    if (salva && salva->janela == this && salva->dataSet == ds && salva->linha) {
+        bool voltou = false;
         try {
-            ds->open();
+            voltou = salva->linha->VoltaSemAviso();
         } catch (...) {
-            // The connection's loss is the one told.
+            // The rows could not be read to it: none is shown.
+        }
+        if (!voltou && !ds->updatesPending()) {
+            try {
+                ds->close();
+            } catch (...) {
+                // A window's own step at the closing failed: the first failure is the one told.
+            }
         }
     }
     AlteraEstadoForm(EstadoForm::Navegando);
@@ -668,6 +709,10 @@ void TFormAncestral::SalvaDataSetAtivo()
         throw;
     }
     ds.commitUpdates();
+    if (g_linhaSalva && g_linhaSalva->janela == this) {
+        g_linhaSalva->dataSet = &ds;
+        g_linhaSalva->linha.emplace(ds);
+    }
 }
 
 void TFormAncestral::Cancelamento()
@@ -702,7 +747,8 @@ void TFormAncestral::Cancelamento()
 void TFormAncestral::Exclusao()
 {
     if (TAbaRegistro* propria = AbaPropria()) {
-        propria->Exclusao();
+        ExcluiComoFeito([propria] { propria->Exclusao(); },
+                        [propria] { propria->VoltaAposSalvar(); }, db::engineOf(Conexao()));
         return;
     }
     db::DataSet* ds = m_dataSetAtivo;
@@ -720,40 +766,50 @@ void TFormAncestral::Exclusao()
         msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
                    QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
-    const db::Bookmark escolhida = ds->bookmark();
-    ds->deleteRecord();
-    const auto rele = [ds] {
-        if (ds->isActive() && navegando(ds) && !ds->updatesPending())
-            ReleNaLinha(*ds);
-    };
-    // Refused by another desk's change, the rows are read again, on the row
-    // the person chose: kept as read, every retry would be refused.
-    g_exclusaoRecusada = false;
-    try {
-        ReleAposRecusa(
-            db::UpdateKind::Delete,
-            [&] {
-                try {
-                    ExcluiDataSetAtivo();
-                } catch (...) {
-                    // A refused delete leaves the person on the row they
-                    // chose, not on the one the delete had moved to.
-                    if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
-                        ds->bookmarkValid(escolhida))
-                        ds->gotoBookmark(escolhida);
-                    throw;
-                }
-            },
-            rele);
-    } catch (const db::Abort&) {
-        // The window's own delete-error handler told the refusal.
-        if (std::exchange(g_exclusaoRecusada, false))
-            ReleAposRecusaDita(rele);
-        throw;
-    }
-    ProcedimentosAposExclusao();
-    if (m_aposExcluir)
-        m_aposExcluir(this);
+    // Stored, the person reads that it was deleted whatever failed after the
+    // commit, and the window browses the rows as stored.
+    ExcluiComoFeito(
+        [&] {
+            const db::Bookmark escolhida = ds->bookmark();
+            ds->deleteRecord();
+            const auto rele = [ds] {
+                if (ds->isActive() && navegando(ds) && !ds->updatesPending())
+                    ReleNaLinha(*ds);
+            };
+            // Refused by another desk's change, the rows are read again, on the row
+            // the person chose: kept as read, every retry would be refused.
+            g_exclusaoRecusada = false;
+            try {
+                ReleAposRecusa(
+                    db::UpdateKind::Delete,
+                    [&] {
+                        try {
+                            ExcluiDataSetAtivo();
+                        } catch (...) {
+                            // A refused delete leaves the person on the row they
+                            // chose, not on the one the delete had moved to.
+                            if (ds->isActive() && navegando(ds) && !ds->updatesPending() &&
+                                ds->bookmarkValid(escolhida))
+                                ds->gotoBookmark(escolhida);
+                            throw;
+                        }
+                    },
+                    rele);
+            } catch (const db::Abort&) {
+                // The window's own delete-error handler told the refusal.
+                if (std::exchange(g_exclusaoRecusada, false))
+                    ReleAposRecusaDita(rele);
+                throw;
+            }
+            ProcedimentosAposExclusao();
+            if (m_aposExcluir)
+                m_aposExcluir(this);
+        },
+        [this, ds] {
+            releSeFechada(*ds);
+            AlteraEstadoForm(EstadoForm::Navegando);
+        },
+        db::engineOf(Conexao()));
 }
 
 void TFormAncestral::ExcluiDataSetAtivo()
@@ -770,7 +826,9 @@ void TFormAncestral::ExcluiDataSetAtivo()
         });
     } catch (...) {
         ds.cancelUpdates();
-        msg().information(QStringLiteral("Não foi possível excluir o registro."));
+        // Not known whether it was deleted: that is what the person reads.
+        if (!DesfechoDesconhecido(std::current_exception()))
+            msg().information(QStringLiteral("Não foi possível excluir o registro."));
         throw;
     }
     ds.commitUpdates();

@@ -1,5 +1,6 @@
 #include "frame/verificaerro.h"
 
+#include "frame/salvamento.h"
 #include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/ui/messages.h"
@@ -59,33 +60,67 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro)
                                     QLatin1Char('.')};
 }
 
-ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
-                                              const QString& naoMostrado, db::Engine engine)
+namespace {
+
+// An error met after the commit of a save or a delete (`ato`, "gravação" or
+// "exclusão"): `feito` says what was stored and what could not be shown.
+ui::MessageService::Wording aposGravar(const std::exception& erro, const QString& feito,
+                                       const QString& ato, const QString& naoRepita,
+                                       db::Engine engine)
 {
-    const QString salvos = QStringLiteral("Os dados foram salvos, mas ") + naoMostrado;
     const auto* e = dynamic_cast<const db::DbError*>(&erro);
     const bool conexao = e && (e->kind() == db::DbError::Kind::ConnectionLost ||
                                e->kind() == db::DbError::Kind::Connection);
     if (conexao && engine == db::Engine::Sqlite)
         return {ui::MessageKind::Warning,
-                salvos + QStringLiteral(": a conexão com o banco de dados foi fechada. Feche e "
-                                        "abra o programa.")};
+                feito + QStringLiteral(": a conexão com o banco de dados foi fechada. Feche e "
+                                       "abra o programa.")};
     if (conexao)
         return {ui::MessageKind::Warning,
-                salvos + QStringLiteral(": a conexão com o servidor foi perdida logo após a "
-                                        "gravação. Não salve de novo. A conexão será refeita na "
-                                        "próxima ação; se o problema continuar, feche e abra o "
-                                        "programa.")};
-    return {ui::MessageKind::Warning, salvos + QStringLiteral(":\n\n") + RedacaoDoErro(erro).text};
+                feito + QStringLiteral(": a conexão com o servidor foi perdida logo após a ") +
+                    ato + QStringLiteral(".") + naoRepita +
+                    QStringLiteral(" A conexão será refeita na próxima ação; se o problema "
+                                   "continuar, feche e abra o programa.")};
+    return {ui::MessageKind::Warning, feito + QStringLiteral(":\n\n") + RedacaoDoErro(erro).text};
+}
+
+// A COMMIT whose answer was lost and that the server, asked again, stored.
+ui::MessageService::Wording respostaPerdida(const QString& feito, const QString& ato,
+                                            const QString& naoRepita)
+{
+    return {ui::MessageKind::Warning,
+            feito + QStringLiteral(", mas a conexão com o servidor foi perdida enquanto a ") + ato +
+                QStringLiteral(" era confirmada; o servidor confirmou a ") + ato +
+                QStringLiteral(".") + naoRepita +
+                QStringLiteral(" A conexão foi refeita; se o problema continuar, feche e abra o "
+                               "programa.")};
+}
+
+} // namespace
+
+ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
+                                              const QString& naoMostrado, db::Engine engine)
+{
+    return aposGravar(erro, QStringLiteral("Os dados foram salvos, mas ") + naoMostrado,
+                      QStringLiteral("gravação"), QStringLiteral(" Não salve de novo."), engine);
+}
+
+ui::MessageService::Wording RedacaoAposExcluir(const std::exception& erro, db::Engine engine)
+{
+    return aposGravar(erro, QStringLiteral("O registro foi excluído, mas ") + kJanelaNaoAtualizada,
+                      QStringLiteral("exclusão"), QString(), engine);
 }
 
 ui::MessageService::Wording RedacaoRespostaPerdida()
 {
-    return {ui::MessageKind::Warning,
-            QStringLiteral("Os dados foram salvos, mas a conexão com o servidor foi perdida "
-                           "enquanto a gravação era confirmada; o servidor confirmou a gravação. "
-                           "Não salve de novo. A conexão foi refeita; se o problema continuar, "
-                           "feche e abra o programa.")};
+    return respostaPerdida(QStringLiteral("Os dados foram salvos"), QStringLiteral("gravação"),
+                           QStringLiteral(" Não salve de novo."));
+}
+
+ui::MessageService::Wording RedacaoExclusaoRespostaPerdida()
+{
+    return respostaPerdida(QStringLiteral("O registro foi excluído"), QStringLiteral("exclusão"),
+                           QString());
 }
 
 void VerificaErro(const std::exception& erro)

@@ -25,11 +25,17 @@ ui::MessageService::Wording RedacaoDoErro(const std::exception& erro);
 ui::MessageService::Wording RedacaoAposSalvar(const std::exception& erro,
                                               const QString& naoMostrado, db::Engine engine);
 
+// The same for a delete: the person reads that the record was deleted and
+// that the window could not be updated.
+ui::MessageService::Wording RedacaoAposExcluir(const std::exception& erro, db::Engine engine);
+
 // A save whose COMMIT's answer was lost with the connection and which the
 // server, asked again, said it had stored (db::Transaction::
 // committedAfterLostAnswer): the person reads that the data were saved,
 // never to save them again.
 ui::MessageService::Wording RedacaoRespostaPerdida();
+// The same for a delete: the person reads that the record was deleted.
+ui::MessageService::Wording RedacaoExclusaoRespostaPerdida();
 
 // Shows an error in the program's own words: database errors by their kind
 // (duplicate key, missing value, still referenced; a lock or time limit that

@@ -307,7 +307,7 @@ DbError commitOutcomeUnknown()
         DbError::Kind::ConnectionLost, QStringLiteral("08006"),
         QStringLiteral("A conexão com o servidor foi perdida enquanto a gravação era confirmada, "
                        "e não foi possível saber se os dados foram salvos. Antes de salvar de "
-                       "novo, feche e abra a janela (ou atualize-a) e procure o registro: se ele "
+                       "novo, feche e abra a janela e procure o registro: se ele "
                        "estiver lá, os dados foram salvos e não devem ser salvos de novo. Se a "
                        "conexão não voltar, feche e abra o programa."),
         QStringLiteral("COMMIT"));

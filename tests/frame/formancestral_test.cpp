@@ -1,6 +1,8 @@
 #include "frame/formcadastroancestral.h"
 #include "frame/formtipoalunotarvolo.h"
+#include "frame/salvamento.h"
 #include "platform/db/dialect.h"
+#include "platform/db/save.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbwidgets.h"
@@ -27,6 +29,32 @@ const QString kReferencia =
     QStringLiteral("Existe(m) referência(s) a este registro. Não é possível excluí-lo!");
 const QString kNaoExcluiu = QStringLiteral("Não foi possível excluir o registro.");
 const QString kSessaoPerdida = QStringLiteral("A conexão com o servidor foi perdida");
+
+// From the next commit of this thread on, the `vez`-th one loses its answer
+// once the server committed: its session is ended through `outra`
+// (PostgreSQL). The hook it replaced is back when it leaves scope.
+class PerdeARespostaDoCommit
+{
+public:
+    explicit PerdeARespostaDoCommit(const QSqlDatabase& outra, int vez = 1)
+    {
+        m_anterior =
+            db::detail::setCommitAnswerHook([outra, vez, n = 0](const QSqlDatabase& d) mutable {
+                if (++n != vez)
+                    return false;
+                const QVariant pid = db::selectValue(d, QStringLiteral("SELECT pg_backend_pid()"));
+                db::selectValue(outra, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
+                                {{QStringLiteral("P"), pid}});
+                return true;
+            });
+    }
+    ~PerdeARespostaDoCommit() { db::detail::setCommitAnswerHook(m_anterior); }
+    PerdeARespostaDoCommit(const PerdeARespostaDoCommit&) = delete;
+    PerdeARespostaDoCommit& operator=(const PerdeARespostaDoCommit&) = delete;
+
+private:
+    db::detail::CommitAnswerHook m_anterior;
+};
 
 // A record window over TIPOALUNO whose code the user types and whose hooks
 // the test sets.
@@ -1001,6 +1029,139 @@ TEST_F(FormAncestralTest, ACommitWhoseAnswerIsLostIsToldAsTheServerDid)
     EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
 }
 
+// A save run inside the window's own (a person or a link saved within the
+// toolbar's save) commits a transaction of its own: the answer of either
+// COMMIT lost and the server found to have stored it, one box says so
+// (PostgreSQL), and both rows are stored once.
+TEST_F(FormAncestralTest, ALostAnswerInsideAnotherSaveIsToldOnce)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    tiposDeAluno({"Regular"});
+    testsupport::registraPassoDoLogin(principalDb);
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    const struct
+    {
+        const char* caso;
+        int commit;
+    } casos[] = {{"the window's own", 1}, {"the save inside it", 2}};
+    int codigo = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++codigo;
+        janela->aposSalvar = [&] {
+            frame::SalvaComoFeito(
+                [&] {
+                    db::save(principalDb, [&] {
+                        db::exec(principalDb,
+                                 QStringLiteral("INSERT INTO TIPOALUNO (CodTipoAluno, "
+                                                "NomeTipoAluno) VALUES (:C, 'Dentro')"),
+                                 {{QStringLiteral("C"), codigo + 100}});
+                    });
+                },
+                [] {}, frame::kJanelaNaoAtualizada, db::Engine::Postgres);
+        };
+        aciona("ActionNovo");
+        janela->set("CodTipoAluno", codigo);
+        janela->set("NomeTipoAluno", QStringLiteral("Novo %1").arg(codigo));
+        novasMensagens();
+        {
+            const PerdeARespostaDoCommit perde(db, c.commit);
+            aciona("ActionSalvar");
+        }
+        EXPECT_EQ(novasMensagens(),
+                  QStringList{QStringLiteral(
+                      "Os dados foram salvos, mas a conexão com o servidor foi perdida enquanto a "
+                      "gravação era confirmada; o servidor confirmou a gravação. Não salve de "
+                      "novo. A conexão foi refeita; se o problema continuar, feche e abra o "
+                      "programa.")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno IN "
+                                       "(%1, %2)")
+                            .arg(codigo)
+                            .arg(codigo + 100)),
+                  2);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    }
+}
+
+// A delete's session lost with or after its COMMIT (PostgreSQL): stored, the
+// person reads that the record was deleted, once, whether the server was
+// asked for the COMMIT's lost answer or the window's reading after the delete
+// ended the session; where the server cannot say, only that it is not known
+// and how to look. The row is deleted once, and the next Novo and Salvar
+// store a row without a word.
+TEST_F(FormAncestralTest, ADeleteWhoseSessionIsLostIsToldAsTheServerDid)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    tiposDeAluno({"Regular", "Especial", "Ouvinte"});
+    testsupport::registraPassoDoLogin(principalDb);
+    exec(QStringLiteral("CREATE SEQUENCE corte START 100"));
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    enum class Corte { NoCommit, Leitura, SemResposta };
+    const struct
+    {
+        const char* caso;
+        int codigo;
+        Corte corte;
+        QString dito;
+    } casos[] = {
+        {"the COMMIT's answer lost", 1, Corte::NoCommit,
+         QStringLiteral("O registro foi excluído, mas a conexão com o servidor foi perdida "
+                        "enquanto a exclusão era confirmada; o servidor confirmou a exclusão. A "
+                        "conexão foi refeita; se o problema continuar, feche e abra o programa.")},
+        {"the reading after the delete", 2, Corte::Leitura,
+         QStringLiteral("O registro foi excluído, mas a janela não pôde ser atualizada: a conexão "
+                        "com o servidor foi perdida logo após a exclusão. A conexão será refeita "
+                        "na próxima ação; se o problema continuar, feche e abra o programa.")},
+        {"the server out of reach once the answer was lost", 3, Corte::SemResposta,
+         db::commitOutcomeUnknown().text()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        janela->AoExcluir([&](QObject*) {
+            if (c.corte == Corte::Leitura)
+                db::selectValue(principalDb,
+                                QStringLiteral("SELECT CASE WHEN nextval('corte') = 1 THEN "
+                                               "pg_terminate_backend(pg_backend_pid()) ELSE TRUE "
+                                               "END"));
+        });
+        exec(QStringLiteral("SELECT setval('corte', 1, false)"));
+        // The reconnection that would ask the server fails while the case runs.
+        db::setReconnectStep(principalDb, QStringLiteral("falha"), [&](const QSqlDatabase&) {
+            if (c.corte == Corte::SemResposta)
+                throw db::DbError(db::DbError::Kind::Other, QString(),
+                                  QStringLiteral("servidor fora de alcance"));
+        });
+        std::optional<PerdeARespostaDoCommit> perde;
+        if (c.corte != Corte::Leitura)
+            perde.emplace(db);
+        ASSERT_TRUE(janela->query().locate(QStringLiteral("CodTipoAluno"), c.codigo));
+        novasMensagens();
+        messages->answer(QMessageBox::Yes);
+        aciona("ActionExcluir");
+        perde.reset();
+        db::setReconnectStep(principalDb, QStringLiteral("falha"), [](const QSqlDatabase&) {});
+        EXPECT_EQ(novasMensagens(), (QStringList{QStringLiteral("Confirma Exclusão?"), c.dito}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = %1")
+                            .arg(c.codigo)),
+                  0);
+        EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+
+        aciona("ActionNovo");
+        ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+        janela->set("CodTipoAluno", c.codigo + 10);
+        janela->set("NomeTipoAluno", QStringLiteral("Depois %1").arg(c.codigo));
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = %1")
+                            .arg(c.codigo + 10)),
+                  1);
+    }
+}
+
 // The session ends while a new row of a window with a list over its rows is
 // saved: the box says the save was lost, the row is back in the window as
 // typed and the list reads again; the next Salvar reconnects and stores it.
@@ -1068,6 +1229,7 @@ TEST_F(FormAncestralTest, ALocatorMoveWhoseReadFailsShowsTheErrorAndTheWindowGoe
                 .toString();
     };
     exec(QStringLiteral("DROP TABLE NOTATIPO"));
+    messages->expectInternalError();
     auto* localizador = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditLocalizador"));
     testsupport::digita(localizador, QStringLiteral("Esp"));
     settle();
