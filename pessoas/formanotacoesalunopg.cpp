@@ -1,6 +1,7 @@
 #include "pessoas/formanotacoesalunopg.h"
 
 #include "frame/dados.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -134,74 +135,94 @@ void TFormAnotacoesAlunoPG::Salvar()
     const QVariant usuario =
         m_contexto.usuario ? codigoOuNulo(m_contexto.usuario->CodPessoa) : codigoOuNulo(QString());
     // A failed save is rolled back whole and said in the program's words;
-    // the window keeps what was typed.
-    const bool salvo = ui::reportErrors([&] {
-        db::Save gravacao(m_contexto.db);
-        gravacao.retryOnDuplicateKey();
-        gravacao.run([&] {
-            const QDateTime agora = db::Clock::nowOn(m_contexto.db);
-            if (m_existe) {
-                // Every note read takes the text, each still as read: another
-                // desk's text is not written over, nor a note it deleted
-                // taken for saved. A memo still holding what it showed for
-                // the first note leaves every text as stored, whatever the
-                // memo could not show of it (other bytes, other line ends);
-                // who saved it when is written.
-                const QString anotacao = QStringLiteral("Anotacao");
-                bool mudou = false;
-                for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
-                    QList<db::ColumnValue> valores{
-                        {QStringLiteral("UsuarioUltimaAtu"), usuario, true},
-                        {QStringLiteral("DataHoraUltimaAtu"), agora, true}};
-                    const bool primeira = m_notas.recNo() == 1;
-                    if (primeira)
-                        valores.append({anotacao, texto, false, ui::shownText(ui->MemoAnotacao)});
-                    else if (mudou)
-                        valores.append({anotacao, texto});
-                    const db::RowWrite lida = m_notas.writeAsRead(
-                        QStringLiteral("ANOTACAOPG"), {QStringLiteral("NrSeqAnotacao")}, valores);
-                    if (primeira)
-                        mudou = lida.params.contains(QStringLiteral("SET_") + anotacao);
-                    db::writeOrHold(m_contexto.db, QStringLiteral("ANOTACAOPG"), lida);
-                }
-                m_notas.first();
-                return;
-            }
-            // The owner's row held until the end, so that two desks writing a
-            // first note take turns; one another desk wrote since the read
-            // would hide this one.
-            QVariantMap valores;
-            const QString dono = condicaoDono(valores);
-            seguraDono();
-            if (db::selectValue(m_contexto.db,
-                                QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG A WHERE ") + dono,
-                                valores)
-                    .toLongLong() > 0)
-                throw util::ValidationError(
-                    QStringLiteral("Outro usuário incluiu uma anotação enquanto esta era "
-                                   "digitada; nada foi gravado. Cancele para ver a anotação "
-                                   "gravada."));
-            const qlonglong chave = frame::MaxCodigo(m_contexto.db, QStringLiteral("NrSeqAnotacao"),
-                                                     QStringLiteral("ANOTACAOPG")) +
-                                    1;
-            db::exec(m_contexto.db,
-                     QStringLiteral("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, "
-                                    "NrSeqAlunoCursoPG, NrSeqAlunoDisciplinaPG, "
-                                    "CodExaminadorExterno, Anotacao, UsuarioUltimaAtu, "
-                                    "DataHoraUltimaAtu) VALUES (:Chave, :Pessoa, :Curso, "
-                                    ":Disciplina, :Externo, :Texto, :Usuario, :Agora)"),
-                     {{QStringLiteral("Chave"), chave},
-                      {QStringLiteral("Pessoa"), codigoOuNulo(CodPessoa)},
-                      {QStringLiteral("Curso"), codigoOuNulo(NrSeqAlunoCursoPG)},
-                      {QStringLiteral("Disciplina"), codigoOuNulo(NrSeqAlunoDisciplinaPG)},
-                      {QStringLiteral("Externo"), codigoOuNulo(CodExaminadorExterno)},
-                      {QStringLiteral("Texto"), texto},
-                      {QStringLiteral("Usuario"), usuario},
-                      {QStringLiteral("Agora"), agora}});
-        });
+    // the window keeps what was typed. The notes are read again as part of
+    // the save, so that a failure there is told as a note stored.
+    ui::reportErrors([&] {
+        frame::SalvaComoFeito([&] { Grava(texto, usuario); }, [&] { VoltaAposGravar(texto); },
+                              frame::kJanelaNaoAtualizada, db::engineOf(m_contexto.db));
     });
-    if (salvo)
+}
+
+void TFormAnotacoesAlunoPG::VoltaAposGravar(const QString& texto)
+{
+    try {
         AbreJanela();
+    } catch (...) {
+        // The note stored, the notes not read: shown as saved, "Cancelar"
+        // reads them again where the connection is back.
+        ui->LabelNome->hide();
+        ui->MemoAnotacao->setPlainText(texto);
+        ui->MemoAnotacao->setReadOnly(true);
+        habilita(false, false, false, false, true);
+        throw;
+    }
+}
+
+void TFormAnotacoesAlunoPG::Grava(const QString& texto, const QVariant& usuario)
+{
+    db::Save gravacao(m_contexto.db);
+    gravacao.retryOnDuplicateKey();
+    gravacao.run([&] {
+        const QDateTime agora = db::Clock::nowOn(m_contexto.db);
+        if (m_existe) {
+            // Every note read takes the text, each still as read: another
+            // desk's text is not written over, nor a note it deleted
+            // taken for saved. A memo still holding what it showed for
+            // the first note leaves every text as stored, whatever the
+            // memo could not show of it (other bytes, other line ends);
+            // who saved it when is written.
+            const QString anotacao = QStringLiteral("Anotacao");
+            bool mudou = false;
+            for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
+                QList<db::ColumnValue> valores{{QStringLiteral("UsuarioUltimaAtu"), usuario, true},
+                                               {QStringLiteral("DataHoraUltimaAtu"), agora, true}};
+                const bool primeira = m_notas.recNo() == 1;
+                if (primeira)
+                    valores.append({anotacao, texto, false, ui::shownText(ui->MemoAnotacao)});
+                else if (mudou)
+                    valores.append({anotacao, texto});
+                const db::RowWrite lida = m_notas.writeAsRead(
+                    QStringLiteral("ANOTACAOPG"), {QStringLiteral("NrSeqAnotacao")}, valores);
+                if (primeira)
+                    mudou = lida.params.contains(QStringLiteral("SET_") + anotacao);
+                db::writeOrHold(m_contexto.db, QStringLiteral("ANOTACAOPG"), lida);
+            }
+            m_notas.first();
+            return;
+        }
+        // The owner's row held until the end, so that two desks writing a
+        // first note take turns; one another desk wrote since the read
+        // would hide this one.
+        QVariantMap valores;
+        const QString dono = condicaoDono(valores);
+        seguraDono();
+        if (db::selectValue(m_contexto.db,
+                            QStringLiteral("SELECT COUNT(*) FROM ANOTACAOPG A WHERE ") + dono,
+                            valores)
+                .toLongLong() > 0)
+            throw util::ValidationError(
+                QStringLiteral("Outro usuário incluiu uma anotação enquanto esta era "
+                               "digitada; nada foi gravado. Cancele para ver a anotação "
+                               "gravada."));
+        const qlonglong chave = frame::MaxCodigo(m_contexto.db, QStringLiteral("NrSeqAnotacao"),
+                                                 QStringLiteral("ANOTACAOPG")) +
+                                1;
+        db::exec(m_contexto.db,
+                 QStringLiteral("INSERT INTO ANOTACAOPG (NrSeqAnotacao, CodPessoa, "
+                                "NrSeqAlunoCursoPG, NrSeqAlunoDisciplinaPG, "
+                                "CodExaminadorExterno, Anotacao, UsuarioUltimaAtu, "
+                                "DataHoraUltimaAtu) VALUES (:Chave, :Pessoa, :Curso, "
+                                ":Disciplina, :Externo, :Texto, :Usuario, :Agora)"),
+                 {{QStringLiteral("Chave"), chave},
+                  {QStringLiteral("Pessoa"), codigoOuNulo(CodPessoa)},
+                  {QStringLiteral("Curso"), codigoOuNulo(NrSeqAlunoCursoPG)},
+                  {QStringLiteral("Disciplina"), codigoOuNulo(NrSeqAlunoDisciplinaPG)},
+                  {QStringLiteral("Externo"), codigoOuNulo(CodExaminadorExterno)},
+                  {QStringLiteral("Texto"), texto},
+                  {QStringLiteral("Usuario"), usuario},
+                  {QStringLiteral("Agora"), agora}});
+    });
+    AbreJanela();
 }
 
 void TFormAnotacoesAlunoPG::Excluir()
@@ -213,18 +234,41 @@ void TFormAnotacoesAlunoPG::Excluir()
     if (resposta != QMessageBox::Yes)
         return;
     // Each note read goes as read; a refusal shows the notes as now stored.
-    ui::reportErrors([&] {
-        frame::SalvaPeloAto(m_contexto.db, db::UpdateKind::Delete, [&] {
-            for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
-                const db::RowAsRead lida = m_notas.rowAsRead(QStringLiteral("ANOTACAOPG"),
-                                                             {QStringLiteral("NrSeqAnotacao")});
-                db::execOneRow(m_contexto.db,
-                               QStringLiteral("DELETE FROM ANOTACAOPG WHERE ") + lida.asRead,
-                               lida.params);
-            }
-        });
+    // The notes are read again as part of the delete, so that a failure
+    // there is told as a delete done.
+    const bool excluidas = ui::reportErrors([&] {
+        frame::SalvaComoFeito(
+            [&] {
+                frame::SalvaPeloAto(m_contexto.db, db::UpdateKind::Delete, [&] {
+                    for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
+                        const db::RowAsRead lida = m_notas.rowAsRead(
+                            QStringLiteral("ANOTACAOPG"), {QStringLiteral("NrSeqAnotacao")});
+                        db::execOneRow(m_contexto.db,
+                                       QStringLiteral("DELETE FROM ANOTACAOPG WHERE ") +
+                                           lida.asRead,
+                                       lida.params);
+                    }
+                });
+                AbreJanela();
+            },
+            [&] {
+                try {
+                    AbreJanela();
+                } catch (...) {
+                    // Deleted, the notes not read: the dialog as for an
+                    // owner without notes, which is what is stored.
+                    m_existe = false;
+                    ui->LabelNome->hide();
+                    ui->MemoAnotacao->clear();
+                    ui->MemoAnotacao->setReadOnly(true);
+                    habilita(true, false, false, false, false);
+                    throw;
+                }
+            },
+            frame::kJanelaNaoAtualizada, db::engineOf(m_contexto.db));
     });
-    AbreJanela();
+    if (!excluidas)
+        ui::reportErrors([&] { AbreJanela(); });
 }
 
 // The owner's own row, held on PostgreSQL until the save ends.

@@ -41,6 +41,10 @@ private:
     void Incluir();
     void Alterar();
     void Salvar();
+    // Writes the note typed and reads the notes again, all inside the save.
+    void Grava(const QString& texto, const QVariant& usuario);
+    // After a stored note: the notes read again, or the note shown as saved.
+    void VoltaAposGravar(const QString& texto);
     void Excluir();
     void Cancelar();
     void habilita(bool incluir, bool alterar, bool excluir, bool salvar, bool cancelar);

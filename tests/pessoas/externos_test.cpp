@@ -613,6 +613,77 @@ TEST_F(AnotacoesTest, ANoteSavedAsShownKeepsItsStoredText)
     }
 }
 
+// The session ends at the first reading of the notes once what the dialog
+// wrote is committed (PostgreSQL): the note saved or deleted is told as done,
+// once, the dialog shows what is stored and the next action goes through.
+TEST_F(AnotacoesTest, ANoteSavedOrDeletedIsToldDoneWhenItsReadingIsLost)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    externa(1, "OTÁVIO LEME", "M");
+    const QString gravadas = QStringLiteral("SELECT string_agg(Anotacao, '|' ORDER BY "
+                                            "NrSeqAnotacao) FROM ANOTACAOPG_GUARDADA");
+    const struct
+    {
+        const char* caso;
+        const char* antes; // the note stored before; none: no note
+        const char* botao;
+        const char* gravado; // what holds once the save is committed
+        const char* fica;    // the notes stored after it
+        const char* mostra;  // the dialog's buttons after it
+        const char* depois;  // the next action's button, typing "Depois" and saving
+    } casos[] = {
+        {"first note", nullptr, "BotaoIncluir", "SELECT COUNT(*) > 0 FROM ANOTACAOPG_GUARDADA",
+         "Daqui", "01100", "BotaoAlterar"},
+        {"changed note", "Antes", "BotaoAlterar",
+         "SELECT COUNT(*) > 0 FROM ANOTACAOPG_GUARDADA WHERE Anotacao = 'Daqui'", "Daqui", "01100",
+         "BotaoAlterar"},
+        {"deleted note", "Antes", "BotaoExcluir", "SELECT COUNT(*) = 0 FROM ANOTACAOPG_GUARDADA",
+         "", "10000", "BotaoIncluir"},
+    };
+    cortaAposGravar(QStringLiteral("ANOTACAOPG"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM ANOTACAOPG_GUARDADA"));
+        if (c.antes)
+            exec(QStringLiteral("INSERT INTO ANOTACAOPG_GUARDADA (NrSeqAnotacao, "
+                                "CodExaminadorExterno, Anotacao) VALUES (1, 1, '%1')")
+                     .arg(QString::fromLatin1(c.antes)));
+        auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
+        n->CodExaminadorExterno = QStringLiteral("1");
+        n->AbreJanela();
+        auto* memo = filho<QPlainTextEdit>(n, "MemoAnotacao");
+        cortaQuando(QString::fromLatin1(c.gravado));
+        novasMensagens();
+        const bool exclui = std::string(c.botao) == "BotaoExcluir";
+        if (exclui) {
+            messages->answer(QMessageBox::Yes);
+        } else {
+            clica(n, c.botao);
+            memo->selectAll();
+            QTest::keyClicks(memo, QStringLiteral("Daqui"));
+        }
+        clica(n, exclui ? "BotaoExcluir" : "BotaoSalvar");
+        QStringList caixas = novasMensagens();
+        if (exclui)
+            caixas.removeFirst(); // the question
+        EXPECT_EQ(caixas, QStringList{salvosSemSessao()});
+        EXPECT_EQ(db::selectValue(db, gravadas).toString(), QString::fromLatin1(c.fica));
+        EXPECT_EQ(botoes(n), QString::fromLatin1(c.mostra));
+        EXPECT_EQ(memo->toPlainText(), QString::fromLatin1(c.fica));
+        EXPECT_TRUE(memo->isReadOnly());
+
+        clica(n, c.depois);
+        memo->selectAll();
+        QTest::keyClicks(memo, QStringLiteral("Depois"));
+        clica(n, "BotaoSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{});
+        EXPECT_EQ(db::selectValue(db, gravadas).toString(), QStringLiteral("Depois"));
+        EXPECT_EQ(botoes(n), QStringLiteral("01100"));
+        n->close();
+    }
+}
+
 class InstituicaoTest : public ExternosTest
 {
 protected:
