@@ -94,6 +94,18 @@ bool sameKey(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+void returnFocus(QWidget* control)
+{
+    // After the Tab or the click that left it has moved the focus on.
+    QMetaObject::invokeMethod(
+        control,
+        [control] {
+            if (control->isVisible() && control->isEnabled() && !control->hasFocus())
+                control->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
 // --- DBEdit
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
@@ -175,11 +187,14 @@ void DBEdit::keepToSize()
 
 void DBEdit::finishEditing()
 {
+    if (m_committing) // the refusal's box taking the focus
+        return;
     // Every click elsewhere finishes editing again: a text refused is said
     // once, until another is typed. A save still says it (commitField).
     if (m_pending && !m_refused.isNull() && text() == m_refused)
         return;
-    commitField();
+    if (!commitField() && m_pending)
+        returnFocus(this);
 }
 
 void DBEdit::loadField()

@@ -11,6 +11,11 @@
 
 namespace ui {
 
+// Gives the focus back to a control whose value was refused as the person
+// left it (Tab, a click elsewhere), once the focus has gone on and the box
+// that said why is answered: the value is corrected where it was typed.
+void returnFocus(QWidget* control);
+
 // What every control bound to one field offers: the data source and the
 // field's name, as a window's layout sets them.
 class BoundControl : public DataControl
@@ -30,7 +35,7 @@ protected:
 
 // A line edit on a field's text. Typing starts edit (autoEdit); the text is
 // written when editing finishes, or by DataSource::updateRecord. A refused
-// text stays in the control for correction.
+// text stays in the control for correction, and the focus comes back to it.
 class DBEdit : public QLineEdit, public BoundControl
 {
     Q_OBJECT

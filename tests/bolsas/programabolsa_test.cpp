@@ -4,6 +4,7 @@
 #include "tests/support/diassemmeianoite.h"
 #include "tests/support/falhasimulada.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTabWidget>
 
@@ -107,6 +108,43 @@ protected:
             .toInt();
     }
 };
+
+// The session ends at the first reading after a renamed program's commit
+// (PostgreSQL): told saved, the window stays on the program saved, not on the
+// list's first, and the next Alterar and Salvar change that program.
+TEST_F(ProgramaBolsaTest, ASessionLostAfterTheCommitLeavesTheWindowOnTheProgramSaved)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    programa(60, "Bolsa Sessenta", "N", "N");
+    programa(61, "Bolsa Sessenta e Um", "N", "N");
+    programa(62, "Bolsa Sessenta e Dois", "N", "N");
+    cortaAposGravar(QStringLiteral("PROGRAMABOLSA"));
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(j->QueryPrograma.locate(QStringLiteral("CodProgramaBolsa"), 61));
+    aciona("ActionAlterar");
+    digita(j, "DBEditPrograma", QStringLiteral("Bolsa Renomeada"));
+    novasMensagens();
+    cortaQuando(QStringLiteral("SELECT COUNT(*) > 0 FROM BOLSASNOVO.PROGRAMABOLSA_GUARDADA WHERE "
+                               "NomeProgramaBolsa = 'Bolsa Renomeada'"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_EQ(j->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(j->QueryPrograma.field(QStringLiteral("CodProgramaBolsa")).asInteger(), 61);
+    EXPECT_EQ(filho<QLineEdit>(j, "DBEditPrograma")->text(), QStringLiteral("Bolsa Renomeada"));
+
+    aciona("ActionAlterar");
+    digita(j, "DBEditPrograma", QStringLiteral("Bolsa Outra Vez"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Operação completada!")});
+    EXPECT_EQ(db::selectValue(db, QStringLiteral("SELECT NomeProgramaBolsa FROM "
+                                                 "BOLSASNOVO.PROGRAMABOLSA WHERE "
+                                                 "CodProgramaBolsa = 61"))
+                  .toString(),
+              QStringLiteral("Bolsa Outra Vez"));
+    EXPECT_EQ(programas(QStringLiteral("Bolsa Sessenta")), 1);
+}
 
 // The checks in their order, at their limits; an unpaid program needs no
 // value.
@@ -750,6 +788,71 @@ TEST_F(ProgramaBolsaEscritorioTest, ARefusedValueIsSaidOncePerTextTyped)
     EXPECT_FALSE(vistas.contains(QStringLiteral("Operação completada!")));
     EXPECT_EQ(programas(nome), 0);
     EXPECT_EQ(valor->text(), QStringLiteral("abc"));
+    aciona("ActionCancelar");
+}
+
+// A value refused as its box is left, by Tab or by a click on another box,
+// is said in a box that takes the focus as a real one does; answered, the
+// focus is back in the refused box, the text as typed. Corrected there, the
+// value is taken and the person goes on the same way.
+TEST_F(ProgramaBolsaEscritorioTest, ARefusedValueTakesTheFocusBackToItsBox)
+{
+    TFormBolsasProgramaBolsa* j = abre();
+    ASSERT_NE(j, nullptr);
+    novoPago(j, QStringLiteral("Bolsa de foco devolvido"));
+    testsupport::ativa(j->window());
+    messages->setTakesFocus(true);
+    auto* valor = filho<QLineEdit>(j, "DBEditValorBolsa");
+    auto* inicio = filho<QLineEdit>(j, "DBDateEditDtIni");
+    const struct
+    {
+        QLineEdit* caixa;
+        QLineEdit* outra; // clicked to leave
+        bool porTab;      // else a click on the other box
+        const char* digitado;
+        const char* recusado; // the text said and kept
+        const char* correto;
+    } casos[] = {
+        {valor, inicio, true, "abc", "abc", "1500"},
+        {valor, inicio, false, "abc", "abc", "1500"},
+        {inicio, valor, true, "30022001", "30/02/2001", "01022001"},
+        {inicio, valor, false, "30022001", "30/02/2001", "01022001"},
+    };
+    const auto foco = [] {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa->objectName().toStdString() + (c.porTab ? " Tab" : " click"));
+        const auto digitaESai = [&](const char* texto) {
+            testsupport::foca(c.caixa);
+            c.caixa->selectAll();
+            QTest::keyClick(c.caixa, Qt::Key_Backspace);
+            c.caixa->home(false);
+            QTest::keyClicks(c.caixa, QString::fromLatin1(texto));
+            if (c.porTab)
+                QTest::keyClick(c.caixa, Qt::Key_Tab);
+            else
+                QTest::mouseClick(c.outra, Qt::LeftButton);
+            settle();
+        };
+        novasMensagens();
+        digitaESai(c.digitado);
+        const QStringList vistas = novasMensagens();
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas.first().startsWith(
+            QStringLiteral("'%1' não é um valor válido").arg(QLatin1String(c.recusado))))
+            << vistas.first().toStdString();
+        EXPECT_EQ(foco(), c.caixa->objectName());
+        EXPECT_EQ(c.caixa->displayText(), QLatin1String(c.recusado));
+
+        digitaESai(c.correto);
+        EXPECT_EQ(novasMensagens(), QStringList());
+        EXPECT_NE(foco(), c.caixa->objectName());
+        if (!c.porTab) {
+            EXPECT_EQ(foco(), c.outra->objectName());
+        }
+    }
     aciona("ActionCancelar");
 }
 
