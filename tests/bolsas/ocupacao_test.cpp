@@ -454,6 +454,49 @@ TEST_F(OcupacaoTest, ChangedOccupationsAreRefusedByTheirChecks)
               1);
 }
 
+// The session ends at the first reading after an occupation's commit
+// (PostgreSQL): told saved, the window stays on the occupation saved, not on
+// the list's first, and the next Alterar and Salvar change that occupation.
+TEST_F(OcupacaoTest, ASessionLostAfterTheCommitLeavesTheWindowOnTheOccupationSaved)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(u8("OCUPACAOBOLSA"));
+    TFormBolsasCadastroBolsista* janela = abre(todos);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_NE(linhas(*janela).first(), u8("7/1"));
+    const auto altera = [&](const QString& fim) {
+        aciona("ActionAlterar");
+        auto* bancario = controle<QCheckBox>(*janela, "CheckBoxC_S_Dados");
+        if (bancario->isChecked())
+            bancario->click();
+        digita(*janela, "DBDateEditDtFim", fim);
+    };
+    const auto fim = [this](int bolsa) {
+        return db::selectValue(db,
+                               u8("SELECT DataFim FROM BOLSASNOVO.OCUPACAOBOLSA WHERE "
+                                  "NrSeqBolsa = :B"),
+                               {{u8("B"), bolsa}})
+            .toDate();
+    };
+    ASSERT_TRUE(janela->QueryCadBolsista.locate(u8("CodPessoaBolsista"), 602));
+    altera(u8("29/08/2025"));
+    novasMensagens();
+    cortaQuando(u8("SELECT COUNT(*) > 0 FROM BOLSASNOVO.OCUPACAOBOLSA_GUARDADA WHERE NrSeqBolsa "
+                   "= 7 AND DataFim = '2025-08-29'"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(janela->QueryCadBolsista.field(u8("CodPessoaBolsista")).asInteger(), 602);
+    EXPECT_EQ(controle<QLineEdit>(*janela, "DBDateEditDtFim")->text(), u8("29/08/2025"));
+
+    altera(u8("28/08/2025"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(ultima(), u8("Operação completada!"));
+    EXPECT_EQ(fim(7), QDate(2025, 8, 28));
+    EXPECT_FALSE(fim(17).isValid());
+}
+
 // Changed dates are checked against the scholarship's other occupations:
 // BRUNO's may not run into GABI's, which follows it, nor hers into his; a
 // change that keeps clear of them is saved.

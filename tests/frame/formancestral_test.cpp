@@ -873,8 +873,8 @@ TEST_F(FormAncestralTest, ASessionLostWhileSavingLeavesNoTransactionWhileTheBoxW
 // The session ends while the work after a save's commit runs: the list read
 // again or a reading of the window's own after the save ends its own session.
 // The row is stored once, the person reads that it was saved and not to save
-// again, and the window goes on without the program being restarted: Alterar,
-// Novo and Salvar, and another window opened.
+// again, and the window goes on from the row saved without the program being
+// restarted: Alterar, Novo and Salvar, and another window opened.
 TEST_F(FormAncestralTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
@@ -922,6 +922,8 @@ TEST_F(FormAncestralTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
                   1);
         EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
         EXPECT_TRUE(q.isActive());
+        // On the row saved, not the list's first, which Alterar would change.
+        EXPECT_EQ(q.field(QStringLiteral("CodTipoAluno")).asInteger(), codigo);
 
         janela->aposSalvar = nullptr;
         aciona("ActionAlterar");
