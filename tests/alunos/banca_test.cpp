@@ -278,6 +278,7 @@ TEST_F(BancaTest, AFailingQueryBehindConfirmIsSaidAndTheDialogGoesOn)
     auto janela = abre();
     janela->QueryBanca.field(QStringLiteral("DataDefesa")).setValue(QDate(2025, 6, 11));
     exec(u8("ALTER TABLE REGISTROALUNOPG RENAME TO REGISTROAUSENTE"));
+    messages->expectInternalError();
     clica(*janela, "BotaoConfirma");
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_TRUE(janela->isVisible());

@@ -340,6 +340,7 @@ TEST_F(DesativacaoTest, AFailingLineUpdateLeavesThemOpen)
 {
     // An area the program does not have: the line's update fails.
     dados->QueryLinha.field(QStringLiteral("CodAreaConcentracao")).setValue(9);
+    mensagens->expectInternalError();
     mensagens->answer(QMessageBox::Yes);
     EXPECT_EQ(posta(dados->QueryLinha), QStringList{pergunta});
     EXPECT_ANY_THROW(dados->Salva());

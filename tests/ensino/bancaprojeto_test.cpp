@@ -194,6 +194,7 @@ TEST_F(BancaProjetoTest, AnOkThatCannotReadTheCommitteeShowsTheErrorAndKeepsTheD
     banca([&](QDialog& d) {
         preenche(d, "20/08/2026", "Parecer");
         exec(u8("ALTER TABLE HISTORICOPROJETOALUNOPG RENAME TO PROJETOFORA"));
+        messages->expectInternalError();
         ok(d);
         aberto = d.isVisible();
         mostradas = novasMensagens();

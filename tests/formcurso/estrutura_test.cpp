@@ -151,8 +151,10 @@ TEST_F(EstruturaTest, DeletingACurriculumTakesItsActivitiesAndAFailureKeepsBoth)
 {
     for (const bool falha : {true, false}) {
         SCOPED_TRACE(falha ? "falha" : "exclui");
-        if (falha)
+        if (falha) {
             exec(u8("ALTER TABLE CURRICULOPG RENAME TO FORA_CURRICULOPG"));
+            messages->expectInternalError();
+        }
         messages->answer(QMessageBox::Yes);
         // The reopening after the failure meets the missing table too.
         ui::reportErrors([this] { janela->Exclusao(); });

@@ -10,6 +10,8 @@
 #include "tests/support/seamfakes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -115,6 +118,7 @@ TEST(VerificaErro, MapsEachErrorToTheProgramsMessageAndBox)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
         util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+        messages->expectInternalError();
         frame::VerificaErro(c.erro);
         ASSERT_EQ(messages->shown().size(), 1);
         EXPECT_EQ(messages->shown().first().kind, c.caixa);
@@ -198,6 +202,41 @@ TEST(VerificaErro, AStepsErrorReadsAsTheOneWordingSaysWhereverItIsShown)
         EXPECT_EQ(messages->shown().first().text, esperada.text);
         EXPECT_EQ(messages->shown().first().kind, esperada.kind);
     }
+}
+
+// An object whose handler fails as a fault of the program does.
+class HandlerQueFalha : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("falhou");
+        return QObject::event(e);
+    }
+};
+
+// The event net meets a fault in a handler while a test's boxes are recorded.
+void falhaNumHandler(bool esperada)
+{
+    util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> messages;
+    if (esperada)
+        messages->expectInternalError();
+    ui::MessageService::setErrorWording(&frame::RedacaoDoErro);
+    HandlerQueFalha alvo;
+    QEvent evento(QEvent::User);
+    QCoreApplication::sendEvent(&alvo, &evento);
+    ui::MessageService::setErrorWording({});
+}
+
+// A fault that escapes an event handler reaches the person as an internal
+// error, which fails the test that did not expect it although the test reads
+// no box; a test that shows one on purpose says so.
+TEST(VerificaErro, AnUnexpectedInternalErrorFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(falhaNumHandler(false),
+                            "a box the test did not expect: Erro Interno. Mensagem: falhou.");
+    falhaNumHandler(true);
 }
 
 TEST(EscureceCor, TakesFromEachByteWithinTheByte)

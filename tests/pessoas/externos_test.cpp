@@ -467,6 +467,7 @@ TEST_F(AnotacoesTest, OwnersAreSeparateAndAFailedSaveIsShown)
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(NrSeqAnotacao) FROM ANOTACAOPG")), 2);
 
     // No such external person: the insert fails on its reference.
+    messages->expectInternalError();
     novasMensagens();
     auto* n = new pessoas::TFormAnotacoesAlunoPG(principal->contexto());
     n->CodExaminadorExterno = QStringLiteral("999");

@@ -185,6 +185,7 @@ TEST_F(ProgramaTest, AFailureOfAnyEffectOfTheInsertWritesNothing)
         const qlonglong associados = conta(QStringLiteral("ORGAOASSOCIADO"));
         postaNovo(200);
         exec(QStringLiteral("ALTER TABLE %1 RENAME TO FORA_%1").arg(nome));
+        mensagens->expectInternalError();
         EXPECT_ANY_THROW(dados->Salva());
         exec(QStringLiteral("ALTER TABLE FORA_%1 RENAME TO %1").arg(nome));
         EXPECT_EQ(conta(QStringLiteral("PROGRAMAPG")), programas);

@@ -176,6 +176,7 @@ TEST_F(AlunosMatriculadosTest, AFailedRequestLeavesBothButtonsOn)
 {
     QWidget* j = abreTodos();
     exec(u8("ALTER TABLE NIVELCURSOPG RENAME TO NIVELCURSOPG_FORA"));
+    messages->expectInternalError();
     EXPECT_FALSE(visualiza(j, "BVisualizar"));
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_TRUE(filho<QAbstractButton>(j, "BVisualizar")->isEnabled());

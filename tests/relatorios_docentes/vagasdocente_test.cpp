@@ -202,6 +202,7 @@ TEST_F(VagasDocenteTest, BotaoVoltaDepoisDeUmErro)
     escolheAno(j, 2006);
     filho<QRadioButton>(j, "RBGeral")->click();
     db::exec(db, QStringLiteral("DROP TABLE PLANOENSINOTURMA"));
+    messages->expectInternalError();
     EXPECT_FALSE(visualizaVagas(j));
     EXPECT_EQ(novasMensagens().size(), 1);
     EXPECT_TRUE(filho<QAbstractButton>(j, "BitBtn1")->isEnabled());

@@ -12,6 +12,10 @@
 
 namespace testsupport {
 
+// The text of a failure a test makes on purpose, here or with a trigger of
+// its own: an "Erro Interno" box that carries it is the test's doing.
+inline constexpr char kFalhaSimulada[] = "falha simulada";
+
 // Every insert into the table (or every statement of the command given:
 // "DELETE", "UPDATE") fails with "falha simulada" until acabaFalha.
 // On SQLite the trigger is temporary, of the connection given (the
@@ -21,13 +25,14 @@ inline void falhaAoInserir(const QSqlDatabase& conexao, const QString& tabela,
 {
     if (db::engineOf(conexao) == db::Engine::Sqlite) {
         db::exec(conexao, QStringLiteral("CREATE TEMP TRIGGER falha BEFORE %2 ON %1 "
-                                         "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
-                              .arg(tabela, QLatin1String(comando)));
+                                         "BEGIN SELECT RAISE(ABORT, '%3'); END")
+                              .arg(tabela, QLatin1String(comando), QLatin1String(kFalhaSimulada)));
         return;
     }
     db::exec(conexao, QStringLiteral("CREATE OR REPLACE FUNCTION ensinopesquisa.falha_simulada() "
                                      "RETURNS trigger LANGUAGE plpgsql AS "
-                                     "$$ BEGIN RAISE EXCEPTION 'falha simulada'; END $$"));
+                                     "$$ BEGIN RAISE EXCEPTION '%1'; END $$")
+                          .arg(QLatin1String(kFalhaSimulada)));
     db::exec(conexao, QStringLiteral("CREATE TRIGGER falha BEFORE %2 ON %1 FOR EACH ROW "
                                      "EXECUTE FUNCTION ensinopesquisa.falha_simulada()")
                           .arg(tabela.toLower(), QLatin1String(comando)));

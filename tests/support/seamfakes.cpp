@@ -1,12 +1,14 @@
 #include "tests/support/seamfakes.h"
 
 #include "tests/support/ativacao.h"
+#include "tests/support/falhasimulada.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace ui {
@@ -57,6 +59,16 @@ private:
 };
 
 } // namespace
+
+RecordingMessageService::~RecordingMessageService()
+{
+    if (m_internalErrorExpected)
+        return;
+    for (const ShownMessage& m : m_shown)
+        if (m.text.contains(QLatin1String("Erro Interno")) &&
+            !m.text.contains(QLatin1String(testsupport::kFalhaSimulada)))
+            ADD_FAILURE() << "a box the test did not expect: " << m.text.toStdString();
+}
 
 QStringList RecordingMessageService::texts() const
 {

@@ -37,10 +37,18 @@ struct ShownMessage
 
 // Keeps every box shown and answers from a script. A box with a single button
 // returns it without taking a scripted answer, so a script lists only the
-// answers to real choices.
+// answers to real choices. A box saying "Erro Interno" (an error that escaped
+// a handler: a fault of the program) fails the test when the service goes,
+// unless the test expects one or the box carries the failure the test made
+// on purpose (falhasimulada.h); a test that reads no box would miss it.
 class RecordingMessageService : public MessageService
 {
 public:
+    ~RecordingMessageService() override;
+
+    // The test shows an "Erro Interno" box on purpose.
+    void expectInternalError() { m_internalErrorExpected = true; }
+
     // Queues the answer of the next box that offers a choice.
     void answer(Button button) { m_answers.append(button); }
     qsizetype pendingAnswers() const { return m_answers.size(); }
@@ -67,6 +75,7 @@ private:
     QList<ShownMessage> m_shown;
     std::function<void(const ShownMessage&)> m_watcher;
     bool m_takesFocus = false;
+    bool m_internalErrorExpected = false;
 };
 
 // Shows each dialog run (not modally blocking), hands it to the next script,
