@@ -2,6 +2,7 @@
 
 #include "components/localiza/localizabd.h"
 #include "components/localiza/pesquisa.h"
+#include "cursos/colunasgrade.h"
 #include "cursos/dadoscurso.h"
 #include "cursos/emedicao.h"
 #include "cursos/formcursopg.h"
@@ -151,6 +152,9 @@ void TAbaRequisitosCurso::criaControles()
     DBGridRequisitoCurso->setObjectName(QStringLiteral("DBGridRequisitoCurso"));
     DBGridRequisitoCurso->setMinimumRows(10);
     DBGridRequisitoCurso->setDataSource(dsReqCurso);
+    MantemColunas(DBGridRequisitoCurso, {{"PeriodoInicio", "Periodo Inicio"},
+                                         {"DenominacaoTipoRequisitoTitulo", "Requisito"},
+                                         {"DataInicio"}});
     g->addWidget(DBGridRequisitoCurso, 8, 0, 1, 2);
 
     auto* p = new QGridLayout(idiomas);
@@ -179,6 +183,10 @@ void TAbaRequisitosCurso::criaControles()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setMinimumRows(10);
     DBGrid1->setDataSource(DataSourceReqIdioma);
+    // The language stands for the requirement; its start date is the requirement's.
+    MantemColunas(
+        DBGrid1,
+        {{"PeriodoInicio", "Periodo Inicio"}, {"NomeIdioma", "Requisito"}, {"DataInicio"}});
     p->addWidget(DBGrid1, 7, 0, 1, 2);
 
     connect(EditValorRequisito, &QLineEdit::editingFinished, this, [this] { atualizaAviso(); });

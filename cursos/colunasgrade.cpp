@@ -7,10 +7,13 @@
 
 #include <QHeaderView>
 #include <QStringList>
+#include <vector>
 
 namespace cursos {
 
-void MostraColunas(ui::DBGrid* grade, std::initializer_list<Coluna> campos)
+namespace {
+
+void mostra(ui::DBGrid* grade, const std::vector<Coluna>& campos)
 {
     db::DataSetModel* modelo = grade->dataSetModel();
     db::DataSet* ds = grade->dataSource() ? grade->dataSource()->dataSet() : nullptr;
@@ -40,6 +43,24 @@ void MostraColunas(ui::DBGrid* grade, std::initializer_list<Coluna> campos)
         }
     if (modelo->columnCount() > 0)
         emit modelo->headerDataChanged(Qt::Horizontal, 0, modelo->columnCount() - 1);
+}
+
+} // namespace
+
+void MostraColunas(ui::DBGrid* grade, std::initializer_list<Coluna> campos)
+{
+    mostra(grade, campos);
+}
+
+void MantemColunas(ui::DBGrid* grade, std::initializer_list<Coluna> campos)
+{
+    db::DataSetModel* modelo = grade->dataSetModel();
+    if (!modelo)
+        return;
+    std::vector<Coluna> colunas(campos);
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, grade,
+                     [grade, colunas] { mostra(grade, colunas); });
+    mostra(grade, colunas);
 }
 
 } // namespace cursos

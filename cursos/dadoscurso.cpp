@@ -329,7 +329,8 @@ void TDadosCurso::configuraRequisitos()
     QueryRequisitoCurso.events().beforePost = [this](db::DataSet& q) { requisitoBeforePost(q); };
 
     QueryReqIdioma.setSql(
-        QStringLiteral("SELECT RI.*, I.NomeIdioma, ") +
+        // The requirement's start date is shown with each of its languages.
+        QStringLiteral("SELECT RI.*, I.NomeIdioma, RC.DataInicio, ") +
         textoPeriodo("PLI", "TPI", "PeriodoInicio") + QStringLiteral(", ") +
         textoPeriodo("PLF", "TPF", "PeriodoFim") +
         QStringLiteral(" FROM REQUISITOCURSOIDIOMA RI JOIN REQUISITOCURSO RC ON "
@@ -833,7 +834,7 @@ void TDadosCurso::requisitoBeforePost(db::DataSet& q)
 
 void TDadosCurso::reqIdiomaAfterInsert(db::DataSet& q)
 {
-    for (const char* c : {"CodCurso", "CodRequisitoTitulo", "Sequencia"})
+    for (const char* c : {"CodCurso", "CodRequisitoTitulo", "Sequencia", "DataInicio"})
         q.field(QLatin1String(c)).setValue(QueryRequisitoCurso.field(QLatin1String(c)).value());
     q.field(QStringLiteral("ValorRequisito")).setValue(1);
 }

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -46,20 +47,32 @@ protected:
         PeriodosTest::TearDown();
     }
 
-    // A click on the grid's row whose cell shows the text.
-    static void clicaLinha(ui::DBGrid& grade, const QString& texto)
+    // A click on the grid's first row whose shown cells hold every text.
+    static void clicaLinha(ui::DBGrid& grade, const QStringList& textos)
     {
         QAbstractItemModel& m = *grade.model();
-        for (int r = 0; r < m.rowCount(); ++r)
+        for (int r = 0; r < m.rowCount(); ++r) {
+            QStringList vistos;
+            int coluna = -1;
             for (int c = 0; c < m.columnCount(); ++c)
-                if (m.index(r, c).data().toString().trimmed() == texto) {
-                    grade.scrollTo(m.index(r, c));
-                    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
-                                      grade.visualRect(m.index(r, c)).center());
-                    settle();
-                    return;
+                if (!grade.isColumnHidden(c)) {
+                    vistos << m.index(r, c).data().toString().trimmed();
+                    coluna = c;
                 }
-        ADD_FAILURE() << "no row shows " << texto.toStdString();
+            if (coluna < 0 || !std::all_of(textos.begin(), textos.end(),
+                                           [&](const QString& t) { return vistos.contains(t); }))
+                continue;
+            grade.scrollTo(m.index(r, coluna));
+            QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
+                              grade.visualRect(m.index(r, coluna)).center());
+            settle();
+            return;
+        }
+        ADD_FAILURE() << "no row shows " << textos.join(u'|').toStdString();
+    }
+    static void clicaLinha(ui::DBGrid& grade, const QString& texto)
+    {
+        clicaLinha(grade, QStringList{texto});
     }
 
     // A click on the tab of the tab widget.

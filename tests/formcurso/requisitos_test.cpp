@@ -9,6 +9,7 @@
 #include "tests/support/digita.h"
 #include "tests/support/falhasimulada.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -394,7 +395,7 @@ TEST_F(RequisitosTest, ARequirementAndItsPendingLanguagesAreStoredTogetherOrNeit
         QTabWidget& abas = *subAbas(*janela);
         auto* valor = ui::requireChild<QLineEdit>(*janela, QStringLiteral("EditValorRequisito"));
         clicaLinha(*ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridRequisitoCurso")),
-                   u8("2005/2 - 2º S"));
+                   {u8("2005/1 - 1º S"), u8("Proficiência em Idioma")});
         clicaAba(abas, 1);
         ASSERT_EQ(abas.currentIndex(), 1);
         ASSERT_EQ(idiomas(), (QStringList{u8("Francês"), u8("Inglês")}));
@@ -455,7 +456,7 @@ TEST_F(RequisitosTest, LanguagesSavedFromTheirOwnListLeaveTheWindowBrowsing)
     QTabWidget& abas = *subAbas(*janela);
     auto* lista = ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGrid1"));
     clicaLinha(*ui::requireChild<ui::DBGrid>(*janela, QStringLiteral("DBGridRequisitoCurso")),
-               u8("2005/2 - 2º S"));
+               {u8("2005/1 - 1º S"), u8("Proficiência em Idioma")});
     clicaAba(abas, 1);
     ASSERT_EQ(abas.currentIndex(), 1);
     const QString navegando = barra();
@@ -476,6 +477,68 @@ TEST_F(RequisitosTest, LanguagesSavedFromTheirOwnListLeaveTheWindowBrowsing)
     EXPECT_TRUE(lista->isEnabled());
     EXPECT_EQ(idiomas(), (QStringList{u8("Alemão"), u8("Francês"), u8("Inglês")}));
     EXPECT_EQ(abas.currentIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The titles a list shows, in their order, and the texts of its first row.
+struct ColunasVistas
+{
+    QStringList titulos;
+    QStringList primeiraLinha;
+};
+
+ColunasVistas colunasVistas(const ui::DBGrid& grade)
+{
+    ColunasVistas vistas;
+    const QHeaderView* cabecalho = grade.horizontalHeader();
+    for (int v = 0; v < cabecalho->count(); ++v) {
+        const int c = cabecalho->logicalIndex(v);
+        if (cabecalho->isSectionHidden(c))
+            continue;
+        vistas.titulos << grade.model()->headerData(c, Qt::Horizontal).toString();
+        vistas.primeiraLinha << grade.model()->index(0, c).data().toString().trimmed();
+    }
+    return vistas;
+}
+
+// Both lists show the start period, the requirement (a language in the
+// languages' list) and the start date, read again as the sub-tabs change.
+TEST_F(RequisitosTest, TheRequirementListsShowTheirThreeColumns)
+{
+    exec(u8("UPDATE REQUISITOCURSOIDIOMA SET PeriodoLetivoInicio = 2005012"));
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    QTabWidget* abas = subAbas(*janela);
+    ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(QStringLiteral("CodRequisitoTitulo;Sequencia"),
+                                                    {2, 2}));
+    abas->setCurrentIndex(1);
+    settle();
+    abas->setCurrentIndex(0);
+    settle();
+    ASSERT_TRUE(modulo().QueryRequisitoCurso.locate(QStringLiteral("CodRequisitoTitulo;Sequencia"),
+                                                    {2, 1}));
+    abas->setCurrentIndex(1);
+    settle();
+    const QStringList titulos{u8("Periodo Inicio"), u8("Requisito"), u8("DataInicio")};
+    const struct
+    {
+        const char* grade;
+        QStringList primeiraLinha;
+    } casos[] = {
+        {"DBGridRequisitoCurso",
+         {u8("2006/2 - 2º S"), u8("Proficiência em Idioma"), u8("01/03/2005")}},
+        {"DBGrid1", {u8("2005/1 - 1º S"), u8("Francês"), u8("01/03/2005")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grade);
+        const ColunasVistas vistas =
+            colunasVistas(*ui::requireChild<ui::DBGrid>(*janela, u8(c.grade)));
+        EXPECT_EQ(vistas.titulos, titulos);
+        EXPECT_EQ(vistas.primeiraLinha, c.primeiraLinha);
+    }
 }
 
 } // namespace
