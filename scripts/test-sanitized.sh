@@ -45,10 +45,15 @@ else
     exit 1
   fi
 fi
+# The program's own tests start the program.
+extra=()
+printf '%s\n' "${targets[@]}" | grep -qx test_app && extra+=(trelmo)
+cmake --build build-sanitize --parallel "$TRELMO_JOBS" --target trelmo_make_template "${targets[@]}" "${extra[@]}"
+
 # The tests each executable runs, from their registration (an executable's
 # tests need not bear its name). One that registers none (its registration
-# lost, say) would build and pass unseen too; this is known before anything is
-# built.
+# lost, say) would pass unseen too. ctest knows an executable's path only once
+# it is built, so this is asked after the build.
 tests=$(cd build-sanitize && ctest --show-only=json-v1 | python3 -c '
 import json, os, sys
 targets = set(sys.argv[1:]) | {"trelmo_make_template"}
@@ -63,7 +68,6 @@ if empty:
              "not run" % " ".join(empty))
 print("|".join(n.replace(".", "\\.") for names in found.values() for n in names))
 ' "${targets[@]}")
-cmake --build build-sanitize --parallel "$TRELMO_JOBS" --target trelmo_make_template "${targets[@]}"
 
 eval "$(bash scripts/pg-start.sh)"
 trap 'bash "$ROOT/scripts/pg-stop.sh" "$TRELMO_PG_DIR" || true' EXIT
