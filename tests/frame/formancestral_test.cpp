@@ -946,6 +946,50 @@ TEST_F(FormAncestralTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
     EXPECT_EQ(novasMensagens(), QStringList());
 }
 
+// The session ends at the list's reading after the commit, and the row saved
+// is outside the list read again (PostgreSQL): no row is shown rather than
+// another one, so "Alterar" has none to change, and "Novo" goes on.
+TEST_F(FormAncestralTest, ARowSavedTheListDoesNotHoldLeavesNoRowShown)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    tiposDeAluno({"Regular"});
+    exec(QStringLiteral("CREATE SEQUENCE corte START 100"));
+    JanelaTeste* janela = abreTeste();
+    ASSERT_NE(janela, nullptr);
+    db::QueryDataSet& q = janela->query();
+    q.close();
+    q.setSql(QStringLiteral("SELECT CodTipoAluno, NomeTipoAluno FROM TIPOALUNO WHERE "
+                            "NomeTipoAluno <> 'Fora' AND CASE WHEN nextval('corte') = 1 THEN "
+                            "pg_terminate_backend(pg_backend_pid()) ELSE TRUE END ORDER BY "
+                            "CodTipoAluno"));
+    q.open();
+    janela->aposSalvar = [&] { janela->ReordenaDataSet(&q); };
+    aciona("ActionNovo");
+    janela->set("CodTipoAluno", 10);
+    janela->set("NomeTipoAluno", QStringLiteral("Fora"));
+    novasMensagens();
+    exec(QStringLiteral("SELECT setval('corte', 1, false)"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{janelatest::kSalvoSemAtualizar});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TIPOALUNO WHERE CodTipoAluno = 10")), 1);
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_FALSE(q.isActive());
+
+    janela->aposSalvar = nullptr;
+    aciona("ActionAlterar");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Não há registros para Edição.")});
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,10 Fora"));
+    aciona("ActionNovo");
+    ASSERT_EQ(janela->Estado(), frame::EstadoForm::Inclusao);
+    janela->set("CodTipoAluno", 11);
+    janela->set("NomeTipoAluno", QStringLiteral("Ouvinte"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(nomes(), QStringLiteral("1 Regular,10 Fora,11 Ouvinte"));
+}
+
 // The session ends with the COMMIT's answer (PostgreSQL): the person is told
 // what the server did. Stored (the answer lost after the server committed):
 // told saved, not to save again, the window browsing the row and the next
