@@ -4,6 +4,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/clausuladireitos.h"
 #include "frame/releitura.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -85,6 +86,11 @@ TFormVinculoProjetoAluno::~TFormVinculoProjetoAluno()
 
 void TFormVinculoProjetoAluno::AbreLista()
 {
+    ui::reportErrors([this] { LeLista(); });
+}
+
+void TFormVinculoProjetoAluno::LeLista()
+{
     // Back on the link the person was on, by what it links; one gone (this
     // desk's removal, or another's, already said) leaves the nearest.
     frame::LinhaEscolhida linha(QueryLista, m_desenho.tipos.front().campos.join(u';'));
@@ -92,9 +98,7 @@ void TFormVinculoProjetoAluno::AbreLista()
     QueryLista.setParam(QStringLiteral("Pessoa"), m_codPessoa);
     QueryLista.setParam(QStringLiteral("Curso"), m_nrSeqAlunoCursoPG);
     QueryLista.setParam(QStringLiteral("Atividade"), m_nrSeqAcompanhaAtividade);
-    ui::reportErrors([this] { QueryLista.open(); });
-    if (!QueryLista.isActive())
-        return;
+    QueryLista.open();
     for (int i = 0; i < QueryLista.fieldCount(); ++i)
         QueryLista.field(i).setVisible(false);
     const db::Field coluna = QueryLista.field(m_desenho.colunaLista);
@@ -167,15 +171,30 @@ void TFormVinculoProjetoAluno::limpaPrincipal(const Tipo& tipo, const db::Params
 void TFormVinculoProjetoAluno::executa(db::UpdateKind ato, const QString& falha,
                                        const std::function<void()>& passo)
 {
-    // The box comes after the rollback: no transaction waits for the person.
+    // The list is read again as part of the save, so that a failure there is
+    // told as a save stored, the list read where the connection is back.
     try {
-        frame::SalvaPeloAto(m_contexto.db, ato, passo);
+        frame::SalvaComoFeito(
+            [&] {
+                frame::SalvaPeloAto(m_contexto.db, ato, passo);
+                LeLista();
+            },
+            [&] { LeLista(); }, frame::kJanelaNaoAtualizada, db::engineOf(m_contexto.db));
+        return;
+    } catch (const db::Abort&) {
+        return;
     } catch (const std::exception& erro) {
-        if (falha.isEmpty())
+        // Nothing stored, or not known whether: the box comes after the
+        // rollback, so that no transaction waits for the person; the
+        // window's words only where nothing was stored.
+        const auto* e = dynamic_cast<const db::DbError*>(&erro);
+        if (falha.isEmpty() || (e && e->text() == db::commitOutcomeUnknown().text()))
             frame::VerificaErro(erro);
         else
             ui::msg().error(falha + QLatin1Char('\n') + frame::RedacaoDoErro(erro).text);
     }
+    // The links as they now are.
+    AbreLista();
 }
 
 void TFormVinculoProjetoAluno::Incluir()
@@ -228,7 +247,6 @@ void TFormVinculoProjetoAluno::Incluir()
                      p);
         }
     });
-    AbreLista();
     // The link made is the one shown.
     const QStringList& campos = m_desenho.tipos.front().campos;
     QVariantList feito;
@@ -274,7 +292,6 @@ void TFormVinculoProjetoAluno::Excluir()
                            lida.asRead,
                        daLista);
     });
-    AbreLista();
 }
 
 void TFormVinculoProjetoAluno::MarcaPrincipal()
@@ -297,7 +314,6 @@ void TFormVinculoProjetoAluno::MarcaPrincipal()
                        p);
         limpaPrincipal(tipo, chave(tipo, QueryLista));
     });
-    AbreLista();
 }
 
 namespace {

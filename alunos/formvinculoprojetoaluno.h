@@ -77,6 +77,8 @@ protected:
 
 private:
     void AbreLista();
+    // The list read again on the link shown; a failure is thrown.
+    void LeLista();
     void Incluir();
     void Excluir();
     void MarcaPrincipal();

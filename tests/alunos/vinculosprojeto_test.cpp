@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -322,6 +323,57 @@ TEST_F(VinculosProjetoTest, UmUsuarioRestritoVeSoProgramasDeSeusDireitosEmPg0026
         EXPECT_EQ(oferecidos(*area), esperado) << "areas, full scope " << total;
     }
     EXPECT_EQ(links(501), u8("- - -"));
+}
+
+// The session ends at the first reading of the links once what the dialog
+// wrote is committed (PostgreSQL): a link added or deleted is told as stored,
+// once, the list shows it as stored and the next act goes through.
+TEST_F(VinculosProjetoTest, UmVinculoGravadoCujaListaSePerdeEDitoGravado)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    vincula("LINHAPROJETOALUNOPG", 501, QStringLiteral("CodLinha"), QStringLiteral("7"));
+    auto d = abre<TFormLinhaProjetoAlunoPG>();
+    cortaAposGravar(QStringLiteral("LINHAPROJETOALUNOPG"));
+    const struct
+    {
+        const char* caso;
+        const char* gravado; // what holds once the act is committed
+        std::function<void()> ato;
+        const char* fica;
+        int linhas;
+    } casos[] = {
+        {"added", "SELECT COUNT(*) > 0 FROM LINHAPROJETOALUNOPG_GUARDADA WHERE CodLinha = 8",
+         [&] { inclui(*d, "CodLinha", 8, QMessageBox::No); }, "- 7:N,8:N 2.1:N", 2},
+        {"deleted", "SELECT COUNT(*) = 0 FROM LINHAPROJETOALUNOPG_GUARDADA WHERE CodLinha = 8",
+         [&] {
+             ASSERT_TRUE(d->QueryLista.locate(QStringLiteral("CodLinha"), 8));
+             messages->answer(QMessageBox::No);
+             messages->answer(QMessageBox::Yes);
+             clica(*d, "BotaoExcluir");
+         },
+         "- 7:N 2.1:N", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cortaQuando(QString::fromLatin1(c.gravado));
+        novasMensagens();
+        c.ato();
+        const QStringList m = novasMensagens();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_EQ(m.last(), salvosSemSessao());
+        EXPECT_EQ(m.count(salvosSemSessao()), 1);
+        EXPECT_EQ(links(501), u8(c.fica));
+        EXPECT_EQ(d->QueryLista.recordCount(), c.linhas);
+    }
+    // The next act: the link left made the principal; the area added with
+    // the line stays, as the person chose.
+    ASSERT_TRUE(d->QueryLista.locate(QStringLiteral("CodLinha"), 7));
+    messages->answer(QMessageBox::Yes);
+    d->findChild<QCheckBox*>(QStringLiteral("CheckBoxPrincipal"))->click();
+    settle();
+    EXPECT_EQ(novasMensagens().size(), 1); // the question
+    EXPECT_EQ(links(501), u8("- 7:S 2.1:N"));
 }
 
 TEST_F(VinculosProjetoTest, UmaFalhaNumVinculoDependenteNaoDeixaNada)
