@@ -5,8 +5,8 @@
 #include "cursos/emedicao.h"
 #include "cursos/formcursopg.h"
 #include "cursos/texto.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
-#include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
@@ -178,9 +178,8 @@ void TRegistroCurso::Salva()
             throw;
         // A save whose outcome is not known is said so, with how to look,
         // never as not saved.
-        const auto* erro = dynamic_cast<const db::DbError*>(&e);
-        if (erro && erro->text() == db::commitOutcomeUnknown().text())
-            falha = erro->text();
+        if (frame::DesfechoDesconhecido(std::current_exception()))
+            falha = frame::RedacaoDoErro(e).text;
         else
             falha += QLatin1Char('\n') + frame::RedacaoDoErro(e).text;
     }

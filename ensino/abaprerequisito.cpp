@@ -7,6 +7,7 @@
 #include "ensino/frameatividade.h"
 #include "ensino/registroprereq.h"
 #include "frame/formancestral.h"
+#include "frame/salvamento.h"
 #include "platform/db/sql.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
@@ -167,9 +168,17 @@ bool TAbaPreRequisito::Exclui()
     if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirma Exclusão?"),
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    ExcluiConjunto(m_db, m_frame.atividade().codigo, m_lido);
-    Carrega();
-    AtualizaBotoes();
+    // Deleted, the sets are read where the connection is back.
+    const auto mostra = [this] {
+        Carrega();
+        AtualizaBotoes();
+    };
+    frame::ExcluiComoFeito(
+        [&] {
+            ExcluiConjunto(m_db, m_frame.atividade().codigo, m_lido);
+            mostra();
+        },
+        mostra, db::engineOf(m_db));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "ensino/componentesprereq.h"
 
 #include "components/localiza/pesquisa.h"
-#include "ensino/comum.h"
 #include "ensino/frameatividade.h"
 #include "frame/salvamento.h"
 #include "frame/verificaerro.h"
@@ -51,7 +50,8 @@ void SalvaPreReq(const QSqlDatabase& base, const std::function<void()>& passo,
                 ui::msg().warning(falhou);
                 throw db::Abort();
             } catch (const db::DbError& e) {
-                if (e.kind() == db::DbError::Kind::NoRowAffected || ResultadoIncerto(e))
+                if (e.kind() == db::DbError::Kind::NoRowAffected ||
+                    frame::DesfechoDesconhecido(std::current_exception()))
                     throw;
                 ui::msg().warning(falhou + QLatin1Char('\n') + frame::RedacaoDoErro(e).text);
                 throw db::Abort();
@@ -334,9 +334,15 @@ void TComponentesPreReq::Deleta()
     if (ui::msg().show(ui::MessageKind::Question, QStringLiteral("Confirmar exclusão?"),
                        QMessageBox::Yes | QMessageBox::No, {}, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // The component as its row was read, whatever was chosen over it since.
-    ExcluiComponente(m_db, m_atividade, m_inicio, m_lista[linha]);
-    Carrega(m_atividade, m_inicio, m_orgao);
+    // The component as its row was read, whatever was chosen over it since;
+    // deleted, the list is read where the connection is back.
+    const auto mostra = [this] { Carrega(m_atividade, m_inicio, m_orgao); };
+    frame::ExcluiComoFeito(
+        [&] {
+            ExcluiComponente(m_db, m_atividade, m_inicio, m_lista[linha]);
+            mostra();
+        },
+        mostra, db::engineOf(m_db));
 }
 
 void TComponentesPreReq::Cancela()

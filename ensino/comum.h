@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/util/utf8.h"
 
@@ -24,13 +23,6 @@ inline const QString kNao = QStringLiteral("N");
 inline const QString kCrLf = QStringLiteral("\r\n");
 
 using util::u8;
-
-// A save whose COMMIT lost its answer and whose outcome the server could not
-// be asked: it may have stored everything, so it is never told as not saved.
-inline bool ResultadoIncerto(const db::DbError& erro)
-{
-    return erro.text() == db::commitOutcomeUnknown().text();
-}
 
 // A list column of the given type, shown under its title unless hidden.
 inline db::FieldDef coluna(const char* nome, const char* titulo, int largura, db::FieldType tipo,

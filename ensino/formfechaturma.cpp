@@ -373,7 +373,7 @@ bool TFormFechaTurma::BotaoSalvarClick()
         if (e && e->kind() == db::DbError::Kind::NoRowAffected) {
             frame::VerificaErro(erro);
             frame::ReleAposRecusaDita([this] { releTurmas(); });
-        } else if (e && ResultadoIncerto(*e)) {
+        } else if (frame::DesfechoDesconhecido(std::current_exception())) {
             // Not known whether stored: said so, with how to look.
             frame::VerificaErro(erro);
         } else {

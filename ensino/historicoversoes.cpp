@@ -2,7 +2,6 @@
 
 #include "components/localiza/pesquisa.h"
 #include "ensino/camposperiodo.h"
-#include "ensino/comum.h"
 #include "frame/atividadeensinosumula.h"
 #include "frame/formancestral.h"
 #include "frame/salvamento.h"
@@ -246,7 +245,8 @@ void THistoricoVersoes::closeEvent(QCloseEvent* event)
 
 void THistoricoVersoes::RecusaCorrecao(const QString& falha, const db::DbError& erro)
 {
-    if (erro.kind() == db::DbError::Kind::NoRowAffected || ResultadoIncerto(erro))
+    if (erro.kind() == db::DbError::Kind::NoRowAffected ||
+        frame::DesfechoDesconhecido(std::make_exception_ptr(erro)))
         throw erro;
     throw util::ValidationError(falha + QLatin1Char('\n') + frame::RedacaoDoErro(erro).text);
 }

@@ -1072,6 +1072,47 @@ TEST_F(PreRequisitoTest, AComponentStoredWhenTheSessionEndsIsToldSavedAndTheNext
     EXPECT_EQ(requeridas(31, guardada), QList<int>({21, 22}));
 }
 
+// The same for a component's deletion: deleted once and told so, the list
+// read again without it, and the next deletion goes through.
+TEST_F(PreRequisitoTest, AComponentDeletedWhenTheSessionEndsIsToldSoAndTheNextDeletionWorks)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    atividade(db, 31, ensino::kSeminario, {{2004011}}, 200);
+    conjunto(31, {{1, 20}, {2, 21}, {3, 22}});
+    cortaAposGravar(QStringLiteral("COMPONENTEGRUPOPREREQPG"));
+    const QString guardada = QStringLiteral("COMPONENTEGRUPOPREREQPG_GUARDADA");
+    const QString pergunta = QStringLiteral("Confirmar exclusão?");
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    auto* lista = campo<QTableWidget>("GridComponentes");
+    lista->setCurrentCell(1, 0);
+    cortaQuando(QStringLiteral("SELECT COUNT(*) = 0 FROM COMPONENTEGRUPOPREREQPG_GUARDADA WHERE "
+                               "CodAtividadeEnsino = 31 AND CodAtivPreReq = 21"));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    campo<QPushButton>("BtDeletaComponente")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{pergunta,
+                           QStringLiteral("O registro foi excluído, mas a janela não pôde ser "
+                                          "atualizada: a conexão com o servidor foi perdida logo "
+                                          "após a exclusão. A conexão será refeita na próxima "
+                                          "ação; se o problema continuar, feche e abra o "
+                                          "programa.")}));
+    EXPECT_EQ(requeridas(31, guardada), QList<int>({20, 22}));
+    ASSERT_EQ(lista->rowCount(), 2);
+    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("Análise"));
+
+    lista->setCurrentCell(0, 0);
+    messages->answer(QMessageBox::Yes);
+    campo<QPushButton>("BtDeletaComponente")->click();
+    settle();
+    EXPECT_EQ(novasMensagens(), QStringList{pergunta});
+    EXPECT_EQ(requeridas(31, guardada), QList<int>({22}));
+}
+
 } // namespace
 
 namespace {
