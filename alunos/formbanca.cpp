@@ -490,7 +490,9 @@ void TFormBanca::Confirma()
         return;
     } catch (const db::DbError& e) {
         if (e.kind() != db::DbError::Kind::NoRowAffected) {
-            ui::msg().plain(kFalhaSalvar);
+            // Nothing stored, or not known whether: the dialog stays with
+            // what was typed.
+            relataFalhaAoSalvar(kFalhaSalvar, std::current_exception());
             return;
         }
         // Another desk's change of the committee, an examiner or a link:
@@ -500,7 +502,7 @@ void TFormBanca::Confirma()
         frame::ReleAposRecusaDita([this] { releBanca(); });
         return;
     } catch (const std::exception&) {
-        ui::msg().plain(kFalhaSalvar);
+        relataFalhaAoSalvar(kFalhaSalvar, std::current_exception());
         return;
     }
     m_escritos.clear();

@@ -3,11 +3,14 @@
 #include "components/diplomalegal/dadosdiplomalegal.h"
 #include "components/diplomalegal/formdiplomalegal.h"
 #include "frame/direitos.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/dbwidgets.h"
+#include "tests/alunos/commitincerto.h"
 #include "tests/alunos/textos.h"
 #include "tests/support/construtores.h"
+#include "tests/support/falhasimulada.h"
 #include "tests/support/janelafixture.h"
 
 #include <QCheckBox>
@@ -17,6 +20,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -288,6 +292,54 @@ TEST_F(BancaTest, AFailingQueryBehindConfirmIsSaidAndTheDialogGoesOn)
     EXPECT_EQ(novasMensagens(), QStringList{});
     EXPECT_EQ(bancas(), 1);
     EXPECT_EQ(janela->result(), QDialog::Accepted);
+}
+
+// A committee not stored says the dialog's words and the cause in one box;
+// one whose COMMIT's outcome cannot be known (PostgreSQL) says only that,
+// with how to look. The dialog stays with what was typed.
+TEST_F(BancaTest, ACommitteeNotStoredOrNotKnownIsSaidInOneBox)
+{
+    const bool pg = testsupport::testEngine() == db::Engine::Postgres;
+    const struct
+    {
+        const char* caso;
+        bool soPostgres;
+        std::function<std::shared_ptr<void>()> falha;
+        std::function<bool(const QString&)> dito;
+        int bancas; // stored after it
+    } casos[] = {
+        {"not stored", false,
+         [&] {
+             return std::make_shared<testsupport::FalhaAoInserir>(principalDb, u8("BANCACURSOPG"));
+         },
+         [](const QString& t) {
+             return t.startsWith(kFalha + QLatin1Char('\n')) && t.contains(u8("falha simulada"));
+         },
+         0},
+        {"not known", true,
+         [&] { return std::make_shared<alunostest::CommitIncerto>(principalDb, db); },
+         [](const QString& t) { return t == db::commitOutcomeUnknown().text(); }, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.soPostgres && !pg)
+            continue;
+        exec(u8("DELETE FROM BANCACURSOPG"));
+        auto janela = abre();
+        escolheConceito(*janela, "A");
+        {
+            const std::shared_ptr<void> falha = c.falha();
+            clica(*janela, "BotaoConfirma");
+        }
+        const QStringList m = novasMensagens();
+        ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
+        EXPECT_TRUE(c.dito(m.first())) << m.first().toStdString();
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(bancas(), c.bancas);
+        messages->answer(QMessageBox::Yes);
+        janela->close();
+        novasMensagens();
+    }
 }
 
 TEST_F(BancaTest, ABlankExaminerRowRefusesTheWholeSave)
