@@ -138,11 +138,15 @@ void insertDemoApoio(const QSqlDatabase& c)
            {{{C, 1}, {N, u8("Obrigatória")}, {S, u8("OB")}},
             {{C, 2}, {N, u8("Optativa")}, {S, u8("OP")}},
             {{C, 3}, {N, u8("Eletiva")}, {S, u8("EL")}}});
+    // 2 is the type with languages; 3 is for the doctorate only, 4 for the
+    // master's degrees only (the requirement picker hides them by level).
     linhas("INSERT INTO TIPOREQUISITOTITULO (CodRequisitoTitulo, "
            "DenominacaoTipoRequisitoTitulo, FormaCalculo) VALUES (:C, :N, :S)",
            {{{C, 1}, {N, u8("Créditos em disciplinas")}, {S, u8("Somar")}},
-            {{C, 2}, {N, u8("Publicações")}, {S, u8("Contar")}},
-            {{C, 3}, {N, u8("Proficiência em idioma")}, {S, u8("Contar")}}});
+            {{C, 2}, {N, u8("Proficiência em idioma")}, {S, u8("Contar")}},
+            {{C, 3}, {N, u8("Tese")}, {S, u8("Contar")}},
+            {{C, 4}, {N, u8("Dissertação")}, {S, u8("Contar")}},
+            {{C, 8}, {N, u8("Publicações")}, {S, u8("Contar")}}});
     linhas("INSERT INTO TIPOAVALIACAO (CodTipoAvaliacao, DenominacaoTipoAvaliacao) "
            "VALUES (:C, :N)",
            {{{C, u8("N")}, {N, u8("Nota")}}, {{C, u8("C")}, {N, u8("Conceito")}}});

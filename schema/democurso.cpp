@@ -195,6 +195,7 @@ void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
                   {QStringLiteral("K"), u8(a.conceito)}});
 
     // Credits (raised in 2016), publications for the doctorate, and English.
+    constexpr int kIdiomas = 2, kPublicacoes = 8;
     const struct
     {
         int tipo, sequencia, valor, inicio;
@@ -203,11 +204,11 @@ void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
     } requisitos[] = {
         {1, 1, doutorado ? 40 : 20, kInicioAntigo, kFimAntigo, "Créditos mínimos"},
         {1, 2, doutorado ? 48 : 24, kInicioNovo, nulo(), "Créditos mínimos"},
-        {2, 1, doutorado ? 2 : 1, kInicioNovo, nulo(), "Artigos submetidos"},
-        {3, 1, 1, kInicioAntigo, nulo(), "Proficiência em inglês"},
+        {kPublicacoes, 1, doutorado ? 2 : 1, kInicioNovo, nulo(), "Artigos submetidos"},
+        {kIdiomas, 1, 1, kInicioAntigo, nulo(), "Proficiência em inglês"},
     };
     for (const auto& r : requisitos) {
-        if (r.tipo == 2 && !doutorado)
+        if (r.tipo == kPublicacoes && !doutorado)
             continue;
         db::exec(c,
                  QStringLiteral("INSERT INTO REQUISITOCURSO (CodCurso, CodRequisitoTitulo, "
@@ -233,8 +234,9 @@ void insereCurso(const QSqlDatabase& c, int curso, int programa, int nivel,
         db::exec(c,
                  QStringLiteral("INSERT INTO REQUISITOCURSOIDIOMA (CodCurso, CodRequisitoTitulo, "
                                 "Sequencia, CodIdioma, ValorRequisito, CodCarater, "
-                                "PeriodoLetivoInicio) VALUES (:C, 3, 1, :L, 1, 1, :PI)"),
+                                "PeriodoLetivoInicio) VALUES (:C, :T, 1, :L, 1, 1, :PI)"),
                  {{QStringLiteral("C"), curso},
+                  {QStringLiteral("T"), kIdiomas},
                   {QStringLiteral("L"), idioma},
                   {QStringLiteral("PI"), kInicioAntigo}});
     }

@@ -159,7 +159,7 @@ void insertLevels(const QSqlDatabase& c)
         const char* how;
     } types[] = {{1, "Créditos em Disciplinas", "Somar"},
                  {2, "Proficiência em Língua Estrangeira", "Contar"},
-                 {3, "Estágio de Docência", "Contar"}};
+                 {3, "Tese", "Contar"}};
     for (const auto& t : types)
         if (falta("TIPOREQUISITOTITULO", "CodRequisitoTitulo", t.code))
             run(c,

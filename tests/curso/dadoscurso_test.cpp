@@ -314,7 +314,7 @@ TEST_F(CursoTest, RequirementTakesTheNextSequenceOfItsType)
     {
         int tipo;
         int sequencia;
-    } casos[] = {{1, 3}, {2, 1}, {2, 2}, {3, 2}};
+    } casos[] = {{1, 3}, {2, 2}, {2, 3}, {4, 1}};
     db::DataSet& req = dados->QueryRequisitoCurso;
     for (const auto& caso : casos) {
         req.append();

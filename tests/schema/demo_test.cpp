@@ -287,3 +287,46 @@ TEST_F(DemoDataTest, RegistrationKindsMatchTheirFixedCodes)
 }
 
 } // namespace
+
+namespace {
+
+// The requirement types agree with the course window: languages belong to
+// type 2, and no course or level holds a type its level's picker hides
+// (3 from levels 2 and 3, 4 from level 1).
+TEST_F(DemoDataTest, RequirementTypesFitTheCourseWindow)
+{
+    schema::loadDemoData(db, QStringLiteral("demo-senha"));
+    const struct
+    {
+        const char* caso;
+        const char* sql;
+        bool algum; // at least one row; otherwise none
+    } casos[] = {
+        {"type 2 is the language proficiency",
+         "SELECT COUNT(*) FROM TIPOREQUISITOTITULO WHERE CodRequisitoTitulo = 2 AND "
+         "DenominacaoTipoRequisitoTitulo LIKE 'Profici%'",
+         true},
+        {"courses with languages", "SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA", true},
+        {"languages under another type",
+         "SELECT COUNT(*) FROM REQUISITOCURSOIDIOMA WHERE CodRequisitoTitulo <> 2", false},
+        {"a course's type its level hides",
+         "SELECT COUNT(*) FROM REQUISITOCURSO R JOIN CURSOPG C ON C.CodCurso = R.CodCurso WHERE "
+         "(C.CodNivelCursoPG IN (2, 3) AND R.CodRequisitoTitulo = 3) OR (C.CodNivelCursoPG = 1 "
+         "AND R.CodRequisitoTitulo = 4)",
+         false},
+        {"a level's type its picker hides",
+         "SELECT COUNT(*) FROM REQUISITONIVELCURSOPG WHERE (CodNivelCursoPG IN (2, 3) AND "
+         "CodRequisitoTitulo = 3) OR (CodNivelCursoPG = 1 AND CodRequisitoTitulo = 4)",
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int linhas = db::selectValue(db, QString::fromUtf8(c.sql)).toInt();
+        if (c.algum)
+            EXPECT_GT(linhas, 0);
+        else
+            EXPECT_EQ(linhas, 0);
+    }
+}
+
+} // namespace
