@@ -139,21 +139,31 @@ bool ofARole(db::ZoneLevel level)
     return level == db::ZoneLevel::RoleInDatabase || level == db::ZoneLevel::Role;
 }
 
+// The statement, on a line of its own, that removes the zone a role keeps
+// for itself at level.
+QString resetRole(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& role,
+                  db::ZoneLevel level)
+{
+    const auto name = [&](const QString& n) {
+        return c.driver()->escapeIdentifier(n, QSqlDriver::TableName);
+    };
+    return QStringLiteral("\n    ALTER ROLE %1%2 RESET timezone;")
+        .arg(name(role), level == db::ZoneLevel::RoleInDatabase
+                             ? QStringLiteral(" IN DATABASE %1").arg(name(entry.database))
+                             : QString());
+}
+
 // A zone a role keeps for itself, which rules its sessions over the
 // database's: who keeps it, and the statement that gives them the database's.
 QString roleSetting(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& role,
                     const db::KeptZone& kept)
 {
     const bool here = kept.level == db::ZoneLevel::RoleInDatabase;
-    const auto name = [&](const QString& n) {
-        return c.driver()->escapeIdentifier(n, QSqlDriver::TableName);
-    };
     return QStringLiteral("o usuário %1 guarda para si o fuso horário %2%3, que vale nas "
                           "conexões dele em lugar do fuso do banco; para que elas usem o do "
-                          "banco, o administrador do servidor apaga essa configuração com:"
-                          "\n    ALTER ROLE %4%5 RESET timezone;")
-        .arg(role, kept.zone, here ? QStringLiteral(" neste banco") : QString(), name(role),
-             here ? QStringLiteral(" IN DATABASE %1").arg(name(entry.database)) : QString());
+                          "banco, o administrador do servidor apaga essa configuração com:%4")
+        .arg(role, kept.zone, here ? QStringLiteral(" neste banco") : QString(),
+             resetRole(c, entry, role, kept.level));
 }
 
 // The zone the database keeps for all its roles (or the server for all
@@ -233,21 +243,36 @@ QString zoneState(const QSqlDatabase& c, const db::ServerEntry& entry, bool keep
         .arg(none, entry.name, kExample, command(kExample));
 }
 
-// A desk whose own zone is not the one the database keeps: its clock and the
+// A desk whose own zone is not the one its session keeps: its clock and the
 // program's "now" differ, which only a person can tell apart. Where the entry
 // names the zone kept, the office's, only this desk differs; where it names
 // another, its own notice says what to do; where it names none, the office's
-// may be this desk's.
+// may be this desk's. The zone may be the connection's user's own, which
+// rules over the database's: then that is what is said, and removed.
 QString deskState(const QSqlDatabase& c, const db::ServerEntry& entry, const QString& kept)
 {
     const QString desk = QString::fromUtf8(util::deskZone().id());
     if (sameZone(desk, kept))
         return {};
+    const db::ZoneLevel level = db::keptZoneOf(c, entry.database).level;
+    const bool own = ofARole(level);
+    const QString where = level == db::ZoneLevel::RoleInDatabase
+                              ? QStringLiteral("no banco de dados %1 do servidor \"%2\"")
+                                    .arg(entry.database, entry.name)
+                              : QStringLiteral("no servidor \"%1\"").arg(entry.name);
     const QString differs =
-        QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do servidor "
-                       "\"%3\" guarda o fuso %4: o programa mostra a hora de %4, que difere do "
-                       "relógio desta estação.")
-            .arg(desk, entry.database, entry.name, kept);
+        (own ? QStringLiteral("Esta estação está no fuso horário %1, e o usuário %2 guarda para "
+                              "si o fuso %3 %4: o programa mostra a hora de %3, que difere do "
+                              "relógio desta estação.")
+                   .arg(desk, c.userName(), kept, where)
+             : QStringLiteral("Esta estação está no fuso horário %1, e o banco de dados %2 do "
+                              "servidor \"%3\" guarda o fuso %4: o programa mostra a hora de "
+                              "%4, que difere do relógio desta estação.")
+                   .arg(desk, entry.database, entry.name, kept));
+    if (entry.timezone.isEmpty() && own)
+        return QStringLiteral("%1 Se o fuso do escritório é %2, o administrador do servidor "
+                              "apaga essa configuração com:%3")
+            .arg(differs, desk, resetRole(c, entry, c.userName(), level));
     if (entry.timezone.isEmpty())
         return QStringLiteral("%1 Se o fuso do escritório é %2, %3")
             .arg(differs, desk, howToKeep(c, entry, desk));

@@ -49,8 +49,9 @@ bool zoneToKeep(const QSqlDatabase& c, const db::ServerEntry& entry);
 // name. What the person must know (a zone kept now; none kept, and how to
 // name one or who may; the entry naming another zone than the one kept, or a
 // zone its role keeps for itself; this desk in another zone than the one
-// kept, with who keeps the office's and how, or that nothing needs doing
-// where the entry names the zone kept) is logged and left for
+// kept, with who keeps the office's and how, or the statement that removes
+// it where it is the role's own, or that nothing needs doing where the
+// entry names the zone kept) is logged and left for
 // takeZoneNotice, once per database. Where none is kept and the entry names
 // the zone the connection then uses, there is nothing to warn about: it is
 // only logged.

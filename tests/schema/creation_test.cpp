@@ -671,6 +671,55 @@ TEST_F(CreationTest, ADeskOnADatabaseKeepingUtcIsToldWhatToDo)
     }
 }
 
+// A desk whose user keeps a zone of its own in the database, the entry
+// naming none, is told what is set (the user's own zone, not one the
+// database keeps) and the statement that removes it, never one already in
+// force; run, the desk meets no more of it.
+TEST_F(CreationTest, ADeskWhoseUserKeepsItsOwnZoneIsToldHowToRemoveIt)
+{
+    if (sqlite())
+        GTEST_SKIP() << "only a PostgreSQL user keeps a zone of its own";
+    if (!testsupport::atDesk("America/Sao_Paulo"))
+        return;
+    const QString office = QStringLiteral("America/Sao_Paulo");
+    const struct
+    {
+        const char* what;
+        bool databaseKeeps; // the office's zone; else none
+    } cases[] = {
+        {"the database keeps the office's zone", true},
+        {"the database keeps none", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        entry.timezone = office;
+        schema::createDatabases(entry);
+        if (!c.databaseKeeps)
+            forgetZone(false);
+        onServer(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET timezone TO 'UTC'")
+                     .arg(entry.database));
+        entry.timezone.clear();
+        schema::takeZoneNotice();
+        EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+        const QString said = schema::takeZoneNotice();
+        EXPECT_EQ(said,
+                  QStringLiteral("Esta estação está no fuso horário %1, e o usuário %2 guarda "
+                                 "para si o fuso UTC no banco de dados %3 do servidor "
+                                 "\"producao\": o programa mostra a hora de UTC, que difere "
+                                 "do relógio desta estação. Se o fuso do escritório é %1, o "
+                                 "administrador do servidor apaga essa configuração com:\n"
+                                 "    ALTER ROLE \"%2\" IN DATABASE \"%3\" RESET timezone;")
+                      .arg(office, entry.admini.user, entry.database));
+        const QRegularExpressionMatch statement =
+            QRegularExpression(QStringLiteral("\n    (ALTER ROLE [^\n]*;)$")).match(said);
+        ASSERT_TRUE(statement.hasMatch()) << said.toStdString();
+        onServer(statement.captured(1));
+        EXPECT_EQ(state(), schema::DatabaseStatus::Complete);
+        EXPECT_FALSE(schema::takeZoneNotice().contains(QStringLiteral("Esta estação")));
+    }
+}
+
 TEST_F(CreationTest, ARoleThatDoesNotOwnTheDatabaseIsToldWhoMayKeepItsZone)
 {
     if (sqlite())
