@@ -540,7 +540,8 @@ TEST_F(AlunoTest, FullEditionClassRefusesALink)
     abre(501, "ANA");
     novasMensagens();
     novoVinculo(400, 4, "Especialização A", kHojePessoa, 1);
-    EXPECT_EQ(novasMensagens(), (QStringList{kVagas, u8("Não foi possivel realizar salvamento!")}));
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Não foi possivel realizar salvamento!\n") + kVagas});
     EXPECT_EQ(vinculos(501), 2);
     // The link stays typed, for another class or a cancel.
     EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Inclusao);
