@@ -1,3 +1,4 @@
+#include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
@@ -204,7 +205,9 @@ TEST(LifetimeTest, AWindowsQueryDestroyedWithItReachesNoneOfItsHandlers)
         QCoreApplication::processEvents();
         EXPECT_EQ(heard, 0);
     }
-    QSqlDatabase::removeDatabase(name);
+    // The program's own close: it lets go of the statements kept for the
+    // connection first, without which the connection stays open and leaks.
+    db::closeConnection(name);
 }
 
 // A failing dataset for the grid: its rows cannot be fetched.
