@@ -346,10 +346,9 @@ TEST_F(HistoricosJanelaTest, PrintAllWaitsForASilentLibraryOnlyOnce)
     settle();
     const qint64 esperou = cronometro.elapsed();
     EXPECT_GE(esperou, kLimiteMs);
-    // A wait per student would be three bounds; the rest leaves the printing
-    // itself time on a loaded machine.
-    EXPECT_LT(esperou, 3 * kLimiteMs);
-    // Only the first student was asked.
+    // Only the first student was asked: a wait per student would have asked
+    // each (the time printing takes, several times longer under the
+    // sanitizers, says nothing of the waits).
     EXPECT_EQ(biblioteca.pedidos(), QList<QByteArray>{"701$"});
     EXPECT_EQ(impressao->pendingAnswers(), 0);
     for (int i = 0; i < 3; ++i)
