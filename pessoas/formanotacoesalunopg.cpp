@@ -237,7 +237,7 @@ void TFormAnotacoesAlunoPG::Excluir()
     // The notes are read again as part of the delete, so that a failure
     // there is told as a delete done.
     const bool excluidas = ui::reportErrors([&] {
-        frame::SalvaComoFeito(
+        frame::ExcluiComoFeito(
             [&] {
                 frame::SalvaPeloAto(m_contexto.db, db::UpdateKind::Delete, [&] {
                     for (m_notas.first(); !m_notas.eof(); m_notas.next()) {
@@ -265,7 +265,7 @@ void TFormAnotacoesAlunoPG::Excluir()
                     throw;
                 }
             },
-            frame::kJanelaNaoAtualizada, db::engineOf(m_contexto.db));
+            db::engineOf(m_contexto.db));
     });
     if (!excluidas)
         ui::reportErrors([&] { AbreJanela(); });

@@ -615,7 +615,8 @@ TEST_F(AnotacoesTest, ANoteSavedAsShownKeepsItsStoredText)
 }
 
 // The session ends at the first reading of the notes once what the dialog
-// wrote is committed (PostgreSQL): the note saved or deleted is told as done,
+// wrote is committed (PostgreSQL): the note saved or deleted is told as done
+// (saved, or deleted),
 // once, the dialog shows what is stored and the next action goes through.
 TEST_F(AnotacoesTest, ANoteSavedOrDeletedIsToldDoneWhenItsReadingIsLost)
 {
@@ -668,7 +669,14 @@ TEST_F(AnotacoesTest, ANoteSavedOrDeletedIsToldDoneWhenItsReadingIsLost)
         QStringList caixas = novasMensagens();
         if (exclui)
             caixas.removeFirst(); // the question
-        EXPECT_EQ(caixas, QStringList{salvosSemSessao()});
+        ASSERT_EQ(caixas.size(), 1);
+        if (exclui) {
+            EXPECT_TRUE(caixas.first().startsWith(
+                QStringLiteral("O registro foi excluído, mas a janela não pôde ser atualizada")))
+                << caixas.first().toStdString();
+        } else {
+            EXPECT_EQ(caixas.first(), salvosSemSessao());
+        }
         EXPECT_EQ(db::selectValue(db, gravadas).toString(), QString::fromLatin1(c.fica));
         EXPECT_EQ(botoes(n), QString::fromLatin1(c.mostra));
         EXPECT_EQ(memo->toPlainText(), QString::fromLatin1(c.fica));
