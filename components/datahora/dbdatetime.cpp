@@ -127,6 +127,7 @@ void TDBDateTime::loadField()
             setKind(TDateTimeKind::dtkTime);
     }
     m_ativo = f.has_value();
+    m_recusados.clear();
     m_data = QDate();
     m_hora = QTime(0, 0);
     m_vazio = !f || f->isNull();
@@ -239,8 +240,18 @@ bool TDBDateTime::commitField()
 
 void TDBDateTime::Sai()
 {
-    if (dataSource() && dataSource()->isEditing())
-        commitField();
+    if (m_commitando || !dataSource() || !dataSource()->isEditing())
+        return;
+    // Leaving again, the focus given back among them included, says a
+    // refusal once, until other texts are typed. A save still says it.
+    const QString textos = m_editData->text() + QLatin1Char('\n') + m_editHora->text();
+    if (textos == m_recusados)
+        return;
+    m_recusados.clear();
+    if (commitField() || !field())
+        return;
+    m_recusados = textos;
+    ui::returnFocus(m_kind == TDateTimeKind::dtkTime ? m_editHora : m_editData);
 }
 
 void TDBDateTime::updateEditable()

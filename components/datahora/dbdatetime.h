@@ -17,7 +17,8 @@ enum class TDateCtrlAlign { daLeft, daRight };
 // Edits one date-time field through a date edit (EditData, with a calendar
 // button) and a masked time edit (EditHora), shown alone or side by side. The
 // date and the time are kept apart; leaving either control while the dataset
-// is being edited writes their sum, or null when both are empty.
+// is being edited writes their sum, or null when both are empty. A refused
+// value is said once and the focus comes back to it for correction.
 class TDBDateTime : public QFrame, public ui::BoundControl
 {
     Q_OBJECT
@@ -87,6 +88,7 @@ private:
     bool m_pendente = false;
     bool m_carregando = false;
     bool m_commitando = false;
+    QString m_recusados; // both texts, as last refused on leaving
 };
 
 } // namespace components

@@ -6,6 +6,7 @@
 #include "tests/support/seamfakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
@@ -140,6 +141,42 @@ TEST(DBDateTime, AnImpossibleDateIsRefusedAndKeptForCorrection)
                 QStringLiteral("'%1' não é um valor válido para o campo Inicio.").arg(c.mostrado)});
         EXPECT_EQ(j.editor->DateCtrl()->text(), c.mostrado);
         EXPECT_EQ(j.ds.field(QStringLiteral("Inicio")).asDateTime(), kInicio);
+    }
+}
+
+// An impossible date left by Tab (to the time) or by a click elsewhere is
+// said in a box that takes the focus as a real one does; answered, the focus
+// is back in the date, the text kept. Corrected there, the person goes on.
+TEST(DBDateTime, ARefusedDateTakesTheFocusBack)
+{
+    for (const bool porTab : {true, false}) {
+        SCOPED_TRACE(porTab ? "Tab" : "click");
+        util::ScopedSeam<ui::MessageService, ui::RecordingMessageService> mensagens;
+        mensagens->setTakesFocus(true);
+        Janela j;
+        j.ds.edit();
+        QLineEdit* data = j.editor->DateCtrl();
+        const auto digitaESai = [&](const char* texto) {
+            Janela::digita(data, "");
+            Janela::digita(data, texto);
+            if (porTab)
+                QTest::keyClick(data, Qt::Key_Tab);
+            else
+                QTest::mouseClick(j.outro, Qt::LeftButton);
+            QTest::qWait(20);
+        };
+        digitaESai("30022001");
+        EXPECT_EQ(mensagens->texts(),
+                  QStringList{QStringLiteral("'30/02/2001' não é um valor válido para o campo "
+                                             "Inicio.")});
+        EXPECT_EQ(QApplication::focusWidget(), data);
+        EXPECT_EQ(data->text(), "30/02/2001");
+
+        digitaESai("01022001");
+        EXPECT_EQ(mensagens->texts().size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), porTab ? j.editor->TimeCtrl() : j.outro);
+        EXPECT_EQ(j.ds.field(QStringLiteral("Inicio")).asDateTime(),
+                  QDateTime(QDate(2001, 2, 1), kInicio.time()));
     }
 }
 
