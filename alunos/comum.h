@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dataset.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/ui/messages.h"
 #include "platform/util/utf8.h"
@@ -71,8 +71,7 @@ inline void relataFalhaAoSalvar(const QString& falhou, const std::exception_ptr&
         msg().error(falhou, kTituloSistema);
     } catch (const std::exception& e) {
         const ui::MessageService::Wording causa = frame::RedacaoDoErro(e);
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        if (dbe && dbe->text() == db::commitOutcomeUnknown().text())
+        if (frame::DesfechoDesconhecido(erro))
             msg().show(causa.kind, causa.text);
         else
             msg().show(causa.kind, falhou + QLatin1Char('\n') + causa.text);

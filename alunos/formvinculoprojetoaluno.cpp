@@ -187,8 +187,7 @@ void TFormVinculoProjetoAluno::executa(db::UpdateKind ato, const QString& falha,
         // Nothing stored, or not known whether: the box comes after the
         // rollback, so that no transaction waits for the person; the
         // window's words only where nothing was stored.
-        const auto* e = dynamic_cast<const db::DbError*>(&erro);
-        if (falha.isEmpty() || (e && e->text() == db::commitOutcomeUnknown().text()))
+        if (falha.isEmpty() || frame::DesfechoDesconhecido(std::current_exception()))
             frame::VerificaErro(erro);
         else
             ui::msg().error(falha + QLatin1Char('\n') + frame::RedacaoDoErro(erro).text);

@@ -2,8 +2,8 @@
 
 #include "alunos/campos.h"
 #include "alunos/comum.h"
+#include "frame/salvamento.h"
 #include "platform/db/clock.h"
-#include "platform/db/dberror.h"
 #include "platform/db/save.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
@@ -322,15 +322,12 @@ TFormRegistroEmLote::Gravacao TFormRegistroEmLote::GravaAluno(qlonglong pessoa, 
                      valores);
         });
         return Gravacao::Gravado;
-    } catch (const db::DbError& e) {
-        numero = lido;
-        // The commit's answer lost and the server not to be asked again.
-        if (e.text() == db::commitOutcomeUnknown().text())
-            return Gravacao::NaoSabido;
-        // Rolled back whole; the summary names the student.
-        return Gravacao::NaoGravado;
     } catch (const std::exception&) {
         numero = lido;
+        // The commit's answer lost and the server not to be asked again.
+        if (frame::DesfechoDesconhecido(std::current_exception()))
+            return Gravacao::NaoSabido;
+        // Rolled back whole; the summary names the student.
         return Gravacao::NaoGravado;
     }
 }
