@@ -10,6 +10,7 @@
 #include "cursos/texto.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/querydataset.h"
@@ -41,6 +42,19 @@ using ui::msg;
 QString textoDoCampo(db::DataSet& q, const char* nome)
 {
     return q.field(QLatin1String(nome)).asString().trimmed();
+}
+
+// A write of the tab that failed, nothing of it stored: in the tab's words
+// (`falha`) with the cause after them. Another desk's change and a commit
+// whose outcome is not known are said in their own words.
+void dizFalha(const std::exception& erro, const QString& falha)
+{
+    const auto* e = dynamic_cast<const db::DbError*>(&erro);
+    if ((e && e->kind() == db::DbError::Kind::NoRowAffected) ||
+        frame::DesfechoDesconhecido(std::current_exception()))
+        frame::VerificaErro(erro);
+    else
+        msg().plain(falha + QLatin1Char('\n') + frame::RedacaoDoErro(erro).text);
 }
 
 } // namespace
@@ -392,11 +406,8 @@ void TAbaEstruturaCurso::excluiCurriculo()
             q.applyUpdates();
         });
         q.commitUpdates();
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            frame::VerificaErro(e);
-        else
-            msg().plain(u8("Não foi possivel realizar exclusão de Curriculo!"));
+    } catch (const std::exception& e) {
+        dizFalha(e, u8("Não foi possivel realizar exclusão de Curriculo!"));
     } catch (...) {
         msg().plain(u8("Não foi possivel realizar exclusão de Curriculo!"));
     }
@@ -518,6 +529,8 @@ void TAbaEstruturaCurso::salvaAtividade()
         a.commitUpdates();
         m_salva.emplace(a);
     } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        dizFalha(e, u8("Não Realizou Salvamento!"));
     } catch (...) {
         msg().plain(u8("Não Realizou Salvamento!"));
     }
@@ -542,11 +555,8 @@ void TAbaEstruturaCurso::excluiAtividade()
                            QStringLiteral("DELETE FROM ATIVIDADECURRICULARPG WHERE ") + lida.asRead,
                            lida.params);
         });
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            frame::VerificaErro(e);
-        else
-            msg().plain(u8("Não foi possivel realizar exclusão de Atividade Curricular!"));
+    } catch (const std::exception& e) {
+        dizFalha(e, u8("Não foi possivel realizar exclusão de Atividade Curricular!"));
     } catch (...) {
         msg().plain(u8("Não foi possivel realizar exclusão de Atividade Curricular!"));
     }

@@ -162,9 +162,15 @@ TEST_F(EstruturaTest, DeletingACurriculumTakesItsActivitiesAndAFailureKeepsBoth)
             exec(u8("ALTER TABLE FORA_CURRICULOPG RENAME TO CURRICULOPG"));
             janela->CarregaCurso(1);
         }
-        EXPECT_EQ(novasMensagens().filter(u8("Curriculo!")),
-                  falha ? QStringList{u8("Não foi possivel realizar exclusão de Curriculo!")}
-                        : QStringList{});
+        // The words, then the cause, in one box.
+        const QStringList ditas = novasMensagens().filter(u8("Curriculo!"));
+        ASSERT_EQ(ditas.size(), falha ? 1 : 0);
+        if (falha) {
+            EXPECT_TRUE(ditas.first().startsWith(
+                            u8("Não foi possivel realizar exclusão de Curriculo!\n")) &&
+                        ditas.first().contains(u8("curriculopg"), Qt::CaseInsensitive))
+                << ditas.first().toStdString();
+        }
         EXPECT_EQ(count(u8("SELECT COUNT(*) FROM CURRICULOPG")), falha ? 1 : 0);
         EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG")), falha ? 2 : 0);
     }
