@@ -131,7 +131,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     f1->addRow(u8("Data de Fim:"), deDataFim);
     DBGridCurriculo = new ui::DBGrid(tab1);
     DBGridCurriculo->setObjectName(QStringLiteral("DBGridCurriculo"));
-    DBGridCurriculo->setMinimumRows(10);
+    DBGridCurriculo->setMinimumRows(5);
     DBGridCurriculo->setDataSource(DataSourceCurriculo);
     f1->addRow(u8("Curriculos"), DBGridCurriculo);
     PageControl1->addTab(tab1, u8("Currículo"));
@@ -161,7 +161,7 @@ TAbaEstruturaCurso::TAbaEstruturaCurso(TFormCursoPG& janela, TDadosCurso& dados,
     Button1->setObjectName(QStringLiteral("Button1"));
     DBGridAtividadeCurricular = new ui::DBGrid(tab2);
     DBGridAtividadeCurricular->setObjectName(QStringLiteral("DBGridAtividadeCurricular"));
-    DBGridAtividadeCurricular->setMinimumRows(10);
+    DBGridAtividadeCurricular->setMinimumRows(5);
     DBGridAtividadeCurricular->setDataSource(DataSourceAtividadeCurricular);
     DataSourceCarater = new ui::DataSource(&dados.QueryCarater, this);
     DataSourceCarater->setObjectName(QStringLiteral("DataSourceCarater"));

@@ -150,7 +150,7 @@ void TAbaRequisitosCurso::criaControles()
     g->addWidget(new QLabel(QStringLiteral("Requisito do Curso:"), this), 7, 0, 1, 2);
     DBGridRequisitoCurso = new ui::DBGrid(this);
     DBGridRequisitoCurso->setObjectName(QStringLiteral("DBGridRequisitoCurso"));
-    DBGridRequisitoCurso->setMinimumRows(10);
+    DBGridRequisitoCurso->setMinimumRows(5);
     DBGridRequisitoCurso->setDataSource(dsReqCurso);
     MantemColunas(DBGridRequisitoCurso, {{"PeriodoInicio", "Periodo Inicio"},
                                          {"DenominacaoTipoRequisitoTitulo", "Requisito"},
@@ -181,7 +181,7 @@ void TAbaRequisitosCurso::criaControles()
     p->addWidget(new QLabel(QStringLiteral("Idiomas:"), this), 6, 0, 1, 2);
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setMinimumRows(10);
+    DBGrid1->setMinimumRows(5);
     DBGrid1->setDataSource(DataSourceReqIdioma);
     // The language stands for the requirement; its start date is the requirement's.
     MantemColunas(

@@ -10,6 +10,7 @@
 #include "cursos/identificacaocurso.h"
 #include "cursos/registrocurso.h"
 #include "cursos/texto.h"
+#include "frame/aberturacomlinhas.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
 #include "platform/db/querydataset.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbradiogroup.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "ui_formcursopg.h"
 
 #include <QTabWidget>
@@ -90,6 +92,10 @@ TFormCursoPG::TFormCursoPG(const frame::Contexto& contexto, QWidget* parent)
                                       this);
     criaAbasProprias();
     declaraPartes();
+    // Its lists keep five rows at least: in a small main window the window
+    // opens whole, its lists giving up rows; with room, they show ten.
+    frame::AbreComLinhas(
+        *this, *ui::requireChild<ui::DBGrid>(*this, QStringLiteral("DBGridRequisitoCurso")), 10);
     FormCreate();
 }
 

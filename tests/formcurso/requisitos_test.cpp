@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -539,6 +541,48 @@ TEST_F(RequisitosTest, TheRequirementListsShowTheirThreeColumns)
         EXPECT_EQ(vistas.titulos, titulos);
         EXPECT_EQ(vistas.primeiraLinha, c.primeiraLinha);
     }
+}
+
+} // namespace
+
+namespace {
+
+// In a main window of 1024 x 700 the course window opens whole inside its
+// area, and none of its tabs scrolls: the requirements' sub-tabs show whole.
+TEST_F(RequisitosTest, TheWindowOpensWholeInASmallMainWindow)
+{
+    principal->resize(1024, 700);
+    settle();
+    TFormCursoPG* janela = abre();
+    ASSERT_NE(janela, nullptr);
+    confereInteira(*janela);
+    QTabWidget* abas = janela->PageControlCursoPG();
+    for (int i = 0; i < abas->count(); ++i) {
+        if (!abas->isTabVisible(i))
+            continue;
+        abas->setCurrentIndex(i);
+        settle();
+        SCOPED_TRACE(abas->tabText(i).toStdString());
+        for (const QScrollArea* caixa : janela->findChildren<QScrollArea*>())
+            if (caixa->isVisible()) {
+                EXPECT_EQ(caixa->verticalScrollBar()->maximum(), 0)
+                    << caixa->objectName().toStdString() << " scrolls";
+            }
+    }
+    QTabBar* subAbas = RequisitosTest::subAbas(*janela)->tabBar();
+    abas->setCurrentWidget(ui::requireChild<QWidget>(*janela, QStringLiteral("pg0050")));
+    settle();
+    const QRect barra(subAbas->mapTo(janela, QPoint(0, 0)), subAbas->size());
+    EXPECT_TRUE(janela->rect().contains(barra)) << "the sub-tabs cut";
+    // With room, its lists show ten rows.
+    principal->mdiArea()->closeAllSubWindows();
+    principal->resize(1400, 1000);
+    settle();
+    janela = abre();
+    ASSERT_NE(janela, nullptr);
+    confereInteira(*janela);
+    EXPECT_GE(linhasVisiveis(*ui::requireChild<ui::DBGrid>(*janela, u8("DBGridRequisitoCurso"))),
+              10);
 }
 
 } // namespace
