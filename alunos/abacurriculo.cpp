@@ -6,6 +6,7 @@
 #include "cursos/colunasgrade.h"
 #include "frame/controles.h"
 #include "frame/releitura.h"
+#include "frame/salvamento.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dialect.h"
 #include "platform/db/save.h"
@@ -423,21 +424,27 @@ void TAbaCurriculo::Exclui()
     // Through the update object: a row another desk changed or deleted since
     // it was read is refused, and the list is read again, on the row the
     // person chose.
+    // The list is read again as part of the delete, so that a failure there
+    // is told as a record deleted, the list read where the connection is back.
     const db::Bookmark escolhida = q.bookmark();
     q.deleteRecord();
-    frame::ReleAposRecusa(
-        db::UpdateKind::Delete,
+    frame::ExcluiComoFeito(
         [&] {
-            try {
-                db::saveUpdates(m_contexto.db, {&q});
-            } catch (...) {
-                q.cancelUpdates();
-                q.gotoBookmark(escolhida);
-                throw;
-            }
+            frame::ReleAposRecusa(
+                db::UpdateKind::Delete,
+                [&] {
+                    try {
+                        db::saveUpdates(m_contexto.db, {&q});
+                    } catch (...) {
+                        q.cancelUpdates();
+                        q.gotoBookmark(escolhida);
+                        throw;
+                    }
+                },
+                [this] { Abre(); });
+            Abre();
         },
-        [this] { Abre(); });
-    Abre();
+        [this] { Abre(); }, db::engineOf(m_contexto.db));
 }
 
 bool TAbaCurriculo::temCurriculo()

@@ -459,6 +459,32 @@ TEST_F(CurriculoTest, DeleteAsksAndRemovesTheRow)
     EXPECT_EQ(novasMensagens(), QStringList{u8("Não há registros para exclusão!")});
 }
 
+// The session ends at the first reading of the curricula once the delete is
+// committed (PostgreSQL): told as a record deleted, once; the list shows what
+// is stored, where the next Excluir finds nothing to delete.
+TEST_F(CurriculoTest, ADeleteWhoseListCannotBeReadIsToldAsDone)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    curriculo(2, periodo(2023, 1), "2023-03-01");
+    abre(501, "ANA");
+    cortaAposGravar(u8("ALUNOCURRICULOPG"));
+    cortaQuando(u8("SELECT COUNT(*) = 0 FROM ALUNOCURRICULOPG_GUARDADA"));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 2) << m.join(u'|').toStdString();
+    EXPECT_EQ(m.first(), u8("Confirma exclusão?"));
+    EXPECT_TRUE(m.last().startsWith(u8("O registro foi excluído, mas a janela não pôde ser "
+                                       "atualizada")))
+        << m.last().toStdString();
+    EXPECT_EQ(gravados(), QStringList());
+    EXPECT_TRUE(lista().isEmpty());
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{u8("Não há registros para exclusão!")});
+}
+
 // An edit and a deletion find the curriculum as it was read: another desk's
 // change or removal between the read and the save is refused with the usual
 // message, worded by what the person did (the edit is written as a delete and
