@@ -7,6 +7,7 @@
 #include "cursos/abarequisitoscurso.h"
 #include "cursos/areascurso.h"
 #include "cursos/avaliacaocurso.h"
+#include "cursos/colunasgrade.h"
 #include "cursos/identificacaocurso.h"
 #include "cursos/registrocurso.h"
 #include "cursos/texto.h"
@@ -138,8 +139,15 @@ void TFormCursoPG::ligaControles()
     ui::bindControls(*this);
 
     ui->DBGrid->setDataSource(dsConcentracaoCurso);
+    MantemColunas(ui->DBGrid, {{"NomeAreaConcentracao", "Área de Concentração"},
+                               {"DataInicio", "Data de Início"},
+                               {"DataFim", "Data de Fim"}});
     ui->DBGridAreaConhecimento->setDataSource(dsAreaConhecimento);
+    MantemColunas(ui->DBGridAreaConhecimento,
+                  {{"NomeAreaConhecimento", "Área de Conhecimento"}, {"CodArea", "Código Area"}});
     ui->DBGrid2->setDataSource(DataSourceHistoricoCurso);
+    MantemColunas(ui->DBGrid2, {{"DataInicioConceito", "Data Inicio do Conceito"},
+                                {"SiglaOrgao", "Sigla do Órgao"}});
 
     // The legal instruments: the course's act (kinds 6 and 7) and the
     // evaluation's (kind 20), from the issuing units the office deals with.

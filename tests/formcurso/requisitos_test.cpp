@@ -506,9 +506,11 @@ ColunasVistas colunasVistas(const ui::DBGrid& grade)
     return vistas;
 }
 
-// Both lists show the start period, the requirement (a language in the
-// languages' list) and the start date, read again as the sub-tabs change.
-TEST_F(RequisitosTest, TheRequirementListsShowTheirThreeColumns)
+// Each list of the course window shows its own columns under their titles,
+// read again as its tab and sub-tab change: the requirement lists the start
+// period, the requirement (a language in the languages' list) and the start
+// date.
+TEST_F(RequisitosTest, TheCourseListsShowTheirOwnColumns)
 {
     exec(u8("UPDATE REQUISITOCURSOIDIOMA SET PeriodoLetivoInicio = 2005012"));
     TFormCursoPG* janela = abre();
@@ -524,22 +526,37 @@ TEST_F(RequisitosTest, TheRequirementListsShowTheirThreeColumns)
                                                     {2, 1}));
     abas->setCurrentIndex(1);
     settle();
-    const QStringList titulos{u8("Periodo Inicio"), u8("Requisito"), u8("DataInicio")};
+    const QStringList requisito{u8("Periodo Inicio"), u8("Requisito"), u8("DataInicio")};
     const struct
     {
+        const char* aba;
         const char* grade;
-        QStringList primeiraLinha;
+        QStringList titulos;
+        QStringList primeiraLinha; // none: the list is empty here
     } casos[] = {
-        {"DBGridRequisitoCurso",
+        {"pg0050",
+         "DBGridRequisitoCurso",
+         requisito,
          {u8("2006/2 - 2º S"), u8("Proficiência em Idioma"), u8("01/03/2005")}},
-        {"DBGrid1", {u8("2005/1 - 1º S"), u8("Francês"), u8("01/03/2005")}},
+        {"pg0050", "DBGrid1", requisito, {u8("2005/1 - 1º S"), u8("Francês"), u8("01/03/2005")}},
+        {"pg0053",
+         "DBGrid",
+         {u8("Área de Concentração"), u8("Data de Início"), u8("Data de Fim")},
+         {}},
+        {"pg0048", "DBGridAreaConhecimento", {u8("Área de Conhecimento"), u8("Código Area")}, {}},
+        {"pg0051", "DBGrid2", {u8("Data Inicio do Conceito"), u8("Sigla do Órgao")}, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.grade);
+        janela->PageControlCursoPG()->setCurrentWidget(
+            ui::requireChild<QWidget>(*janela, u8(c.aba)));
+        settle();
         const ColunasVistas vistas =
             colunasVistas(*ui::requireChild<ui::DBGrid>(*janela, u8(c.grade)));
-        EXPECT_EQ(vistas.titulos, titulos);
-        EXPECT_EQ(vistas.primeiraLinha, c.primeiraLinha);
+        EXPECT_EQ(vistas.titulos, c.titulos);
+        if (!c.primeiraLinha.isEmpty()) {
+            EXPECT_EQ(vistas.primeiraLinha, c.primeiraLinha);
+        }
     }
 }
 
