@@ -9,6 +9,7 @@
 #include "tests/support/janelafixture.h"
 #include "tests/ui/printers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,48 @@ TEST_F(DocenteTest, ActiveStaffIsShownButNotAltered)
         j->close();
         settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A teacher with neither an address nor an RG: each save's refusal turns the
+// window to the field it names on the other tab, with no word about changing
+// tabs, and the save goes through once both are typed.
+TEST_F(DocenteTest, ASaveRefusedForAFieldOnAnotherTabTurnsToIt)
+{
+    exec(u8("UPDATE ADMINI.PESSOA SET Logradouro = NULL, NrRegistroGeral = NULL, "
+            "CPF = '52998224725' WHERE CodPessoa = 2001"));
+    TFormPessoaDocente* j = abre("ANA", 2001);
+    ASSERT_NE(j, nullptr);
+    clicaAba(*j, TFormPessoaDocente::AbaIdent);
+    novasMensagens();
+    aciona("ActionAlterar");
+    const struct
+    {
+        const char* pedido;
+        const char* aba;
+        const char* campo;
+        const char* valor;
+    } passos[] = {
+        {"Endereço deve ser preenchido! Verifique.", "TabSheetEnd", "EditLogradouro", "Rua Nova"},
+        {"Campo 'Número do Registro Geral' deve ser preenchido! Verifique.", "TabSheetIdent",
+         "EditNrRegistroGeral", "4455667"},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.campo);
+        aciona("ActionSalvar");
+        EXPECT_EQ(novasMensagens(), QStringList{u8(p.pedido)});
+        EXPECT_EQ(j->PageControlPessoa()->currentWidget()->objectName(), u8(p.aba));
+        ASSERT_EQ(QApplication::focusWidget(), j->findChild<QLineEdit*>(u8(p.campo)));
+        QTest::keyClicks(QApplication::focusWidget(), u8(p.valor));
+    }
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE CodPessoa = 2001 AND "
+                       "Logradouro = 'Rua Nova' AND NrRegistroGeral = '4455667'")),
+              1);
 }
 
 } // namespace
