@@ -13,6 +13,7 @@
 #include "alunos/pessoaaluno.h"
 #include "frame/controles.h"
 #include "frame/dados.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "pessoas/framecontatosalternativos.h"
 #include "pessoas/framenacionalidade.h"
@@ -509,9 +510,19 @@ void TFormPessoa::Cancelamento()
 void TFormPessoa::Exclusao()
 {
     if (naAbaCurso()) {
-        m_ingresso->ExcluiVinculo();
-        AtualizaFlagsAluno(m_codPessoa);
-        ParaNavegacao();
+        // What follows the link's delete is part of it: a failure there is
+        // told as a record deleted, the window browsing as stored.
+        frame::ExcluiComoFeito(
+            [this] {
+                m_ingresso->ExcluiVinculo();
+                AtualizaFlagsAluno(m_codPessoa);
+                ParaNavegacao();
+            },
+            [this] {
+                ParaNavegacao();
+                AtualizaFlagsAluno(m_codPessoa);
+            },
+            db::engineOf(Conexao()));
         return;
     }
     // The toolbar follows the rows left.

@@ -945,6 +945,37 @@ TEST_F(AlunoSessaoPerdidaTest, ANewLinkIsToldAsSaved)
     confereSalvo(502, "BRUNO ALUNO", "Mestrado A");
 }
 
+// A student's only link deleted, its student row with it, the session lost
+// at the first reading of the links once the delete is committed: told as a
+// record deleted, once; the window browses the person, where the next change
+// is saved.
+TEST_F(AlunoSessaoPerdidaTest, ALinkDeletedIsToldAsDeleted)
+{
+    abre(502, "BRUNO");
+    aba(TFormPessoa::AbaIngresso);
+    cortaAposGravar(u8("ALUNOCURSOPG"));
+    cortaQuando(u8("SELECT COUNT(*) = 0 FROM ALUNOCURSOPG_GUARDADA WHERE CodPessoa = 502"));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 2) << m.join(u'|').toStdString();
+    EXPECT_EQ(m.first(), u8("Confirma exclusão do ingresso de aluno?"));
+    EXPECT_TRUE(m.last().startsWith(u8("O registro foi excluído, mas a janela não pôde ser "
+                                       "atualizada")))
+        << m.last().toStdString();
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNOCURSOPG_GUARDADA WHERE CodPessoa = 502")), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ALUNO WHERE CodPessoa = 502")), 0);
+    ASSERT_NE(janela(), nullptr);
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+    aba(TFormPessoa::AbaIdentificacao);
+    aciona("ActionAlterar");
+    digita(controle("DBEditNome"), u8("BRUNO MUDADO"));
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList{});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ADMINI.PESSOA WHERE NomePessoa = 'BRUNO MUDADO'")), 1);
+}
+
 // A COMMIT whose outcome cannot be known (the server out of reach once its
 // answer was lost) is said in one box, as not known and how to look, never as
 // not saved; what was typed stays, in the state it was typed in.
