@@ -189,16 +189,11 @@ void TFormHistPreReq::salva()
 {
     if (m_inicioAnterior == 0)
         return;
-    try {
-        MoveConjunto(m_db, m_atividade, m_lido, m_inicio, m_fim);
-    } catch (const db::DbError& e) {
-        // Another desk's change is said as such, and the move typed stays.
-        if (e.kind() == db::DbError::Kind::NoRowAffected)
-            throw;
-        ui::MessageService::instance().warning(
-            QStringLiteral("Não foi possível realizar salvamento!"));
-    }
-    cancela();
+    // Refused or failed, the move typed stays for another try; stored, the
+    // sets are read again, also when that failed after the commit.
+    SalvaPreReq(
+        m_db, [&] { MoveConjunto(m_db, m_atividade, m_lido, m_inicio, m_fim); },
+        [this] { cancela(); });
 }
 
 void TFormHistPreReq::cancela()

@@ -960,6 +960,52 @@ TEST_F(PreRequisitoTest, HistoryMovesASetWithItsComponents)
     }
 }
 
+// A move the database fails says the words with the cause and keeps the
+// period typed: Salva again writes it, and the next move goes through.
+TEST_F(PreRequisitoTest, AFailedHistoryMoveSaysWhyAndKeepsThePeriodTyped)
+{
+    atividade(db, 31, ensino::kDisciplina, {{2004012}}, 200);
+    conjunto(31, {{1, 20}}, 2004012);
+    abre(31);
+    ASSERT_NE(janela(), nullptr);
+    aba("TabPreRequisito");
+    QStringList falhou, guardado, seguinte;
+    dialogs->addScript([&](QDialog& d) {
+        const auto clica = [&d](const char* nome) {
+            d.findChild<QAbstractButton*>(QLatin1String(nome))->click();
+            settle();
+        };
+        clica("BtAltera");
+        clica("BtPeriodoInicio");
+        const QStringList desfaz =
+            chaveDuplicadaAoGravar(db, QStringLiteral("PREREQPG"), QStringLiteral("INSERT"));
+        novasMensagens();
+        clica("BtSalva");
+        falhou = novasMensagens();
+        for (const QString& sql : desfaz)
+            exec(sql);
+        clica("BtSalva");
+        guardado = novasMensagens();
+        clica("BtAltera");
+        clica("BtPeriodoInicio");
+        clica("BtSalva");
+        seguinte = novasMensagens();
+        d.accept();
+    });
+    for (const int periodo : {2005012, 2005022})
+        dialogs->addScript([periodo](QDialog& d) {
+            escolheNaPesquisa(d, QStringLiteral("CodPeriodoLetivo"), periodo);
+        });
+    campo<QPushButton>("BtHistoricoPreReq")->click();
+    settle();
+    EXPECT_EQ(falhou, QStringList{QStringLiteral("Não foi possível realizar salvamento!\n") +
+                                  kChaveDuplicada});
+    EXPECT_EQ(guardado, QStringList());
+    EXPECT_EQ(seguinte, QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT PeriodoLetivoInicio FROM PREREQPG")), 2005022);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PREREQPG")), 1);
+}
+
 // Leaving the prerequisite tab while a set is being written asks first: No
 // stays, Yes drops the set.
 TEST_F(PreRequisitoTest, LeavingTheTabWhileWritingASetAsks)
