@@ -8,6 +8,7 @@
 #include "cursos/colunasgrade.h"
 #include "frame/formlocareaconhec.h"
 #include "frame/formprincipal.h"
+#include "frame/salvamento.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sql.h"
 #include "platform/ui/binding.h"
@@ -528,8 +529,14 @@ void TFormLinhaPesquisa::ExclusaoMestre()
     if (!msg().question(u8("Confirma Exclusão?"), u8("Confirmação!")))
         return;
     // The researchers, keywords, areas, sectors and groups go with the line.
-    d.ExcluiLinha();
-    AlteraEstadoForm(EstadoForm::Navegando);
+    // Stored, the person reads that it was deleted whatever failed after the
+    // commit, and the window browses the lines as stored.
+    frame::ExcluiComoFeito(
+        [&] {
+            d.ExcluiLinha();
+            AlteraEstadoForm(EstadoForm::Navegando);
+        },
+        [this] { voltaAposSalvar(); }, db::engineOf(Conexao()));
 }
 
 // --- closing

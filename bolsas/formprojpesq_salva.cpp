@@ -8,6 +8,7 @@
 #include "components/localiza/pesquisa.h"
 #include "frame/controles.h"
 #include "frame/dadoslocaliza.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dataset.h"
@@ -325,14 +326,20 @@ void TFormProjPesq::ExclusaoMestre()
         return;
     // The team, external team, institutions and keywords go with the
     // project; an attachment's reference refuses it and keeps every row.
-    p.deleteRecord();
-    try {
-        d.Salva();
-    } catch (...) {
-        d.Cancela();
-        throw;
-    }
-    AlteraEstadoForm(EstadoForm::Navegando);
+    // Stored, the person reads that it was deleted whatever failed after the
+    // commit, and the window reads its pages as stored.
+    frame::ExcluiComoFeito(
+        [&] {
+            p.deleteRecord();
+            try {
+                d.Salva();
+            } catch (...) {
+                d.Cancela();
+                throw;
+            }
+            AlteraEstadoForm(EstadoForm::Navegando);
+        },
+        [this] { voltaAposSalvar(); }, db::engineOf(Conexao()));
 }
 
 void TFormProjPesq::incluiApoio()

@@ -9,6 +9,7 @@
 #include "cursos/texto.h"
 #include "cursos/unidadesprograma.h"
 #include "frame/dados.h"
+#include "frame/salvamento.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/save.h"
@@ -161,31 +162,40 @@ void TFormProgramaPG::ExclusaoMestre()
     }
     const QString diploma = q.field(QStringLiteral("DiplomaLegal")).asString();
     const db::Params codigo{{QStringLiteral("P"), programa}};
-    try {
-        db::save(base, [&] {
-            // Written without the check: details of a compared delete: the
-            // program's associated units go with it; the program's own delete
-            // below compares it as read.
-            db::exec(base, QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma = :P"),
-                     codigo);
-            // Written without the check: details of a compared delete: the
-            // areas of the program's research lines, as above.
-            db::exec(base,
-                     QStringLiteral("DELETE FROM AREALINHA WHERE CodLinha IN (SELECT CodLinha "
-                                    "FROM LINHAPESQUISA WHERE CodPrograma = :P)"),
-                     codigo);
-            q.deleteRecord();
-            q.applyUpdates();
-            // The program's act, unless another row still names it.
-            d.ExcluiDiplomaSubstituido(diploma, QString());
-        });
-    } catch (...) {
-        q.cancelUpdates();
-        throw;
-    }
-    q.commitUpdates();
-    CriaArvoreAreaConcentracao();
-    AlteraEstadoForm(EstadoForm::Navegando);
+    // Stored, the person reads that it was deleted whatever failed after the
+    // commit (the tree read again), and the window reads the program and its
+    // tree as stored.
+    frame::ExcluiComoFeito(
+        [&] {
+            try {
+                db::save(base, [&] {
+                    // Written without the check: details of a compared delete: the
+                    // program's associated units go with it; the program's own delete
+                    // below compares it as read.
+                    db::exec(base,
+                             QStringLiteral("DELETE FROM ORGAOASSOCIADO WHERE CodPrograma = :P"),
+                             codigo);
+                    // Written without the check: details of a compared delete: the
+                    // areas of the program's research lines, as above.
+                    db::exec(
+                        base,
+                        QStringLiteral("DELETE FROM AREALINHA WHERE CodLinha IN (SELECT CodLinha "
+                                       "FROM LINHAPESQUISA WHERE CodPrograma = :P)"),
+                        codigo);
+                    q.deleteRecord();
+                    q.applyUpdates();
+                    // The program's act, unless another row still names it.
+                    d.ExcluiDiplomaSubstituido(diploma, QString());
+                });
+            } catch (...) {
+                q.cancelUpdates();
+                throw;
+            }
+            q.commitUpdates();
+            CriaArvoreAreaConcentracao();
+            AlteraEstadoForm(EstadoForm::Navegando);
+        },
+        [this] { voltaAposSalvar(); }, db::engineOf(base));
 }
 
 void TFormProgramaPG::salvaOuCancela(db::DataSet& dataSet, bool salva)

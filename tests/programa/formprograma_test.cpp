@@ -15,6 +15,7 @@
 #include "tests/programa/texto.h"
 #include "tests/support/digita.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/passodologin.h"
 #include "tests/support/salvapor.h"
 
 #include <QAbstractButton>
@@ -105,6 +106,24 @@ protected:
         escolhido.open();
         janela->EscolheOrgao(escolhido);
         janela->EscolheAreaConhecimento(QStringLiteral("10100008"), u8("Matemática"));
+    }
+
+    // The same, as a person chooses them: the unit in its search, then the area.
+    void escolheUnidadePelosDialogos(ui::ScriptedDialogRunner& dialogos, TFormProgramaPG* janela,
+                                     int orgao)
+    {
+        dialogos.addScript(
+            [orgao](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), orgao); });
+        filho<QAbstractButton>(janela, "BotaoOrgao")->click();
+        voltaDoDialogo();
+        dialogos.addScript([](QDialog& d) {
+            auto& area = static_cast<frame::TFormLocAreaConhec&>(d);
+            area.CodAreaEscolhida = QStringLiteral("10100008");
+            area.NomeAreaEscolhida = u8("Matemática");
+            d.done(QDialog::Accepted);
+        });
+        filho<QAbstractButton>(janela, "BotaoArea")->click();
+        voltaDoDialogo();
     }
 
     QString nomeOrgao(int orgao)
@@ -383,6 +402,54 @@ TEST_F(FormProgramaTest, RefusedDeleteTouchesNothingAndAllowedDeleteRemovesThePr
                       0);
         }
     }
+}
+
+// A program's delete whose tree, read again after the commit, ends the
+// session (PostgreSQL): the person reads that the program was deleted, with
+// no word of a loss; it is deleted once, with its associated unit and its
+// act, and the window's next Novo stores a program of the freed unit.
+TEST_F(FormProgramaTest, ADeleteWhoseTreeIsLostAfterTheCommitIsToldAsDeleted)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    util::ScopedSeam<ui::DialogRunner, ui::ScriptedDialogRunner> dialogos;
+    testsupport::registraPassoDoLogin(principalDb);
+    insereDiploma("PG00000901", 5);
+    db::exec(db, QStringLiteral("INSERT INTO PROGRAMAPG (CodPrograma, CodOrgao, DiplomaLegal) "
+                                "VALUES (9, 212, 'PG00000901')"));
+    db::exec(db, QStringLiteral("INSERT INTO ORGAOASSOCIADO (CodPrograma, CodOrgao) VALUES "
+                                "(9, 100)"));
+    TFormProgramaPG* janela = abre(9);
+    ASSERT_NE(janela, nullptr);
+    cortaAposGravar(QStringLiteral("AREACONCENTRACAO"));
+    cortaQuando(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM PROGRAMAPG WHERE CodPrograma = "
+                               "9)"));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(),
+              (QStringList{QStringLiteral("Confirma Exclusão?"),
+                           QStringLiteral("O registro foi excluído, mas a janela não pôde ser "
+                                          "atualizada: a conexão com o servidor foi perdida logo "
+                                          "após a exclusão. A conexão será refeita na próxima "
+                                          "ação; se o problema continuar, feche e abra o "
+                                          "programa.")}));
+    for (const char* sql : {"SELECT COUNT(*) FROM PROGRAMAPG WHERE CodPrograma = 9",
+                            "SELECT COUNT(*) FROM ORGAOASSOCIADO WHERE CodPrograma = 9",
+                            "SELECT COUNT(*) FROM ADMINI.DIPLOMALEGAL WHERE DiplomaLegal = "
+                            "'PG00000901'"})
+        EXPECT_EQ(conta(QLatin1String(sql)), 0) << sql;
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_TRUE(janela->Dados().QueryPrograma.isEmpty());
+
+    aciona("ActionNovo");
+    ASSERT_TRUE(janela->IncluindoMestre());
+    escolheUnidadePelosDialogos(*dialogos, janela, 212);
+    aciona("ActionSalvar");
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(janela->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_FALSE(janela->IncluindoMestre());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao = 212")), 1);
 }
 
 TEST_F(FormProgramaTest, InstrumentEditedWhileInsertingGoesOnlyWhenReplacedAndUnused)
@@ -818,18 +885,7 @@ TEST_F(FormProgramaTest, ASessionLostAfterTheCommitIsToldAsASaveStored)
         {"a new program",
          [&] {
              TFormProgramaPG* janela = abre(0, true);
-             dialogos->addScript(
-                 [](QDialog& d) { escolheNaPesquisa(d, QStringLiteral("CodOrgao"), 212); });
-             filho<QAbstractButton>(janela, "BotaoOrgao")->click();
-             voltaDoDialogo();
-             dialogos->addScript([](QDialog& d) {
-                 auto& area = static_cast<frame::TFormLocAreaConhec&>(d);
-                 area.CodAreaEscolhida = QStringLiteral("10100008");
-                 area.NomeAreaEscolhida = u8("Matemática");
-                 d.done(QDialog::Accepted);
-             });
-             filho<QAbstractButton>(janela, "BotaoArea")->click();
-             voltaDoDialogo();
+             escolheUnidadePelosDialogos(*dialogos, janela, 212);
              return janela;
          },
          "SELECT COUNT(*) FROM PROGRAMAPG WHERE CodOrgao = 212", "TabSheetIdent", "EditOrgao",
