@@ -740,7 +740,8 @@ QString copyFile(const QString& file, const QString& copy, int busyTimeoutMs)
             }
         }
     }
-    QSqlDatabase::removeDatabase(name);
+    // db::exec kept the VACUUM's statement, and SQLite closes no connection with one alive.
+    db::closeConnection(name);
     return why;
 }
 

@@ -466,7 +466,7 @@ TEST_F(OldDatabaseTest, AnythingAtACopysNameIsMovedAsideAndKept)
             EXPECT_EQ(codes(r, QStringLiteral("SELECT Momento FROM T_EVENTO ORDER BY Cod"), {}),
                       codes(db, QStringLiteral("SELECT Momento FROM T_EVENTO ORDER BY Cod"), {}));
         }
-        QSqlDatabase::removeDatabase(name);
+        db::closeConnection(name);
     }
     // Once converted the copies this desk made go; what was moved aside stays.
     exec("DROP TRIGGER BOLSASNOVO.T_PAGAMENTO_COM_HORA");
