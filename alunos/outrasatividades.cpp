@@ -8,6 +8,7 @@
 #include "components/diplomalegal/compdiplomalegal.h"
 #include "components/localiza/pesquisa.h"
 #include "frame/clausuladireitos.h"
+#include "frame/salvamento.h"
 #include "platform/db/sql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -312,8 +313,15 @@ void TOutrasAtividades::Banca(db::QueryDataSet& lista, const char* vazia)
                      lista.field(QStringLiteral("CodPessoa")).asInteger(),
                      lista.field(QStringLiteral("NrSeqAlunoCursoPG")).asInteger(),
                      lista.field(QStringLiteral("NrSeqAcompanhaAtividade")).asInteger());
-    if (ui::DialogRunner::instance().run(banca) == QDialog::Accepted)
-        m_atividades.RecarregaAtividade();
+    // The committee dialog commits on its own; the activity read again after
+    // it is part of that save: a failure there is told as a save stored.
+    frame::SalvaComoFeito(
+        [&] {
+            if (ui::DialogRunner::instance().run(banca) == QDialog::Accepted)
+                m_atividades.RecarregaAtividade();
+        },
+        [this] { m_atividades.RecarregaAtividade(); }, frame::kJanelaNaoAtualizada,
+        db::engineOf(m_contexto.db));
 }
 
 bool TOutrasAtividades::podeEscolher(db::DataSet& lista) const

@@ -1,3 +1,4 @@
+#include "alunos/formbanca.h"
 #include "alunos/formpessoa.h"
 #include "alunos/frameatividades.h"
 #include "alunos/janelas.h"
@@ -521,6 +522,41 @@ TEST_F(OutrasAtividadesTest, BancaOpensTheCommitteeOrSaysThereIsNone)
     controle<QPushButton>("BotaoBancaTrabalho")->click();
     EXPECT_EQ(aberta, QStringLiteral("FormBanca"));
     EXPECT_EQ(novasMensagens(), QStringList());
+}
+
+// The committee confirmed, the session lost at the first reading of the
+// activities once it is committed (PostgreSQL): told as stored, once, the
+// activity read again where the connection is back and the committee
+// opened again on what was stored.
+TEST_F(OutrasAtividadesTest, ACommitteeStoredWhoseActivityCannotBeReadIsToldAsStored)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    abre();
+    tipo("pg0103");
+    aciona("ActionNovo");
+    digita(controle("EditTituloTrabalho"), u8("Ensaio"));
+    digita(controle("EditInicioTrabalho"), QStringLiteral("01/04/2026"));
+    aciona("ActionSalvar");
+    cortaAposGravar(u8("ACOMPANHAATIVIDADEENSINOPG"));
+    cortaQuando(u8("SELECT COUNT(*) > 0 FROM BANCACURSOPG"));
+    novasMensagens();
+    dialogos->addScript(
+        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("BotaoConfirma"))->click(); });
+    controle<QPushButton>("BotaoBancaTrabalho")->click();
+    EXPECT_EQ(novasMensagens(), QStringList{salvosSemSessao()});
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BANCACURSOPG")), 1);
+    EXPECT_EQ(janela()->Estado(), frame::EstadoForm::Navegando);
+    // The next act: the committee opens again, as stored.
+    int bancas = -1;
+    dialogos->addScript([&bancas](QDialog& d) {
+        bancas = static_cast<alunos::TFormBanca&>(d).QueryBanca.recordCount();
+        d.reject();
+    });
+    controle<QPushButton>("BotaoBancaTrabalho")->click();
+    EXPECT_EQ(bancas, 1);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM BANCACURSOPG")), 1);
 }
 
 TEST_F(OutrasAtividadesTest, BancaNeedsTheSaveRightOfTheKind)
