@@ -11,6 +11,7 @@
 #include "seguranca/seguranca.h"
 #include "ui_formescopousuario.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace seguranca {
@@ -31,6 +32,8 @@ TFormEscopoUsuario::TFormEscopoUsuario(const frame::Contexto& contexto, QWidget*
     setObjectName(QStringLiteral("FormEscopoUsuario"));
     setWindowTitle(QStringLiteral("Escopo dos Usuários"));
     ui->setupUi(PainelDeCampos(Campos()));
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("Label1")))
+        rotulo->setText(QStringLiteral("Acha :"));
 
     // The locator finds a row by the user's name, the second field.
     Query.setSql(QStringLiteral(

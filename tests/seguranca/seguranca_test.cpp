@@ -726,6 +726,7 @@ TEST_F(SegurancaTest, EachLocatorCarriesItsWindowsCaption)
         const char* rotulo;
     } casos[] = {
         {"ActionUsuarios", "&Acha :"},
+        {"ActionEscopoUsuarios", "Acha :"},
         {"ActionGrupoAplicacoes", "&Localizador de grupo:"},
         {"ActionGrupoUsuarios", "&Localizador:"},
     };
