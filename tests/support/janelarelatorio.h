@@ -88,8 +88,9 @@ protected:
     }
 
     // A click on the button: the document of the preview it opened, or none.
-    // The preview is waited for, within a bound; a message said in its place
-    // ends the wait.
+    // The preview is waited for, within a bound that holds on a loaded
+    // machine and under the sanitizers; a message said in its place ends the
+    // wait.
     std::optional<report::Document> visualiza(QWidget* janela, const char* botao = "Visualiza")
     {
         QList<QPointer<frame::TFormPreview>> antes;
@@ -105,7 +106,7 @@ protected:
                         novo = p;
                 return novo || messages->shown().size() > ditas;
             },
-            5000);
+            60000);
         settle();
         if (!novo)
             return std::nullopt;
