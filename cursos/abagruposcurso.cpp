@@ -4,6 +4,7 @@
 #include "components/localiza/pesquisa.h"
 #include "cursos/texto.h"
 #include "frame/releitura.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -479,31 +480,45 @@ bool TAbaGrupoAlternativo::Exclui()
 
 bool TAbaGrupoAlternativo::excluiGrupo()
 {
+    const auto semGrupo = [this] {
+        m_codGrupo = 0;
+        limpaCampos();
+        carregaListas();
+        alteraEstado(EstadoForm::Navegando);
+    };
     // A group never saved leaves nothing to delete.
-    if (m_codGrupo != 0) {
-        // The group's activities as read are freed with it, or neither
-        // happens; a group another desk changed, deleted or gave another
-        // activity since is refused.
-        frame::SalvaPeloAto(m_db, db::UpdateKind::Delete, [&] {
-            for (const QList<AtividadeAlternativa>* lista : {&m_grupo, &m_curriculo})
-                for (const AtividadeAlternativa& a : *lista)
-                    if (a.GrupoLido.toLongLong() == m_codGrupo)
-                        mudaGrupo(a, QVariant());
-            const db::RowAsRead lido = grupoComoLido().rowAsRead(kTabelaGrupo, kChaveGrupo);
-            db::execOneRow(m_db,
-                           QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE NOT EXISTS "
-                                          "(SELECT 1 FROM ATIVIDADECURRICULARPG A WHERE "
-                                          "A.CodCurso = :OLD_CodCurso AND A.CodCurriculoPG = "
-                                          ":OLD_CodCurriculoPG AND A.CodGrupoAlternativo = "
-                                          ":OLD_CodGrupoAlternativo) AND ") +
-                               lido.asRead,
-                           lido.params);
-        });
+    if (m_codGrupo == 0) {
+        semGrupo();
+        return true;
     }
-    m_codGrupo = 0;
-    limpaCampos();
-    carregaListas();
-    alteraEstado(EstadoForm::Navegando);
+    // The group's activities as read are freed with it, or neither happens;
+    // a group another desk changed, deleted or gave another activity since
+    // is refused. Deleted, the page browses without it, its lists read where
+    // the connection is back.
+    frame::ExcluiComoFeito(
+        [&] {
+            frame::SalvaPeloAto(m_db, db::UpdateKind::Delete, [&] {
+                for (const QList<AtividadeAlternativa>* lista : {&m_grupo, &m_curriculo})
+                    for (const AtividadeAlternativa& a : *lista)
+                        if (a.GrupoLido.toLongLong() == m_codGrupo)
+                            mudaGrupo(a, QVariant());
+                const db::RowAsRead lido = grupoComoLido().rowAsRead(kTabelaGrupo, kChaveGrupo);
+                db::execOneRow(m_db,
+                               QStringLiteral("DELETE FROM GRUPOALTERNATIVOPG WHERE NOT EXISTS "
+                                              "(SELECT 1 FROM ATIVIDADECURRICULARPG A WHERE "
+                                              "A.CodCurso = :OLD_CodCurso AND A.CodCurriculoPG = "
+                                              ":OLD_CodCurriculoPG AND A.CodGrupoAlternativo = "
+                                              ":OLD_CodGrupoAlternativo) AND ") +
+                                   lido.asRead,
+                               lido.params);
+            });
+            semGrupo();
+        },
+        [&] {
+            alteraEstado(EstadoForm::Navegando);
+            semGrupo();
+        },
+        db::engineOf(m_db));
     return true;
 }
 

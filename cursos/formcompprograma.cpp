@@ -4,6 +4,7 @@
 #include "cursos/localizaprograma.h"
 #include "frame/controles.h"
 #include "frame/formprincipal.h"
+#include "frame/salvamento.h"
 #include "frame/verificaerro.h"
 #include "platform/db/clock.h"
 #include "platform/db/dialect.h"
@@ -344,15 +345,24 @@ void TFormCompPrograma::Exclusao()
     // refused, as the person's delete. The column comes from the fixed list,
     // never from text.
     const db::RowAsRead lido = QueryUtil.rowAsRead(kTabelaCapes, {kAnoBase, kCodPrograma});
-    frame::SalvaPeloAto(QueryUtil.database(), db::UpdateKind::Delete, [&] {
-        db::execOneRow(QueryUtil.database(),
-                       QStringLiteral("UPDATE PROGRAMACAPES SET %1 = NULL WHERE ")
-                               .arg(colunas.at(m_colunaAbaAtual)) +
-                           lido.asRead,
-                       lido.params);
-    });
-    ReordenaDataSet(&QueryUtil);
-    QueryUtil.locate(kAnoBase, ano);
+    // Cleared, the person reads so whatever failed after the commit, and the
+    // years are read again, on this one, where the connection is back.
+    const auto mostra = [this, &ano] {
+        ReordenaDataSet(&QueryUtil);
+        QueryUtil.locate(kAnoBase, ano);
+    };
+    frame::ExcluiComoFeito(
+        [&] {
+            frame::SalvaPeloAto(QueryUtil.database(), db::UpdateKind::Delete, [&] {
+                db::execOneRow(QueryUtil.database(),
+                               QStringLiteral("UPDATE PROGRAMACAPES SET %1 = NULL WHERE ")
+                                       .arg(colunas.at(m_colunaAbaAtual)) +
+                                   lido.asRead,
+                               lido.params);
+            });
+            mostra();
+        },
+        mostra, db::engineOf(QueryUtil.database()));
 }
 
 void TFormCompPrograma::ComboBox1Change()

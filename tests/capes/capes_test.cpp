@@ -372,6 +372,48 @@ TEST_F(CapesTest, DeletingOnLibraryClearsOnlyThatTextOfThatYear)
     EXPECT_EQ(lidos(2, 2024), textosDe(2, 2024));
 }
 
+// The session ends at the first reading of the years once a text's clearing
+// is committed (PostgreSQL): told as a record deleted, once, stored once, and
+// the window goes on from what is stored: the year, as read again, is
+// deleted without a refusal, and the year left is shown.
+TEST_F(CapesTest, AClearingWhoseYearsCannotBeReadIsToldAsDone)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    for (int ano : {2023, 2024})
+        grava(1, ano, textosDe(1, ano));
+    cortaAposGravar(QStringLiteral("PROGRAMACAPES"));
+    const auto guardados = [this](const char* condicao) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM PROGRAMACAPES_GUARDADA WHERE %1")
+                         .arg(QLatin1String(condicao)));
+    };
+    TFormCompPrograma* janela = abre(1);
+    ASSERT_TRUE(janela->QueryUtil.locate(QStringLiteral("AnoBase"), 2024));
+    mostraAba(janela, "TabSheet10");
+    cortaQuando(QStringLiteral("SELECT COUNT(*) > 0 FROM PROGRAMACAPES_GUARDADA WHERE AnoBase = "
+                               "2024 AND Biblioteca IS NULL"));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 2) << m.join(u'|').toStdString();
+    EXPECT_EQ(m.first(), QStringLiteral("Confirma exclusão?"));
+    EXPECT_TRUE(m.last().startsWith(
+        QStringLiteral("O registro foi excluído, mas a janela não pôde ser atualizada")))
+        << m.last().toStdString();
+    EXPECT_EQ(janela->QueryUtil.state(), db::DataSetState::Browse);
+    EXPECT_EQ(guardados("AnoBase = 2024 AND Biblioteca IS NULL AND Laboratorio IS NOT NULL"), 1);
+    EXPECT_EQ(guardados("AnoBase = 2023 AND Biblioteca IS NOT NULL"), 1);
+
+    mostraAba(janela, "TabSheet22");
+    ASSERT_EQ(janela->QueryUtil.field(QStringLiteral("AnoBase")).asInteger(), 2024);
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    EXPECT_EQ(novasMensagens(), QStringList{QStringLiteral("Confirma Exclusão?")});
+    EXPECT_EQ(guardados("AnoBase = 2024"), 0);
+    EXPECT_EQ(janela->QueryUtil.field(QStringLiteral("AnoBase")).asInteger(), 2023);
+}
+
 // Clearing a text is a write of the year as the window read it: another
 // desk's change of any of its texts, or its delete, since is refused with the
 // usual message, naming the person's delete, and nothing is cleared; with

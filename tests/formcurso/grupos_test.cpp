@@ -546,6 +546,47 @@ TEST_F(GruposTest, ASessionLostWhileThePageReadsAgainIsToldAsASaveStored)
     EXPECT_EQ(count(nrGravado), 1);
 }
 
+// Group 4 emptied and saved, the session ending when the page reads its
+// lists again after the delete's commit: told as a record deleted, once; the
+// group is gone with its activities freed, the page browses without a group,
+// and Novo works.
+TEST_F(GruposTest, AGroupEmptiedWhoseListsCannotBeReadIsToldAsDeleted)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    cortaAposGravar(u8("GRUPOALTERNATIVOPG"));
+    cortaAposGravar(u8("ATIVIDADECURRICULARPG"));
+    TAbaGrupoAlternativo* grupos = abreGrupo4();
+    ASSERT_NE(grupos, nullptr);
+    aciona("ActionAlterar");
+    ASSERT_EQ(grupos->Estado(), frame::EstadoForm::Edicao);
+    ui::requireChild<QToolButton>(*grupos, u8("BBVoltaTudo"))->click();
+    digitaSobre(ui::requireChild<QLineEdit>(*grupos, u8("EditNrAtiv")), u8("0"));
+    cortaQuando(u8("SELECT COUNT(*) = 0 FROM GRUPOALTERNATIVOPG_GUARDADA WHERE "
+                   "CodGrupoAlternativo = 4"));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionSalvar");
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 2) << m.join(u'|').toStdString();
+    EXPECT_EQ(m.first(), kSemAtividades);
+    EXPECT_TRUE(m.last().startsWith(u8("O registro foi excluído, mas a janela não pôde ser "
+                                       "atualizada")))
+        << m.last().toStdString();
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM GRUPOALTERNATIVOPG_GUARDADA WHERE "
+                       "CodGrupoAlternativo = 4")),
+              0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM ATIVIDADECURRICULARPG_GUARDADA WHERE "
+                       "CodGrupoAlternativo = 4")),
+              0);
+    EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_EQ(grupos->CodGrupoAtual(), 0);
+    aciona("ActionNovo");
+    EXPECT_EQ(grupos->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    aciona("ActionCancelar");
+}
+
 // Another desk changes group 4 (activity 16) between this desk's reading and
 // its save, which takes MAT016 out and puts MAT010 in: each change is refused
 // whole, with what was typed kept; with none the save goes through.
@@ -838,6 +879,15 @@ protected:
 
     int linhas() { return count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG")); }
 
+    // The course window on the page, its table cut after a save's commit
+    // (cortaAposGravar); null when the window did not open.
+    TAbaGrupoIngresso* abreCortada()
+    {
+        cortaAposGravar(u8("GRUPOINGRESSOPG"));
+        cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
+        return janela ? janela->AbaGrupoIngresso() : nullptr;
+    }
+
     // The cities the picker lists when it opens; nothing is chosen.
     QStringList cidadesListadas()
     {
@@ -943,10 +993,8 @@ TEST_F(GrupoIngressoTest, ASessionLostWhileThePageReadsAgainIsToldAsASaveStored)
 {
     if (testsupport::testEngine() != db::Engine::Postgres)
         GTEST_SKIP() << "a SQLite connection has no server session to lose";
-    cortaAposGravar(u8("GRUPOINGRESSOPG"));
-    cursos::TFormCursoPG* janela = abreJanela("pg0251", true);
-    ASSERT_NE(janela, nullptr);
-    TAbaGrupoIngresso* pagina = janela->AbaGrupoIngresso();
+    TAbaGrupoIngresso* pagina = abreCortada();
+    ASSERT_NE(pagina, nullptr);
     auto* codigo = ui::requireChild<QLineEdit>(*pagina, u8("EditCodigo"));
     const auto gravados = [&](const char* cod) {
         return count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG_GUARDADA WHERE CodCurso = 1 AND "
@@ -986,6 +1034,38 @@ TEST_F(GrupoIngressoTest, ASessionLostWhileThePageReadsAgainIsToldAsASaveStored)
         EXPECT_EQ(gravados((std::string(c.codigo) + "2").c_str()), 1);
     }
     EXPECT_EQ(count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG_GUARDADA WHERE CodCurso = 1")), 2);
+}
+
+// The session ends when the page reads its groups again after the delete's
+// commit of the course's only group: told as a record deleted, once; the page
+// lists what is stored, the other course's group kept, and Novo works.
+TEST_F(GrupoIngressoTest, ADeleteWhoseListCannotBeReadIsToldAsDone)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    TAbaGrupoIngresso* pagina = abreCortada();
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_EQ(pagina->Grupos().size(), 1);
+    const QString doCurso = u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG_GUARDADA WHERE CodCurso = 1");
+    cortaQuando(u8("SELECT (%1) = 0").arg(doCurso));
+    novasMensagens();
+    messages->answer(QMessageBox::Yes);
+    aciona("ActionExcluir");
+    const QStringList m = novasMensagens();
+    ASSERT_EQ(m.size(), 2) << m.join(u'|').toStdString();
+    EXPECT_EQ(m.first(), u8("Confirma Exclusão?"));
+    EXPECT_TRUE(m.last().startsWith(u8("O registro foi excluído, mas a janela não pôde ser "
+                                       "atualizada")))
+        << m.last().toStdString();
+    EXPECT_EQ(count(doCurso), 0);
+    EXPECT_EQ(count(u8("SELECT COUNT(*) FROM GRUPOINGRESSOPG_GUARDADA")), 1);
+    EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Navegando);
+    EXPECT_TRUE(pagina->Grupos().isEmpty());
+
+    aciona("ActionNovo");
+    EXPECT_EQ(pagina->Estado(), frame::EstadoForm::Inclusao);
+    EXPECT_EQ(novasMensagens(), QStringList());
+    aciona("ActionCancelar");
 }
 
 // Excluir on the tab asks as the ancestor words it; only Yes deletes.
