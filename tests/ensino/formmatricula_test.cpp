@@ -14,6 +14,8 @@
 #include "tests/support/construtores.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/janelafixture.h"
+#include "tests/support/passodologin.h"
+#include "tests/support/perderesposta.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -525,6 +527,40 @@ TEST_F(FormMatriculaListasTest, TheReceiptFollowsTheOptionAndAnEmptySelectionGiv
     }
     // With no student left, Save writes nothing (not an empty selection).
     aciona("ActionSalvar");
+    EXPECT_EQ(matriculas(), QStringList{"601"});
+}
+
+// The enrolment's COMMIT loses its answer and the server stored it
+// (PostgreSQL, with the login's reconnection step): one box says it was
+// saved, the class is enrolled once, the window starts over, and the student
+// chosen again shows the class chosen, a second Salvar writing nothing more.
+TEST_F(FormMatriculaListasTest, AnEnrolmentWhoseCommitAnswerIsLostIsToldAsSaved)
+{
+    if (testsupport::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a SQLite connection has no server session to lose";
+    testsupport::registraPassoDoLogin(principalDb);
+    controle<QRadioButton>(*janela, "RadioComprovante2")->click();
+    move("DBGrid1", "AT601", "BBVai");
+    novasMensagens();
+    {
+        const testsupport::PerdeARespostaDoCommit perde(db);
+        aciona("ActionSalvar");
+    }
+    EXPECT_EQ(novasMensagens(),
+              QStringList{u8("Os dados foram salvos, mas a conexão com o servidor foi perdida "
+                             "enquanto a gravação era confirmada; o servidor confirmou a "
+                             "gravação. Não salve de novo. A conexão foi refeita; se o problema "
+                             "continuar, feche e abra o programa.")});
+    EXPECT_EQ(matriculas(), QStringList{"601"});
+    EXPECT_EQ(controle<QLineEdit>(*janela, "ComboEditAluno")->text(), QString());
+
+    dialogs->addScript([](QDialog& d) { escolheNaPesquisa(d, u8("CodPessoa"), 501); });
+    controle<QToolButton>(*janela, "BotaoAluno")->click();
+    settle();
+    voltaDoDialogo();
+    EXPECT_EQ(siglas("DBGrid2"), QStringList{"AT601"});
+    aciona("ActionSalvar");
+    EXPECT_EQ(caixas(novasMensagens()), "");
     EXPECT_EQ(matriculas(), QStringList{"601"});
 }
 

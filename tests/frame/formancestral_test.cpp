@@ -13,6 +13,7 @@
 #include "tests/support/janelafixture.h"
 #include "tests/support/linhaescolhida.h"
 #include "tests/support/passodologin.h"
+#include "tests/support/perderesposta.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,31 +31,7 @@ const QString kReferencia =
 const QString kNaoExcluiu = QStringLiteral("Não foi possível excluir o registro.");
 const QString kSessaoPerdida = QStringLiteral("A conexão com o servidor foi perdida");
 
-// From the next commit of this thread on, the `vez`-th one loses its answer
-// once the server committed: its session is ended through `outra`
-// (PostgreSQL). The hook it replaced is back when it leaves scope.
-class PerdeARespostaDoCommit
-{
-public:
-    explicit PerdeARespostaDoCommit(const QSqlDatabase& outra, int vez = 1)
-    {
-        m_anterior =
-            db::detail::setCommitAnswerHook([outra, vez, n = 0](const QSqlDatabase& d) mutable {
-                if (++n != vez)
-                    return false;
-                const QVariant pid = db::selectValue(d, QStringLiteral("SELECT pg_backend_pid()"));
-                db::selectValue(outra, QStringLiteral("SELECT pg_terminate_backend(:P, 5000)"),
-                                {{QStringLiteral("P"), pid}});
-                return true;
-            });
-    }
-    ~PerdeARespostaDoCommit() { db::detail::setCommitAnswerHook(m_anterior); }
-    PerdeARespostaDoCommit(const PerdeARespostaDoCommit&) = delete;
-    PerdeARespostaDoCommit& operator=(const PerdeARespostaDoCommit&) = delete;
-
-private:
-    db::detail::CommitAnswerHook m_anterior;
-};
+using testsupport::PerdeARespostaDoCommit;
 
 // A record window over TIPOALUNO whose code the user types and whose hooks
 // the test sets.
