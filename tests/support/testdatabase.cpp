@@ -96,6 +96,9 @@ QString createPostgresCopy(const QString& suffix)
     db::ServerEntry admin;
     if (!postgresEntry(QStringLiteral("postgres"), &admin))
         throw std::runtime_error("no PostgreSQL server configured for the tests");
+    // Copies made by many test processes at once wait on each other for
+    // longer than a desk waits for a row.
+    admin.lockTimeoutMs = 120000;
     const QString name = QStringLiteral("trelmo_t_") + suffix;
     const QString adminName = QStringLiteral("admin_") + suffix;
     {
@@ -104,6 +107,10 @@ QString createPostgresCopy(const QString& suffix)
         // server's default since version 15, which writes it all to the log.
         const bool fileCopy =
             db::selectValue(a, QStringLiteral("SHOW server_version_num")).toInt() >= 150000;
+        // A process killed before its teardown leaves its copies behind, and
+        // a later process may get the same id (quietly: no copy is the rule).
+        db::exec(a, QStringLiteral("SET client_min_messages TO warning"));
+        db::exec(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
         db::exec(a, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
                         .arg(name, QLatin1String(kTemplateDatabase),
                              fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
